@@ -1,0 +1,142 @@
+#pragma once
+// Shared survey files: random-access record files, byte files and text files, opened shared or
+// exclusive, with record locks that belong to the handle (open-file-description locks), the share
+// emulation, and folder operations. Every failure throws basic::BasicError with the classic number.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/basic/basic_error.h"
+
+namespace files {
+
+enum class Share { Shared, Exclusive };
+
+// Byte far past the end of every file on which the share emulation takes its lock.
+inline constexpr long long ShareSentinel = 1LL << 62;
+
+// Random access, fixed record length; records are 1-based. Opening creates a missing file.
+class RecordFile {
+public:
+    RecordFile() = default;
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    RecordFile(RecordFile&&) noexcept;
+    RecordFile& operator=(RecordFile&&) noexcept;
+
+    void open(const std::string& path, int recordLength, Share share = Share::Shared);
+    void close();                                  // releases the handle's locks
+    bool isOpen() const;
+    const std::string& path() const;
+    int recordLength() const;
+
+    // Whole-record transfer. A shorter buffer writes/reads only its bytes at the record start;
+    // a longer one → 59; record ≤ 0 → 63; range locked by another handle → 70. Reading beyond the
+    // end yields zero bytes for what is missing.
+    std::string get(long record, int bytes = -1);
+    void put(long record, std::string_view data);
+    void lockRecord(long record);                  // non-blocking; conflict → 70
+    void unlockRecord(long record);
+    long long length() const;                      // LOF
+    void sync();                                   // fsync
+
+private:
+    int fd_ = -1;
+    int recordLength_ = 0;
+    std::string path_;
+};
+
+// Binary access at 1-based byte positions. Opening read-write creates a missing file and never
+// truncates; ReadOnly opens a missing file → 53.
+class ByteFile {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+    ByteFile() = default;
+    ~ByteFile();
+    ByteFile(const ByteFile&) = delete;
+    ByteFile& operator=(const ByteFile&) = delete;
+    ByteFile(ByteFile&&) noexcept;
+    ByteFile& operator=(ByteFile&&) noexcept;
+
+    void open(const std::string& path, Share share = Share::Shared, Mode mode = Mode::ReadWrite);
+    void close();
+    bool isOpen() const;
+    const std::string& path() const;
+
+    std::string read(long long position, std::size_t count);     // beyond the end → zero bytes
+    void write(long long position, std::string_view data);
+    int16_t readInt16(long long position);
+    int32_t readInt32(long long position);
+    float readSingle(long long position);
+    double readDouble(long long position);
+    void writeInt16(long long position, int16_t v);
+    void writeInt32(long long position, int32_t v);
+    void writeSingle(long long position, float v);
+    void writeDouble(long long position, double v);
+    long long length() const;                      // LOF
+    void lockRange(long long position, long long count);    // used by tests and fixtures
+    void unlockRange(long long position, long long count);
+    void sync();
+
+private:
+    int fd_ = -1;
+    Mode mode_ = Mode::ReadWrite;
+    std::string path_;
+};
+
+// Sequential text: Line Input / Input # / Print #. Lines end in CR LF.
+class TextFile {
+public:
+    enum class Mode { Input, Output, Append };
+    TextFile() = default;
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    void open(const std::string& path, Mode mode);   // Input: missing → 53; Output truncates
+    void close();
+    bool isOpen() const;
+    bool eof() const;
+    std::string lineInput();                        // up to CR or CR LF; at end → 62
+    std::string inputField();                       // Input # of one field
+    void printLine(std::string_view text);          // text + CR LF
+    void print(std::string_view text);              // no line end
+    void rewind();                                  // Seek 1
+
+private:
+    int fd_ = -1;
+    Mode mode_ = Mode::Input;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    bool atEnd_ = false;
+    std::string path_;
+};
+
+// ---- folder and name operations ---------------------------------------------------------
+// Existence test (Dir): the name as stored, "" when missing; "*" or "?" → 64. Falls back to a
+// case-insensitive match in the folder when the exact name is missing.
+std::string dir(const std::string& path);
+bool exists(const std::string& path);
+std::string resolveCase(const std::string& path);        // the existing spelling, or path itself
+void kill(const std::string& path);                       // refused (75) while another handle holds it open
+void renameFile(const std::string& from, const std::string& to);   // never replaces: to exists → 58
+void replaceFile(const std::string& from, const std::string& to);  // share check, rename over, fsync folder
+void copyFile(const std::string& from, const std::string& to);     // replaces to
+bool isHeldOpen(const std::string& path);                 // another handle has it open (share check)
+std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern); // sorted
+std::vector<std::string> listFolders(const std::string& folder);                            // sorted
+void changeFolder(const std::string& folder);             // ChDir; missing → 76
+std::string currentFolder();
+bool matchesPattern(std::string_view name, std::string_view patternList);  // "*.sdb;*.pos", no case
+
+// ---- test hook -------------------------------------------------------------------------------
+// Makes file operations fail: the k-th operation from now (1 = the next) throws errorNumber,
+// `count` times in a row. Operations are open, get/put/read/write, lock, unlock, kill, rename.
+void injectFailure(int k, int errorNumber, int count = 1);
+void clearInjectedFailures();
+long operationCount();
+
+}  // namespace files
