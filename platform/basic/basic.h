@@ -51,6 +51,11 @@ Bytes generalSingle(float v);    // Str-form without the leading blank
 Bytes generalDouble(double v);
 Bytes printItem(double v, bool single = false);   // a number printed as an item: Str-form + " "
 Bytes printItemLong(long long v);
+// Fixed decimals, an exact half rounded away from zero on the value's exact binary expansion:
+// "0.00" is formatFixed(v, 2, 1), "00.00" is formatFixed(v, 2, 2); minIntegerDigits 0 drops a
+// lone "0" before the point. A result that shows only zeros has no "-".
+Bytes formatFixed(double v, int decimals, int minIntegerDigits = 1);
+Bytes formatPercent(double v);   // "0.00%": v × 100, two decimals, "%"
 
 // ---- rounding and integer conversion ---------------------------------------------------
 double roundHalfEven(double v);

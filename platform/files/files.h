@@ -132,9 +132,22 @@ void changeFolder(const std::string& folder);             // ChDir; missing → 
 std::string currentFolder();
 bool matchesPattern(std::string_view name, std::string_view patternList);  // "*.sdb;*.pos", no case
 
+// ---- errors -----------------------------------------------------------------------------
+// Short description of the condition behind an error number ("File not found", "Path not found",
+// "Permission denied", "Disk full", ...); "" for numbers this layer does not know.
+std::string errorDescription(int number);
+// The error this layer throws for `number`, with its description.
+basic::BasicError fileError(int number);
+// Error number for an errno value of a call on `path` (ENOENT: 53 when the parent folder exists,
+// else 76; ENOSPC 61; EACCES 70; EROFS 75; ...).
+int errorNumberForErrno(int errnoValue, const std::string& path);
+inline constexpr int RenameAcrossDevices = 74;   // Name onto another device
+
 // ---- test hook -------------------------------------------------------------------------------
 // Makes file operations fail: the k-th operation from now (1 = the next) throws errorNumber,
-// `count` times in a row. Operations are open, get/put/read/write, lock, unlock, kill, rename.
+// `count` times in a row (that operation and the ones after it, as a retried statement meets it).
+// Operations are open, get/put/read/write (typed ones included), lock, unlock, sync, Line Input,
+// Input #, Print #, kill, rename, replace and copy; a failing operation counts as one.
 void injectFailure(int k, int errorNumber, int count = 1);
 void clearInjectedFailures();
 long operationCount();

@@ -28,16 +28,22 @@ public:
     void setPumpEvents(bool on) { pumpEvents_ = on; }   // DoEvents before each repeat (the 1000-try save)
     void setResetOnSuccess(bool on) { resetOnSuccess_ = on; }   // "failures in a row" variant
     void setHourglassAfterRetry(bool on) { hourglassAfterRetry_ = on; }
+    // Whether the pointer goes back to the arrow before `ask` (off for the record reader's own
+    // Yes/No box, which leaves the pointer alone).
+    void setPointerAtLimit(bool on) { pointerAtLimit_ = on; }
+    int limit() const { return limit_; }
+    int pauseMs() const { return pauseMs_; }
 
 private:
     RetryEnvironment& env_;
     int limit_;
     Ask ask_;
     int errors_ = 0;
-    int pauseMs_;
+    int pauseMs_ = 20;
     bool pumpEvents_ = false;
     bool resetOnSuccess_ = false;
     bool hourglassAfterRetry_ = false;
+    bool pointerAtLimit_ = true;
 };
 
 }  // namespace files

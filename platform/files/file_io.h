@@ -1,0 +1,66 @@
+#pragma once
+// Low-level pieces shared by the file classes and the folder operations: error raising, the
+// test-hook operation counter, name checks, open-file-description locks and full reads/writes.
+// Internal to platform/files.
+#include <fcntl.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+#include "platform/files/files.h"
+
+namespace files::detail {
+
+[[noreturn]] void raise(int number);
+[[noreturn]] void raiseErrno(int errnoValue, const std::string& path);
+
+// Counts one file operation and throws when an injected failure is due.
+void countOperation();
+
+// Refuses an empty name, a NUL byte, "*" or "?" in the name (64).
+void checkName(const std::string& path);
+
+// Folder part of a path ("." when it has none).
+std::string parentFolder(const std::string& path);
+bool folderExists(const std::string& folder);
+
+// A case-insensitive byte comparison in the Windows-1252 code page.
+bool equalsNoCase(const std::string& a, const std::string& b);
+int compareNoCase(const std::string& a, const std::string& b);
+
+// Opens `path` (already resolved) with `flags` and takes the share lock: a read lock on the sentinel
+// byte for a shared open, a write lock for an exclusive one. Conflict → 75; a file system without
+// OFD locks → 70; other failures by errno. Returns the descriptor.
+int openShared(const std::string& path, int flags, Share share);
+
+// Non-blocking OFD lock (F_RDLCK, F_WRLCK or F_UNLCK). Returns false on a conflict; throws 70 when
+// the file system offers no OFD locks, other failures by errno.
+bool setLock(int fd, short type, off_t start, off_t length);
+// True when another open file description holds a lock that conflicts with `type` on the range.
+bool conflicts(int fd, short type, off_t start, off_t length);
+
+// Reads up to `count` bytes at `offset`; the part beyond the end stays zero.
+std::string readAt(int fd, off_t offset, std::size_t count);
+void writeAt(int fd, off_t offset, const char* data, std::size_t count);
+long long lengthOf(int fd);
+void syncFd(int fd);
+void closeFd(int fd) noexcept;
+
+// Holds the sentinel write lock of a file while it is deleted, renamed or overwritten: the share
+// check of Kill, Name, replace and FileCopy. An absent file gives an empty guard.
+class ShareGuard {
+public:
+    // missingIsError: throw 53/76 for a missing file instead of returning an empty guard.
+    ShareGuard(const std::string& path, bool missingIsError);
+    ~ShareGuard();
+    ShareGuard(const ShareGuard&) = delete;
+    ShareGuard& operator=(const ShareGuard&) = delete;
+    bool present() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace files::detail

@@ -1,0 +1,259 @@
+#include <dirent.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include "platform/files/file_io.h"
+#include "platform/files/files.h"
+
+namespace files {
+
+using namespace detail;
+
+namespace {
+
+std::string lastComponent(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder == ".") return name;
+    if (!folder.empty() && folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+enum class Kind { Any, File, Folder };
+
+bool isKind(const std::string& path, Kind kind) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if (kind == Kind::File) return !S_ISDIR(st.st_mode);
+    if (kind == Kind::Folder) return S_ISDIR(st.st_mode);
+    return true;
+}
+
+// Names in `folder` (without "." and ".."); a missing folder → 76.
+std::vector<std::string> entriesOf(const std::string& folder, bool missingIsError) {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+    if (!d) {
+        if (!missingIsError) return names;
+        const int e = errno;
+        raise(e == ENOENT || e == ENOTDIR ? basic::err::PathNotFound : errorNumberForErrno(e, folder));
+    }
+    while (const dirent* entry = ::readdir(d.get())) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    return names;
+}
+
+// Existing spelling of the last component, matched exactly first, then without regard to case.
+std::string findName(const std::string& path, Kind kind) {
+    if (isKind(path, kind)) return lastComponent(path);
+    const std::string folder = parentFolder(path);
+    const std::string wanted = lastComponent(path);
+    std::vector<std::string> matches;
+    for (const auto& name : entriesOf(folder, false))
+        if (equalsNoCase(name, wanted) && isKind(joinPath(folder, name), kind)) matches.push_back(name);
+    if (matches.empty()) return "";
+    std::sort(matches.begin(), matches.end());   // several spellings: a stable choice
+    return matches.front();
+}
+
+bool matchOne(std::string_view name, std::string_view pattern) {
+    // Iterative wildcard match with one back-tracking point for the last "*".
+    std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    auto same = [](char a, char b) { return equalsNoCase(std::string(1, a), std::string(1, b)); };
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], name[n])))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    if (p == pattern.size()) return true;
+    // "*.*" also takes names without an extension.
+    return pattern.substr(p) == ".*" && name.find('.') == std::string_view::npos;
+}
+
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) raiseErrno(errno, folder);
+    const int rc = ::fsync(fd);
+    const int e = errno;
+    ::close(fd);
+    if (rc != 0 && e != EINVAL) raiseErrno(e, folder);
+}
+
+}  // namespace
+
+std::string dir(const std::string& path) {
+    checkName(path);
+    return findName(path, Kind::File);
+}
+
+bool exists(const std::string& path) { return !dir(path).empty(); }
+
+std::string resolveCase(const std::string& path) {
+    if (path.empty() || isKind(path, Kind::Any)) return path;
+    const std::string name = findName(path, Kind::Any);
+    if (name.empty()) return path;
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+}
+
+void kill(const std::string& path) {
+    countOperation();
+    checkName(path);
+    const std::string actual = resolveCase(path);
+    ShareGuard guard(actual, true);
+    if (::unlink(actual.c_str()) != 0) raiseErrno(errno, actual);
+}
+
+void renameFile(const std::string& from, const std::string& to) {
+    countOperation();
+    checkName(from);
+    checkName(to);
+    const std::string source = resolveCase(from);
+    if (!findName(to, Kind::Any).empty()) raise(basic::err::FileAlreadyExists);
+    ShareGuard guard(source, true);
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        int e = errno;
+        if (e == EINVAL) {   // a file system without RENAME_NOREPLACE: checked above
+            if (::rename(source.c_str(), to.c_str()) == 0) return;
+            e = errno;
+        }
+        raiseErrno(e, e == ENOENT && !folderExists(parentFolder(to)) ? to : source);
+    }
+}
+
+void replaceFile(const std::string& from, const std::string& to) {
+    countOperation();
+    checkName(from);
+    checkName(to);
+    const std::string source = resolveCase(from);
+    const std::string target = resolveCase(to);
+    ShareGuard sourceHold(source, true);
+    syncFd(sourceHold.fd());   // the new content is on disk before it takes the name
+    ShareGuard targetHold(target, false);
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+        const int e = errno;
+        raiseErrno(e, e == ENOENT && !folderExists(parentFolder(target)) ? target : source);
+    }
+    syncFolder(parentFolder(target));
+    if (parentFolder(source) != parentFolder(target)) syncFolder(parentFolder(source));
+}
+
+void copyFile(const std::string& from, const std::string& to) {
+    countOperation();
+    checkName(from);
+    checkName(to);
+    const std::string source = resolveCase(from);
+    const std::string target = resolveCase(to);
+    const int in = openShared(source, O_RDONLY, Share::Shared);
+    struct Closer {
+        int fd;
+        ~Closer() { closeFd(fd); }
+    } inCloser{in};
+    // The destination gets the Kill check: it is replaced only while no one holds it open.
+    const int out = openShared(target, O_RDWR | O_CREAT, Share::Exclusive);
+    Closer outCloser{out};
+    if (::ftruncate(out, 0) != 0) raiseErrno(errno, target);
+    const long long size = lengthOf(in);
+    constexpr std::size_t Chunk = 1 << 16;
+    for (long long offset = 0; offset < size; offset += Chunk) {
+        const std::size_t count = static_cast<std::size_t>(std::min<long long>(Chunk, size - offset));
+        const std::string bytes = readAt(in, static_cast<off_t>(offset), count);
+        writeAt(out, static_cast<off_t>(offset), bytes.data(), bytes.size());
+    }
+}
+
+bool isHeldOpen(const std::string& path) {
+    const std::string actual = resolveCase(path);
+    const int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool held = false;
+    try {
+        held = conflicts(fd, F_WRLCK, ShareSentinel, 1);
+    } catch (...) {
+        closeFd(fd);
+        throw;
+    }
+    closeFd(fd);
+    return held;
+}
+
+std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern) {
+    std::vector<std::string> out;
+    for (const auto& name : entriesOf(folder, true))
+        if (matchesPattern(name, pattern) && isKind(joinPath(folder, name), Kind::File)) out.push_back(name);
+    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+        const int c = compareNoCase(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return out;
+}
+
+std::vector<std::string> listFolders(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& name : entriesOf(folder, true))
+        if (isKind(joinPath(folder, name), Kind::Folder)) out.push_back(name);
+    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+        const int c = compareNoCase(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return out;
+}
+
+void changeFolder(const std::string& folder) {
+    if (folder.empty() || folder.find('\0') != std::string::npos) raise(basic::err::BadFileName);
+    if (::chdir(folder.c_str()) != 0) {
+        const int e = errno;
+        raise(e == ENOENT || e == ENOTDIR ? basic::err::PathNotFound : errorNumberForErrno(e, folder));
+    }
+}
+
+std::string currentFolder() {
+    std::string buffer(4096, '\0');
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) raiseErrno(errno, ".");
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    return buffer;
+}
+
+bool matchesPattern(std::string_view name, std::string_view patternList) {
+    bool any = false;
+    std::size_t start = 0;
+    while (start <= patternList.size()) {
+        std::size_t end = patternList.find(';', start);
+        if (end == std::string_view::npos) end = patternList.size();
+        std::string_view one = patternList.substr(start, end - start);
+        while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
+        while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
+        if (!one.empty()) {
+            any = true;
+            if (matchOne(name, one)) return true;
+        }
+        start = end + 1;
+    }
+    return !any;   // no pattern at all: every name
+}
+
+}  // namespace files

@@ -1,0 +1,190 @@
+// Existence tests with the case fallback, Kill, Name, replace, FileCopy, listings, current folder.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/files/files.h"
+#include "platform/files/tests/temp_folder.h"
+
+namespace files {
+namespace {
+
+using testing::readBytes;
+using testing::TempFolder;
+using testing::writeBytes;
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+        return 0;
+    } catch (const basic::BasicError& e) {
+        return e.number();
+    }
+}
+
+TEST(Dir, ExactNameThenCaseInsensitiveFallback) {
+    TempFolder tmp;
+    writeBytes(tmp / "Survey.SDB", "x");
+    ::mkdir((tmp / "folder.sdb").c_str(), 0755);
+    EXPECT_EQ(dir(tmp / "Survey.SDB"), "Survey.SDB");
+    EXPECT_EQ(dir(tmp / "survey.sdb"), "Survey.SDB");   // the name as stored
+    EXPECT_EQ(dir(tmp / "other.sdb"), "");
+    EXPECT_EQ(dir(tmp / "folder.sdb"), "");             // folders are not files
+    EXPECT_EQ(dir(tmp / "missing/survey.sdb"), "");     // a missing folder answers ""
+    EXPECT_TRUE(exists(tmp / "SURVEY.sdb"));
+    EXPECT_EQ(resolveCase(tmp / "survey.sdb"), tmp / "Survey.SDB");
+    EXPECT_EQ(resolveCase(tmp / "new.sdb"), tmp / "new.sdb");
+}
+
+TEST(Dir, WildcardsAndEmptyNamesAreIllegal) {
+    TempFolder tmp;
+    for (const std::string& name : {tmp / "*.sdb", tmp / "a?.sdb", std::string(), std::string("a\0b", 3)}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(errorOf([&] { dir(name); }), 64);
+    }
+    RecordFile f;
+    EXPECT_EQ(errorOf([&] { f.open(tmp / "*.sdb", 10); }), 64);
+}
+
+TEST(Open, DerivedFilesFindAnotherCaseAndNewFilesKeepTheirSpelling) {
+    TempFolder tmp;
+    writeBytes(tmp / "SURVEY.RDB", "abc");
+    ByteFile f;
+    f.open(tmp / "survey.rdb");
+    EXPECT_EQ(f.path(), tmp / "SURVEY.RDB");
+    EXPECT_EQ(f.read(1, 3), "abc");
+    RecordFile n;
+    n.open(tmp / "QUESTION.SDB", 8);
+    EXPECT_EQ(listFiles(tmp.path(), "*"), (std::vector<std::string>{"QUESTION.SDB", "SURVEY.RDB"}));
+}
+
+TEST(Kill, DeletesOrSaysWhy) {
+    TempFolder tmp;
+    writeBytes(tmp / "a.tmp", "x");
+    kill(tmp / "A.TMP");   // found by the case fallback
+    EXPECT_FALSE(exists(tmp / "a.tmp"));
+    EXPECT_EQ(errorOf([&] { kill(tmp / "a.tmp"); }), 53);
+    EXPECT_EQ(errorOf([&] { kill(tmp / "nofolder/a.tmp"); }), 76);
+    ::mkdir((tmp / "sub").c_str(), 0755);
+    EXPECT_EQ(errorOf([&] { kill(tmp / "sub"); }), 75);
+}
+
+TEST(Kill, OwnOpenHandleIsRefusedToo) {
+    TempFolder tmp;
+    RecordFile f;
+    f.open(tmp / "s.sdb", 8);
+    EXPECT_EQ(errorOf([&] { kill(tmp / "s.sdb"); }), 75);
+    EXPECT_TRUE(exists(tmp / "s.sdb"));
+    f.close();
+    kill(tmp / "s.sdb");
+    EXPECT_FALSE(exists(tmp / "s.sdb"));
+}
+
+TEST(RenameFile, NeverReplaces) {
+    TempFolder tmp;
+    writeBytes(tmp / "a.tmp", "new");
+    writeBytes(tmp / "b.sdb", "old");
+    EXPECT_EQ(errorOf([&] { renameFile(tmp / "a.tmp", tmp / "b.sdb"); }), 58);
+    EXPECT_EQ(errorOf([&] { renameFile(tmp / "a.tmp", tmp / "B.SDB"); }), 58);
+    EXPECT_EQ(readBytes(tmp / "b.sdb"), "old");
+    EXPECT_EQ(errorOf([&] { renameFile(tmp / "missing", tmp / "c.sdb"); }), 53);
+    EXPECT_EQ(errorOf([&] { renameFile(tmp / "a.tmp", tmp / "nofolder/c.sdb"); }), 76);
+    renameFile(tmp / "a.tmp", tmp / "c.sdb");
+    EXPECT_EQ(readBytes(tmp / "c.sdb"), "new");
+    EXPECT_FALSE(exists(tmp / "a.tmp"));
+}
+
+TEST(ReplaceFile, RenamesOverTheTarget) {
+    TempFolder tmp;
+    writeBytes(tmp / "s.tmp", "new");
+    writeBytes(tmp / "S.SDB", "old");
+    replaceFile(tmp / "s.tmp", tmp / "s.sdb");   // replaces the stored spelling, makes no twin
+    EXPECT_EQ(listFiles(tmp.path(), "*"), std::vector<std::string>{"S.SDB"});
+    EXPECT_EQ(readBytes(tmp / "S.SDB"), "new");
+    writeBytes(tmp / "t.tmp", "first");
+    replaceFile(tmp / "t.tmp", tmp / "t.sdb");   // no target yet
+    EXPECT_EQ(readBytes(tmp / "t.sdb"), "first");
+    EXPECT_EQ(errorOf([&] { replaceFile(tmp / "none.tmp", tmp / "t.sdb"); }), 53);
+    EXPECT_EQ(readBytes(tmp / "t.sdb"), "first");
+}
+
+TEST(ReplaceFile, HeldTargetStaysUntouched) {
+    TempFolder tmp;
+    writeBytes(tmp / "s.tmp", "new");
+    writeBytes(tmp / "s.sdb", "old");
+    RecordFile holder;
+    holder.open(tmp / "s.sdb", 4);
+    EXPECT_EQ(errorOf([&] { replaceFile(tmp / "s.tmp", tmp / "s.sdb"); }), 75);
+    EXPECT_EQ(readBytes(tmp / "s.sdb"), "old");
+    EXPECT_EQ(readBytes(tmp / "s.tmp"), "new");
+}
+
+TEST(CopyFile, ReplacesTheDestination) {
+    TempFolder tmp;
+    const std::string big(200000, 'q');
+    writeBytes(tmp / "a.sdb", big);
+    writeBytes(tmp / "b.sdb", std::string(300000, 'z'));
+    copyFile(tmp / "a.sdb", tmp / "b.sdb");
+    EXPECT_EQ(readBytes(tmp / "b.sdb"), big);
+    copyFile(tmp / "a.sdb", tmp / "c.sdb");
+    EXPECT_EQ(readBytes(tmp / "c.sdb"), big);
+    EXPECT_EQ(errorOf([&] { copyFile(tmp / "none", tmp / "d"); }), 53);
+    EXPECT_EQ(errorOf([&] { copyFile(tmp / "a.sdb", tmp / "nofolder/d"); }), 76);
+    RecordFile source;   // a source open shared elsewhere can still be copied
+    source.open(tmp / "a.sdb", 10);
+    EXPECT_EQ(errorOf([&] { copyFile(tmp / "a.sdb", tmp / "e.sdb"); }), 0);
+}
+
+TEST(Listing, PatternsFoldersAndOrder) {
+    TempFolder tmp;
+    for (const char* name : {"b.sdb", "A.SDB", "c.pos", "d.txt", "noext"}) writeBytes(tmp / name, "");
+    ::mkdir((tmp / "Zeta").c_str(), 0755);
+    ::mkdir((tmp / "alpha").c_str(), 0755);
+    ::mkdir((tmp / "x.sdb").c_str(), 0755);
+    EXPECT_EQ(listFiles(tmp.path(), "*.sdb"), (std::vector<std::string>{"A.SDB", "b.sdb"}));
+    EXPECT_EQ(listFiles(tmp.path(), "*.sdb;*.pos"), (std::vector<std::string>{"A.SDB", "b.sdb", "c.pos"}));
+    EXPECT_EQ(listFiles(tmp.path(), "?.*").size(), 4u);
+    EXPECT_EQ(listFiles(tmp.path(), "*").size(), 5u);
+    EXPECT_EQ(listFolders(tmp.path()), (std::vector<std::string>{"alpha", "x.sdb", "Zeta"}));
+    EXPECT_EQ(errorOf([&] { listFiles(tmp / "none", "*"); }), 76);
+}
+
+TEST(Listing, MatchesPattern) {
+    struct Case {
+        const char* name;
+        const char* patterns;
+        bool match;
+    };
+    const Case cases[] = {
+        {"survey.sdb", "*.sdb", true},    {"SURVEY.SDB", "*.sdb", true},  {"survey.sdbx", "*.sdb", false},
+        {"a.pos", "*.sdb; *.pos", true},  {"a.rdb", "*.sdb;*.pos", false}, {"ab.sdb", "?.sdb", false},
+        {"a.sdb", "?.sdb", true},         {"noext", "*.*", true},          {"a.b.c", "*.c", true},
+        {"abc", "a*c", true},             {"abd", "a*c", false},           {"anything", "", true},
+        {"r\xE9sum\xE9.txt", "R\xC9SUM\xC9.*", true},  // Windows-1252 letters fold too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.patterns);
+        EXPECT_EQ(matchesPattern(c.name, c.patterns), c.match);
+    }
+}
+
+TEST(CurrentFolder, ChangeFolderAndRelativeNames) {
+    TempFolder tmp;
+    const std::string before = currentFolder();
+    ::mkdir((tmp / "work").c_str(), 0755);
+    changeFolder(tmp / "work");
+    EXPECT_EQ(currentFolder(), tmp / "work");
+    RecordFile f;
+    f.open("rel.sdb", 4);   // relative names resolve against the current folder
+    EXPECT_TRUE(exists(tmp / "work/rel.sdb"));
+    EXPECT_EQ(dir("rel.sdb"), "rel.sdb");
+    f.close();
+    EXPECT_EQ(errorOf([&] { changeFolder(tmp / "missing"); }), 76);
+    EXPECT_EQ(currentFolder(), tmp / "work");
+    changeFolder(before);
+}
+
+}  // namespace
+}  // namespace files
