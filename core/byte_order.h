@@ -1,0 +1,35 @@
+#pragma once
+// Little-endian numbers inside a record buffer, independent of the host's byte order.
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace core::bytes {
+
+template <typename T>
+using Unsigned = std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
+
+template <typename T>
+void put(std::string& out, std::size_t offset, T value) {
+    const auto u = std::bit_cast<Unsigned<T>>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) out[offset + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+template <typename T>
+T get(std::string_view in, std::size_t offset) {
+    Unsigned<T> u = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        u |= static_cast<Unsigned<T>>(static_cast<Unsigned<T>>(static_cast<unsigned char>(in[offset + i])) << (8 * i));
+    return std::bit_cast<T>(u);
+}
+
+// A fixed-width text field: padded with blanks, a longer text cut at the width.
+inline void putText(std::string& out, std::size_t offset, std::string_view text, std::size_t width) {
+    const std::size_t n = text.size() < width ? text.size() : width;
+    std::memcpy(out.data() + offset, text.data(), n);
+    std::memset(out.data() + offset + n, ' ', width - n);
+}
+
+}  // namespace core::bytes

@@ -1,0 +1,283 @@
+#include "core/dialogs/form_openfile.h"
+
+#include <filesystem>
+
+#include "core/file_error.h"
+#include "platform/files/files.h"
+#include "platform/system/system.h"
+
+namespace core {
+
+namespace {
+
+sys::Program systemProgram(Program program) {
+    switch (program) {
+    case Program::Tabulon: return sys::Program::Tabulon;
+    case Program::Quillmark: return sys::Program::Quillmark;
+    case Program::Vantrel: return sys::Program::Vantrel;
+    }
+    return sys::Program::Tabulon;
+}
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+// A folder as the folder list takes it: drive texts mapped, backslashes turned into "/", relative
+// names taken from the folder the list shows, "." and ".." resolved, no trailing "/" but on the
+// root.
+std::string folderFromTyped(const std::string& typed, const std::string& currentFolder) {
+    std::filesystem::path p(forms::resolveDrivePath(typed));
+    if (p.is_relative()) p = std::filesystem::path(currentFolder.empty() ? "/" : currentFolder) / p;
+    std::string s = p.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+void placeOverMainWindow(forms::Form& dialog, const DialogOwner& owner) {
+    forms::Form* main = owner.mainWindow ? owner.mainWindow() : nullptr;
+    if (main && main != &dialog)
+        dialog.centerOver(*main);
+    else
+        dialog.centerOnScreen();
+}
+
+formOpenfile::formOpenfile(forms::Host& host, OpenFileChoice& choice, DialogOwner& owner)
+    : forms::Form(host, "formOpenfile"),
+      FrameFileOpen(*this, "FrameFileOpen"),
+      TextBox(FrameFileOpen, "TextBox"),
+      DlgButton(FrameFileOpen, "DlgButton", 0, 1),
+      PathSpec(FrameFileOpen, "PathSpec"),
+      FileListBox(FrameFileOpen, "FileListBox"),
+      DirsBox(FrameFileOpen, "DirsBox"),
+      DriveDropDown(FrameFileOpen, "DriveDropDown"),
+      choice_(choice),
+      owner_(owner) {
+    setCaption("");
+    setBorderStyle(forms::BorderStyle::FixedDialog);
+    move(0, 0, 7380, 4035);
+    forms::Font bold;
+    bold.bold = true;
+    setFont(bold);
+
+    FrameFileOpen.setCaption("");
+    FrameFileOpen.move(0, 0, 7365, 3960);
+    FrameFileOpen.setBorderStyle(forms::ControlBorder::None);
+
+    forms::Font big = bold;
+    big.size = 9.75;
+    TextBox.setFont(big);
+    TextBox.move(90, 180, 4155, 360);
+    DlgButton(0).setCaption("&OK");
+    DlgButton(0).move(4320, 180, 1395, 375);
+    DlgButton(0).setDefault(true);
+    DlgButton(1).setCaption("&Cancel");
+    DlgButton(1).move(5880, 180, 1395, 375);
+    PathSpec.setBorderStyle(forms::ControlBorder::FixedSingle);
+    PathSpec.move(90, 615, 7185, 255);
+    FileListBox.move(90, 915, 4155, 3015);
+    DirsBox.move(4320, 915, 2940, 2565);
+    DriveDropDown.move(4320, 3600, 2955, 315);
+
+    onLoad = [this] { Form_Load(); };
+    onPaint = [this] { Form_Paint(); };
+    DlgButton.onClick = [this](int index) { DlgButton_Click(index); };
+    DriveDropDown.onChange = [this] { DriveDropDown_Change(); };
+    DirsBox.onChange = [this] { DirsBox_Change(); };
+    DirsBox.onClick = [this] { DirsBox_Click(); };
+    FileListBox.onPathChange = [this] { FileListBox_PathChange(); };
+    FileListBox.onClick = [this] { FileListBox_Click(); };
+    FileListBox.onDblClick = [this] { FileListBox_DblClick(); };
+    TextBox.onChange = [this] { TextBox_Change(); };
+
+    // F1: the folder list opens the interviewing program's help topic, every other control the
+    // design program's, whichever program shows the dialog.
+    DirsBox.onKeyDown = [this](int& keyCode, int) { helpKey_KeyDown(keyCode, "Vantrel"); };
+    TextBox.onKeyDown = [this](int& keyCode, int) { helpKey_KeyDown(keyCode, "Quillmark"); };
+    DlgButton.onKeyDown = [this](int, int& keyCode, int) { helpKey_KeyDown(keyCode, "Quillmark"); };
+    FileListBox.onKeyDown = [this](int& keyCode, int) { helpKey_KeyDown(keyCode, "Quillmark"); };
+    DriveDropDown.onKeyDown = [this](int& keyCode, int) { helpKey_KeyDown(keyCode, "Quillmark"); };
+}
+
+void formOpenfile::Form_Load() {
+    TextBox.setText(FileListBox.pattern());
+
+    // The lists open in the folder of the last accepted file. The variable loses its final "/"
+    // here (the next accept puts it back); the root keeps its only one.
+    if (!choice_.chosenFolder.empty()) {
+        if (choice_.chosenFolder.size() > 1 && isSeparator(choice_.chosenFolder.back()))
+            choice_.chosenFolder.pop_back();
+        try {
+            if (FileListBox.path() != choice_.chosenFolder) FileListBox.setPath(choice_.chosenFolder);
+        } catch (const basic::BasicError&) {
+            // The folder has gone (or its diskette is out): the lists stay where they are.
+        }
+    }
+    if (DirsBox.path() != FileListBox.path()) {
+        try {
+            DirsBox.setPath(FileListBox.path());
+        } catch (const basic::BasicError&) {
+        }
+    }
+    try {
+        DriveDropDown.setDrive(forms::driveOfPath(DirsBox.path()));
+    } catch (const basic::BasicError&) {
+    }
+    PathSpec.setCaption(DirsBox.path());
+    TextBox.selectAll();
+    placeOverMainWindow(*this, owner_);
+}
+
+void formOpenfile::Form_Paint() { host().setPointer(forms::Pointer::Default); }
+
+void formOpenfile::DlgButton_Click(int index) {
+    if (index == 0)
+        okClicked();
+    else
+        cancelClicked();
+}
+
+void formOpenfile::DriveDropDown_Change() {
+    const std::string drive = DriveDropDown.drive();
+    // A folder list that already lies on the chosen drive stays where it is (as each drive keeps
+    // its own current folder); otherwise it moves to the drive's root.
+    if (forms::driveOfPath(DirsBox.path()) == drive) return;
+    try {
+        DirsBox.setPath(drive);
+    } catch (const basic::BasicError& e) {
+        std::string text = e.description();
+        if (text.empty()) text = files::errorDescription(e.number());
+        if (text.empty()) text = e.what();
+        host().msgBox(text, forms::MsgButtons::OK, forms::MsgIcon::None,
+                      sys::appTitle(systemProgram(owner_.program)));
+        try {
+            DriveDropDown.setDrive(forms::driveOfPath(DirsBox.path()));
+        } catch (const basic::BasicError&) {
+        }
+    }
+}
+
+void formOpenfile::DirsBox_Change() {
+    PathSpec.setCaption(DirsBox.path());
+    try {
+        FileListBox.setPath(DirsBox.path());
+    } catch (const basic::BasicError&) {
+    }
+}
+
+void formOpenfile::DirsBox_Click() { lastInputSource = 2; }
+
+void formOpenfile::FileListBox_PathChange() {
+    try {
+        DirsBox.setPath(FileListBox.path());
+        DriveDropDown.setDrive(forms::driveOfPath(FileListBox.path()));
+    } catch (const basic::BasicError&) {
+    }
+}
+
+void formOpenfile::FileListBox_Click() { TextBox.setText(FileListBox.fileName()); }
+
+void formOpenfile::FileListBox_DblClick() {
+    if (!FileListBox.fileName().empty()) TextBox.setText(FileListBox.fileName());
+    acceptFile();
+}
+
+void formOpenfile::TextBox_Change() { lastInputSource = 1; }
+
+void formOpenfile::helpKey_KeyDown(int& keyCode, const char* key) {
+    if (keyCode == forms::key::F1) showHelp(host(), key);
+}
+
+void formOpenfile::acceptFile() {
+    std::string folder = DirsBox.path();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    choice_.chosenFolder = folder;
+    choice_.chosenFileName = TextBox.text();
+    choice_.fileChosen = -1;
+    hide();
+}
+
+void formOpenfile::cancelClicked() {
+    choice_.chosenFileName.clear();
+    choice_.fileChosen = 0;
+    hide();
+}
+
+void formOpenfile::okClicked() {
+    const auto selectText = [this] {
+        if (!isLoaded() || !visible()) return;
+        TextBox.selectAll();
+        TextBox.setFocus();
+    };
+
+    if (lastInputSource == 2) {
+        RetryScope retry(host(), 50, owner_.program);
+        retry.run([this] { DirsBox.setPath(DirsBox.list(DirsBox.listIndex())); });
+        selectText();
+        return;
+    }
+    if (lastInputSource != 1) {
+        selectText();
+        return;
+    }
+
+    const std::string text = TextBox.text();
+    for (int i = 0; i < FileListBox.listCount(); ++i) {
+        if (FileListBox.list(i) == text) {
+            acceptFile();
+            return;
+        }
+    }
+
+    // A colon with no drive letter before it names nothing: refused.
+    if (!text.empty() && text[0] == ':') {
+        host().beep();
+        selectText();
+        return;
+    }
+
+    const std::size_t colon = text.find(':');
+    const std::size_t lastSeparator = text.find_last_of("/\\");
+    const bool wildcard = text.find_first_of("*?") != std::string::npos;
+
+    RetryScope retry(host(), 50, owner_.program);
+    // "x:" at the start names a drive; a colon further on is part of a Linux file name.
+    if (colon == 1) {
+        std::string drive = text.substr(0, 2);
+        if (drive[0] >= 'A' && drive[0] <= 'Z') drive[0] = static_cast<char>(drive[0] - 'A' + 'a');
+        if (!retry.run([&] { DriveDropDown.setDrive(drive); })) {
+            selectText();
+            return;
+        }
+        if (!isLoaded()) return;
+    }
+    if (lastSeparator != std::string::npos) {
+        // The folder is what stands before the last separator; a bare root ("/", "c:\") is
+        // itself the folder, so that "/*.sdb" and "c:\*.sdb" open the root with that pattern.
+        std::string folder = text.substr(0, lastSeparator);
+        if (folder.empty() || (folder.size() == 2 && folder[1] == ':')) folder = text.substr(0, lastSeparator + 1);
+        if (!retry.run([&] { DirsBox.setPath(folderFromTyped(folder, DirsBox.path())); })) {
+            selectText();
+            return;
+        }
+        if (!isLoaded()) return;
+    }
+    if (wildcard) {
+        // The pattern is what follows the folder, or the drive ("a:*.sdb") when no folder is typed.
+        std::string pattern = text;
+        if (lastSeparator != std::string::npos)
+            pattern = text.substr(lastSeparator + 1);
+        else if (colon == 1)
+            pattern = text.substr(2);
+        if (!retry.run([&] { FileListBox.setPattern(pattern); })) {
+            selectText();
+            return;
+        }
+    } else {
+        // A typed name that is not in the list is not accepted: the box shows the pattern again.
+        TextBox.setText(FileListBox.pattern());
+    }
+    selectText();
+}
+
+}  // namespace core

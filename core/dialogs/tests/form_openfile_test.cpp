@@ -1,0 +1,404 @@
+// The file-open dialog on a real folder tree: what OK does with a typed name, pattern, folder or
+// drive; the lists following each other; accept, Cancel and the close box; placement and help.
+#include "core/dialogs/form_openfile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dialog_test_support.h"
+
+namespace {
+
+using dialogs_testing::ProgramState;
+using dialogs_testing::ScopedEnv;
+using dialogs_testing::TempTree;
+using forms::MsgResult;
+
+std::string backslashed(std::string s) {
+    std::replace(s.begin(), s.end(), '/', '\\');
+    return s;
+}
+
+std::vector<std::string> listed(const forms::FileListBox& list) {
+    std::vector<std::string> v;
+    for (int i = 0; i < list.listCount(); ++i) v.push_back(list.list(i));
+    return v;
+}
+
+class FormOpenfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree.file("Poll.sdb");
+        tree.file("Other.sdb");
+        tree.file("notes.txt");
+        tree.file("sub/Deep.sdb");
+        tree.file("sub/Deep.rdb");
+        root = tree.path();
+        sub = root + "/sub";
+        state.openFile.chosenFolder = root + "/";
+    }
+
+    // The caller's presets of the survey open, then the dialog shown (modeless, so that the test
+    // can act on it step by step).
+    core::formOpenfile& openDialog(const std::string& pattern = "*.sdb") {
+        auto& d = state.formOpenfile.get();
+        d.setCaption("Select a Survey");
+        d.FileListBox.setPattern(pattern);
+        d.TextBox.setText(pattern);
+        d.TextBox.selectAll();
+        d.show();
+        return d;
+    }
+
+    void typeAndOk(core::formOpenfile& d, const std::string& text) {
+        if (text.empty()) {
+            // Deleting the whole text.
+            d.TextBox.selectAll();
+            ASSERT_TRUE(d.TextBox.setFocus());
+            ASSERT_TRUE(d.TextBox.pressKey(forms::key::Delete));
+            ASSERT_EQ(d.TextBox.text(), "");
+        } else {
+            ASSERT_TRUE(d.TextBox.replaceText(text));
+        }
+        ASSERT_TRUE(d.DlgButton(0).click());
+    }
+
+    forms::TestHost host;
+    TempTree tree;
+    ProgramState state{host};
+    std::string root, sub;
+};
+
+// ---- OK with a typed text ------------------------------------------------------------------
+
+struct TypedCase {
+    const char* name;
+    std::string typed;
+    bool accepted;
+    std::string folder;     // the folder list's path afterwards
+    std::string pattern;    // the file list's pattern afterwards
+    std::string text;       // the text box afterwards
+};
+
+TEST_F(FormOpenfileTest, OkWithTypedTextFollowsTheNameAndPathRules) {
+    const std::vector<TypedCase> cases = {
+        {"exact name", "Poll.sdb", true, root, "*.sdb", "Poll.sdb"},
+        {"name in other letter case", "poll.sdb", false, root, "*.sdb", "*.sdb"},
+        {"empty text", "", false, root, "*.sdb", "*.sdb"},
+        {"name not listed", "Missing.sdb", false, root, "*.sdb", "*.sdb"},
+        {"pattern", "*.txt", false, root, "*.txt", "*.txt"},
+        {"question-mark pattern", "P?ll.*", false, root, "P?ll.*", "P?ll.*"},
+        {"folder and pattern", sub + "/*.rdb", false, sub, "*.rdb", sub + "/*.rdb"},
+        {"drive, folder and pattern in backslashes", "C:" + backslashed(sub) + "\\*.RDB", false, sub, "*.RDB",
+         "C:" + backslashed(sub) + "\\*.RDB"},
+        {"full path of a file", sub + "/Deep.sdb", false, sub, "*.sdb", "*.sdb"},
+        {"relative folder and pattern", "sub/*.rdb", false, sub, "*.rdb", "sub/*.rdb"},
+        {"bare drive root", "c:\\", false, "/", "*.sdb", "*.sdb"},
+        {"root and pattern", "/*.sdb", false, "/", "*.sdb", "/*.sdb"},
+        {"drive root and pattern", "C:\\*.sdb", false, "/", "*.sdb", "C:\\*.sdb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramState fresh{host};
+        fresh.openFile.chosenFolder = root + "/";
+        auto& d = fresh.formOpenfile.get();
+        d.FileListBox.setPattern("*.sdb");
+        d.TextBox.setText("*.sdb");
+        d.show();
+        typeAndOk(d, c.typed);
+
+        if (c.accepted) {
+            EXPECT_FALSE(d.visible());
+            EXPECT_EQ(fresh.openFile.fileChosen, -1);
+            EXPECT_EQ(fresh.openFile.chosenFolder, root + "/");
+            EXPECT_EQ(fresh.openFile.chosenFileName, c.typed);
+            continue;
+        }
+        EXPECT_TRUE(d.visible());
+        EXPECT_EQ(fresh.openFile.fileChosen, 0);
+        EXPECT_EQ(d.DirsBox.path(), c.folder);
+        EXPECT_EQ(d.FileListBox.path(), c.folder);
+        EXPECT_EQ(d.PathSpec.caption(), c.folder);
+        EXPECT_EQ(d.FileListBox.pattern(), c.pattern);
+        EXPECT_EQ(d.TextBox.text(), c.text);
+        // The text is selected and has the focus, ready to be typed over.
+        EXPECT_EQ(d.TextBox.selStart(), 0);
+        EXPECT_EQ(d.TextBox.selLength(), static_cast<int>(c.text.size()));
+        EXPECT_TRUE(d.TextBox.hasFocus());
+    }
+    EXPECT_TRUE(host.msgBoxes().empty());
+}
+
+TEST_F(FormOpenfileTest, PatternCaseDoesNotMatterForTheListButTheNameMustMatchExactly) {
+    auto& d = openDialog();
+    typeAndOk(d, sub + "/*.RDB");
+    EXPECT_EQ(listed(d.FileListBox), std::vector<std::string>{"Deep.rdb"});
+    typeAndOk(d, "Deep.rdb");
+    EXPECT_EQ(state.openFile.fileChosen, -1);
+    EXPECT_EQ(state.openFile.chosenFolder, sub + "/");
+    EXPECT_EQ(state.openFile.chosenPath(), sub + "/Deep.rdb");
+}
+
+TEST_F(FormOpenfileTest, TextBeginningWithAColonIsRefusedWithABeep) {
+    auto& d = openDialog();
+    typeAndOk(d, ":Poll.sdb");
+    EXPECT_EQ(host.beeps(), 1);
+    EXPECT_TRUE(d.visible());
+    EXPECT_EQ(d.DirsBox.path(), root);
+    EXPECT_EQ(d.FileListBox.pattern(), "*.sdb");
+    EXPECT_EQ(d.TextBox.selLength(), static_cast<int>(d.TextBox.text().size()));
+    EXPECT_TRUE(host.msgBoxes().empty());
+    // Still usable.
+    typeAndOk(d, "Poll.sdb");
+    EXPECT_EQ(state.openFile.fileChosen, -1);
+}
+
+TEST_F(FormOpenfileTest, MissingFolderIsRetriedSilentlyThenReportedAndCancelKeepsTheDialog) {
+    auto& d = openDialog();
+    host.expectMsgBox("Error Message", "Path does not exist!", MsgResult::Retry);
+    host.expectMsgBox("Error Message", "Path does not exist!", MsgResult::Cancel);
+    typeAndOk(d, root + "/nosuch/*.txt");
+    EXPECT_EQ(host.msgBoxes().size(), 2u);
+    EXPECT_GT(host.sleptMs(), 0);   // the silent tries waited between them
+    EXPECT_TRUE(d.visible());
+    EXPECT_EQ(d.DirsBox.path(), root);
+    EXPECT_EQ(d.FileListBox.pattern(), "*.sdb");   // the pattern step did not run
+    EXPECT_EQ(state.openFile.fileChosen, 0);
+    typeAndOk(d, "Other.sdb");
+    EXPECT_EQ(state.openFile.chosenFileName, "Other.sdb");
+}
+
+TEST_F(FormOpenfileTest, UnknownDriveLetterIsReportedAsDeviceUnavailable) {
+    auto& d = openDialog();
+    host.expectMsgBox("Error Message", "Device unavailable!", MsgResult::Cancel);
+    typeAndOk(d, "q:\\data\\*.sdb");
+    EXPECT_TRUE(d.visible());
+    EXPECT_EQ(d.DriveDropDown.drive(), "c:");
+    EXPECT_EQ(d.DirsBox.path(), root);
+    EXPECT_EQ(d.FileListBox.pattern(), "*.sdb");
+}
+
+TEST_F(FormOpenfileTest, TypedDisketteDriveOpensItsFolder) {
+    const std::string diskA = tree.folder("diskA");
+    tree.file("diskA/question.sdb");
+    ScopedEnv drive("SURVEY_DRIVE_A", diskA);
+    auto& d = openDialog();
+    typeAndOk(d, "a:*.sdb");
+    EXPECT_EQ(d.DriveDropDown.drive(), "a:");
+    EXPECT_EQ(d.DirsBox.path(), diskA);
+    EXPECT_EQ(d.FileListBox.pattern(), "*.sdb");
+    EXPECT_EQ(listed(d.FileListBox), std::vector<std::string>{"question.sdb"});
+    typeAndOk(d, "question.sdb");
+    EXPECT_EQ(state.openFile.chosenPath(), diskA + "/question.sdb");
+}
+
+TEST_F(FormOpenfileTest, DisketteDriveThatIsNotReadyIsReportedWhenTyped) {
+    ScopedEnv drive("SURVEY_DRIVE_A", std::nullopt);
+    auto& d = openDialog();
+    host.expectMsgBox("Error Message", "Insert Disk & Close Door!", MsgResult::Cancel);
+    typeAndOk(d, "A:\\question.sdb");
+    EXPECT_TRUE(d.visible());
+    EXPECT_EQ(d.DriveDropDown.drive(), "c:");
+    EXPECT_EQ(d.DirsBox.path(), root);
+}
+
+// ---- the lists ---------------------------------------------------------------------------
+
+TEST_F(FormOpenfileTest, ChoosingADriveMovesTheListsAndAFailedChoiceGoesBack) {
+    const std::string diskB = tree.folder("diskB");
+    ScopedEnv driveA("SURVEY_DRIVE_A", std::nullopt);
+    ScopedEnv driveB("SURVEY_DRIVE_B", diskB);
+    auto& d = openDialog();
+
+    host.expectMsgBox("Tabulon", "Disk not ready", MsgResult::OK);
+    ASSERT_TRUE(d.DriveDropDown.chooseItem(0));   // a:
+    EXPECT_EQ(d.DriveDropDown.drive(), "c:");
+    EXPECT_EQ(d.DirsBox.path(), root);
+
+    ASSERT_TRUE(d.DriveDropDown.chooseItem(1));   // b:
+    EXPECT_EQ(d.DirsBox.path(), diskB);
+    EXPECT_EQ(d.FileListBox.path(), diskB);
+    EXPECT_EQ(d.PathSpec.caption(), diskB);
+
+    ASSERT_TRUE(d.DriveDropDown.chooseItem(2));   // c: is the root folder
+    EXPECT_EQ(d.DirsBox.path(), "/");
+}
+
+TEST_F(FormOpenfileTest, DriveMessageCarriesTheProgramsTitle) {
+    ScopedEnv driveA("SURVEY_DRIVE_A", std::nullopt);
+    ProgramState vantrel{host, core::Program::Vantrel};
+    vantrel.openFile.chosenFolder = root + "/";
+    auto& d = vantrel.formOpenfile.get();
+    d.show();
+    host.expectMsgBox("Vantrel", "Disk not ready", MsgResult::OK);
+    ASSERT_TRUE(d.DriveDropDown.chooseItem(0));
+}
+
+TEST_F(FormOpenfileTest, ClickedFolderOpensOnOkAndASecondOkKeepsIt) {
+    auto& d = openDialog();
+    int subIndex = -1;
+    for (int i = 0; i < d.DirsBox.listCount(); ++i)
+        if (d.DirsBox.list(i) == sub) subIndex = i;
+    ASSERT_GE(subIndex, 0);
+    ASSERT_TRUE(d.DirsBox.chooseItem(subIndex));
+    EXPECT_EQ(d.DirsBox.path(), root);   // a click only highlights
+    ASSERT_TRUE(d.DlgButton(0).click());
+    EXPECT_EQ(d.DirsBox.path(), sub);
+    EXPECT_EQ(d.FileListBox.path(), sub);
+    EXPECT_EQ(d.PathSpec.caption(), sub);
+    EXPECT_EQ(listed(d.FileListBox), std::vector<std::string>{"Deep.sdb"});
+    ASSERT_TRUE(d.DlgButton(0).click());
+    EXPECT_EQ(d.DirsBox.path(), sub);
+    EXPECT_TRUE(d.visible());
+    EXPECT_EQ(state.openFile.fileChosen, 0);
+}
+
+TEST_F(FormOpenfileTest, DoubleClickedFolderOpensAtOnce) {
+    auto& d = openDialog();
+    int subIndex = -1;
+    for (int i = 0; i < d.DirsBox.listCount(); ++i)
+        if (d.DirsBox.list(i) == sub) subIndex = i;
+    ASSERT_TRUE(d.DirsBox.doubleClickItem(subIndex));
+    EXPECT_EQ(d.FileListBox.path(), sub);
+    EXPECT_EQ(d.PathSpec.caption(), sub);
+}
+
+TEST_F(FormOpenfileTest, ClickedFileIsAcceptedByOkAndDoubleClickAcceptsAtOnce) {
+    {
+        auto& d = openDialog();
+        const auto files = listed(d.FileListBox);
+        ASSERT_EQ(files, (std::vector<std::string>{"Other.sdb", "Poll.sdb"}));
+        ASSERT_TRUE(d.FileListBox.chooseItem(1));
+        EXPECT_EQ(d.TextBox.text(), "Poll.sdb");
+        ASSERT_TRUE(d.DlgButton(0).click());
+        EXPECT_EQ(state.openFile.chosenPath(), root + "/Poll.sdb");
+        state.formOpenfile.unload();
+    }
+    state.openFile = {};
+    state.openFile.chosenFolder = root + "/";
+    auto& d = openDialog();
+    ASSERT_TRUE(d.FileListBox.doubleClickItem(0));
+    EXPECT_FALSE(d.visible());
+    EXPECT_EQ(state.openFile.fileChosen, -1);
+    EXPECT_EQ(state.openFile.chosenPath(), root + "/Other.sdb");
+}
+
+TEST_F(FormOpenfileTest, FileListTracksTheFolderListAndTheFolderListTracksTheFileList) {
+    auto& d = openDialog();
+    d.FileListBox.setPath(sub);
+    EXPECT_EQ(d.DirsBox.path(), sub);
+    EXPECT_EQ(d.PathSpec.caption(), sub);
+    d.DirsBox.setPath(root);
+    EXPECT_EQ(d.FileListBox.path(), root);
+}
+
+// ---- creation, the caller's protocol, Cancel and the close box -----------------------------------
+
+TEST_F(FormOpenfileTest, CreationOpensInTheLastFolderWithThePatternSelected) {
+    auto& d = state.formOpenfile.get();
+    EXPECT_EQ(state.openFile.chosenFolder, root);   // its final "/" is gone until the next accept
+    EXPECT_EQ(d.DirsBox.path(), root);
+    EXPECT_EQ(d.FileListBox.path(), root);
+    EXPECT_EQ(d.PathSpec.caption(), root);
+    EXPECT_EQ(d.DriveDropDown.drive(), "c:");
+    EXPECT_EQ(d.TextBox.text(), d.FileListBox.pattern());
+    EXPECT_EQ(d.TextBox.selLength(), static_cast<int>(d.TextBox.text().size()));
+    EXPECT_EQ(d.lastInputSource, 1);
+    EXPECT_EQ(d.width(), 7380);
+    EXPECT_EQ(d.height(), 4035);
+}
+
+TEST_F(FormOpenfileTest, RemovedLastFolderLeavesTheListsWhereTheyAre) {
+    state.openFile.chosenFolder = root + "/gone/";
+    auto& d = state.formOpenfile.get();
+    EXPECT_NE(d.DirsBox.path(), root + "/gone");
+    EXPECT_EQ(d.DirsBox.path(), d.FileListBox.path());
+    EXPECT_TRUE(host.msgBoxes().empty());
+}
+
+TEST_F(FormOpenfileTest, DialogIsCentredOnTheMainWindowAndKeptOnTheScreen) {
+    host.setScreenSize(15360, 11520);
+    state.mainWindow->move(1000, 500, 12000, 8580);
+    {
+        auto& d = state.formOpenfile.get();
+        EXPECT_DOUBLE_EQ(d.left(), 1000 + 6000 - 3690);
+        EXPECT_DOUBLE_EQ(d.top(), 500 + 4290 - 2017.5);
+        state.formOpenfile.unload();
+    }
+    state.mainWindow->move(12000, -6000, 12000, 8580);
+    auto& d = state.formOpenfile.get();
+    EXPECT_DOUBLE_EQ(d.top(), 0);
+    EXPECT_DOUBLE_EQ(d.left(), 15360 - 7380);
+}
+
+TEST_F(FormOpenfileTest, CancelAndCloseBoxAfterAnAccept) {
+    auto showWith = [&](std::function<void(core::formOpenfile&)> user) {
+        host.onModal<core::formOpenfile>(std::move(user));
+        auto& d = state.formOpenfile.get();
+        d.setCaption("Select a Survey");
+        d.FileListBox.setPattern("*.sdb");
+        d.TextBox.setText("*.sdb");
+        d.TextBox.selectAll();
+        host.setPointer(forms::Pointer::Hourglass);
+        state.formOpenfile->showModal();
+        state.formOpenfile.unload();
+    };
+
+    showWith([&](core::formOpenfile& f) {
+        EXPECT_EQ(host.pointer(), forms::Pointer::Default);   // painting gave the arrow back
+        f.TextBox.replaceText("Poll.sdb");
+        f.DlgButton(0).click();
+    });
+    EXPECT_EQ(state.openFile.fileChosen, -1);
+    EXPECT_EQ(state.openFile.chosenFolder, root + "/");
+    EXPECT_EQ(state.openFile.chosenFileName, "Poll.sdb");
+
+    showWith([](core::formOpenfile& f) { f.DlgButton(1).click(); });
+    EXPECT_EQ(state.openFile.fileChosen, 0);
+    EXPECT_EQ(state.openFile.chosenFileName, "");
+    EXPECT_EQ(state.openFile.chosenFolder, root);
+
+    showWith([](core::formOpenfile& f) { f.FileListBox.doubleClickItem(0); });
+    EXPECT_EQ(state.openFile.chosenFolder, root + "/");
+    EXPECT_EQ(state.openFile.chosenFileName, "Other.sdb");
+
+    showWith([](core::formOpenfile& f) { EXPECT_TRUE(f.closeBox()); });
+    EXPECT_EQ(state.openFile.fileChosen, -1);
+    EXPECT_EQ(state.openFile.chosenFileName, "Other.sdb");
+    EXPECT_EQ(state.openFile.chosenFolder, root);
+    EXPECT_FALSE(state.formOpenfile.isLoaded());
+    EXPECT_EQ(host.modalShows().size(), 4u);
+}
+
+TEST_F(FormOpenfileTest, FolderOfTheDialogCanBeReadWithoutShowingIt) {
+    state.openFile.chosenFolder = sub + "/";
+    EXPECT_EQ(state.formOpenfile->DirsBox.path(), sub);
+    EXPECT_FALSE(state.formOpenfile->visible());
+}
+
+TEST_F(FormOpenfileTest, F1OpensHelpAtTheKeyOfEachControl) {
+    auto& d = openDialog();
+    struct KeyCase {
+        forms::Control* control;
+        const char* key;
+    };
+    const std::vector<KeyCase> cases = {
+        {&d.DirsBox, "Vantrel"},        {&d.TextBox, "Quillmark"},       {&d.DlgButton(0), "Quillmark"},
+        {&d.DlgButton(1), "Quillmark"}, {&d.FileListBox, "Quillmark"},   {&d.DriveDropDown, "Quillmark"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control->displayName());
+        const std::size_t before = host.helpCalls().size();
+        ASSERT_TRUE(c.control->setFocus());
+        c.control->pressKey(forms::key::F1);
+        ASSERT_EQ(host.helpCalls().size(), before + 1);
+        EXPECT_EQ(host.helpCalls().back().key, c.key);
+        EXPECT_EQ(host.helpCalls().back().file, "SURVEY.HLP");
+    }
+    EXPECT_TRUE(d.visible());
+}
+
+}  // namespace

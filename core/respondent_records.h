@@ -1,0 +1,37 @@
+#pragma once
+// Reading respondents: one response record and its texts into the working answers, a scan over
+// all respondents, and the multiple-choice helpers. Reads take no lock and are not repeated.
+#include <cstdint>
+
+#include "core/read_status.h"
+#include "core/survey_session.h"
+
+namespace core {
+
+// Reads record `record` of an open response file into session.answers.responseRecord. A record
+// number outside 1..the file's records gives Damaged; a file error gives Failed. On either the
+// working answers are emptied and the modified flags (answers, comment) cleared; nothing is
+// written (the caller reports it and empties its comment box).
+ReadStatus readRespondentRecord(SurveySession& session, files::ByteFile& rdb, int32_t record);
+
+// Copies the record buffers into the working answers and reads their texts from the text store.
+// Every text is bounded by the text store's length and its question's maximum; a text that does
+// not fit reads as empty, its reference is cleared and the respondent is reported Damaged (the
+// other answers are kept). Without a text store the texts and the comment are empty.
+ReadStatus loadRespondentAnswers(SurveySession& session);
+
+// One step of a scan (currentRespondent + 1); Finished once past lastRespondent. A respondent
+// that cannot be read is reported by the status and never written; the scan may go on.
+ReadStatus readNextRespondent(SurveySession& session);
+// The same step for the printed verbatim report: noMoreRespondents is cleared before the load.
+ReadStatus advanceToNextRespondent(SurveySession& session);
+
+// Unpacks choiceLists(question) into choiceFlags (0..answerCount); numbers outside 1..n are ignored.
+void parseMultiChoice(SurveySession& session, int question);
+// Sets one answer's flag (1..answerCount; others are ignored) and rebuilds choiceLists(question).
+void setChoiceFlag(SurveySession& session, int question, int answer, int16_t value);
+// 1 when the loaded respondent's answer to `question` contains answer `code`, else 0. The question
+// must be the current one (its type is taken from session.question).
+int16_t answerIsChosen(SurveySession& session, int question, int32_t code);
+
+}  // namespace core

@@ -1,0 +1,76 @@
+#pragma once
+// The response file (".rdb"): one ResponseRecord of 26 + 8 × N bytes per respondent (N questions),
+// without a file header. The text store (".tdb"): a 160-byte header text, then every answer text
+// appended nibble-swapped and found again by its 1-based position. Also the encodings of the
+// answers that live in texts: the choice string, the dual-scale pair and its Other texts.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/program.h"
+
+namespace forms { struct DateTime; }
+
+namespace core {
+
+
+
+inline constexpr int ResponseRecordFixedLength = 26;
+inline constexpr int TextStoreHeaderLength = 160;
+
+// Record length of a survey with `questionCount` questions.
+int32_t responseRecordLength(int questionCount);
+// 1-based byte position of a respondent's record.
+long long responseRecordPosition(int questionCount, int32_t respondent);
+
+struct ResponseRecord {
+    std::string stamp = std::string(20, ' ');  // "MM-DD-YYYY HH:MM:SS" in characters 1-10 and 12-19
+    int32_t commentPosition = 0;
+    int16_t commentLength = 0;
+    std::vector<int32_t> answerValues;         // entries 0..N, entry 0 unused
+    std::vector<int32_t> answerTextRefs;       // entries 0..N, entry 0 unused
+
+    explicit ResponseRecord(int questionCount = 0);
+    int questionCount() const { return static_cast<int>(answerValues.size()) - 1; }
+    void resize(int questionCount);            // keeps the stamp and comment, empties the answers
+    std::string encode() const;                // 26 + 8N bytes
+    static ResponseRecord decode(std::string_view bytes, int questionCount);
+    bool operator==(const ResponseRecord&) const = default;
+};
+
+// Writes the date (characters 1-10, month-day-year) and the time (characters 12-19) into a stamp;
+// characters 11 and 20 stay as they were.
+void writeStamp(std::string& stamp, const forms::DateTime& when);
+
+// ---- texts ------------------------------------------------------------------------------------
+// Exchanges the high and low four bits of every byte, in place; its own inverse.
+std::string& swapNibbles(std::string& text);
+std::string swappedCopy(std::string_view text);
+
+// The header text of a new text store (160 bytes, three lines ending in CR LF). The interviewing
+// program writes "Version 5.0", the others "Version 9.0".
+std::string tdbHeaderText(Program program);
+
+// ---- choice string (multiple choice) ------------------------------------------------------------
+// Three characters holding the count, then each chosen answer number in three characters,
+// ascending; empty when nothing is chosen.
+std::string choiceNumber(int n);                 // left-justified in three characters
+std::string buildChoiceString(const std::vector<int>& chosenAscending);
+// The answer numbers named by a choice string, ignoring numbers outside 1..answerCount; a count
+// outside 0..answerCount counts as nothing chosen.
+std::vector<int> parseChoiceString(std::string_view choiceString, int answerCount);
+// The count in the first three characters (0 for an empty string).
+int choiceStringCount(std::string_view choiceString);
+
+// ---- dual-scale pair ------------------------------------------------------------------------------
+int32_t packDualScale(int32_t column1Answer, int32_t column2Answer);
+double getHighWord(int32_t value);               // column-1 answer
+int32_t getLowWord(int32_t value);               // column-2 answer
+// The working form of the two Other texts: first, byte 255, second, byte 255 (a byte 255 typed
+// into either text is replaced by "?", since it would split the pair wrongly).
+std::string makeDualScaleOthers(std::string_view first, std::string_view second);
+std::string getTextBeforeSeparator(std::string_view text);
+std::string getTextBetweenSeparators(std::string_view text);
+
+}  // namespace core

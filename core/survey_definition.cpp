@@ -1,0 +1,210 @@
+#include "core/survey_definition.h"
+
+#include "core/byte_order.h"
+#include "core/response_file.h"
+#include "platform/basic/basic.h"
+
+namespace core {
+
+std::string SurveyHeader::encode() const {
+    std::string r(SurveyRecordLength, ' ');
+    bytes::put<int16_t>(r, 0, fileMark);
+    bytes::put<float>(r, 2, formatVersion);
+    bytes::put<int16_t>(r, 6, questionCount);
+    bytes::put<int32_t>(r, 8, respondentCount);
+    bytes::putText(r, 12, surveyTitle, 60);
+    const SurveyOptions& o = surveyOptions;
+    const int16_t words[13] = {o.optionReserved,    o.maxRespondents, o.commentsEnabled, o.skipPatternsEnabled,
+                               o.autoAdvance,       o.textSizeMode,   o.textAlignment,   o.useLetterLabels,
+                               o.allowPrintAnswers, o.allowReview,    o.showQuestionStatus, o.timerEnabled,
+                               o.timerDuration};
+    for (std::size_t i = 0; i < 13; ++i) bytes::put<int16_t>(r, 72 + 2 * i, words[i]);
+    bytes::putText(r, 98, accessCode, 10);
+    for (std::size_t i = 0; i < 4; ++i) bytes::putText(r, 108 + 40 * i, addressLines[i], 40);
+    return r;   // the reserve (268..2047) stays blank
+}
+
+SurveyHeader SurveyHeader::decode(std::string_view record) {
+    std::string r(record.substr(0, SurveyRecordLength));
+    r.resize(SurveyRecordLength, '\0');   // a short file reads as zero bytes past its end
+    SurveyHeader h;
+    h.fileMark = bytes::get<int16_t>(r, 0);
+    h.formatVersion = bytes::get<float>(r, 2);
+    h.questionCount = bytes::get<int16_t>(r, 6);
+    h.respondentCount = bytes::get<int32_t>(r, 8);
+    h.surveyTitle = r.substr(12, 60);
+    int16_t w[13];
+    for (std::size_t i = 0; i < 13; ++i) w[i] = bytes::get<int16_t>(r, 72 + 2 * i);
+    h.surveyOptions = {w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10], w[11], w[12]};
+    h.accessCode = r.substr(98, 10);
+    for (std::size_t i = 0; i < 4; ++i) h.addressLines[i] = r.substr(108 + 40 * i, 40);
+    return h;
+}
+
+std::string QuestionRecord::encode() const {
+    std::string r(SurveyRecordLength, ' ');
+    bytes::putText(r, 0, keyword, 32);
+    bytes::put<int16_t>(r, 32, questionType);
+    bytes::put<int16_t>(r, 34, answerCount);
+    bytes::put<int16_t>(r, 36, displayStyle);
+    bytes::put<int16_t>(r, 38, matrixFlag);
+    bytes::put<int16_t>(r, 40, fieldLength);
+    bytes::put<int16_t>(r, 42, fieldType);
+    bytes::put<double>(r, 44, mustEqualTotal);
+    bytes::put<double>(r, 52, maxValue);
+    bytes::put<double>(r, 60, minValue);
+    bytes::putText(r, 68, textBlock, TextBlockLength);
+    return r;
+}
+
+QuestionRecord QuestionRecord::decode(std::string_view record) {
+    std::string r(record.substr(0, SurveyRecordLength));
+    r.resize(SurveyRecordLength, '\0');
+    QuestionRecord q;
+    q.keyword = r.substr(0, 32);
+    q.questionType = bytes::get<int16_t>(r, 32);
+    q.answerCount = bytes::get<int16_t>(r, 34);
+    q.displayStyle = bytes::get<int16_t>(r, 36);
+    q.matrixFlag = bytes::get<int16_t>(r, 38);
+    q.fieldLength = bytes::get<int16_t>(r, 40);
+    q.fieldType = bytes::get<int16_t>(r, 42);
+    q.mustEqualTotal = bytes::get<double>(r, 44);
+    q.maxValue = bytes::get<double>(r, 52);
+    q.minValue = bytes::get<double>(r, 60);
+    q.textBlock = r.substr(68, TextBlockLength);
+    return q;
+}
+
+bool isAcceptedFormat(const SurveyHeader& h) {
+    return h.fileMark == SurveyFileMark && (h.formatVersion == 9.0f || h.formatVersion == 10.0f);
+}
+
+bool isOldFormat(const SurveyHeader& h) { return h.fileMark == OldSurveyFileMark; }
+
+int maxAnswerCount(int16_t type) {
+    switch (type) {
+    case ratingScale:
+    case scrollBar: return AnswerTableSize - 1 - 3;   // three end labels follow the answers
+    case dualScale: return AnswerTableSize - 1 - 2;   // two column headings follow
+    default: return AnswerTableSize - 1;
+    }
+}
+
+std::string checkQuestionRecord(const QuestionRecord& q) {
+    if (q.questionType < infoText || q.questionType > dualScale)
+        return "unknown question type " + std::to_string(q.questionType);
+    if (q.questionType != infoText) {
+        if (q.answerCount < 0 || q.answerCount > maxAnswerCount(q.questionType))
+            return "answer count " + std::to_string(q.answerCount) + " out of range";
+        if (q.questionType == dualScale && q.answerCount % 2 != 0)
+            return "odd answer count " + std::to_string(q.answerCount) + " of a dual scale";
+    }
+    if (q.fieldLength < 0 || q.fieldLength > TextBlockLength)
+        return "field length " + std::to_string(q.fieldLength) + " out of range";
+    return {};
+}
+
+std::string skipField(int target) {
+    if (target < 0 || target > 999) target = 0;
+    std::string s = std::to_string(target);
+    s.resize(3, ' ');
+    return s;
+}
+
+int16_t skipFieldValue(std::string_view field) {
+    double v = 0;
+    try {
+        v = basic::val(field);
+    } catch (const basic::BasicError&) {
+        return 0;
+    }
+    if (v < -32768 || v > 32767) return 0;
+    try {
+        return basic::cint16(v);
+    } catch (const basic::BasicError&) {
+        return 0;
+    }
+}
+
+std::string withoutSegmentMarks(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        if (c == SegmentEnd) c = '?';
+    return s;
+}
+
+std::size_t packedTextLength(std::string_view questionText, const std::vector<BlockAnswer>& answers,
+                             const std::vector<std::string>& labels) {
+    std::size_t n = 3 + questionText.size() + 1;
+    for (const auto& a : answers) n += 3 + a.text.size() + 1;
+    for (const auto& l : labels) n += l.size() + 1;
+    return n;
+}
+
+std::string packTextBlock(std::string_view questionText, int skipTarget0, const std::vector<BlockAnswer>& answers,
+                          const std::vector<std::string>& labels) {
+    std::string block = skipField(skipTarget0) + withoutSegmentMarks(questionText) + SegmentEnd;
+    for (const auto& a : answers) block += skipField(a.skipTarget) + withoutSegmentMarks(a.text) + SegmentEnd;
+    for (const auto& l : labels) block += withoutSegmentMarks(l) + SegmentEnd;
+    return basic::fixedField(block, TextBlockLength);
+}
+
+std::vector<std::string> splitTextBlock(std::string_view textBlock) {
+    const std::string stripped = basic::rtrim(textBlock);
+    std::vector<std::string> segments;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = stripped.find(SegmentEnd, start);
+        if (end == std::string::npos) break;
+        segments.push_back(stripped.substr(start, end - start));
+        start = end + 1;
+    }
+    return segments;
+}
+
+std::string encodeAccessCode(std::string_view typedCode) {
+    std::string code = basic::trim(typedCode);
+    if (code.size() > 10) code.resize(10);
+    swapNibbles(code);
+    return basic::fixedField(code, 10);
+}
+
+std::string decodeAccessCode(std::string_view stored) {
+    std::string code = basic::rtrim(stored);
+    return swapNibbles(code);
+}
+
+bool accessCodeMatches(std::string_view stored, std::string_view typedCode) {
+    return basic::equalsNoCase(basic::rtrim(decodeAccessCode(stored)), basic::rtrim(typedCode));
+}
+
+namespace {
+// 1-based position of the first "." of the file-name part, 0 when it has none.
+std::size_t firstDotOfName(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = path.find('.', nameStart);
+    return dot == std::string_view::npos ? 0 : dot + 1;
+}
+}  // namespace
+
+std::string siblingPath(std::string_view surveyPath, std::string_view extension) {
+    std::string path(surveyPath);
+    const std::size_t dot = firstDotOfName(path);
+    if (dot == 0) return path + std::string(extension);
+    basic::midAssign(path, static_cast<long>(dot), extension);
+    return path;
+}
+
+std::string questionPicturePath(std::string_view surveyPath, int question) {
+    std::string digits = std::to_string(question < 0 ? 0 : question);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    std::string path(surveyPath);
+    const std::size_t dot = firstDotOfName(path);
+    if (dot == 0) return path + "." + digits;
+    if (digits.size() > 3) return path.substr(0, dot) + digits;
+    basic::midAssign(path, static_cast<long>(dot) + 1, digits);
+    return path;
+}
+
+}  // namespace core

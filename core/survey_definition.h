@@ -1,0 +1,143 @@
+#pragma once
+// The survey definition file (".sdb"): a random-access file of 2048-byte records. Record 1 is the
+// SurveyHeader, record q + 1 the QuestionRecord of question q. Numbers are little-endian; text
+// fields are fixed-width, blank-padded Windows-1252 bytes. Also: the question text block grammar,
+// the stored form of the access code, the names of a survey's other files and the format test.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+inline constexpr int SurveyRecordLength = 2048;
+inline constexpr int16_t SurveyFileMark = 5354;
+inline constexpr int16_t OldSurveyFileMark = 1029;
+inline constexpr int TextBlockLength = 1980;
+inline constexpr int AnswerTableSize = 116;           // answer labels and skip targets 0..115
+inline constexpr char SegmentEnd = static_cast<char>(255);
+
+enum QuestionType : int16_t {
+    infoText = 0,
+    singleChoice = 1,
+    multipleChoice = 2,
+    ratingScale = 3,
+    scrollBar = 4,
+    ranking = 5,
+    multiField = 6,
+    openEnded = 7,
+    dualScale = 8,
+};
+
+// The 13 option words of the header (offsets 72..97), in file order.
+struct SurveyOptions {
+    int16_t optionReserved = 0;
+    int16_t maxRespondents = 0;
+    int16_t commentsEnabled = 0;
+    int16_t skipPatternsEnabled = 0;
+    int16_t autoAdvance = 0;
+    int16_t textSizeMode = 0;
+    int16_t textAlignment = 0;
+    int16_t useLetterLabels = 0;
+    int16_t allowPrintAnswers = 1;
+    int16_t allowReview = 1;
+    int16_t showQuestionStatus = 1;
+    int16_t timerEnabled = 0;
+    int16_t timerDuration = 2;
+    bool operator==(const SurveyOptions&) const = default;
+};
+
+struct SurveyHeader {
+    int16_t fileMark = SurveyFileMark;
+    float formatVersion = 9.0f;
+    int16_t questionCount = 0;
+    int32_t respondentCount = 0;
+    std::string surveyTitle;            // 60 characters when stored
+    SurveyOptions surveyOptions;
+    std::string accessCode;             // the stored 10 characters (nibble-swapped code, blank padded)
+    std::array<std::string, 4> addressLines;   // 40 characters each when stored
+
+    std::string encode() const;                       // the 2048 bytes of record 1
+    static SurveyHeader decode(std::string_view record);   // fields as stored (texts keep their padding)
+    bool operator==(const SurveyHeader&) const = default;
+};
+
+struct QuestionRecord {
+    std::string keyword;                // 32 characters when stored
+    int16_t questionType = singleChoice;
+    int16_t answerCount = 0;
+    int16_t displayStyle = 0;
+    int16_t matrixFlag = 0;             // -1 grouped into a matrix, 0 not
+    int16_t fieldLength = 0;
+    int16_t fieldType = 0;
+    double mustEqualTotal = 0;
+    double maxValue = 0;
+    double minValue = 0;
+    std::string textBlock;              // 1980 characters when stored
+
+    std::string encode() const;
+    static QuestionRecord decode(std::string_view record);
+    bool operator==(const QuestionRecord&) const = default;
+};
+
+// ---- format test ---------------------------------------------------------------------------
+// A file is a survey definition of this format when its mark is 5354 and its version 9.0 or 10.0.
+bool isAcceptedFormat(const SurveyHeader& header);
+bool isOldFormat(const SurveyHeader& header);          // the older survey format (mark 1029)
+
+// ---- question records read from a file -----------------------------------------------------
+// The largest answerCount the answer tables hold for a type (labels take the entries after it).
+int maxAnswerCount(int16_t questionType);
+// Checks a question record read from a file against the limits of its type and of the tables
+// that hold its answers. Empty when sound, else what is wrong (for a "damaged question" message).
+std::string checkQuestionRecord(const QuestionRecord& record);
+
+// ---- text block ---------------------------------------------------------------------------
+// A skip field: the number without sign, left-justified in three characters. Numbers outside
+// 0..999 do not fit and are written as 0 (no target).
+std::string skipField(int target);
+// The numeric value of a skip field (blanks ignored, 0 when it holds no number).
+int16_t skipFieldValue(std::string_view field);
+
+struct BlockAnswer {
+    std::string text;
+    int skipTarget = 0;
+};
+// Packs a question's texts into a 1980-character block: segment 0 (skip target 0 and the question
+// text), one segment per answer, then the label segments; blank padded, cut at 1980. A byte 255
+// inside a text would end its segment early and shift every later one, so it is replaced by "?".
+std::string packTextBlock(std::string_view questionText, int skipTarget0, const std::vector<BlockAnswer>& answers,
+                          const std::vector<std::string>& labels);
+// The length the packed block would have before padding or cutting (to refuse overlong blocks).
+std::size_t packedTextLength(std::string_view questionText, const std::vector<BlockAnswer>& answers,
+                             const std::vector<std::string>& labels);
+
+// The segments of a block (trailing blanks stripped first), each without its end mark. Text after
+// the last end mark belongs to no complete segment and is not returned.
+std::vector<std::string> splitTextBlock(std::string_view textBlock);
+
+// A typed text that will be stored between segment marks, with every byte 255 replaced by "?".
+std::string withoutSegmentMarks(std::string_view text);
+
+// ---- access code ---------------------------------------------------------------------------
+// The 10-character stored form of a typed code: trimmed, nibble-swapped, blank padded (a longer
+// code is cut at 10 characters). An empty code is stored as 10 blanks.
+std::string encodeAccessCode(std::string_view typedCode);
+// The code back from its stored form (trailing blanks stripped, swapped again). Empty = no code.
+std::string decodeAccessCode(std::string_view stored);
+// A typed code matches the stored one without regard to case (trailing blanks ignored).
+bool accessCodeMatches(std::string_view stored, std::string_view typedCode);
+
+// ---- the names of a survey's other files ------------------------------------------------------
+// The extension (".rdb", ".tdb", ".BMP", ...) is written over the characters that begin at the
+// first "." of the file-name part (what follows the last "/"), never making the path longer; a
+// name without "." gets it appended.
+std::string siblingPath(std::string_view surveyPath, std::string_view extension);
+// A question's picture: the question number in three digits after that "." (appended with a "."
+// when the name has none). Numbers of four digits or more use all their digits and lengthen the
+// path as needed, so that no two questions share a picture name.
+std::string questionPicturePath(std::string_view surveyPath, int question);
+
+}  // namespace core

@@ -1,0 +1,117 @@
+// Several programs store respondents into one survey at once: every respondent gets its own
+// number, its own record and its own texts.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+
+#include "core/respondent_store.h"
+#include "core/tests/answers_view.h"
+#include "core/tests/test_support.h"
+
+using namespace core;
+using namespace core_test;
+using survey_testing::SurveyBuilder;
+
+namespace {
+
+constexpr int Processes = 4;
+constexpr int PerProcess = 250;
+
+// Runs in a forked child: appends its respondents and reports through its exit code.
+[[noreturn]] void appendInChild(const std::string& path, int process) {
+    int code = 0;
+    try {
+        FakeHost host;
+        host.realSleep = true;                        // a lock held elsewhere is really waited for
+        host.defaultAnswer = forms::MsgResult::Retry; // never give up
+        // Opening fails while another process holds the lock on record 1; a program retries it.
+        std::unique_ptr<SurveySession> s;
+        for (int tries = 0; !s; ++tries) {
+            try {
+                s = openSession(host, path);
+            } catch (const basic::BasicError&) {
+                if (tries == 1000) throw;
+                usleep(1000);
+            }
+        }
+        for (int i = 0; i < PerProcess; ++i) {
+            fixtureIntoWorkingAnswers(SurveyBuilder::allTypesRespondent(process * 1000 + i), *s);
+            if (!appendRespondent(*s).stored) {
+                code = 2;
+                break;
+            }
+        }
+    } catch (...) {
+        code = 3;
+    }
+    _exit(code);
+}
+
+struct TextRange {
+    long long start, length;
+};
+
+TEST(ConcurrentAppendTest, FourProcessesAppendTwoHundredFiftyEach) {
+    TempDir dir;
+    const std::string path = SurveyBuilder::allTypes().write(dir.path());
+    std::vector<pid_t> children;
+    for (int p = 1; p <= Processes; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) appendInChild(path, p);
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+
+    const auto back = survey_testing::readSurvey(path);
+    const int total = Processes * PerProcess;
+    ASSERT_EQ(back.header.respondentCount, total);
+    ASSERT_EQ(back.rdb.size(), static_cast<std::size_t>(total) * 98u);
+
+    std::set<int> seeds;
+    std::vector<TextRange> ranges;
+    long long textBytes = 0;
+    for (int r = 1; r <= total; ++r) {
+        const auto got = back.respondent(r);
+        const std::string& remark = got.answers.at(8).text;
+        const int seed = std::stoi(remark.substr(std::string("Remark number ").size()));
+        EXPECT_TRUE(seeds.insert(seed).second) << "seed " << seed << " stored twice";
+        const auto want = SurveyBuilder::allTypesRespondent(seed);
+        EXPECT_EQ(got.answers, want.answers) << "respondent " << r;
+        EXPECT_EQ(got.comment, want.comment);
+
+        const auto rec = back.response(r);
+        auto marked = [&](int32_t position) {
+            const std::size_t end = back.tdb.find('\xff', static_cast<std::size_t>(position - 1));
+            ranges.push_back({position, static_cast<long long>(end) - position + 2});
+        };
+        marked(rec.textRefs[2]);
+        marked(rec.values[3]);
+        marked(rec.textRefs[3]);
+        for (int q : {6, 7, 8}) ranges.push_back({rec.values[static_cast<std::size_t>(q)], rec.textRefs[static_cast<std::size_t>(q)]});
+        const std::size_t first = back.tdb.find('\xff', static_cast<std::size_t>(rec.textRefs[9] - 1));
+        ranges.push_back({rec.textRefs[9],
+                          static_cast<long long>(back.tdb.find('\xff', first + 1)) - rec.textRefs[9] + 2});
+        ranges.push_back({rec.commentPosition, rec.commentLength});
+    }
+    EXPECT_EQ(seeds.size(), static_cast<std::size_t>(total));
+    // Every text has a place of its own and nothing else is in the store.
+    std::sort(ranges.begin(), ranges.end(), [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
+    long long next = 161;
+    for (const TextRange& t : ranges) {
+        EXPECT_EQ(t.start, next);
+        next = t.start + t.length;
+        textBytes += t.length;
+    }
+    EXPECT_EQ(static_cast<long long>(back.tdb.size()), 160 + textBytes);
+}
+
+}  // namespace

@@ -1,0 +1,579 @@
+#include "interview/form_main.h"
+
+#include <string>
+
+#include "core/file_error.h"
+#include "core/survey_definition.h"
+#include "interview/choice_answers.h"
+#include "interview/display_engine.h"
+#include "interview/finish_interview.h"
+#include "interview/form_comments.h"
+#include "interview/form_confirm.h"
+#include "interview/form_resp_id.h"
+#include "interview/navigation.h"
+#include "interview/survey_opening.h"
+#include "interview/answer_types.h"
+#include "interview/dual_scale_answers.h"
+#include "platform/basic/basic.h"
+#include "platform/files/files.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int KeyF1 = 112;
+constexpr int KeyF7 = 118;
+constexpr int KeyF8 = 119;
+constexpr int KeyPageUp = 33;
+constexpr int KeyPageDown = 34;
+
+// A design-time font: a name the screen does not offer keeps the control's default font.
+template <class C>
+void designFont(C& c, const char* name, double size, bool bold) {
+    try {
+        c.setFontName(name);
+    } catch (const basic::BasicError&) {
+    }
+    c.setFontSize(size);
+    c.setFontBold(bold);
+}
+
+void designButton(forms::CommandButton& b, const char* caption, double left, double top, double width,
+                  double height) {
+    b.setCaption(caption);
+    b.move(left, top, width, height);
+    designFont(b, "MS Sans Serif", 8.25, true);
+}
+
+}  // namespace
+
+formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
+    setCaption(ProgramCaption);
+    setBorderStyle(forms::BorderStyle::FixedSingle);
+    move(0, 0, 11910, 8100);
+    try {
+        setFontName("Arial");
+    } catch (const basic::BasicError&) {
+    }
+    setFontSize(11.25);
+
+    // Start screen.
+    frameStart.move(0, -90, 11940, 8310);
+    frameStart.setBorderStyle(forms::ControlBorder::None);
+    frameReturn.move(0, 7575, 11940, 735);
+    frameReturn.setBorderStyle(forms::ControlBorder::None);
+    designButton(buttonCloseImage, "Return to Survey", 4792, 135, 2355, 450);
+    buttonCloseImage.setVisible(false);
+
+    frameSelect.move(0, 7500, 11955, 630);
+    designButton(buttonSelectSurvey, "S&elect Survey", 60, 135, 2355, 450);
+    designButton(buttonStartSurvey, "&Start Survey", 2430, 135, 2355, 450);
+    buttonStartSurvey.setEnabled(false);
+    designButton(buttonHelpSurvey, "&Help", 7170, 135, 2355, 450);
+    designButton(buttonExitSurvey, "E&xit", 9540, 135, 2355, 450);
+
+    // Question screen.
+    frameQuestion.move(0, -30, 11955, 7200);
+    frameQuestion.setVisible(false);
+    const forms::Alignment alignments[3] = {forms::Alignment::Left, forms::Alignment::Right,
+                                            forms::Alignment::Center};
+    for (int i = 0; i <= 2; ++i) {
+        forms::TextBox& t = textBoxQuestion(i);
+        t.move(30, 120, 11880, 2205);
+        t.setMultiLine(true);
+        t.setScrollBars(forms::ScrollBars::Vertical);
+        t.setAlignment(alignments[i]);
+        designFont(t, "MS Sans Serif", 9.75, true);
+        t.setVisible(i == 0);
+    }
+    frameAnswers.move(0, 2355, 11955, 4845);
+    frameAnswers.setVisible(false);
+    frameAnswers.setBorderStyle(forms::ControlBorder::None);
+    for (int i = 1; i <= AnswerButtonCount; ++i) {
+        forms::CommandButton& b = button(i);
+        b.setCaption(std::string(1, static_cast<char>(64 + i)));
+        b.move(930, 120 + 390.0 * (i - 1), 390, 390);
+        b.setVisible(false);
+        forms::Label& l = textBoxAnswer(i);
+        l.move(1350, 120 + 390.0 * (i - 1), 5520, 390);
+        designFont(l, "Arial", 9, false);
+        l.setBackColor(forms::colors::WindowBackground);
+        l.setForeColor(forms::colors::WindowText);
+        l.setVisible(false);
+        forms::TextBox& f = textBoxFieldQTY(i);
+        f.setAlignment(forms::Alignment::Right);
+        f.move(930, 120 + 390.0 * (i - 1), 405, 360);
+        f.setVisible(false);
+    }
+    listBoxAnswers.setMultiSelect(forms::MultiSelect::Simple);
+    listBoxAnswers.setVisible(false);
+    comboBoxAnswers.setStyle(forms::ComboStyle::DropDownList);
+    comboBoxAnswers.setVisible(false);
+    designFont(textBoxAnswerOther1, "Arial", 12, true);
+    textBoxAnswerOther1.setVisible(false);
+    textBoxAnswerOther2.setVisible(false);
+    textBox2ScalesLeft.setVisible(false);
+    textBox2ScalesRight.setVisible(false);
+
+    for (forms::Frame* f : {&frameNumeric, &frameScroll, &frameExtremeLeft, &frameExtremeRight,
+                            &frameExtremeCenter, &frameVerbatim})
+        f->setVisible(false);
+    for (int i = 1; i <= AnswerButtonCount; ++i) buttonRate(i).setCaption(std::to_string(i));
+    textBoxVerbatim.setMultiLine(true);
+
+    // Totals bar.
+    frameSumTotal.move(0, 7065, 11955, 420);
+    struct SumLabel {
+        forms::Label* label;
+        const char* caption;
+        double left, width;
+        bool centred;
+    };
+    const SumLabel sums[] = {
+        {&labelMustEqual, "Total Must = ", 45, 1545, true},   {&labelMustEqualValue, "0", 1590, 2970, false},
+        {&labelTotal, "Total Entered", 4560, 1545, true},     {&labelTotalValue, "0", 6105, 2475, false},
+        {&labelBalance, "Amount Remaining", 8580, 1815, true}, {&labelBalanceValue, "0", 10395, 1500, false},
+    };
+    for (const SumLabel& s : sums) {
+        s.label->setCaption(s.caption);
+        s.label->move(s.left, 150, s.width, 210);
+        if (s.centred) s.label->setAlignment(forms::Alignment::Center);
+        s.label->setForeColor(forms::rgb(0, 0, 255));
+        s.label->setBackColor(forms::colors::WindowBackground);
+        designFont(*s.label, "MS Sans Serif", 8.25, true);
+    }
+    labelAnswerInfo.move(0, 7185, 11955, 195);
+    labelAnswerInfo.setAlignment(forms::Alignment::Center);
+
+    // Control bar.
+    frameControl.move(0, 7380, 11955, 735);
+    designButton(buttonPreviousQuestion, "<<-- Previous Question", 30, 135, 2475, 450);
+    buttonPreviousQuestion.setEnabled(false);
+    designButton(buttonNextQuestion, "Next Question -->>", 4380, 135, 2475, 450);
+    buttonNextQuestion.setEnabled(false);
+    buttonNextQuestion.setDefault(true);
+    designButton(buttonEnterComments, "Enter Comments", 6915, 135, 2355, 450);
+    buttonEnterComments.setVisible(false);
+    designButton(buttonFinishSurvey, "Finish/Exit Survey", 9375, 135, 2475, 450);
+    buttonFinishSurvey.setVisible(false);
+    designButton(buttonViewImageTop, "&View", 2550, 135, 870, 450);
+    buttonViewImageTop.setVisible(false);
+    designButton(buttonViewImageBot, "Image", 3420, 135, 870, 450);
+    buttonViewImageBot.setVisible(false);
+    labelQuestionAnswered.setCaption("Not Answered");
+    labelQuestionAnswered.move(2550, 150, 1740, 255);
+    labelQuestionAnswered.setAlignment(forms::Alignment::Center);
+    labelQuestionAnswered.setForeColor(forms::rgb(255, 0, 0));
+    labelQuestionAnswered.setBackColor(forms::colors::White);
+    designFont(labelQuestionAnswered, "MS Sans Serif", 9.75, true);
+    labelQuestionAnswered.setVisible(false);
+    LabelBack.move(2550, 420, 1740, 255);
+    LabelBack.setBackColor(forms::colors::Black);
+    labelQstatus1.setCaption("0");
+    labelQstatus1.move(2580, 450, 660, 195);
+    labelQstatus2.setCaption("of");
+    labelQstatus2.move(3240, 450, 300, 195);
+    labelQstatus3.setCaption("0");
+    labelQstatus3.move(3540, 450, 660, 195);
+    for (forms::Label* l : {&labelQstatus1, &labelQstatus2, &labelQstatus3}) {
+        l->setForeColor(forms::rgb(0, 255, 0));
+        l->setBackColor(forms::colors::Black);
+        l->setAlignment(forms::Alignment::Center);
+    }
+
+    // Events.
+    onLoad = [this] { Form_Load(); };
+    onUnload = [this](bool& cancel) { Form_Unload(cancel); };
+    buttonSelectSurvey.onClick = [this] { buttonSelectSurvey_Click(); };
+    buttonStartSurvey.onClick = [this] { buttonStartSurvey_Click(); };
+    buttonHelpSurvey.onClick = [this] { buttonHelpSurvey_Click(); };
+    buttonExitSurvey.onClick = [this] { buttonExitSurvey_Click(); };
+    buttonNextQuestion.onClick = [this] { buttonNextQuestion_Click(); };
+    buttonPreviousQuestion.onClick = [this] { buttonPreviousQuestion_Click(); };
+    buttonFinishSurvey.onClick = [this] { buttonFinishSurvey_Click(); };
+    buttonEnterComments.onClick = [this] { buttonEnterComments_Click(); };
+    imageGlobal.onClick = [this] { imageGlobal_Click(); };
+    button.onClick = [this](int i) { button_Click(i); };
+    textBoxAnswer.onClick = [this](int i) { textBoxAnswer_Click(i); };
+    comboBoxAnswers.onClick = [this] { comboBoxAnswers_Click(); };
+    listBoxAnswers.onClick = [this] { listBoxAnswers_Click(); };
+    textBoxAnswerOther1.onChange = [this] { textBoxAnswerOther1_Change(); };
+    textBoxAnswerOther1.onKeyPress = [this](int& k) { textBoxAnswerOther1_KeyPress(k); };
+    timerTimeOut.onTimer = [this] { timerTimeOut_Timer(); };
+
+    auto passKey = [this](int& keyCode, int) { routeKey(keyCode, false); };
+    for (forms::CommandButton* b : {&buttonSelectSurvey, &buttonStartSurvey, &buttonHelpSurvey, &buttonExitSurvey,
+                                    &buttonPreviousQuestion, &buttonNextQuestion, &buttonFinishSurvey,
+                                    &buttonEnterComments, &buttonViewImageTop, &buttonViewImageBot})
+        b->onKeyDown = passKey;
+    button.onKeyDown = [this](int, int& keyCode, int) { routeKey(keyCode, false); };
+    buttonRate.onKeyDown = [this](int, int& keyCode, int) { routeKey(keyCode, false); };
+    textBoxFieldQTY.onKeyDown = [this](int, int& keyCode, int) { routeKey(keyCode, false); };
+    textBoxQuestion.onKeyDown = [this](int, int& keyCode, int) { routeKey(keyCode, false); };
+    textBoxVerbatim.onKeyDown = passKey;
+    comboBoxAnswers.onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, true); };
+    listBoxAnswers.onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, true); };
+    textBoxAnswerOther1.onKeyDown = [this](int& keyCode, int) { otherBoxKeyDown(keyCode); };
+    textBoxAnswerOther2.onKeyDown = [this](int& keyCode, int) { otherBoxKeyDown(keyCode); };
+    onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, false); };
+    connectAnswerEvents(*this);
+}
+
+// ---- start-up and leaving --------------------------------------------------------------------
+
+void formMain::Form_Load() {
+    timerTimeOut.setTimerEnabled(false);
+    timerTimeOut.setInterval(0);
+    showProgramPicture();
+    state.fillingControls = true;
+    scrollBarAnswerOption.setMax(SliderMinimum + 3);
+    scrollBarAnswerOption.setMin(SliderMinimum);
+    scrollBarAnswerOption.setSmallChange(1);
+    scrollBarAnswerOption.setLargeChange(4);
+    state.fillingControls = false;
+    state.resetPrintMargins = true;
+    state.printFontName = "Arial";
+    state.textSample = "ABCDEFGHI abcdefghi0";
+
+    state.answerButtonFontSize = 8;
+    button(1).setFontSize(state.answerButtonFontSize);
+    state.answerButtonFontSize = button(1).fontSize();
+    state.rateButtonFontSize = 14;
+    buttonRate(1).setFontSize(state.rateButtonFontSize);
+    state.rateButtonFontSize = buttonRate(1).fontSize();
+
+    probeVerbatimFont();
+
+    setTop(0);
+    setLeft((host().screenWidth() - width()) / 2);
+    frameStart.move(0, -90);
+
+    state.formConfirm.unload();
+    state.formRespID.unload();
+    state.formOpenfile.unload();
+
+    if (state.commandLine.empty()) return;
+    buttonSelectSurvey.setEnabled(false);
+    state.fileChosen = true;
+    state.chosenFolder.clear();
+    state.chosenFileName = state.commandLine;
+    openSurveyForInterview(state);
+    if (state.sdbOpen && !state.surveyPictureShown && !state.programPictureShown) buttonStartSurvey_Click();
+}
+
+void formMain::Form_Unload(bool& cancel) {
+    if (state.saving) {   // the response is being stored: the window stays until it is written
+        cancel = true;
+        return;
+    }
+    if (buttonFinishSurvey.visible()) {
+        finishInterview(state);
+        if (state.endChoice == endReturn) {
+            cancel = true;
+            return;
+        }
+    }
+    if (state.sdbOpen) {
+        state.keepSurveyOpen = false;
+        endSession(state);
+    }
+    state.programEnded = true;
+    if (state.hooks.endProgram) state.hooks.endProgram();
+}
+
+void formMain::buttonExitSurvey_Click() {
+    if (state.saving) return;
+    if (buttonFinishSurvey.visible()) {
+        finishInterview(state);
+        if (state.endChoice == endReturn) return;
+    }
+    state.session.files.close();
+    state.sdbOpen = false;
+    state.programEnded = true;
+    if (state.hooks.endProgram) state.hooks.endProgram();
+}
+
+void formMain::buttonHelpSurvey_Click() { core::showHelp(host(), HelpKey); }
+
+void formMain::buttonSelectSurvey_Click() {
+    if (buttonFinishSurvey.visible()) {
+        finishInterview(state);
+        if (state.endChoice == endReturn) return;
+    }
+    if (state.sdbOpen) {
+        state.keepSurveyOpen = false;
+        endSession(state);
+    }
+    selectSurvey(state);
+}
+
+void formMain::buttonStartSurvey_Click() { startSurvey(state); }
+void formMain::buttonNextQuestion_Click() { nextQuestion(state); }
+void formMain::buttonPreviousQuestion_Click() { previousQuestion(state); }
+void formMain::buttonFinishSurvey_Click() { finishInterview(state); }
+
+void formMain::buttonEnterComments_Click() {
+    resetIdleCount(state);
+    state.formComments->showModal();
+}
+
+void formMain::imageGlobal_Click() {
+    if (state.surveyPictureShown && !buttonFinishSurvey.visible()) buttonStartSurvey_Click();
+}
+
+// ---- answers ---------------------------------------------------------------------------------
+
+void formMain::button_Click(int index) { answerButtonClick(state, index); }
+
+void formMain::textBoxAnswer_Click(int index) {
+    const int q = state.shownQuestion;
+    if (q < 1 || q >= static_cast<int>(state.session.tables.questionTypes.size())) return;
+    switch (state.session.tables.questionTypes[static_cast<std::size_t>(q)]) {
+    case core::singleChoice:
+    case core::multipleChoice:
+    case core::ranking:
+    case core::dualScale: button_Click(index); break;
+    case core::multiField: {
+        forms::TextBox& box = textBoxFieldQTY(index);
+        box.setSelStart(static_cast<int>(box.text().size()));
+        box.setFocus();
+        break;
+    }
+    default: break;
+    }
+}
+
+void formMain::comboBoxAnswers_Click() { answerComboClick(state); }
+void formMain::listBoxAnswers_Click() { answerListClick(state); }
+
+void formMain::textBoxAnswerOther1_Change() {
+    if (state.fillingControls) return;
+    const std::string& text = textBoxAnswerOther1.text();
+    // Byte 255 ends a segment of the stored texts: a typed or pasted one becomes "?".
+    if (text.find(core::SegmentEnd) != std::string::npos) {
+        textBoxAnswerOther1.setText(core::withoutSegmentMarks(text));
+        return;
+    }
+    const int q = state.shownQuestion;
+    if (q < 1 || q > state.questionCount()) return;
+    const auto type = state.session.tables.questionTypes[static_cast<std::size_t>(q)];
+    if (type == core::singleChoice || type == core::multipleChoice)
+        state.answers().verbatimTexts[static_cast<std::size_t>(q)] = text;
+    else if (type == core::dualScale)
+        storeDualScaleOther(state, 1, text);
+}
+
+void formMain::textBoxAnswerOther1_KeyPress(int& keyAscii) {
+    if (keyAscii == 255) {
+        keyAscii = 0;
+        host().beep();
+    }
+}
+
+void formMain::timerTimeOut_Timer() {
+    if (state.hooks.idleTimerTick) state.hooks.idleTimerTick();
+}
+
+// ---- keys ------------------------------------------------------------------------------------
+
+void formMain::routeKey(int& keyCode, bool consume) {
+    if (keyCode == KeyF1) {
+        core::showHelp(host(), HelpKey);
+    } else {
+        handleAnswerKey(keyCode);
+    }
+    if (consume) keyCode = 0;
+}
+
+void formMain::otherBoxKeyDown(int& keyCode) {
+    if (keyCode == KeyF1) {
+        core::showHelp(host(), HelpKey);
+        return;
+    }
+    if (keyCode == KeyF7 || keyCode == KeyPageUp || keyCode == KeyF8 || keyCode == KeyPageDown || keyCode == 13)
+        handleAnswerKey(keyCode);
+}
+
+void formMain::handleAnswerKey(int keyCode) {
+    if (!buttonFinishSurvey.visible()) return;
+    if (keyCode == KeyF7 || keyCode == KeyPageUp) {
+        buttonPreviousQuestion_Click();
+        return;
+    }
+    if (keyCode == KeyF8 || keyCode == KeyPageDown) {
+        buttonNextQuestion_Click();
+        return;
+    }
+    const int q = state.shownQuestion;
+    if (q < 1 || q > state.questionCount()) return;
+    const int type = state.session.tables.questionTypes[static_cast<std::size_t>(q)];
+    int k = 0;
+    if (keyCode >= 65 && keyCode <= 88) {
+        k = keyCode - 64;
+    } else if (keyCode >= 49 && keyCode <= 57) {
+        k = keyCode - 48;
+    } else if (keyCode == 48 && type == core::ratingScale) {
+        k = 10;
+    } else if (keyCode == 48 && type == core::scrollBar) {
+        k = 0;
+    } else {
+        return;
+    }
+    if (k > state.question().questionRecord.answerCount) return;
+    switch (type) {
+    case core::singleChoice:
+    case core::multipleChoice:
+    case core::dualScale:
+        if (k >= 1) button_Click(k);
+        break;
+    default:
+        if (state.answerTypes[static_cast<std::size_t>(type)].numberKey)
+            state.answerTypes[static_cast<std::size_t>(type)].numberKey(k);
+        break;
+    }
+}
+
+// ---- screens and pictures --------------------------------------------------------------------
+
+void formMain::showStartScreen() {
+    if (state.sdbOpen && state.questionCount() <= 0) return;
+    buttonFinishSurvey.setVisible(false);
+    buttonStartSurvey.setEnabled(state.sdbOpen);
+    frameStart.setVisible(true);
+    frameSelect.setVisible(true);
+    buttonSelectSurvey.setVisible(true);
+    buttonExitSurvey.setVisible(true);
+    if (!state.sdbOpen) labelQuestionAnswered.setVisible(false);
+}
+
+void formMain::placePicture() {
+    double top = (frameStart.height() - 690 - imageGlobal.height()) / 2 + 30;
+    if (top < 0) top = 0;
+    imageGlobal.setTop(top);
+    imageGlobal.setLeft((frameStart.width() - imageGlobal.width() - 0.5) / 2);
+}
+
+void formMain::showProgramPicture() {
+    host().doEvents();
+    host().setPointer(forms::Pointer::Hourglass);
+    std::string folder = state.programFolder;
+    if (!folder.empty() && folder.back() == '/') folder.pop_back();
+    const std::string path = folder + "/Vantrel.bmp";
+    bool shown = false;
+    if (files::exists(path)) {
+        try {
+            imageGlobal.loadPicture(files::resolveCase(path));
+            shown = true;
+        } catch (const basic::BasicError&) {
+            // A damaged picture is no start picture: the window stays usable without it.
+        }
+    }
+    state.programPictureShown = shown;
+    if (shown) placePicture();
+    imageGlobal.setVisible(shown);
+    host().setPointer(forms::Pointer::Default);
+}
+
+void formMain::displaySurveyPicture() {
+    const std::string path = core::siblingPath(state.sdbPath, ".BMP");
+    if (files::exists(path)) {
+        try {
+            imageGlobal.loadPicture(files::resolveCase(path));
+            placePicture();
+            imageGlobal.setVisible(true);
+            state.surveyPictureShown = true;
+            return;
+        } catch (const basic::BasicError&) {
+        }
+    }
+    imageGlobal.setVisible(state.programPictureShown);
+}
+
+// ---- fonts -----------------------------------------------------------------------------------
+
+void formMain::probeVerbatimFont() {
+    const FontSet fallbacks[3] = {{"Fixedsys", false, 9}, {"Courier", true, 10}, {"MS Sans Serif", true, 8}};
+    int level = 0;
+    FontSet& fixed = state.fixedFont;
+    fixed = fallbacks[0];
+    const int steps = 6;
+    for (int step = 0; step < steps;) {
+        try {
+            switch (step) {
+            case 0: setFontName(fixed.name); break;
+            case 1: setFontBold(fixed.bold); break;
+            case 2: textBoxVerbatim.setFontName(fixed.name); break;
+            case 3: textBoxVerbatim.setFontBold(fixed.bold); break;
+            case 4: textBoxVerbatim.setFontSize(fixed.size); break;
+            case 5:
+                fixed.name = textBoxVerbatim.fontName();
+                fixed.bold = textBoxVerbatim.fontBold();
+                fixed.size = textBoxVerbatim.fontSize();
+                break;
+            }
+            ++step;
+        } catch (const basic::BasicError&) {
+            if (level < 2) {
+                fixed = fallbacks[++level];
+            } else {
+                ++step;   // the last fallback is taken without a further test
+            }
+        }
+    }
+    try {
+        setFontName("MS Sans Serif");
+        textBoxVerbatim.setFontName("MS Sans Serif");
+    } catch (const basic::BasicError&) {
+    }
+    setFontBold(true);
+    textBoxVerbatim.setFontBold(true);
+    textBoxVerbatim.setFontSize(8);
+    state.normalFont = {textBoxVerbatim.fontName(), textBoxVerbatim.fontBold(), textBoxVerbatim.fontSize()};
+}
+
+void formMain::applyVerbatimFont(int16_t fixedSet) {
+    const FontSet& f = fixedSet != 0 ? state.fixedFont : state.normalFont;
+    try {
+        setFontName(f.name);
+        textBoxVerbatim.setFontName(f.name);
+    } catch (const basic::BasicError&) {
+    }
+    setFontBold(f.bold);
+    textBoxVerbatim.setFontBold(f.bold);
+    textBoxVerbatim.setFontSize(f.size);
+}
+
+void formMain::setQuestionFont() {
+    auto setAll = [this](const char* name, double size, bool bold) {
+        for (int i = 0; i <= 2; ++i) {
+            forms::TextBox& t = textBoxQuestion(i);
+            t.setFontName(name);   // may be refused
+            t.setFontSize(size);
+            t.setFontBold(bold);
+        }
+    };
+    auto setNormal = [&](double size) {
+        try {
+            setAll("MS Sans Serif", size, true);
+        } catch (const basic::BasicError&) {
+        }
+    };
+    switch (state.options().textSizeMode) {
+    case 1: setNormal(8.25); return;
+    case 2: setNormal(12); return;
+    case 3:
+        for (const char* name : {"Terminal", "Fixedsys", "Courier"}) {
+            try {
+                setAll(name, 9, false);
+                return;
+            } catch (const basic::BasicError&) {
+            }
+        }
+        host().msgBox("No DOS equivalent fonts found.", forms::MsgButtons::OK, forms::MsgIcon::None,
+                      "Cannot set to DOS Mode!");
+        return;
+    default: setNormal(9.75); return;
+    }
+}
+
+}  // namespace vantrel

@@ -1,0 +1,140 @@
+#pragma once
+// The interviewing program's one window: the start screen (start frame with its picture, the
+// Select bar) and the interview screen (question frame with its answer controls, the Control
+// bar). Event handlers are members named after the control and the event; the procedures they
+// run live in the interview's modules (display engine, opening, navigation, finishing).
+#include "interview/interview.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/list_controls.h"
+#include "platform/forms/picture_controls.h"
+#include "platform/forms/timer.h"
+
+namespace vantrel {
+
+class formMain : public forms::Form {
+public:
+    explicit formMain(Interview& state);
+
+    Interview& state;
+
+    // ---- start screen ----
+    forms::Frame frameStart{*this, "frameStart"};
+    forms::Image imageGlobal{frameStart, "imageGlobal"};
+    forms::Frame frameReturn{frameStart, "frameReturn"};
+    forms::CommandButton buttonCloseImage{frameReturn, "buttonCloseImage"};
+
+    forms::Frame frameSelect{*this, "frameSelect"};
+    forms::CommandButton buttonSelectSurvey{frameSelect, "buttonSelectSurvey"};
+    forms::CommandButton buttonStartSurvey{frameSelect, "buttonStartSurvey"};
+    forms::CommandButton buttonHelpSurvey{frameSelect, "buttonHelpSurvey"};
+    forms::CommandButton buttonExitSurvey{frameSelect, "buttonExitSurvey"};
+
+    // ---- question screen ----
+    forms::Frame frameQuestion{*this, "frameQuestion"};
+    forms::ControlArray<forms::TextBox> textBoxQuestion{frameQuestion, "textBoxQuestion", 0, 2};
+    forms::Frame frameAnswers{frameQuestion, "frameAnswers"};
+    forms::ControlArray<forms::CommandButton> button{frameAnswers, "button", 1, 24};
+    forms::ControlArray<forms::Label> textBoxAnswer{frameAnswers, "textBoxAnswer", 1, 24};
+    forms::ControlArray<forms::TextBox> textBoxFieldQTY{frameAnswers, "textBoxFieldQTY", 1, 24};
+    forms::ListBox listBoxAnswers{frameAnswers, "listBoxAnswers"};
+    forms::ComboBox comboBoxAnswers{frameAnswers, "comboBoxAnswers"};
+    forms::TextBox textBoxAnswerOther1{frameAnswers, "textBoxAnswerOther1"};
+    forms::TextBox textBoxAnswerOther2{frameAnswers, "textBoxAnswerOther2"};
+    forms::TextBox textBox2ScalesLeft{frameAnswers, "textBox2ScalesLeft"};
+    forms::TextBox textBox2ScalesRight{frameAnswers, "textBox2ScalesRight"};
+
+    forms::Frame frameNumeric{frameQuestion, "frameNumeric"};
+    forms::ControlArray<forms::CommandButton> buttonRate{frameNumeric, "buttonRate", 1, 24};
+    forms::Frame frameScroll{frameQuestion, "frameScroll"};
+    forms::HScrollBar scrollBarAnswerOption{frameScroll, "scrollBarAnswerOption"};
+    forms::Frame frameExtremeLeft{frameQuestion, "frameExtremeLeft"};
+    forms::TextBox textBoxExtremeLeft{frameExtremeLeft, "textBoxExtremeLeft"};
+    forms::Frame frameExtremeRight{frameQuestion, "frameExtremeRight"};
+    forms::TextBox textBoxExtremeRight{frameExtremeRight, "textBoxExtremeRight"};
+    forms::Frame frameExtremeCenter{frameQuestion, "frameExtremeCenter"};
+    forms::TextBox textBoxExtremeCenter{frameExtremeCenter, "textBoxExtremeCenter"};
+    forms::Frame frameVerbatim{frameQuestion, "frameVerbatim"};
+    forms::TextBox textBoxVerbatim{frameVerbatim, "textBoxVerbatim"};
+
+    // ---- totals bar, hint line ----
+    forms::Frame frameSumTotal{*this, "frameSumTotal"};
+    forms::Label labelMustEqual{frameSumTotal, "labelMustEqual"};
+    forms::Label labelMustEqualValue{frameSumTotal, "labelMustEqualValue"};
+    forms::Label labelTotal{frameSumTotal, "labelTotal"};
+    forms::Label labelTotalValue{frameSumTotal, "labelTotalValue"};
+    forms::Label labelBalance{frameSumTotal, "labelBalance"};
+    forms::Label labelBalanceValue{frameSumTotal, "labelBalanceValue"};
+    forms::Label labelAnswerInfo{*this, "labelAnswerInfo"};
+
+    // ---- Control bar ----
+    forms::Frame frameControl{*this, "frameControl"};
+    forms::CommandButton buttonPreviousQuestion{frameControl, "buttonPreviousQuestion"};
+    forms::CommandButton buttonNextQuestion{frameControl, "buttonNextQuestion"};
+    forms::CommandButton buttonEnterComments{frameControl, "buttonEnterComments"};
+    forms::CommandButton buttonFinishSurvey{frameControl, "buttonFinishSurvey"};
+    forms::CommandButton buttonViewImageTop{frameControl, "buttonViewImageTop"};
+    forms::CommandButton buttonViewImageBot{frameControl, "buttonViewImageBot"};
+    forms::Label labelQuestionAnswered{frameControl, "labelQuestionAnswered"};
+    forms::Label LabelBack{frameControl, "LabelBack"};
+    forms::Label labelQstatus1{frameControl, "labelQstatus1"};
+    forms::Label labelQstatus2{frameControl, "labelQstatus2"};
+    forms::Label labelQstatus3{frameControl, "labelQstatus3"};
+
+    forms::Timer timerTimeOut{*this, "timerTimeOut"};
+
+    // ---- event handlers ----
+    void Form_Load();
+    void Form_Unload(bool& cancel);
+    void buttonSelectSurvey_Click();
+    void buttonStartSurvey_Click();
+    void buttonHelpSurvey_Click();
+    void buttonExitSurvey_Click();
+    void buttonNextQuestion_Click();
+    void buttonPreviousQuestion_Click();
+    void buttonFinishSurvey_Click();
+    void buttonEnterComments_Click();
+    void imageGlobal_Click();
+    void button_Click(int index);
+    void textBoxAnswer_Click(int index);
+    void comboBoxAnswers_Click();
+    void listBoxAnswers_Click();
+    void textBoxAnswerOther1_Change();
+    void textBoxAnswerOther1_KeyPress(int& keyAscii);
+    void timerTimeOut_Timer();
+    // Numeric fields, open-ended answers, question boxes, dual scale, rating scale, slider and
+    // question pictures (answer_types.cpp connects them).
+    void textBoxFieldQTY_Change(int index);
+    void textBoxFieldQTY_KeyPress(int index, int& keyAscii);
+    void textBoxVerbatim_Change();
+    void textBoxVerbatim_KeyPress(int& keyAscii);
+    void textBoxQuestion_Change(int index);
+    void textBoxQuestion_Click(int index);
+    void textBoxAnswerOther2_Change();
+    void textBoxAnswerOther2_KeyPress(int& keyAscii);
+    void buttonRate_Click(int index);
+    void scrollBarAnswerOption_Change();
+    void scrollBarAnswerOption_KeyDown(int& keyCode);
+    void buttonViewImageTop_Click();
+    void buttonViewImageBot_Click();
+    void buttonCloseImage_Click();
+    // The KeyDown rule of the window's buttons and boxes: F1 opens help, other keys go to
+    // handleAnswerKey; `consume` ends the key afterwards (the list controls).
+    void routeKey(int& keyCode, bool consume);
+    // The Other box passes on only the moving keys.
+    void otherBoxKeyDown(int& keyCode);
+
+    // ---- public procedures ----
+    void showStartScreen();
+    void showProgramPicture();
+    void displaySurveyPicture();
+    void probeVerbatimFont();
+    void setQuestionFont();
+    void applyVerbatimFont(int16_t fixed);
+    void handleAnswerKey(int keyCode);
+
+private:
+    void placePicture();
+};
+
+}  // namespace vantrel

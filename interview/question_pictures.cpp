@@ -1,0 +1,51 @@
+#include "interview/question_pictures.h"
+
+#include "core/survey_definition.h"
+#include "interview/form_main.h"
+#include "platform/basic/basic.h"
+#include "platform/files/files.h"
+
+namespace vantrel {
+
+void showQuestionPicture(Interview& s, int q) {
+    s.host.setPointer(forms::Pointer::Hourglass);
+    const std::string path = core::questionPicturePath(s.sdbPath, q);
+    formMain& m = *s.formMain;
+    bool loaded = false;
+    if (q >= 1 && files::exists(path)) {
+        try {
+            m.imageGlobal.loadPicture(files::resolveCase(path));
+            loaded = true;
+        } catch (const basic::BasicError&) {
+            // A damaged or foreign file shows no picture; the question stays usable.
+        }
+    }
+    if (loaded) {
+        double top = (m.frameStart.height() - 690 - m.imageGlobal.height()) / 2 + 30;
+        if (top < 0) top = 0;
+        m.imageGlobal.setTop(top);
+        m.imageGlobal.setLeft((m.frameStart.width() - m.imageGlobal.width() - 0.5) / 2);
+        m.imageGlobal.setVisible(true);
+        m.frameControl.setVisible(false);
+        m.frameStart.setVisible(true);
+        m.buttonCloseImage.setVisible(true);
+        m.buttonViewImageTop.setVisible(false);
+        m.buttonViewImageBot.setVisible(false);
+    }
+    s.host.setPointer(forms::Pointer::Default);
+}
+
+// ---- event handlers --------------------------------------------------------------------------
+
+void formMain::buttonViewImageTop_Click() { showQuestionPicture(state, static_cast<int>(state.currentQuestion)); }
+void formMain::buttonViewImageBot_Click() { showQuestionPicture(state, static_cast<int>(state.currentQuestion)); }
+
+void formMain::buttonCloseImage_Click() {
+    frameStart.setVisible(false);
+    buttonCloseImage.setVisible(false);
+    buttonViewImageTop.setVisible(true);
+    buttonViewImageBot.setVisible(true);
+    frameControl.setVisible(true);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,27 @@
+#pragma once
+// Rating scale and slider answers: a row of up to 24 evenly spaced numbered buttons, or a slider
+// whose position stands for one of n steps, each with up to three end-point labels above it.
+#include <string>
+
+#include "interview/interview.h"
+
+namespace vantrel {
+
+// The slider position that stands for step k of a scale (step 0 is the left end).
+int sliderPositionOfStep(int step);
+// The step that slider position v stands for (1..n for 1401..1401 + 4n).
+int sliderStepOfPosition(int position);
+
+// The caption of rating button i of n by the question's display style (0 to 5).
+std::string rateButtonCaption(int displayStyle, int n, int i);
+
+// Registers layout, restore, focus and the number keys of rating and slider questions.
+void registerRatingAnswers(Interview& state);
+// Lays out the loaded rating scale or slider question.
+void showRatingScale(Interview& state);
+// Captions the rating buttons 1..n by the display style.
+void captionRateButtons(Interview& state);
+// Shows the kept rating or slider position again.
+void restoreRatingScale(Interview& state);
+
+}  // namespace vantrel

@@ -1,0 +1,273 @@
+#include "interview/survey_opening.h"
+
+#include "core/file_error.h"
+#include "core/question_reader.h"
+#include "core/respondent_store.h"
+#include "core/response_file.h"
+#include "core/survey_definition.h"
+#include "interview/display_engine.h"
+#include "interview/form_comments.h"
+#include "interview/form_main.h"
+#include "interview/form_resp_id.h"
+#include "interview/navigation.h"
+#include "interview/numeric_answers.h"
+#include "platform/basic/basic.h"
+#include "platform/files/files.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr const char* CrLf = "\r\n";
+
+// Closes whatever the opening had opened; nothing stays open.
+void closeSurveyFiles(Interview& s) {
+    s.session.files.close();
+    s.sdbOpen = false;
+}
+
+// The answer-mark font: a symbol font when the survey shows marks and the screen has one.
+void chooseSymbolFont(Interview& s, formMain& m) {
+    if (s.options().useLetterLabels != 0) {
+        s.symbolFontName = "MS Sans Serif";
+        return;
+    }
+    for (const char* name : {"Wingdings", "Monotype Sorts"}) {
+        try {
+            m.button(1).setFontName(name);
+            s.symbolFontName = name;
+            try {
+                m.button(1).setFontName("MS Sans Serif");
+            } catch (const basic::BasicError&) {
+            }
+            return;
+        } catch (const basic::BasicError&) {
+        }
+    }
+    s.symbolFontName = "MS Sans Serif";
+}
+
+}  // namespace
+
+void selectSurvey(Interview& s) {
+    if (s.hooks.chooseSurveyFile) {
+        s.hooks.chooseSurveyFile();
+    } else {
+        core::formOpenfile& dialog = *s.formOpenfile;
+        dialog.FileListBox.setPattern("*.sdb");
+        dialog.TextBox.setText("*.sdb");
+        dialog.TextBox.selectAll();
+        s.openFileChoice.fileChosen = 0;   // closed by its close box: nothing chosen
+        s.formOpenfile->showModal();
+        s.formOpenfile.unload();
+        s.fileChosen = s.openFileChoice.fileChosen == -1;
+        if (s.fileChosen) {
+            s.chosenFolder = s.openFileChoice.chosenFolder;
+            s.chosenFileName = s.openFileChoice.chosenFileName;
+        }
+    }
+    openSurveyForInterview(s);
+    if (!s.sdbOpen) return;
+    formMain& m = *s.formMain;
+    m.buttonStartSurvey.setEnabled(true);
+    m.frameStart.setVisible(true);
+    m.frameSelect.setVisible(true);
+    m.buttonFinishSurvey.setVisible(false);
+    m.buttonSelectSurvey.setVisible(true);
+    m.buttonExitSurvey.setVisible(true);
+    if (!s.surveyPictureShown && !s.programPictureShown) m.buttonStartSurvey_Click();
+}
+
+void openSurveyForInterview(Interview& s) {
+    if (!s.fileChosen) return;
+    forms::Host& host = s.host;
+    formMain& m = *s.formMain;
+    core::SurveyFiles& f = s.session.files;
+    core::RetryScope retry(host, 50, core::Program::Vantrel);
+    auto giveUp = [&] {
+        host.setPointer(forms::Pointer::Default);
+        s.keepSurveyOpen = false;
+        endSession(s);
+        closeSurveyFiles(s);
+    };
+
+    s.sdbPath = s.chosenFolder + s.chosenFileName;
+    if (!files::exists(s.sdbPath)) {
+        host.msgBox("File " + s.sdbPath + " does not exist!", forms::MsgButtons::OKCancel, forms::MsgIcon::None,
+                    "File Error");
+        return;
+    }
+    const std::string sdbPath = files::resolveCase(s.sdbPath);
+    f.close();
+    f.surveyPath = sdbPath;
+    if (!retry.run([&] { f.sdb.open(sdbPath, core::SurveyRecordLength, files::Share::Shared); })) return giveUp();
+    s.sdbOpen = true;
+    if (!retry.run([&] {
+            f.sdb.lockRecord(1);
+            f.sdb.unlockRecord(1);
+        }))
+        return giveUp();
+    s.currentQuestion = 1;
+    std::string record;
+    long long length = 0;
+    if (!retry.run([&] {
+            record = f.sdb.get(1);
+            length = f.sdb.length();
+        }))
+        return giveUp();
+    s.header() = core::SurveyHeader::decode(record);
+
+    if (core::isOldFormat(s.header())) {
+        host.msgBox(std::string("This Orvaliscope file needs to be") + CrLf + "converted to the new 99 format!" + CrLf +
+                        "Open it with the Vellumdesk" + CrLf + "and perform the 99 conversion.",
+                    forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Old Orvaliscope file format!");
+        return closeSurveyFiles(s);
+    }
+    if (!core::isAcceptedFormat(s.header())) {
+        host.msgBox(s.sdbPath, forms::MsgButtons::OK, forms::MsgIcon::Information, "Not a Valid Survey File!");
+        return closeSurveyFiles(s);
+    }
+    // Counts that the file cannot hold would overrun the tables sized from them.
+    if (const std::string problem = core::checkSurveyHeader(s.header(), length); !problem.empty()) {
+        host.msgBox(s.sdbPath + CrLf + problem, forms::MsgButtons::OK, forms::MsgIcon::Information,
+                    "Not a Valid Survey File!");
+        return closeSurveyFiles(s);
+    }
+
+    chooseSymbolFont(s, m);
+    m.labelQstatus3.setCaption(std::to_string(s.questionCount()));
+    m.setCaption(basic::trim(s.header().surveyTitle));
+    m.setQuestionFont();
+    s.formRespID.unload();
+    s.formComments.unload();
+
+    const int n = s.questionCount();
+    s.responseRecordLength = core::responseRecordLength(n);
+    s.session.prepareForQuestions();
+    s.hasPicture.assign(static_cast<std::size_t>(n) + 1, 0);
+
+    // Response file.
+    s.rdbPath = core::siblingPath(sdbPath, ".rdb");
+    if (!files::exists(s.rdbPath) && s.header().respondentCount != 0) {
+        const std::string warning = s.rdbPath + " file not found..." + CrLf +
+                                    "Opening survey without previous answers." + CrLf +
+                                    "If you continue, any previous answers" + CrLf +
+                                    "will probably be lost. Shall I Continue?" + CrLf;
+        if (host.msgBox(warning, forms::MsgButtons::YesNo, forms::MsgIcon::None, "Open File Warning") !=
+            forms::MsgResult::Yes)
+            return closeSurveyFiles(s);
+        // The count is set to 0 under the lock on record 1, as every store of a respondent is.
+        bool locked = false;
+        if (!retry.run([&] {
+                f.sdb.lockRecord(1);
+                locked = true;
+                std::string header = f.sdb.get(1);
+                s.header() = core::SurveyHeader::decode(header);
+                s.header().respondentCount = 0;
+                s.currentQuestion = 1;
+                f.sdb.put(1, s.header().encode());
+                f.sdb.unlockRecord(1);
+                locked = false;
+            })) {
+            if (locked) core::releaseRecordOneLock(s.session);
+            return giveUp();
+        }
+    }
+    if (!retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); })) return giveUp();
+
+    // Text store.
+    s.tdbPath = core::siblingPath(sdbPath, ".tdb");
+    if (!files::exists(s.tdbPath)) {
+        host.msgBox(s.tdbPath + " file not found..." + CrLf + "Creating the file for textual responses.",
+                    forms::MsgButtons::OK, forms::MsgIcon::Information, "File Information");
+        if (!retry.run([&] { core::createTextStore(s.tdbPath, core::Program::Vantrel); })) return giveUp();
+    }
+    if (!retry.run([&] { f.tdb.open(files::resolveCase(s.tdbPath), files::Share::Shared); })) return giveUp();
+
+    host.doEvents();
+    host.setPointer(forms::Pointer::Hourglass);
+    m.displaySurveyPicture();
+    s.sdbOpen = true;
+    s.fileChosen = false;
+    m.showStartScreen();
+
+    for (int q = 1; q <= n; ++q) {
+        s.currentQuestion = q;
+        if (core::loadQuestion(s.session, q) != core::ReadStatus::Read) {
+            // A question that cannot be read or holds impossible values is never shown.
+            host.setPointer(forms::Pointer::Default);
+            host.msgBox(s.session.lastProblem.empty() ? "Question " + std::to_string(q) + " could not be read."
+                                                       : s.session.lastProblem,
+                        forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Damaged Question");
+            return giveUp();
+        }
+        const core::QuestionRecord& r = s.question().questionRecord;
+        if (const std::string problem = unaskableQuestionProblem(r, q); !problem.empty()) {
+            host.setPointer(forms::Pointer::Default);
+            host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Damaged Question");
+            return giveUp();
+        }
+        const auto i = static_cast<std::size_t>(q);
+        s.session.tables.questionTypes[i] = r.questionType;
+        s.session.tables.answerCounts[i] = r.answerCount;
+        s.session.tables.fieldLengths[i] = r.fieldLength;
+        s.session.tables.fieldTypes[i] = r.fieldType;
+        findQuestionPicture(s, q);
+    }
+    if (n == 0) s.currentQuestion = 1;
+
+    const int16_t alignment = s.options().textAlignment;
+    const int shownBox = alignment == 1 ? 1 : alignment == 2 ? 2 : 0;
+    for (int i = 0; i <= 2; ++i) m.textBoxQuestion(i).setVisible(i == shownBox);
+    m.buttonPreviousQuestion.setEnabled(s.options().allowReview == 1);
+    const bool status = s.options().showQuestionStatus == 1;
+    m.labelQstatus1.setVisible(status);
+    m.labelQstatus2.setVisible(status);
+    m.labelQstatus3.setVisible(status);
+    host.setPointer(forms::Pointer::Default);
+}
+
+void findQuestionPicture(Interview& s, int q) {
+    s.host.setPointer(forms::Pointer::Hourglass);
+    if (q >= 0 && q < static_cast<int>(s.hasPicture.size()))
+        s.hasPicture[static_cast<std::size_t>(q)] = files::exists(core::questionPicturePath(s.sdbPath, q)) ? 1 : 0;
+    s.host.setPointer(forms::Pointer::Default);
+}
+
+void endSession(Interview& s) {
+    if (s.saving) return;   // the files stay open until the response is written
+    ++s.interviewGeneration;
+    formMain& m = *s.formMain;
+    core::SurveyFiles& f = s.session.files;
+    if (!s.keepSurveyOpen) {
+        closeSurveyFiles(s);
+        m.setCaption(ProgramCaption);
+        if (s.options().timerEnabled == 0) m.buttonSelectSurvey.setEnabled(true);
+        s.surveyPictureShown = false;
+        if (s.programPictureShown) m.showProgramPicture();
+    } else if (s.sdbOpen) {
+        core::RetryScope retry(s.host, 50, core::Program::Vantrel);
+        const std::string sdbPath = f.sdb.path(), rdbPath = f.rdb.path(), tdbPath = f.tdb.path();
+        const bool rdbWasOpen = f.rdb.isOpen(), tdbWasOpen = f.tdb.isOpen();
+        f.close();
+        const bool reopened =
+            retry.run([&] { f.sdb.open(sdbPath, core::SurveyRecordLength, files::Share::Shared); }) &&
+            (!rdbWasOpen || retry.run([&] { f.rdb.open(rdbPath, files::Share::Shared); })) &&
+            (!tdbWasOpen || retry.run([&] { f.tdb.open(tdbPath, files::Share::Shared); }));
+        if (!reopened) {
+            // Without its files the survey cannot take the next respondent.
+            closeSurveyFiles(s);
+            m.setCaption(ProgramCaption);
+            m.buttonSelectSurvey.setEnabled(true);
+        }
+    }
+    s.questionFrameShown = false;
+    hideAnswerControls(s);
+    m.showStartScreen();
+    clearQuestionTexts(s);
+    s.fillingControls = true;
+    m.scrollBarAnswerOption.setValue(m.scrollBarAnswerOption.min());
+    s.fillingControls = false;
+}
+
+}  // namespace vantrel

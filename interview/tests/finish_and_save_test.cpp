@@ -1,0 +1,368 @@
+// Finishing an interview: Save, Discard and Return to Survey, the stored bytes of every choice
+// question (answered, unanswered, never reached), the comment, the next respondent, the count
+// taken from the file, the print offer, and a save that cannot get the lock.
+#include <gtest/gtest.h>
+
+#include "core/file_error.h"
+#include "core/response_file.h"
+#include "interview/finish_interview.h"
+#include "interview/survey_opening.h"
+#include "interview_fixture.h"
+#include "platform/files/files.h"
+
+namespace vantrel_testing {
+namespace {
+
+constexpr char FF = static_cast<char>(255);
+
+class FinishTest : public InterviewTest {
+protected:
+    // 1 single (3 answers, Other 20 on answer 3), 2 multiple (5, Other 15), 3 single (14: two
+    // columns), 4 single (30: drop-down), 5 multiple (26: list; answered, it jumps to 7),
+    // 6 single (never reached), 7 multiple (left unanswered), 8 single (left unanswered), 9 info.
+    SurveyBuilder roadSurvey() {
+        SurveyBuilder b;
+        b.header().title = "  Road survey  ";
+        b.header().options.skipPatternsEnabled = 1;
+        b.header().options.commentsEnabled = 1;
+        b.header().options.useLetterLabels = 1;
+        b.header().options.allowPrintAnswers = 0;
+        b.header().addressLines[0] = "  Acme Research  ";
+        b.addQuestion(FixtureQuestion::singleChoice("colour", "Which colour?", answers(3), 20));
+        b.addQuestion(FixtureQuestion::multipleChoice("things", "Which things?", answers(5), 15));
+        b.addQuestion(FixtureQuestion::singleChoice("many", "Pick one of many", answers(14)));
+        b.addQuestion(FixtureQuestion::singleChoice("long", "Pick from the list", answers(30)));
+        b.addQuestion(FixtureQuestion::multipleChoice("longmulti", "Pick all that apply", answers(26, {7})));
+        b.addQuestion(FixtureQuestion::singleChoice("skipped", "Never asked", answers(2)));
+        b.addQuestion(FixtureQuestion::multipleChoice("open", "Left alone", answers(3)));
+        b.addQuestion(FixtureQuestion::singleChoice("alone", "Left alone too", answers(2)));
+        b.addQuestion(FixtureQuestion::info("bye", "That is all."));
+        return b;
+    }
+
+    void next() { ASSERT_TRUE(main().buttonNextQuestion.click()); }
+
+    // Answers the road survey as one respondent and arrives at question 9.
+    void answerRoad(const std::string& otherText = "Blue sky") {
+        ASSERT_EQ(shownQuestion(), 1);
+        ASSERT_TRUE(main().button(3).click());
+        ASSERT_TRUE(main().textBoxAnswerOther1.visible());
+        ASSERT_TRUE(main().textBoxAnswerOther1.typeText(otherText));
+        next();
+        ASSERT_EQ(shownQuestion(), 2);
+        ASSERT_TRUE(main().button(1).click());
+        ASSERT_TRUE(main().button(5).click());
+        ASSERT_TRUE(main().textBoxAnswerOther1.typeText("Extra"));
+        next();
+        ASSERT_TRUE(main().button(13).click());
+        next();
+        ASSERT_TRUE(main().comboBoxAnswers.chooseItem(27));
+        next();
+        ASSERT_TRUE(main().listBoxAnswers.chooseItem(0));
+        ASSERT_TRUE(main().listBoxAnswers.chooseItem(25));
+        next();
+        ASSERT_EQ(shownQuestion(), 7);
+        next();
+        next();
+        ASSERT_EQ(shownQuestion(), 9);
+    }
+
+    void typeComment(const std::string& text) {
+        host.onModal<vantrel::formComments>([text](vantrel::formComments& f) {
+            f.textBoxComments.typeText(text);
+            f.buttonBackToSurvey.click();
+        });
+        ASSERT_TRUE(main().buttonEnterComments.click());
+    }
+
+    survey_testing::StoredSurvey stored(const std::string& path) { return survey_testing::readSurvey(path); }
+};
+
+TEST_F(FinishTest, SavedResponseHoldsEveryChoiceQuestionAsStored) {
+    const std::string path = write(roadSurvey());
+    host.setNow({2024, 3, 4, 5, 6, 7});
+    launch(path);
+    closeThankYouAlways();
+    answerRoad();
+    typeComment("Good survey");
+    answerConfirm(vantrel::endSave);
+    next();   // past the last question: Finish
+
+    const auto s = stored(path);
+    EXPECT_EQ(s.header.respondentCount, 1);
+    ASSERT_EQ(s.rdb.size(), 26u + 8u * 9u);
+    const auto r = s.response(1);
+    EXPECT_EQ(r.stamp.substr(0, 10), "03-04-2024");
+    EXPECT_EQ(r.stamp.substr(11, 8), "05:06:07");
+    // Text store: the 160-byte header, then the texts in question order.
+    const std::vector<int32_t> values = {0, 3, 170, 13, 27, 188, 0, 0, 0, 0};
+    const std::vector<int32_t> refs = {0, 161, 180, 186, 187, 198, 199, 0, 200, 0};
+    for (int q = 1; q <= 9; ++q) {
+        EXPECT_EQ(r.values[static_cast<std::size_t>(q)], values[static_cast<std::size_t>(q)]) << "question " << q;
+        EXPECT_EQ(r.textRefs[static_cast<std::size_t>(q)], refs[static_cast<std::size_t>(q)]) << "question " << q;
+    }
+    EXPECT_EQ(r.commentPosition, 201);
+    EXPECT_EQ(r.commentLength, 11);
+    const std::string expectedTexts = std::string("Blue sky") + FF + "2  1  5  " + FF + "Extra" + FF + FF + FF +
+                                      "2  1  26 " + FF + FF + FF + FF + "Good survey";
+    ASSERT_EQ(s.tdb.size(), 160u + expectedTexts.size());
+    EXPECT_EQ(survey_testing::swapped(s.tdb.substr(160)), expectedTexts);
+
+    // Back on the start screen with the survey still open.
+    EXPECT_FALSE(main().buttonFinishSurvey.visible());
+    EXPECT_TRUE(main().buttonStartSurvey.enabled());
+    EXPECT_TRUE(main().frameStart.visible());
+    EXPECT_TRUE(state->sdbOpen);
+    EXPECT_EQ(main().caption(), "Road survey");
+}
+
+TEST_F(FinishTest, ThankYouWindowNamesTheOrganisation) {
+    const std::string path = write(roadSurvey());
+    launch(path);
+    std::string company, address1;
+    host.onModal<vantrel::formThankyou>([&](vantrel::formThankyou& f) {
+        company = f.labelCompany.caption();
+        address1 = f.labelAddress1.caption();
+        f.buttonOK.click();
+    });
+    finishWith(vantrel::endSave);
+    EXPECT_EQ(company, "Acme Research");
+    EXPECT_EQ(address1, "");
+    EXPECT_FALSE(state->formThankyou.isLoaded());
+}
+
+TEST_F(FinishTest, NextRespondentStartsCleanAndIsStoredAsTheNextRecord) {
+    const std::string path = write(roadSurvey());
+    launch(path);
+    closeThankYouAlways();
+    answerRoad("First");
+    typeComment("First comment");
+    finishWith(vantrel::endSave);
+
+    ASSERT_TRUE(main().buttonStartSurvey.click());
+    EXPECT_EQ(shownQuestion(), 1);
+    EXPECT_TRUE(notAnswered());
+    EXPECT_FALSE(main().button(3).fontBold());
+    EXPECT_FALSE(main().textBoxAnswerOther1.visible());
+    for (int q = 1; q <= 9; ++q) {
+        EXPECT_EQ(chosen(q), 0);
+        EXPECT_TRUE(state->answers().verbatimTexts[static_cast<std::size_t>(q)].empty());
+        EXPECT_TRUE(state->answers().choiceLists[static_cast<std::size_t>(q)].empty());
+    }
+    EXPECT_TRUE(state->answers().respondentComment.empty());
+    ASSERT_TRUE(main().button(2).click());
+    finishWith(vantrel::endSave);
+
+    const auto s = stored(path);
+    EXPECT_EQ(s.header.respondentCount, 2);
+    const auto second = s.respondent(2);
+    EXPECT_EQ(second.answers.at(1).choice, 2);
+    EXPECT_EQ(second.answers.at(1).otherText, "");
+    EXPECT_EQ(second.comment, "");
+    EXPECT_EQ(s.respondent(1).answers.at(1).otherText, "First");
+    EXPECT_EQ(s.respondent(1).comment, "First comment");
+}
+
+TEST_F(FinishTest, RecordNumberComesFromTheCountOnDisk) {
+    SurveyBuilder b = roadSurvey();
+    b.header().respondentCount = 3;
+    const std::string path = write(b);
+    launch(path);
+    closeThankYouAlways();
+    // Two other stations stored meanwhile: the header on disk says 5.
+    {
+        std::string sdb = survey_testing::readFileBytes(path);
+        sdb[8] = 5;
+        survey_testing::writeFileBytes(path, sdb);
+    }
+    ASSERT_TRUE(main().button(1).click());
+    finishWith(vantrel::endSave);
+    const auto s = stored(path);
+    EXPECT_EQ(s.header.respondentCount, 6);
+    EXPECT_EQ(s.rdb.size(), 6u * (26u + 8u * 9u));
+    EXPECT_EQ(s.response(6).values[1], 1);
+}
+
+TEST_F(FinishTest, DiscardWritesNothingAndReturnsToTheStartScreen) {
+    const std::string path = write(roadSurvey());
+    launch(path);
+    const std::string sdbBefore = survey_testing::readFileBytes(path);
+    ASSERT_TRUE(main().button(1).click());
+    finishWith(vantrel::endDiscard);
+    const auto s = stored(path);
+    EXPECT_EQ(s.header.respondentCount, 0);
+    EXPECT_TRUE(s.rdb.empty());
+    EXPECT_EQ(s.tdb.size(), 160u);
+    EXPECT_EQ(survey_testing::readFileBytes(path), sdbBefore);
+    EXPECT_FALSE(main().buttonFinishSurvey.visible());
+    EXPECT_TRUE(main().buttonStartSurvey.enabled());
+}
+
+TEST_F(FinishTest, DiscardAnsweredNoKeepsTheWindowOpen) {
+    const std::string path = write(roadSurvey());
+    launch(path);
+    ASSERT_TRUE(main().button(1).click());
+    bool stillShown = false;
+    host.onModal<vantrel::formConfirm>([&](vantrel::formConfirm& f) {
+        f.buttonDiscardAnswers.click();
+        stillShown = f.visible();
+        f.buttonReturnToSurvey.click();
+    });
+    host.expectMsgBox("Confirm Discard", "Discard answers?", forms::MsgResult::No);
+    ASSERT_TRUE(main().buttonFinishSurvey.click());
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(state->endChoice, vantrel::endReturn);
+    EXPECT_TRUE(main().buttonFinishSurvey.visible());
+    EXPECT_EQ(chosen(1), 1);
+}
+
+TEST_F(FinishTest, ReturnToSurveyAndTheCloseBoxKeepTheInterviewGoing) {
+    const std::string path = write(roadSurvey());
+    launch(path);
+    closeThankYouAlways();
+    ASSERT_TRUE(main().button(2).click());
+    next();
+    ASSERT_EQ(shownQuestion(), 2);
+    answerConfirm(vantrel::endReturn);
+    ASSERT_TRUE(main().buttonFinishSurvey.click());
+    EXPECT_EQ(shownQuestion(), 2);
+    EXPECT_TRUE(main().buttonFinishSurvey.visible());
+
+    // A first save would leave endChoice at Save: the close box of the next showing still
+    // means Return to Survey, not the previous choice.
+    state->endChoice = vantrel::endSave;
+    host.onModal<vantrel::formConfirm>([](vantrel::formConfirm& f) { f.closeBox(); });
+    ASSERT_TRUE(main().buttonFinishSurvey.click());
+    EXPECT_EQ(state->endChoice, vantrel::endReturn);
+    EXPECT_TRUE(main().buttonFinishSurvey.visible());
+    EXPECT_EQ(stored(path).header.respondentCount, 0);
+    ASSERT_TRUE(main().buttonPreviousQuestion.click());
+    EXPECT_EQ(shownQuestion(), 1);
+    EXPECT_TRUE(main().button(2).fontBold());
+}
+
+TEST_F(FinishTest, InterviewStartedOverWhileTheWindowIsOpenIsNotStored) {
+    const std::string path = write(roadSurvey());
+    launch(path);
+    ASSERT_TRUE(main().button(2).click());
+    // What the idle time-out's Start Over does inside the window's modal loop.
+    host.onModal<vantrel::formConfirm>([&](vantrel::formConfirm& f) {
+        f.buttonSaveAnswers.click();
+        state->formConfirm.unload();
+        state->keepSurveyOpen = true;
+        vantrel::endSession(*state);
+        ASSERT_TRUE(state->formMain->buttonStartSurvey.isUsable());
+        state->formMain->buttonStartSurvey_Click();
+    });
+    ASSERT_TRUE(main().buttonFinishSurvey.click());
+    EXPECT_EQ(stored(path).header.respondentCount, 0);
+    EXPECT_TRUE(main().buttonFinishSurvey.visible());
+    EXPECT_EQ(shownQuestion(), 1);
+    EXPECT_EQ(chosen(1), 0);
+}
+
+TEST_F(FinishTest, CorruptedAnswerIsReportedAndNothingIsStored) {
+    SurveyBuilder b;
+    b.addQuestion(FixtureQuestion::singleChoice("a", "A", answers(2)));
+    b.addQuestion(FixtureQuestion::singleChoice("b", "B", answers(2)));
+    b.addQuestion(FixtureQuestion::rating("c", "C", answers(5), "low", "high", "mid"));
+    const std::string path = write(b);
+    launch(path);
+    state->answers().chosenAnswers[3] = 9;   // beyond the question's 5 points
+    host.expectMsgBox("Answer for question  3 Corrupted",
+                      "Your survey answers have been corrupted\r\nand will NOT be saved to the survey file.\r\n"
+                      "Please inform your survey administrator!",
+                      forms::MsgResult::OK);
+    finishWith(vantrel::endSave);
+    EXPECT_EQ(host.msgBoxes().back().icon, forms::MsgIcon::Critical);
+    const auto s = stored(path);
+    EXPECT_EQ(s.header.respondentCount, 0);
+    EXPECT_TRUE(s.rdb.empty());
+    EXPECT_FALSE(main().buttonFinishSurvey.visible());
+}
+
+TEST_F(FinishTest, PrintOfferNoAndTheReprintLoop) {
+    SurveyBuilder b = roadSurvey();
+    b.header().options.allowPrintAnswers = 1;
+    const std::string path = write(b);
+    create(path);
+    int dialogs = 0, printed = 0;
+    state->hooks.showPrintSetup = [&] { return ++dialogs <= 2; };   // third showing: cancelled
+    state->hooks.printRespondentAnswers = [&] { ++printed; };
+    showMain();
+    closeThankYouAlways();
+
+    host.expectMsgBox("Print Answers", "Print a copy of your answers?", forms::MsgResult::No);
+    finishWith(vantrel::endSave);
+    EXPECT_EQ(dialogs, 0);
+
+    ASSERT_TRUE(main().buttonStartSurvey.click());
+    host.expectMsgBox("Print Answers", "Print a copy of your answers?", forms::MsgResult::Yes);
+    host.expectMsgBox("Print Answers", "Are you satisfied with the print out?", forms::MsgResult::No);
+    host.expectMsgBox("Print Answers", "Are you satisfied with the print out?", forms::MsgResult::No);
+    finishWith(vantrel::endSave);
+    EXPECT_EQ(dialogs, 3);
+    EXPECT_EQ(printed, 2);
+    EXPECT_EQ(stored(path).header.respondentCount, 2);
+}
+
+TEST_F(FinishTest, SaveThatCannotLockIsGivenUpAndTheInterviewGoesOn) {
+    const std::string path = write(roadSurvey());
+    launch(path);
+    ASSERT_TRUE(main().button(2).click());
+
+    // Another station holds the lock on record 1 for the whole save.
+    files::RecordFile other;
+    other.open(path, 2048);
+    other.lockRecord(1);
+    bool busyDuringSave = false, savingFlag = false, finishDropped = false;
+    host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        if (box.title != "Error Message") return std::nullopt;
+        busyDuringSave = host.isBusy();
+        savingFlag = state->saving;
+        finishDropped = !state->formMain->buttonFinishSurvey.click();
+        return forms::MsgResult::Cancel;
+    });
+    answerConfirm(vantrel::endSave);
+    ASSERT_TRUE(main().buttonFinishSurvey.click());
+    other.unlockRecord(1);
+
+    EXPECT_TRUE(busyDuringSave);
+    EXPECT_TRUE(savingFlag);
+    EXPECT_TRUE(finishDropped);
+    EXPECT_FALSE(state->responseSaved);
+    EXPECT_FALSE(state->saving);
+    EXPECT_FALSE(host.isBusy());
+    EXPECT_TRUE(main().buttonFinishSurvey.visible());
+    EXPECT_TRUE(main().buttonEnterComments.visible());
+    EXPECT_EQ(chosen(1), 2);
+    EXPECT_EQ(stored(path).header.respondentCount, 0);
+
+    // Finish again once the lock is free: stored as record 1.
+    host.setMsgBoxScript(nullptr);
+    closeThankYouAlways();
+    finishWith(vantrel::endSave);
+    const auto s = stored(path);
+    EXPECT_EQ(s.header.respondentCount, 1);
+    EXPECT_EQ(s.response(1).values[1], 2);
+}
+
+TEST_F(FinishTest, ExitDuringAnInterviewFinishesFirst) {
+    const std::string path = write(roadSurvey());
+    launch(path);
+    answerConfirm(vantrel::endReturn);
+    ASSERT_TRUE(main().buttonFinishSurvey.visible());
+    // Exit is hidden during an interview; closing the window asks the same way.
+    main().closeBox();
+    EXPECT_FALSE(state->programEnded);
+    EXPECT_TRUE(state->formMain.isLoaded());
+    closeThankYouAlways();
+    answerConfirm(vantrel::endSave);
+    main().closeBox();
+    EXPECT_TRUE(state->programEnded);
+    EXPECT_FALSE(state->formMain.isLoaded());
+    EXPECT_EQ(stored(path).header.respondentCount, 1);
+}
+
+}  // namespace
+}  // namespace vantrel_testing

@@ -1,0 +1,15 @@
+#pragma once
+// Everything a form declaration needs.
+#include "platform/forms/color.h"
+#include "platform/forms/control.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/file_controls.h"
+#include "platform/forms/font.h"
+#include "platform/forms/form.h"
+#include "platform/forms/form_ref.h"
+#include "platform/forms/host.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/list_controls.h"
+#include "platform/forms/menu.h"
+#include "platform/forms/picture_controls.h"
+#include "platform/forms/timer.h"

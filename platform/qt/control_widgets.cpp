@@ -1,0 +1,76 @@
+#include "platform/qt/control_widgets.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+#include "platform/forms/picture_controls.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/qt_text.h"
+
+namespace qtui {
+
+PictureBoxWidget::PictureBoxWidget(forms::QtHost& host, forms::PictureBox& box, QWidget* parent)
+    : QWidget(parent), host_(host), box_(&box) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBoxWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!box_) return;
+    const forms::PictureBox& box = *box_;
+    p.fillRect(rect(), host_.qcolor(box.backColor()));
+    QRectF inner = QRectF(rect());
+    if (box.borderStyle() == forms::ControlBorder::FixedSingle) {
+        p.setPen(QPen(palette().color(QPalette::Mid), 1));
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        inner.adjust(2, 2, -2, -2);
+    }
+    const double sw = box.scaleWidth(), sh = box.scaleHeight();
+    if (sw == 0 || sh == 0) return;
+    auto mapX = [&](double x) { return inner.left() + (x - box.scaleLeft()) / sw * inner.width(); };
+    auto mapY = [&](double y) { return inner.top() + (y - box.scaleTop()) / sh * inner.height(); };
+    p.setClipRect(inner);
+    for (const forms::DrawItem& item : box.visibleDrawing()) {
+        if (item.kind == forms::DrawItem::Kind::Line) {
+            const bool invert = item.mode != forms::DrawMode::CopyPen;
+            p.setCompositionMode(invert ? QPainter::RasterOp_SourceXorDestination
+                                        : QPainter::CompositionMode_SourceOver);
+            QPen pen(invert ? QColor(Qt::white) : host_.qcolor(item.color));
+            pen.setWidth(item.width);
+            p.setPen(pen);
+            p.drawLine(QPointF(mapX(item.x1), mapY(item.y1)), QPointF(mapX(item.x2), mapY(item.y2)));
+        } else {
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            const QFont f = host_.qfont(item.font);
+            p.setFont(f);
+            p.setPen(host_.qcolor(item.color));
+            const QFontMetricsF fm(f);
+            p.drawText(QPointF(mapX(item.x1), mapY(item.y1) + fm.ascent()), toQt(item.text));
+        }
+    }
+}
+
+ImageWidget::ImageWidget(QWidget* parent) : QWidget(parent) {}
+
+void ImageWidget::setPictureBytes(const std::string* bytes) {
+    image_ = QImage();
+    if (bytes && !bytes->empty())
+        image_.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size()));
+    update();
+}
+
+void ImageWidget::setStretch(bool on) {
+    stretch_ = on;
+    update();
+}
+
+void ImageWidget::paintEvent(QPaintEvent*) {
+    if (image_.isNull()) return;
+    QPainter p(this);
+    if (stretch_)
+        p.drawImage(rect(), image_);
+    else
+        p.drawImage(QRect(QPoint(0, 0), size()), image_, QRect(QPoint(0, 0), size()));
+}
+
+}  // namespace qtui

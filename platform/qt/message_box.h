@@ -1,0 +1,19 @@
+#pragma once
+// The message box in a real window: the program's exact button set, icon and title. A Yes/No
+// box has no close button and ignores Escape: the user must answer it.
+#include <string>
+
+#include "platform/forms/host.h"
+
+class QWidget;
+
+namespace qtui {
+
+forms::MsgResult showMessageBox(QWidget* parent, const std::string& text, forms::MsgButtons buttons,
+                                forms::MsgIcon icon, const std::string& title);
+
+// The answer a box gives when it is closed without a button (close box or Escape); nothing for a
+// Yes/No box, which cannot be closed that way.
+bool closeAnswer(forms::MsgButtons buttons, forms::MsgResult& answer);
+
+}  // namespace qtui

@@ -1,0 +1,456 @@
+#include "platform/qt/qt_host.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/forms/form.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/message_box.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt_print/qt_printer.h"
+#include "platform/system/system.h"
+
+namespace qtui {
+
+// The QObject side of the host: the application-wide input filter that hands key, mouse and
+// focus events of the form windows to their windows, and the one timer of the model's timers.
+class HostBridge : public QObject {
+public:
+    explicit HostBridge(forms::QtHost& host) : host_(host) {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { host_.fireTimers(); });
+        qApp->installEventFilter(this);
+    }
+    ~HostBridge() override {
+        if (qApp) qApp->removeEventFilter(this);
+    }
+
+    void schedule() {
+        const long long due = host_.nextTimerDue();
+        if (due < 0) {
+            timer_.stop();
+            return;
+        }
+        const long long wait = std::max(0LL, due - host_.tickMs());
+        timer_.start(static_cast<int>(std::min(wait, 1LL << 30)));
+    }
+
+    QEventLoop* mainLoop = nullptr;
+    std::vector<std::pair<forms::Form*, QEventLoop*>> modalLoops;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::FocusIn:
+            break;
+        default:
+            return false;
+        }
+        if (!o->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(o);
+        auto* window = dynamic_cast<FormWindow*>(widget->window());
+        if (!window || !window->form()) return false;
+        switch (e->type()) {
+        case QEvent::ShortcutOverride: return window->shortcutOverride(o, static_cast<QKeyEvent*>(e));
+        case QEvent::KeyPress: return window->keyPress(o, static_cast<QKeyEvent*>(e));
+        case QEvent::FocusIn: window->focusIn(o); return false;
+        default: return window->mouseEvent(o, static_cast<QMouseEvent*>(e));
+        }
+    }
+
+private:
+    forms::QtHost& host_;
+    QTimer timer_;
+};
+
+// ---- helpers of the host ----
+// The help stand-in's own small window when no help page is installed.
+static void showHelpNotAvailable(const std::string& key, const std::string& file) {
+    auto* w = new QDialog(nullptr);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setObjectName(QStringLiteral("helpNotAvailable"));
+    w->setWindowTitle(toQt(key) + QStringLiteral(" Help"));
+    auto* layout = new QVBoxLayout(w);
+    auto* text = new QLabel(QStringLiteral("Help is not available.\n\nThe help page %1 is not installed.")
+                                .arg(QString::fromStdString(file)),
+                            w);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* ok = new QPushButton(QStringLiteral("OK"), w);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, w, &QDialog::close);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    w->resize(380, 140);
+    w->show();
+}
+
+static QString filterOf(const std::string& patterns) {
+    // "*.jdb;*.pos" → "Files (*.jdb *.pos)"
+    QString list = toQt(patterns);
+    list.replace(QLatin1Char(';'), QLatin1Char(' '));
+    if (list.trimmed().isEmpty()) return QStringLiteral("All files (*)");
+    return QStringLiteral("Files (%1);;All files (*)").arg(list.trimmed());
+}
+
+static QElapsedTimer& clock() {
+    static QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return t;
+}
+
+}  // namespace qtui
+
+namespace forms {
+
+using qtui::FormWindow;
+using qtui::toQt;
+using qtui::fromQt;
+
+QtHost::QtHost() : QtHost(Options{}) {}
+
+QtHost::QtHost(Options options) : options_(options), bridge_(std::make_unique<qtui::HostBridge>(*this)) {
+    qtui::clock();
+}
+
+QtHost::~QtHost() {
+    // Windows first (they unsubscribe from forms that may still exist), then the retired forms.
+    closeWindows();
+    if (overrideCursor_) QGuiApplication::restoreOverrideCursor();
+    destroyRetired();
+}
+
+void QtHost::closeWindows() {
+    auto windows = std::move(windows_);
+    windows_.clear();
+    for (auto& [form, window] : windows) {
+        window->detach();
+        delete window;
+    }
+}
+
+void QtHost::quit() {
+    quitRequested_ = true;
+    if (bridge_->mainLoop) {
+        bridge_->mainLoop->quit();
+        bridge_->mainLoop = nullptr;
+    }
+}
+
+int QtHost::run() {
+    if (quitRequested_) return 0;
+    QEventLoop loop;
+    bridge_->mainLoop = &loop;
+    ++mainLoopDepth_;
+    checkMainLoop();
+    if (bridge_->mainLoop) loop.exec();
+    --mainLoopDepth_;
+    bridge_->mainLoop = nullptr;
+    return 0;
+}
+
+void QtHost::checkMainLoop() {
+    if (!bridge_->mainLoop) return;
+    for (Form* f : loadedForms())
+        if (f->visible()) return;
+    bridge_->mainLoop->quit();
+    bridge_->mainLoop = nullptr;
+}
+
+FormWindow* QtHost::windowOf(const Form& form) const {
+    for (auto& [f, w] : windows_)
+        if (f == &form) return w;
+    return nullptr;
+}
+
+QWidget* QtHost::widgetOf(const Control& control) const {
+    FormWindow* w = windowOf(control.form());
+    return w ? w->widgetOf(control) : nullptr;
+}
+
+QWidget* QtHost::activeWindowWidget() const {
+    if (Form* m = modalForm())
+        if (FormWindow* w = windowOf(*m); w && w->isVisible()) return w;
+    if (Form* a = activeForm())
+        if (FormWindow* w = windowOf(*a); w && w->isVisible()) return w;
+    return QApplication::activeWindow();
+}
+
+FormWindow* QtHost::ensureWindow(Form& form) {
+    if (FormWindow* w = windowOf(form)) return w;
+    auto* w = new FormWindow(*this, form);
+    windows_.emplace_back(&form, w);
+    return w;
+}
+
+void QtHost::windowGone(Form& form) {
+    windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [&](auto& p) { return p.first == &form; }),
+                   windows_.end());
+    for (auto& [f, loop] : bridge_->modalLoops)
+        if (f == &form) loop->quit();
+    QTimer::singleShot(0, qApp, [this] { checkMainLoop(); });
+}
+
+// ---- fonts, colours, metrics ------------------------------------------------------------------
+print::QtPrinter& QtHost::qtPrinter() const {
+    if (!printer_) {
+        print::QtPrinter::Options o;
+        o.destination = options_.printToPdf ? print::QtPrinter::Destination::Pdf : print::QtPrinter::Destination::Automatic;
+        printer_ = std::make_unique<print::QtPrinter>(o);
+        if (printer_->printsToPdf()) printer_->setPdfPath(print::pdfPathFor(QStringLiteral("printout")));
+    }
+    return *printer_;
+}
+
+QFont QtHost::qfont(const Font& font) const {
+    QFont f;
+    const QString family = qtPrinter().familyFor(font.name);
+    if (!family.isEmpty()) f.setFamily(family);
+    f.setPointSizeF(font.size > 0 ? font.size : 8.25);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    return f;
+}
+
+QColor QtHost::qcolor(Color c) const {
+    const Color r = resolveColor(c);
+    return QColor(redOf(r), greenOf(r), blueOf(r));
+}
+
+Color QtHost::resolveColor(Color c) const {
+    if (!isSystemColor(c)) return c;
+    const QPalette pal = QApplication::palette();
+    auto of = [](const QColor& q) { return rgb(q.red(), q.green(), q.blue()); };
+    switch (systemColorRole(c)) {
+    case SystemColor::ActiveTitleBar: return of(pal.color(QPalette::Active, QPalette::Highlight));
+    case SystemColor::ActiveTitleBarText: return of(pal.color(QPalette::Active, QPalette::HighlightedText));
+    case SystemColor::ButtonFace:
+    case SystemColor::MenuBar: return of(pal.color(QPalette::Button));
+    case SystemColor::ButtonText:
+    case SystemColor::MenuText: return of(pal.color(QPalette::ButtonText));
+    case SystemColor::WindowBackground: return of(pal.color(QPalette::Base));
+    case SystemColor::WindowText: return of(pal.color(QPalette::Text));
+    case SystemColor::Highlight: return of(pal.color(QPalette::Highlight));
+    case SystemColor::HighlightText: return of(pal.color(QPalette::HighlightedText));
+    case SystemColor::ButtonShadow: return of(pal.color(QPalette::Dark));
+    case SystemColor::GrayText: return of(pal.color(QPalette::Disabled, QPalette::Text));
+    case SystemColor::ApplicationWorkspace: return of(pal.color(QPalette::Window));
+    default: return classicColor(c);
+    }
+}
+
+double QtHost::twipsPerPixel() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInch() : 96.0;
+    return 1440.0 / (dpi > 0 ? dpi : 96.0);
+}
+
+double QtHost::textWidth(const Font& font, std::string_view text) const {
+    const QFontMetricsF fm(qfont(font));
+    const bool symbol = print::QtPrinter::isSymbolFont(font.name);
+    return fm.horizontalAdvance(symbol ? qtui::symbolText(text) : toQt(text)) * twipsPerPixel();
+}
+
+double QtHost::textHeight(const Font& font) const {
+    const QFontMetricsF fm(qfont(font));
+    return fm.height() * twipsPerPixel();
+}
+
+std::vector<std::string> QtHost::screenFonts() const { return qtPrinter().fontList(); }
+
+double QtHost::screenWidth() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return (s ? s->geometry().width() : 1024) * twipsPerPixel();
+}
+
+double QtHost::screenHeight() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return (s ? s->geometry().height() : 768) * twipsPerPixel();
+}
+
+print::Printer& QtHost::printer() { return qtPrinter(); }
+
+// ---- message boxes, pointer, time -------------------------------------------------------------
+MsgResult QtHost::msgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
+    MsgResult r;
+    {
+        MessageBoxOpen open(*this);   // ticks wait until the box is answered
+        r = qtui::showMessageBox(activeWindowWidget(), text, buttons, icon, title);
+    }
+    bridge_->schedule();
+    return r;
+}
+
+void QtHost::setPointer(Pointer p) {
+    pointer_ = p;
+    if (p == Pointer::Hourglass) {
+        if (!overrideCursor_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        overrideCursor_ = true;
+    } else if (overrideCursor_) {
+        QGuiApplication::restoreOverrideCursor();
+        overrideCursor_ = false;
+    }
+}
+
+void QtHost::beep() { QApplication::beep(); }
+
+DateTime QtHost::now() {
+    const sys::LocalTime t = sys::localNow();
+    return DateTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
+}
+
+long long QtHost::tickMs() { return qtui::clock().elapsed(); }
+
+void QtHost::sleepMs(int ms) {
+    if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void QtHost::doEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    runDueTimers();
+    bridge_->schedule();
+}
+
+// ---- help, programs, clipboard ----------------------------------------------------------------
+void QtHost::showHelp(const std::string&, const std::string& key) {
+    const sys::HelpRequest h = sys::helpTarget(sys::programFolder(), key);
+    if (h.exists && sys::openInBrowser(h.file)) return;
+    qtui::showHelpNotAvailable(key, h.file);
+}
+
+bool QtHost::startProgram(const std::string& path, const std::vector<std::string>& args) {
+    return sys::startProgram(path, args);
+}
+
+void QtHost::clipboardClear() { QGuiApplication::clipboard()->clear(); }
+
+void QtHost::clipboardSetText(const std::string& text) {
+    if (text.empty()) {
+        QGuiApplication::clipboard()->clear();
+        return;
+    }
+    QGuiApplication::clipboard()->setText(toQt(text));
+}
+
+std::string QtHost::clipboardText() const { return fromQt(QGuiApplication::clipboard()->text()); }
+
+// ---- common dialogs ---------------------------------------------------------------------------
+std::optional<std::string> QtHost::saveFileDialog(const FileDialogOptions& o) {
+    QString start = toQt(o.initialFolder);
+    if (!o.fileName.empty()) start = start.isEmpty() ? toQt(o.fileName) : start + QLatin1Char('/') + toQt(o.fileName);
+    const QString path = QFileDialog::getSaveFileName(activeWindowWidget(), toQt(o.title), start, qtui::filterOf(o.filter),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty()) return std::nullopt;
+    return fromQt(path);
+}
+
+std::optional<std::string> QtHost::openFileDialog(const FileDialogOptions& o) {
+    const std::string patterns = o.filter.empty() ? o.fileName : o.filter;
+    const QString path =
+        QFileDialog::getOpenFileName(activeWindowWidget(), toQt(o.title), toQt(o.initialFolder), qtui::filterOf(patterns));
+    if (path.isEmpty()) return std::nullopt;
+    return fromQt(path);
+}
+
+std::optional<Color> QtHost::colorDialog(Color current) {
+    const QColor c = QColorDialog::getColor(qcolor(current), activeWindowWidget());
+    if (!c.isValid()) return std::nullopt;
+    return rgb(c.red(), c.green(), c.blue());
+}
+
+bool QtHost::printerDialog() {
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    if (names.isEmpty()) {
+        msgBox("No printer is installed; printouts are written as PDF files.", MsgButtons::OK,
+               MsgIcon::Information, "Printer Setup");
+        return false;
+    }
+    const QString current = QPrinterInfo::defaultPrinterName();
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(activeWindowWidget(), QStringLiteral("Printer Setup"),
+                                                 QStringLiteral("Printer:"), names,
+                                                 std::max<qsizetype>(0, names.indexOf(current)), false, &ok);
+    if (!ok || chosen.isEmpty()) return false;
+    print::setUserDefaultPrinter(chosen);
+    printer_.reset();   // the next printout goes to the chosen printer
+    return true;
+}
+
+// ---- forms ------------------------------------------------------------------------------------
+void QtHost::formLoaded(Form& form) { ensureWindow(form); }
+
+void QtHost::formShown(Form& form) {
+    if (FormWindow* w = ensureWindow(form)) w->showFromModel();
+    bridge_->schedule();
+}
+
+void QtHost::formHidden(Form&) { QTimer::singleShot(0, qApp, [this] { checkMainLoop(); }); }
+
+void QtHost::formUnloading(Form&) {}
+
+void QtHost::runModalLoop(Form& form) {
+    QEventLoop loop;
+    bridge_->modalLoops.emplace_back(&form, &loop);
+    bridge_->schedule();
+    while (form.isLoaded() && form.visible()) {
+        // The window quits the loop when the form is hidden or unloaded.
+        QPointer<FormWindow> w = windowOf(form);
+        if (!w) break;
+        QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+        auto watch = form.subscribe([&loop](const Notification& n) {
+            if (!n.control && (n.what == What::Hidden || n.what == What::Unloaded)) loop.quit();
+        });
+        loop.exec();
+        form.unsubscribe(watch);   // the form object lives on until the modal show returns
+    }
+    bridge_->modalLoops.pop_back();
+}
+
+void QtHost::timersChanged() { bridge_->schedule(); }
+
+void QtHost::fireTimers() {
+    try {
+        runDueTimers();
+    } catch (const std::exception& e) {
+        msgBox(e.what(), MsgButtons::OK, MsgIcon::Critical, "Error");
+    }
+    afterInput();
+}
+
+void QtHost::afterInput() {
+    collectUnloaded();
+    bridge_->schedule();
+}
+
+}  // namespace forms

@@ -1,0 +1,113 @@
+#pragma once
+// The host of real windows: every loaded form is a Qt window whose widgets mirror its controls at
+// their twip positions (twips × logical dpi / 1440 pixels). Property changes of the model update
+// the widgets with their signals blocked; user input goes through the model's input entry points,
+// so the same events run as under the headless host. A modal show runs a nested QEventLoop; timers
+// run on one QTimer that wakes at the earliest due model timer.
+//
+//   QApplication app(argc, argv);
+//   forms::QtHost host;
+//   vantrel::Interview state{host};
+//   state.formMain->show();
+//   return host.run();          // until no form is shown any more
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/host.h"
+
+class QWidget;
+class QFont;
+class QColor;
+
+namespace print { class QtPrinter; }
+namespace qtui { class FormWindow; class HostBridge; }
+
+namespace forms {
+
+class QtHost : public Host {
+public:
+    struct Options {
+        bool printToPdf = false;   // print into PDF files even when a system printer exists
+    };
+    QtHost();
+    explicit QtHost(Options options);
+    ~QtHost() override;
+
+    // The main loop: runs until no loaded form is shown, or until quit(). Returns 0.
+    int run();
+    // Ends run() (at once when it runs, else the next run() returns at once): the program ends.
+    void quit();
+    // Closes every window without touching its form (end of the program, before the program's
+    // state object and its forms go).
+    void closeWindows();
+
+    // The window of a loaded form and the widget of a control (nullptr when there is none).
+    qtui::FormWindow* windowOf(const Form& form) const;
+    QWidget* widgetOf(const Control& control) const;
+
+    // The screen font of a model font (family from the alias table, size in points).
+    QFont qfont(const Font& font) const;
+    QColor qcolor(Color c) const;
+    // Pixels of a twip measure on this screen.
+    double pixelsPerTwip() const { return 1.0 / twipsPerPixel(); }
+
+    // ---- Host ----
+    MsgResult msgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
+                     const std::string& title) override;
+    void setPointer(Pointer p) override;
+    Pointer pointer() const override { return pointer_; }
+    void beep() override;
+    DateTime now() override;
+    long long tickMs() override;
+    void sleepMs(int ms) override;
+    void doEvents() override;
+    double screenWidth() const override;
+    double screenHeight() const override;
+    std::vector<std::string> screenFonts() const override;
+    print::Printer& printer() override;
+    void showHelp(const std::string& helpFile, const std::string& key) override;
+    bool startProgram(const std::string& path, const std::vector<std::string>& args) override;
+    void clipboardClear() override;
+    void clipboardSetText(const std::string& text) override;
+    std::string clipboardText() const override;
+    std::optional<std::string> saveFileDialog(const FileDialogOptions& options) override;
+    std::optional<std::string> openFileDialog(const FileDialogOptions& options) override;
+    std::optional<Color> colorDialog(Color current) override;
+    bool printerDialog() override;
+    double textWidth(const Font& font, std::string_view text) const override;
+    double textHeight(const Font& font) const override;
+    double twipsPerPixel() const override;
+    Color resolveColor(Color c) const override;
+
+    void runModalLoop(Form& form) override;
+    void formLoaded(Form& form) override;
+    void formShown(Form& form) override;
+    void formHidden(Form& form) override;
+    void formUnloading(Form& form) override;
+    void timersChanged() override;
+
+    // ---- adapter internals (the windows call these) ----
+    void windowGone(Form& form);       // the form unloaded: its window is being destroyed
+    void afterInput();                 // after a user action: collect unloaded forms, timers
+    void checkMainLoop();              // quits run() once no form is shown
+    QWidget* activeWindowWidget() const;
+
+private:
+    friend class qtui::HostBridge;
+    print::QtPrinter& qtPrinter() const;
+    void fireTimers();
+    qtui::FormWindow* ensureWindow(Form& form);
+
+    Options options_;
+    std::unique_ptr<qtui::HostBridge> bridge_;
+    mutable std::unique_ptr<print::QtPrinter> printer_;
+    std::vector<std::pair<Form*, qtui::FormWindow*>> windows_;
+    Pointer pointer_ = Pointer::Default;
+    bool overrideCursor_ = false;
+    int mainLoopDepth_ = 0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace forms

@@ -1,0 +1,219 @@
+// Vantrel and Tabulon in real windows on the demo survey: the main windows as the programs lay
+// them out, screenshots of the interview screens, and a whole interview answered from the keyboard.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "examples/demo_survey.h"
+#include "interview/form_confirm.h"
+#include "interview/form_main.h"
+#include "interview/interview.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_host.h"
+#include "tabulon/form_main.h"
+#include "tabulon/session.h"
+#include "testing/survey_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string freshFolder(const std::string& name) {
+    const fs::path p = fs::path(SURVEY_BUILD_DIR) / "qt_program_tests" / name;
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p.string();
+}
+
+QString screenshotPath(const std::string& name) {
+    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
+    fs::create_directories(dir);
+    return QString::fromStdString((dir / (name + ".png")).string());
+}
+
+void saveScreenshot(QWidget* w, const std::string& name) {
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->grab().save(screenshotPath(name)));
+}
+
+// Every control of a form has its widget exactly at its place, relative to its container.
+void expectWidgetsAtControlPlaces(forms::QtHost& host, const forms::Form& form) {
+    const double tpp = host.twipsPerPixel();
+    auto px = [&](double t) { return static_cast<int>(std::lround(t / tpp)); };
+    int checked = 0;
+    for (const forms::Control* c : form.controls()) {
+        if (c->kind() == forms::ControlKind::Menu || c->kind() == forms::ControlKind::Timer) continue;
+        QWidget* w = host.widgetOf(*c);
+        ASSERT_NE(w, nullptr) << c->displayName();
+        const QRect want(px(c->left()), px(c->top()), px(c->left() + c->width()) - px(c->left()),
+                         px(c->top() + c->height()) - px(c->top()));
+        EXPECT_EQ(w->geometry(), want) << c->displayName();
+        EXPECT_EQ(w->isVisibleTo(host.windowOf(form)), c->isShowing()) << c->displayName();
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+}
+
+class VantrelWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        sdb = folder + "/demo.sdb";
+        examples::writeDemoSurvey(sdb);
+        state = std::make_unique<vantrel::Interview>(host);
+        state->commandLine = sdb;
+        state->programFolder = folder;   // no "Vantrel.bmp": the interview starts at once
+        state->hooks.endProgram = [this] { host.quit(); };
+        // An unexpected message box fails the test with its text and is answered, so that a
+        // test never hangs on it.
+        watchdog = std::make_unique<QTimer>();
+        QObject::connect(watchdog.get(), &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || expectingBox) return;
+            ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << box->text().toStdString();
+            box->buttons().front()->click();
+        });
+        watchdog->start(300);
+    }
+    void TearDown() override {
+        watchdog.reset();
+        host.closeWindows();
+        state.reset();
+        QCoreApplication::processEvents();
+    }
+    qtui::FormWindow* mainWindow() { return host.windowOf(*state->formMain); }
+    // A key as the user presses it: to whatever widget has the focus.
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target) target = mainWindow();
+        QTest::keyClick(target, key, mods);
+        QCoreApplication::processEvents();
+    }
+    void type(const char* text) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClicks(target, QString::fromLatin1(text));
+    }
+
+    forms::QtHost host;
+    std::unique_ptr<QTimer> watchdog;
+    bool expectingBox = false;
+    std::unique_ptr<vantrel::Interview> state;
+    std::string folder, sdb;
+};
+
+TEST_F(VantrelWindowTest, StartsOnTheDemoSurveyWithItsMainWindow) {
+    state->formMain->show();
+    QCoreApplication::processEvents();
+    qtui::FormWindow* w = mainWindow();
+    ASSERT_NE(w, nullptr);
+    auto& m = *state->formMain;
+    EXPECT_EQ(w->windowTitle(), QString::fromLatin1(m.caption().c_str()));
+    EXPECT_EQ(m.width(), 11910);
+    EXPECT_EQ(m.height(), 8100);
+    EXPECT_EQ(w->client()->size(), QSize(static_cast<int>(std::lround(m.scaleWidth() / 15)),
+                                         static_cast<int>(std::lround(m.scaleHeight() / 15))));
+    // The interview began at once: the first question with the control bar.
+    EXPECT_TRUE(m.buttonFinishSurvey.visible());
+    EXPECT_TRUE(host.widgetOf(m.buttonNextQuestion)->isVisible());
+    EXPECT_EQ(host.widgetOf(m.buttonNextQuestion)->geometry().topLeft(), QPoint(4380 / 15, 135 / 15));
+    EXPECT_EQ(host.widgetOf(m.buttonNextQuestion)->parentWidget(), host.widgetOf(m.frameControl));
+    expectWidgetsAtControlPlaces(host, m);
+    saveScreenshot(w, "vantrel_question_1");
+}
+
+// The whole demo interview from the keyboard: letters and digits answer, F8 moves on, the
+// numeric fields and the open answer are typed, Enter on the last screen's Finish saves.
+TEST_F(VantrelWindowTest, AWholeInterviewFromTheKeyboardIsStored) {
+    state->formMain->show();
+    QCoreApplication::processEvents();
+    auto& m = *state->formMain;
+    ASSERT_TRUE(m.buttonFinishSurvey.visible());
+    auto shot = [&](int q) { saveScreenshot(mainWindow(), "vantrel_question_" + std::to_string(q)); };
+    auto at = [&] { return state->currentQuestion; };
+
+    press(Qt::Key_F8);                      // 1 instruction text
+    ASSERT_EQ(at(), 2);
+    press(Qt::Key_C);                       // 2 single choice: "Walking past"
+    shot(2);
+    press(Qt::Key_F8);
+    ASSERT_EQ(at(), 3);
+    press(Qt::Key_A);                       // 3 check all that apply: Coffee and Pastry
+    press(Qt::Key_C);
+    shot(3);
+    press(Qt::Key_F8);
+    ASSERT_EQ(at(), 4);
+    press(Qt::Key_4);                       // 4 rating scale: point 4
+    shot(4);
+    press(Qt::Key_F8);
+    ASSERT_EQ(at(), 5);
+    press(Qt::Key_2, Qt::KeypadModifier);   // a keypad digit is no answer key
+    press(Qt::Key_3);                       // 5 slider: step 3
+    shot(5);
+    press(Qt::Key_F8);
+    ASSERT_EQ(at(), 6);
+    // 6 ranking: the answers are ranked by clicking them in order (no keys for this type).
+    for (int k : {2, 1, 4, 3}) QTest::mouseClick(host.widgetOf(m.button(k)), Qt::LeftButton);
+    shot(6);
+    press(Qt::Key_F8);
+    ASSERT_EQ(at(), 7);
+    // 7 numeric fields, typed into the boxes; Tab moves between them.
+    QTest::mouseClick(host.widgetOf(m.textBoxFieldQTY(1)), Qt::LeftButton);
+    type("50");
+    press(Qt::Key_Tab);
+    type("30");
+    press(Qt::Key_Tab);
+    type("20");
+    shot(7);
+    press(Qt::Key_F8);
+    ASSERT_EQ(at(), 8);
+    type("More seats by the window");       // 8 open-ended: the focus is in the box
+    shot(8);
+    press(Qt::Key_PageDown);
+    ASSERT_EQ(at(), 9);
+    press(Qt::Key_C);                       // 9 dual scale: High, then Delighted
+    press(Qt::Key_F);
+    shot(9);
+
+    // Finish: the end-of-survey window, answered with its Save button.
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); }, 2000));
+        saveScreenshot(host.windowOf(*state->formConfirm), "vantrel_confirm");
+        QTest::mouseClick(host.widgetOf(state->formConfirm->buttonSaveAnswers), Qt::LeftButton);
+        saved = true;
+    });
+    QTest::mouseClick(host.widgetOf(m.buttonFinishSurvey), Qt::LeftButton);
+    // A thank-you window or message may follow; answer whatever modal box shows.
+    for (int i = 0; i < 20 && QApplication::activeModalWidget(); ++i) {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->buttons().front()->click();
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(saved);
+
+    const survey_testing::StoredSurvey stored = survey_testing::readSurvey(sdb);
+    ASSERT_EQ(stored.header.respondentCount, 1);
+    const survey_testing::FixtureRespondent r = stored.respondent(1);
+    EXPECT_EQ(r.answers.at(2).choice, 3);
+    EXPECT_EQ(r.answers.at(3).chosen, (std::vector<int>{1, 3}));
+    EXPECT_EQ(r.answers.at(4).choice, 4);
+    EXPECT_EQ(r.answers.at(5).choice, 3);
+    EXPECT_EQ(r.answers.at(6).ranks, (std::vector<int>{2, 1, 4, 3}));
+    EXPECT_EQ(r.answers.at(7).fields, (std::vector<std::string>{"50", "30", "20"}));
+    EXPECT_EQ(r.answers.at(8).text, "More seats by the window");
+    EXPECT_EQ(r.answers.at(9).column1, 3);
+    EXPECT_EQ(r.answers.at(9).column2, 3);
+}
+
+}  // namespace

@@ -1,0 +1,395 @@
+// The Qt host with real widgets on the offscreen platform: widgets at the controls' places, the
+// user's input raising the model's events, modal dialogs, message boxes and timers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/tests/sample_form.h"
+
+namespace {
+
+using qt_test::SampleDialog;
+using qt_test::SampleForm;
+
+// Runs `act` as soon as `ready` holds, from inside whatever loop is running then (a modal form's
+// or a message box's). Gives up after two seconds.
+void when(std::function<bool()> ready, std::function<void()> act) {
+    auto* t = new QTimer(qApp);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(t, &QTimer::timeout, [t, ready, act, started] {
+        if (ready()) {
+            t->stop();
+            t->deleteLater();
+            act();
+        } else if (started->elapsed() > 2000) {
+            t->stop();
+            t->deleteLater();
+            ADD_FAILURE() << "the awaited window never showed";
+        }
+    });
+    t->start(5);
+}
+
+QMessageBox* openMessageBox() {
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
+
+class QtHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<SampleForm>(host);
+        form->load();
+        form->show();
+        window = host.windowOf(*form);
+        ASSERT_NE(window, nullptr);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        host.unloadAll();
+        form.reset();
+        QCoreApplication::processEvents();
+    }
+    template <class W>
+    W* widget(const forms::Control& c) {
+        auto* w = dynamic_cast<W*>(host.widgetOf(c));
+        EXPECT_NE(w, nullptr) << c.displayName();
+        return w;
+    }
+    int px(double twips) const { return static_cast<int>(std::lround(twips / host.twipsPerPixel())); }
+
+    forms::QtHost host;
+    std::unique_ptr<SampleForm> form;
+    qtui::FormWindow* window = nullptr;
+};
+
+TEST_F(QtHostTest, EveryControlHasItsWidgetAtItsTwipPlace) {
+    EXPECT_DOUBLE_EQ(host.twipsPerPixel(), 15.0);   // the offscreen screen has 96 dpi
+    struct Place {
+        const forms::Control& control;
+        const char* widgetClass;
+        const QWidget* parent;
+    };
+    const Place places[] = {
+        {form->frameName, "QGroupBox", window->client()},
+        {form->labelName, "QLabel", host.widgetOf(form->frameName)},   // inside its frame
+        {form->textBoxName, "QLineEdit", host.widgetOf(form->frameName)},
+        {form->textBoxNotes, "QTextEdit", window->client()},
+        {form->buttonGo, "QPushButton", window->client()},
+        {form->checkBoxAgree, "QCheckBox", window->client()},
+        {form->radioButtonSize(2), "QRadioButton", window->client()},
+        {form->listBoxItems, "QListWidget", window->client()},
+        {form->scrollBarLevel, "QScrollBar", window->client()},
+    };
+    for (const Place& p : places) {
+        QWidget* w = host.widgetOf(p.control);
+        ASSERT_NE(w, nullptr) << p.control.displayName();
+        EXPECT_STREQ(w->metaObject()->className(), p.widgetClass) << p.control.displayName();
+        EXPECT_EQ(w->parentWidget(), p.parent) << p.control.displayName();
+        EXPECT_EQ(w->geometry(), QRect(px(p.control.left()), px(p.control.top()), px(p.control.width()),
+                                       px(p.control.height())))
+            << p.control.displayName();
+        EXPECT_TRUE(w->isVisible()) << p.control.displayName();
+    }
+    // The window: caption, a fixed inner size that leaves room for the menu bar.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Sample Form"));
+    EXPECT_EQ(window->client()->size(), QSize(px(form->scaleWidth()), px(form->scaleHeight())));
+    ASSERT_NE(window->menuBar(), nullptr);
+    EXPECT_EQ(window->client()->y(), window->menuBar()->height());
+    // Captions keep their access keys for the buttons; a label shows none.
+    EXPECT_EQ(widget<QPushButton>(form->buttonGo)->text(), QStringLiteral("&Go"));
+    EXPECT_EQ(widget<QLabel>(form->labelName)->text(), QStringLiteral("Name:"));
+    EXPECT_EQ(widget<QListWidget>(form->listBoxItems)->count(), 3);
+}
+
+TEST_F(QtHostTest, PropertyChangesInCodeUpdateTheWidgetsAndRaiseOneEvent) {
+    form->textBoxName.setText("Ann");
+    form->textBoxNotes.setText("first\r\nsecond");
+    form->buttonGo.move(4320, 300, 1800, 450);
+    form->checkBoxAgree.setVisible(false);
+    form->labelStatus.setCaption("Ready");
+    form->listBoxItems.addItem("Cherries");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget<QLineEdit>(form->textBoxName)->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(widget<QTextEdit>(form->textBoxNotes)->toPlainText(), QStringLiteral("first\nsecond"));
+    EXPECT_EQ(host.widgetOf(form->buttonGo)->geometry(), QRect(288, 20, 120, 30));
+    EXPECT_FALSE(host.widgetOf(form->checkBoxAgree)->isVisible());
+    EXPECT_EQ(widget<QLabel>(form->labelStatus)->text(), QStringLiteral("Ready"));
+    EXPECT_EQ(widget<QListWidget>(form->listBoxItems)->count(), 4);
+    EXPECT_EQ(form->log, std::vector<std::string>{"textBoxName_Change Ann"});   // raised once, by the model
+}
+
+TEST_F(QtHostTest, ClicksOnWidgetsRaiseTheModelsEvents) {
+    QTest::mouseClick(host.widgetOf(form->buttonGo), Qt::LeftButton);
+    QTest::mouseClick(host.widgetOf(form->checkBoxAgree), Qt::LeftButton);
+    QTest::mouseClick(host.widgetOf(form->radioButtonSize(1)), Qt::LeftButton);
+    QTest::mouseClick(host.widgetOf(form->radioButtonSize(2)), Qt::LeftButton);
+    QTest::mouseClick(host.widgetOf(form->labelStatus), Qt::LeftButton);
+    auto* list = widget<QListWidget>(form->listBoxItems);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(form->log, (std::vector<std::string>{"buttonGo_Click", "checkBoxAgree_Click 1", "radioButtonSize_Click 1",
+                                                    "radioButtonSize_Click 2", "labelStatus_Click",
+                                                    "listBoxItems_Click 1"}));
+    // The model cleared the sibling; the widgets show what the model holds.
+    EXPECT_FALSE(form->radioButtonSize(1).value());
+    EXPECT_FALSE(widget<QRadioButton>(form->radioButtonSize(1))->isChecked());
+    EXPECT_TRUE(widget<QRadioButton>(form->radioButtonSize(2))->isChecked());
+    EXPECT_EQ(widget<QCheckBox>(form->checkBoxAgree)->checkState(), Qt::Checked);
+    EXPECT_TRUE(list->item(1)->isSelected());
+    EXPECT_EQ(form->activeControl(), &form->listBoxItems);
+}
+
+TEST_F(QtHostTest, AClickOnADisabledOrBlockedControlRaisesNothing) {
+    form->checkBoxAgree.setEnabled(false);
+    QTest::mouseClick(host.widgetOf(form->checkBoxAgree), Qt::LeftButton);
+    {
+        forms::Host::BusyScope busy(host);   // long work: only its Cancel would get through
+        QTest::mouseClick(host.widgetOf(form->buttonGo), Qt::LeftButton);
+        QTest::mouseClick(host.widgetOf(form->radioButtonSize(0)), Qt::LeftButton);
+    }
+    EXPECT_TRUE(form->log.empty());
+    EXPECT_FALSE(widget<QRadioButton>(form->radioButtonSize(0))->isChecked());
+}
+
+TEST_F(QtHostTest, TypingGoesThroughKeyDownAndKeyPress) {
+    QWidget* box = host.widgetOf(form->textBoxName);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, "an3n");
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_E);
+    QTest::keyClick(box, Qt::Key_7, Qt::KeypadModifier);
+    EXPECT_EQ(form->textBoxName.text(), "ANE");   // upper-cased, digits refused by KeyPress
+    EXPECT_EQ(widget<QLineEdit>(form->textBoxName)->text(), QStringLiteral("ANE"));
+    EXPECT_EQ(widget<QLineEdit>(form->textBoxName)->cursorPosition(), 3);
+    EXPECT_EQ(form->keyDowns, (std::vector<int>{65, 78, 51, 78, 8, 69, 103}));
+}
+
+TEST_F(QtHostTest, EnterPressesTheDefaultButtonAndTabMovesTheFocus) {
+    QWidget* notes = host.widgetOf(form->textBoxNotes);
+    QTest::mouseClick(notes, Qt::LeftButton);
+    ASSERT_EQ(form->activeControl(), &form->textBoxNotes);
+    QTest::keyClicks(notes, "hi");
+    QTest::keyClick(notes, Qt::Key_Return);   // the default button, from a multi-line box too
+    EXPECT_EQ(form->textBoxNotes.text(), "hi");
+    ASSERT_FALSE(form->log.empty());
+    EXPECT_EQ(form->log.back(), "buttonGo_Click");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(form->activeControl(), &form->buttonGo);
+    EXPECT_EQ(QApplication::focusWidget(), host.widgetOf(form->buttonGo));
+}
+
+TEST_F(QtHostTest, AccessKeysClickTheirControlsAndMenusRunTheirClicks) {
+    QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(form->checkBoxAgree.value(), 1);
+    window->actionOf(form->menuOpen)->trigger();
+    EXPECT_EQ(form->log, (std::vector<std::string>{"checkBoxAgree_Click 1", "menuOpen_Click"}));
+    EXPECT_EQ(window->actionOf(form->menuExit)->text(), QStringLiteral("E&xit"));
+    EXPECT_TRUE(window->actionOf(form->separator1)->isSeparator());
+    form->menuOpen.setEnabled(false);
+    EXPECT_FALSE(window->actionOf(form->menuOpen)->isEnabled());
+}
+
+TEST_F(QtHostTest, ScrollBarStepsGoThroughTheModel) {
+    auto* bar = widget<QScrollBar>(form->scrollBarLevel);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(form->scrollBarLevel.value(), 3);
+    EXPECT_EQ(bar->value(), 3);
+    // An inverted bar (Min > Max): the right arrow still moves toward Max.
+    form->scrollBarLevel.setMin(10);
+    form->scrollBarLevel.setMax(1);
+    EXPECT_TRUE(bar->invertedAppearance());
+    const int before = form->scrollBarLevel.value();
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);   // visually right on an inverted bar
+    EXPECT_EQ(form->scrollBarLevel.value(), before - 1);
+}
+
+TEST_F(QtHostTest, AModalDialogReturnsWhenItsOkButtonIsClicked) {
+    SampleDialog dialog(host);
+    dialog.load();
+    when([&] { return QApplication::activeModalWidget() == host.windowOf(dialog); },
+         [&] {
+             QWidget* box = host.widgetOf(dialog.textBoxValue);
+             QTest::keyClicks(box, "42");
+             QTest::keyClick(box, Qt::Key_Return);   // the default button
+         });
+    dialog.showModal();
+    EXPECT_TRUE(dialog.okChosen);
+    EXPECT_TRUE(dialog.isLoaded());
+    EXPECT_FALSE(dialog.visible());
+    EXPECT_EQ(dialog.textBoxValue.text(), "42");
+    EXPECT_EQ(host.windowOf(dialog)->windowTitle(), QStringLiteral("Enter a Value"));
+    dialog.unload();
+}
+
+TEST_F(QtHostTest, AModalDialogClosedByItsCloseBoxIsUnloaded) {
+    forms::FormRef<SampleDialog> ref(host);
+    ref->textBoxValue.setText("kept?");
+    when([&] { return ref.isLoaded() && QApplication::activeModalWidget() == host.windowOf(*ref); },
+         [&] { host.windowOf(*ref)->close(); });
+    ref->showModal();
+    EXPECT_FALSE(ref.isLoaded());
+    EXPECT_EQ(ref->textBoxValue.text(), "");   // a fresh instance
+    ref.unload();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(QtHostTest, ATimerFiresInsideAModalLoop) {
+    forms::FormRef<SampleDialog> ref(host);
+    ref->timerClose.setInterval(30);
+    ref->timerClose.setEnabled(true);
+    QElapsedTimer t;
+    t.start();
+    ref->showModal();   // the tick unloads the dialog, which ends the modal show
+    EXPECT_FALSE(ref.isLoaded());
+    EXPECT_GE(t.elapsed(), 25);
+    EXPECT_LT(t.elapsed(), 2000);
+}
+
+TEST_F(QtHostTest, MessageBoxesOfferExactlyTheirButtonSet) {
+    struct Case {
+        forms::MsgButtons buttons;
+        QStringList captions;
+        const char* click;
+        forms::MsgResult result;
+    };
+    const Case cases[] = {
+        {forms::MsgButtons::OK, {"OK"}, "OK", forms::MsgResult::OK},
+        {forms::MsgButtons::OKCancel, {"OK", "Cancel"}, "Cancel", forms::MsgResult::Cancel},
+        {forms::MsgButtons::YesNo, {"&Yes", "&No"}, "&No", forms::MsgResult::No},
+        {forms::MsgButtons::YesNo, {"&Yes", "&No"}, "&Yes", forms::MsgResult::Yes},
+        {forms::MsgButtons::RetryCancel, {"&Retry", "Cancel"}, "&Retry", forms::MsgResult::Retry},
+    };
+    for (const Case& c : cases) {
+        QStringList seen;
+        QString title, text;
+        when([] { return openMessageBox() != nullptr; },
+             [&] {
+                 QMessageBox* box = openMessageBox();
+                 title = box->windowTitle();
+                 text = box->text();
+                 for (QAbstractButton* b : box->buttons()) seen << b->text();
+                 for (QAbstractButton* b : box->buttons())
+                     if (b->text() == QString::fromLatin1(c.click)) b->click();
+             });
+        const forms::MsgResult r = host.msgBox("Line one\r\nA r e  you sure ?", c.buttons, forms::MsgIcon::Question, "Title");
+        EXPECT_EQ(r, c.result) << c.click;
+        seen.sort();
+        QStringList want = c.captions;
+        want.sort();
+        EXPECT_EQ(seen, want);
+        EXPECT_EQ(title, QStringLiteral("Title"));
+        EXPECT_EQ(text, QStringLiteral("Line one\nA r e  you sure ?"));
+    }
+}
+
+TEST_F(QtHostTest, AYesNoBoxCannotBeEscapedOrClosed) {
+    bool stillOpen = false;
+    when([] { return openMessageBox() != nullptr; },
+         [&] {
+             QMessageBox* box = openMessageBox();
+             QTest::keyClick(box, Qt::Key_Escape);
+             box->close();
+             QCoreApplication::processEvents();
+             stillOpen = openMessageBox() == box && box->isVisible();
+             for (QAbstractButton* b : box->buttons())
+                 if (b->text() == QStringLiteral("&Yes")) b->click();
+         });
+    EXPECT_EQ(host.msgBox("Save?", forms::MsgButtons::YesNo, forms::MsgIcon::Question, "Vantrel"), forms::MsgResult::Yes);
+    EXPECT_TRUE(stillOpen);
+    // An OK/Cancel box closed by Escape answers Cancel.
+    when([] { return openMessageBox() != nullptr; }, [] { QTest::keyClick(openMessageBox(), Qt::Key_Escape); });
+    EXPECT_EQ(host.msgBox("Go on?", forms::MsgButtons::OKCancel, forms::MsgIcon::None, ""), forms::MsgResult::Cancel);
+}
+
+TEST_F(QtHostTest, TicksWaitWhileAMessageBoxIsOpen) {
+    forms::FormRef<SampleDialog> ref(host);
+    ref->timerClose.setInterval(10);
+    ref->timerClose.setEnabled(true);
+    ref->show();
+    bool loadedWhileBoxOpen = false;
+    when([] { return openMessageBox() != nullptr; },
+         [&] {
+             QTest::qWait(60);   // well past the interval
+             loadedWhileBoxOpen = ref.isLoaded();
+             openMessageBox()->buttons().front()->click();
+         });
+    host.msgBox("Wait", forms::MsgButtons::OK, forms::MsgIcon::None, "Hold");
+    EXPECT_TRUE(loadedWhileBoxOpen);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ref.isLoaded(); }, 1000));
+    EXPECT_FALSE(ref.isLoaded());   // delivered once the box closed
+}
+
+TEST_F(QtHostTest, ThePictureBoxShowsWhatTheModelDraws) {
+    form->pictureBoxSketch.setBackColor(forms::colors::White);
+    form->pictureBoxSketch.line(0, 0, form->pictureBoxSketch.scaleWidth(), form->pictureBoxSketch.scaleHeight(),
+                                forms::colors::Red);
+    QCoreApplication::processEvents();
+    const QImage img = host.widgetOf(form->pictureBoxSketch)->grab().toImage();
+    const QPoint mid(img.width() / 2, img.height() / 2);
+    bool red = false;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy) {
+            const QColor c = img.pixelColor(mid + QPoint(dx, dy));
+            if (c.red() > 200 && c.green() < 80) red = true;
+        }
+    EXPECT_TRUE(red);
+    EXPECT_EQ(img.pixelColor(img.width() - 5, 4), QColor(Qt::white));
+}
+
+TEST_F(QtHostTest, UnloadingAFormFromItsOwnButtonClosesItsWindow) {
+    forms::FormRef<SampleDialog> ref(host);
+    ref->show();
+    QPointer<qtui::FormWindow> w = host.windowOf(*ref);
+    QTest::mouseClick(host.widgetOf(ref->buttonCancel), Qt::LeftButton);   // its handler unloads
+    EXPECT_FALSE(ref.isLoaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(QtHostTest, ThePointerIsTheHourglassUntilSetBack) {
+    host.setPointer(forms::Pointer::Hourglass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    host.setPointer(forms::Pointer::Hourglass);
+    host.setPointer(forms::Pointer::Default);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(QtHostTest, FontsMapToInstalledFamiliesAndSymbolFontsAreOffered) {
+    const std::vector<std::string> fonts = host.screenFonts();
+    for (const char* name : {"MS Sans Serif", "Arial", "Courier", "Wingdings", "Monotype Sorts"})
+        EXPECT_NE(std::find(fonts.begin(), fonts.end(), name), fonts.end()) << name;
+    form->buttonGo.setFontName("Courier");
+    form->buttonGo.setFontSize(12);
+    const QFont f = host.widgetOf(form->buttonGo)->font();
+    EXPECT_TRUE(QFontInfo(f).fixedPitch());
+    EXPECT_DOUBLE_EQ(f.pointSizeF(), 12.0);
+    form->buttonGo.setFontName("Wingdings");
+    form->buttonGo.setCaption("l");
+    EXPECT_EQ(widget<QPushButton>(form->buttonGo)->text(), QString::fromUtf8("●"));
+    EXPECT_GT(host.textWidth(forms::Font{"Arial", 12, false, false, false}, "ABCDEFGHI abcdefghi0"),
+              host.textWidth(forms::Font{"Arial", 8.25, false, false, false}, "ABCDEFGHI abcdefghi0"));
+}
+
+}  // namespace

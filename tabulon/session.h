@@ -1,0 +1,157 @@
+#pragma once
+// The analysis program's state: everything the program keeps between events, from the open
+// survey (inherited from core::SurveySession) to the settings of its analysis, print, export and
+// web commands. main() creates one Session and passes it by reference; nothing is global.
+//
+//   forms::QtHost host(...);
+//   tabulon::Session session(host);
+//   session.programFolder = sys::programFolder();
+//   session.commandLine = sys::commandLine(argc, argv);
+//   tabulon::start(session);        // loads and shows formMain (start-up, command line)
+//   ... run the host's event loop until session.programEnded ...
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/dialogs/form_openfile.h"
+#include "core/dialogs/status.h"
+#include "core/survey_session.h"
+#include "platform/files/files.h"
+#include "platform/forms/forms.h"
+
+namespace tabulon {
+
+class formMain;
+
+// Commands of the main window whose windows belong to the analysis and respondent-data parts of
+// the program. The main window checks each command's guard first and then calls the hook, when
+// one is set; an unset hook leaves the command inert.
+struct CommandHooks {
+    std::function<void()> fixedChoiceAnalysis;     // analysisKind, analysisSource, ... are set
+    std::function<void()> commentAnalysis;
+    std::function<void()> openEndedAnalysis;
+    std::function<void()> editResponses;
+    std::function<void()> exportResponses;
+    std::function<void()> mergeSurvey;
+    std::function<void()> importText;
+    std::function<void(int drive)> importMailDisk;  // 0 a:, 1 b:
+    std::function<void()> downloadPostings;
+    std::function<void()> importPostings;
+    std::function<void()> printRespondents;
+    std::function<void()> printComments;
+    std::function<void()> printOpenEnded;
+    std::function<void()> downloadJdb;
+    std::function<void()> convertJdb;
+    std::function<void()> uploadToWeb;
+};
+
+struct Session : core::SurveySession {
+    explicit Session(forms::Host& host);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // ---- the program itself ----
+    std::string programFolder;          // folder of the executable (start picture, zentconv)
+    std::string commandLine;            // the whole command line: a survey path when not empty
+    bool programEnded = false;          // Exit or the main window closed
+
+    // ---- the shared dialogs ----
+    core::OpenFileChoice openFile;      // fileChosen, chosenFolder, chosenFileName
+    core::DialogOwner owner;
+    core::ProgressLink progress;        // cancelRequested
+
+    // ---- the open survey ----
+    std::string sdbPath, rdbPath, tdbPath;
+    int16_t reopenRequested = 0;
+    bool sdbOpen() const { return files.sdb.isOpen(); }
+    bool rdbOpen() const { return files.rdb.isOpen(); }
+    bool tdbOpen() const { return files.tdb.isOpen(); }
+    int32_t& lastRespondent() { return answers.lastRespondent; }
+    int32_t responseRecordLength() const { return answers.responseRecordLength; }
+    int16_t currentQuestion = 1;
+    int16_t programPictureShown = 0;
+    int16_t surveyPictureShown = 0;
+
+    // ---- work tables of the analysis and merge commands (entries 0..N) ----
+    std::vector<int16_t> categoryCounts, rowLabelWidths;
+    std::vector<std::string> questionKeywords;
+    std::vector<double> selectedQuestions;          // at least entries 0..6
+    std::vector<int32_t> selectedAnswerValues;
+    std::vector<std::string> keywords;
+    int16_t keywordCount = 0;
+    std::vector<int16_t> sourceQuestionTypes, sourceAnswerCounts;
+    int16_t selectedCount = 0;
+
+    // ---- start-up defaults ----
+    std::string fieldDelimiter;
+    std::string delimiterReplacement;
+    int16_t webLoggedOn = 0;
+    std::string webUser, webPassword, webServer, cgiDirectory, postScript;
+    int16_t graphPrintStyle = 0;
+    int16_t graphDestination = 5;
+    std::string textSample;
+    int16_t resetPrintMargins = -1;
+    std::string printFontName;
+    int16_t printFontIndex = 0;
+    float printFontSize = 0;
+    int16_t percentOfEligible = 0;
+    int16_t topTwoSingle = 1, topTwoRating = 1, topTwoScroll = 1, topTwoDual = 1;
+    int16_t matchWordBoundary = 1, countMultipleInstances = 1, sortKeywords = 1;
+    int16_t duplicateAction = 1;
+    std::string tdbBanner;              // 160 bytes written at the start of every new text store
+    std::vector<std::string> printLabels;
+
+    // ---- hand-over to the analysis and respondent-data windows ----
+    int16_t analysisKind = 0;           // 1 banner, 2 cross tab, 3 frequency, 5 ranking, 6 multi-field
+    int16_t analysisOrigin = 0;         // 1 AnalOpen, 2 Analysis
+    int16_t pickedQuestionCount = 0;
+    int16_t verbatimOpenEnded = 0, verbatimComments = 0;
+    int16_t printCurrentOnly = 0;
+    int16_t printDialogAccepted = 0;
+    std::string workPath;
+    int32_t exportFromRespondent = 0, exportToRespondent = 0, fromQuestion = 0, toQuestion = 0;
+    int16_t exportAccepted = 0;
+    std::string sourcePath;
+    int16_t mergeFromMailDisk = 0, mergeConfirmed = 0;
+    std::string lastDiskStamp = std::string(20, ' ');
+    std::string jdbPath, targetPath;
+    int16_t convertAccepted = 0;
+    int16_t downloadKind = 0, downloadDone = 0, webOperation = 0;
+    int16_t editArmed = 0;
+
+    // ---- a merge or import source and the posting work file ----
+    files::RecordFile sourceFile;       // the merge source's survey definition
+    files::TextFile sourceTextFile;     // an import source (text export, postings)
+    int16_t sourceOpen = 0;
+    files::ByteFile sourceRdbFile;
+    int16_t sourceRdbOpen = 0;
+    files::ByteFile sourceTdbFile;
+    int16_t sourceTdbOpen = 0;
+    files::TextFile workFile;
+
+    CommandHooks commands;
+
+    // ---- the windows ----
+    forms::FormRef<tabulon::formMain> formMain;
+    forms::FormRef<core::formOpenfile> formOpenfile;
+    forms::FormRef<core::Status> Status;
+
+    // Sets the start-up defaults and builds tdbBanner.
+    void setStartupDefaults();
+    // Sizes the work tables for N questions (selectedQuestions at least 0..6).
+    void sizeWorkTables(int questionCount);
+    // Closes the merge or import source's files and clears their flags.
+    void closeSourceFiles();
+    // Closes the survey's three files and the source's.
+    void closeAllFiles();
+};
+
+// The text-store header text of the analysis program: three lines ending in CR LF, 160 bytes.
+std::string buildTdbBanner();
+
+// Loads the main window (start-up: defaults, placement, the command line) and shows it.
+void start(Session& session);
+
+}  // namespace tabulon

@@ -1,0 +1,223 @@
+// Closing a survey and resetting its responses: both confirmations, the files made anew under the
+// header lock, and the reset refused, with nothing lost, while another process holds the survey.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/survey_definition.h"
+#include "platform/files/files.h"
+#include "tabulon/form_main.h"
+#include "tabulon_test_support.h"
+
+namespace {
+
+using forms::MsgResult;
+using tabulon_testing::OtherProcess;
+using tabulon_testing::readBytes;
+using tabulon_testing::smallSurvey;
+using tabulon_testing::SurveyBuilder;
+using tabulon_testing::TabulonTest;
+
+const char* const FirstQuestion =
+    "Click on OK to delete all\r\nrespondents answers in\r\nthis Orvaliscope Survey.\r\n\r\nA r e     y o u    s u r e ?";
+const char* const SecondQuestion = "Confirm deleting all respondents\r\nanswers by clicking OK button!";
+const char* const RefusedMessage = "The Survey Database cannot be reset! \r\nSurvey possibly open by another user.";
+
+survey_testing::StoredHeader headerOnDisk(const std::string& path) {
+    return survey_testing::decodeHeader(readBytes(path).substr(0, 2048));
+}
+
+TEST_F(TabulonTest, CloseReturnsToTheNoSurveyStateAndClosesTheMergeSource) {
+    const std::string path = writeSurvey(smallSurvey(2));
+    const std::string source = writeSurvey(smallSurvey(1), "Source");
+    auto& m = startWith(path);
+    session->sourceFile.open(source, core::SurveyRecordLength);
+    session->sourceOpen = -1;
+    session->sourceRdbFile.open(core::siblingPath(source, ".rdb"));
+    session->sourceRdbOpen = -1;
+    session->keywordCount = 4;
+    session->currentQuestion = 3;
+    const std::string before = readBytes(path);
+
+    ASSERT_TRUE(m.menuCloseFile.choose());
+    auto& s = *session;
+    EXPECT_FALSE(s.sdbOpen() || s.rdbOpen() || s.tdbOpen());
+    EXPECT_FALSE(s.sourceFile.isOpen() || s.sourceRdbFile.isOpen());
+    EXPECT_EQ(s.sourceOpen, 0);
+    EXPECT_EQ(s.sourceRdbOpen, 0);
+    EXPECT_FALSE(files::isHeldOpen(path));
+    EXPECT_FALSE(files::isHeldOpen(source));
+    EXPECT_EQ(m.caption(), "Tabulon Enterprise Edition");
+    EXPECT_EQ(m.labelQuestionCount.caption(), "");
+    EXPECT_EQ(m.labelRespondentCount.caption(), "");
+    EXPECT_EQ(s.surveyHeader.questionCount, 0);
+    EXPECT_EQ(s.surveyHeader.respondentCount, 0);
+    for (forms::Menu* menu : {&m.menuOpenFile, &m.menuDownloadJDB, &m.menuConvertJDB, &m.menuUploadToWeb})
+        EXPECT_TRUE(menu->enabled()) << menu->name();
+    EXPECT_FALSE(m.menuCloseFile.enabled());
+    for (forms::Menu* menu : {&m.menuEdit, &m.menuAnalysis, &m.menuPrint, &m.menuExport, &m.menuImport,
+                              &m.menuMailDisk, &m.menuInternet})
+        EXPECT_FALSE(menu->visible()) << menu->name();
+    EXPECT_EQ(s.tables.questionTypes.size(), 2u);
+    EXPECT_EQ(s.tables.questionLabels.size(), 2u);
+    EXPECT_EQ(s.answers.chosenAnswers.size(), 2u);
+    EXPECT_EQ(s.answers.verbatimTexts.size(), 2u);
+    EXPECT_EQ(s.selectedQuestions.size(), 2u);
+    EXPECT_EQ(s.keywords.size(), 2u);
+    EXPECT_EQ(s.keywordCount, 0);
+    EXPECT_EQ(s.currentQuestion, 1);
+    EXPECT_EQ(readBytes(path), before);   // close writes nothing
+
+    // The next survey opens as before.
+    host.onModal<core::formOpenfile>([](core::formOpenfile& f) {
+        f.TextBox.replaceText("Poll.sdb");
+        f.DlgButton(0).click();
+    });
+    session->openFile.chosenFolder = folder.path() + "/";
+    ASSERT_TRUE(m.menuOpenFile.choose());
+    EXPECT_TRUE(s.sdbOpen());
+}
+
+TEST_F(TabulonTest, ResetAnsweredCancelInEitherQuestionChangesNothing) {
+    const std::string path = writeSurvey(smallSurvey(3));
+    const std::string rdb = core::siblingPath(path, ".rdb");
+    const std::string tdb = core::siblingPath(path, ".tdb");
+    const std::string sdbBefore = readBytes(path), rdbBefore = readBytes(rdb), tdbBefore = readBytes(tdb);
+    auto& m = startWith(path);
+
+    host.expectMsgBox("Reset Survey", FirstQuestion, MsgResult::Cancel);
+    ASSERT_TRUE(m.menuResetSurvey.choose());
+    host.expectMsgBox("Reset Survey", FirstQuestion, MsgResult::OK);
+    host.expectMsgBox("Reset Survey", SecondQuestion, MsgResult::Cancel);
+    ASSERT_TRUE(m.menuResetSurvey.choose());
+
+    EXPECT_EQ(host.msgBoxes()[0].icon, forms::MsgIcon::Exclamation);
+    EXPECT_EQ(host.msgBoxes()[0].buttons, forms::MsgButtons::OKCancel);
+    EXPECT_EQ(readBytes(path), sdbBefore);
+    EXPECT_EQ(readBytes(rdb), rdbBefore);
+    EXPECT_EQ(readBytes(tdb), tdbBefore);
+    EXPECT_EQ(m.labelRespondentCount.caption(), "3 Respondents");
+}
+
+TEST_F(TabulonTest, ResetDeletesEveryResponseAndKeepsHeaderChangesOfOtherUsers) {
+    for (int respondents : {3, 0}) {
+        SCOPED_TRACE(respondents);
+        const std::string path = writeSurvey(smallSurvey(respondents), "Poll" + std::to_string(respondents));
+        const std::string rdb = core::siblingPath(path, ".rdb");
+        const std::string tdb = core::siblingPath(path, ".tdb");
+        auto& m = startWith(path);
+        // Meanwhile another user gives the survey a new title.
+        {
+            files::RecordFile other;
+            other.open(path, core::SurveyRecordLength);
+            std::string record = other.get(1);
+            record.replace(12, 60, std::string("Renamed Poll") + std::string(48, ' '));
+            other.put(1, record);
+        }
+        host.expectMsgBox("Reset Survey", FirstQuestion, MsgResult::OK);
+        host.expectMsgBox("Reset Survey", SecondQuestion, MsgResult::OK);
+        session->answers.respondentModified = -1;
+        session->editArmed = -1;
+        ASSERT_TRUE(m.menuResetSurvey.choose());
+
+        EXPECT_EQ(readBytes(rdb), "");
+        EXPECT_EQ(readBytes(tdb), session->tdbBanner);
+        const auto header = headerOnDisk(path);
+        EXPECT_EQ(header.respondentCount, 0);
+        EXPECT_EQ(header.questionCount, 3);
+        EXPECT_EQ(header.title.substr(0, 12), "Renamed Poll");
+        EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+        EXPECT_EQ(m.caption(), "Renamed Poll " + path);
+        EXPECT_EQ(session->lastRespondent(), 0);
+        EXPECT_EQ(session->answers.respondentModified, 0);
+        EXPECT_EQ(session->editArmed, 0);
+        EXPECT_TRUE(session->sdbOpen() && session->rdbOpen() && session->tdbOpen());
+        EXPECT_TRUE(m.menuCloseFile.enabled());   // the survey stays open
+        // The lock on record 1 is free again.
+        files::RecordFile other;
+        other.open(path, core::SurveyRecordLength);
+        EXPECT_NO_THROW(other.lockRecord(1));
+        host.verifyExpectations();
+    }
+}
+
+TEST_F(TabulonTest, ResetIsRefusedWhileAnotherProcessHoldsTheSurveyOpenAndNothingIsLost) {
+    struct Case {
+        const char* name;
+        std::string extension;
+    };
+    for (const Case& c : {Case{"response file held", ".rdb"}, Case{"text store held", ".tdb"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writeSurvey(smallSurvey(4), std::string("Held") + c.extension.substr(1));
+        const std::string rdb = core::siblingPath(path, ".rdb");
+        const std::string tdb = core::siblingPath(path, ".tdb");
+        const std::string sdbBefore = readBytes(path), rdbBefore = readBytes(rdb), tdbBefore = readBytes(tdb);
+        auto& m = startWith(path);
+        const std::string held = core::siblingPath(path, c.extension);
+        OtherProcess other([&] {
+            static files::ByteFile file;
+            file.open(held);
+        });
+        ASSERT_TRUE(other.ready);
+
+        host.expectMsgBox("Reset Survey", FirstQuestion, MsgResult::OK);
+        host.expectMsgBox("Reset Survey", SecondQuestion, MsgResult::OK);
+        host.expectMsgBox("Survey Reset Error", RefusedMessage, MsgResult::OK);
+        ASSERT_TRUE(m.menuResetSurvey.choose());
+        EXPECT_EQ(host.msgBoxes().back().icon, forms::MsgIcon::Critical);
+        other.release();
+
+        EXPECT_EQ(readBytes(path), sdbBefore);
+        EXPECT_EQ(readBytes(rdb), rdbBefore);
+        EXPECT_EQ(readBytes(tdb), tdbBefore);
+        EXPECT_EQ(m.labelRespondentCount.caption(), "4 Respondents");
+        EXPECT_TRUE(session->rdbOpen() && session->tdbOpen());
+        // Our files are open again and readable.
+        EXPECT_EQ(session->files.rdb.length(), static_cast<long long>(rdbBefore.size()));
+        EXPECT_EQ(session->files.tdb.read(1, 11), "Orvaliscope");
+        files::RecordFile probe;
+        probe.open(path, core::SurveyRecordLength);
+        EXPECT_NO_THROW(probe.lockRecord(1));
+        host.verifyExpectations();
+    }
+}
+
+TEST_F(TabulonTest, ResetWaitsForTheHeaderLockThenGivesUpWithNothingChanged) {
+    const std::string path = writeSurvey(smallSurvey(2));
+    const std::string rdb = core::siblingPath(path, ".rdb");
+    const std::string rdbBefore = readBytes(rdb);
+    auto& m = startWith(path);
+    OtherProcess other([&] {
+        static files::RecordFile file;
+        file.open(path, core::SurveyRecordLength);
+        file.lockRecord(1);
+    });
+    ASSERT_TRUE(other.ready);
+    // Opening the Edit menu reads the header again, which the lock holds up as well.
+    host.expectMsgBox("Record locked by another user.", "Shall I try to access it again?", MsgResult::No);
+    host.expectMsgBox("Reset Survey", FirstQuestion, MsgResult::OK);
+    host.expectMsgBox("Reset Survey", SecondQuestion, MsgResult::OK);
+    host.expectMsgBox("Error Message", "Access To File Denied!", MsgResult::Cancel);
+    ASSERT_TRUE(m.menuResetSurvey.choose());
+    other.release();
+    EXPECT_EQ(readBytes(rdb), rdbBefore);
+    EXPECT_EQ(headerOnDisk(path).respondentCount, 2);
+    EXPECT_TRUE(session->rdbOpen());
+}
+
+TEST_F(TabulonTest, ResetOfASurveyOpenedWithoutItsTextStoreCreatesNone) {
+    const std::string path = writeSurvey(smallSurvey(2), "Poll", false);
+    const std::string tdb = core::siblingPath(path, ".tdb");
+    host.expectMsgBox("Open File Error", tdb + " file not found...\r\nSome answers may not be available!",
+                      MsgResult::OK);
+    auto& m = startWith(path);
+    host.expectMsgBox("Reset Survey", FirstQuestion, MsgResult::OK);
+    host.expectMsgBox("Reset Survey", SecondQuestion, MsgResult::OK);
+    ASSERT_TRUE(m.menuResetSurvey.choose());
+    EXPECT_FALSE(tabulon_testing::fileExists(tdb));
+    EXPECT_FALSE(session->tdbOpen());
+    EXPECT_EQ(readBytes(core::siblingPath(path, ".rdb")), "");
+    EXPECT_EQ(headerOnDisk(path).respondentCount, 0);
+}
+
+}  // namespace

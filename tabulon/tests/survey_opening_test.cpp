@@ -1,0 +1,350 @@
+// Opening a survey for analysis: a good survey through the menu, the format check and the
+// converter offer, missing response file and text store, a survey locked by another process.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/survey_definition.h"
+#include "platform/files/files.h"
+#include "tabulon/form_main.h"
+#include "tabulon_test_support.h"
+
+namespace {
+
+using forms::MsgResult;
+using tabulon_testing::fileExists;
+using tabulon_testing::OtherProcess;
+using tabulon_testing::readBytes;
+using tabulon_testing::smallSurvey;
+using tabulon_testing::SurveyBuilder;
+using tabulon_testing::TabulonTest;
+
+const char* const ConvertQuestion =
+    "This Orvaliscope file needs to be\r\nconverted to the new 99 format!\r\n\r\nWould you like to convert it now?";
+const char* const OpenNowQuestion =
+    "If file conversion process completed\r\nsuccessfully, you can open the file.\r\n\r\nWould you like to open it now?";
+
+std::string missingResponsesWarning(const std::string& rdbPath) {
+    return rdbPath +
+           " file not found.\r\nOpening survey without any answers.\r\nIf you continue, any previous answers\r\n"
+           "will be lost --------> Shall I Continue?\r\n";
+}
+
+void expectSurveyOpenMenus(tabulon::formMain& m, bool commentsEnabled) {
+    EXPECT_FALSE(m.menuOpenFile.enabled());
+    EXPECT_TRUE(m.menuCloseFile.enabled());
+    EXPECT_TRUE(m.menuDownloadJDB.visible());
+    EXPECT_FALSE(m.menuDownloadJDB.enabled());
+    EXPECT_TRUE(m.menuConvertJDB.visible());
+    EXPECT_FALSE(m.menuConvertJDB.enabled());
+    EXPECT_TRUE(m.menuUploadToWeb.enabled());
+    for (forms::Menu* menu : {&m.menuEdit, &m.menuAnalysis, &m.menuPrint, &m.menuExport, &m.menuImport,
+                              &m.menuMailDisk, &m.menuInternet, &m.menuDownloadPOS})
+        EXPECT_TRUE(menu->visible()) << menu->name();
+    EXPECT_EQ(m.menuPrintComments.enabled(), commentsEnabled);
+    EXPECT_EQ(m.menuAnalysisComments.enabled(), commentsEnabled);
+    EXPECT_TRUE(m.menuPrintOpenEnd.enabled());
+    EXPECT_TRUE(m.menuAnalysisOpenEnd.enabled());
+}
+
+void expectNoSurvey(tabulon::Session& s) {
+    EXPECT_FALSE(s.sdbOpen());
+    EXPECT_FALSE(s.rdbOpen());
+    EXPECT_FALSE(s.tdbOpen());
+    auto& m = s.formMain.get();
+    EXPECT_EQ(m.caption(), "Tabulon Enterprise Edition");
+    EXPECT_TRUE(m.menuOpenFile.enabled());
+    EXPECT_FALSE(m.menuCloseFile.enabled());
+    EXPECT_FALSE(m.menuAnalysis.visible());
+}
+
+TEST_F(TabulonTest, GoodSurveyOpensThroughTheMenuWithItsCountsTablesAndMenus) {
+    const std::string path = writeSurvey(smallSurvey(2));
+    auto& m = startWith();
+    bool dialogChecked = false;
+    session->openFile.chosenFolder = folder.path() + "/";
+    host.onModal<core::formOpenfile>([&](core::formOpenfile& f) {
+        EXPECT_EQ(f.caption(), "Select a Survey");
+        EXPECT_EQ(f.FileListBox.pattern(), "*.sdb");
+        EXPECT_EQ(f.TextBox.text(), "*.sdb");
+        EXPECT_EQ(f.TextBox.selLength(), 5);
+        dialogChecked = true;
+        f.TextBox.replaceText("Poll.sdb");
+        f.DlgButton(0).click();
+    });
+    ASSERT_TRUE(m.menuOpenFile.choose());
+    EXPECT_TRUE(dialogChecked);
+    EXPECT_FALSE(session->formOpenfile.isLoaded());
+
+    auto& s = *session;
+    EXPECT_TRUE(s.sdbOpen() && s.rdbOpen() && s.tdbOpen());
+    EXPECT_EQ(s.sdbPath, path);
+    EXPECT_EQ(s.rdbPath, core::siblingPath(path, ".rdb"));
+    EXPECT_EQ(s.tdbPath, core::siblingPath(path, ".tdb"));
+    EXPECT_EQ(m.caption(), "Customer Poll " + path);
+    EXPECT_EQ(m.labelQuestionCount.caption(), "3 Questions");
+    EXPECT_EQ(m.labelRespondentCount.caption(), "2 Respondents");
+    EXPECT_EQ(s.tables.questionTypes, (std::vector<int16_t>{0, 1, 7, 3}));
+    EXPECT_EQ(s.tables.answerCounts, (std::vector<int16_t>{0, 3, 100, 3}));
+    EXPECT_EQ(s.tables.fieldLengths, (std::vector<int16_t>{0, 20, 0, 0}));
+    EXPECT_EQ(s.tables.fieldTypes.size(), 4u);
+    EXPECT_EQ(s.tables.questionLabels, (std::vector<std::string>{"", "1 - COLOUR", "2 - REMARKS", "3 - SERVICE"}));
+    EXPECT_EQ(s.answers.verbatimTexts, std::vector<std::string>(4));
+    EXPECT_EQ(s.answers.chosenAnswers.size(), 4u);
+    EXPECT_EQ(s.selectedQuestions.size(), 7u);
+    EXPECT_EQ(s.categoryCounts.size(), 4u);
+    EXPECT_EQ(s.responseRecordLength(), 26 + 8 * 3);
+    EXPECT_EQ(s.lastRespondent(), 2);
+    EXPECT_EQ(s.openFile.fileChosen, 0);
+    expectSurveyOpenMenus(m, true);
+    EXPECT_TRUE(host.msgBoxes().empty());
+}
+
+TEST_F(TabulonTest, StartPictureClickOpensOnlyWhileNoSurveyIsOpen) {
+    const std::string path = writeSurvey(smallSurvey(1));
+    auto& m = startWith();
+    session->openFile.chosenFolder = folder.path() + "/";
+    host.onModal<core::formOpenfile>([](core::formOpenfile& f) {
+        f.TextBox.replaceText("Poll.sdb");
+        f.DlgButton(0).click();
+    });
+    m.imageGlobal_Click();
+    EXPECT_TRUE(session->sdbOpen());
+    m.imageGlobal_Click();
+    EXPECT_EQ(host.modalShows().size(), 1u);
+}
+
+TEST_F(TabulonTest, CancelledDialogOpensNothing) {
+    writeSurvey(smallSurvey(1));
+    auto& m = startWith();
+    session->openFile.chosenFolder = folder.path() + "/";
+    host.onModal<core::formOpenfile>([](core::formOpenfile& f) { f.DlgButton(1).click(); });
+    ASSERT_TRUE(m.menuOpenFile.choose());
+    expectNoSurvey(*session);
+}
+
+TEST_F(TabulonTest, SurveyPictureReplacesTheStartPicture) {
+    const std::string path = writeSurvey(smallSurvey(1));
+    std::ofstream(folder / "Poll.BMP", std::ios::binary) << tabulon_testing::bmpBytes(20, 10);
+    auto& m = startWith(path);
+    EXPECT_EQ(session->surveyPictureShown, -1);
+    EXPECT_TRUE(m.imageGlobal.visible());
+    EXPECT_EQ(m.imageGlobal.picture().widthPx, 20);
+}
+
+struct FormatCase {
+    const char* name;
+    int16_t fileMark;
+    float version;
+    bool opens;
+};
+
+TEST_F(TabulonTest, FormatCheckAcceptsVersions9And10AndOffersConversionForAnythingElse) {
+    const std::vector<FormatCase> cases = {
+        {"version 9", 5354, 9.0f, true},         {"version 10", 5354, 10.0f, true},
+        {"version 9.5", 5354, 9.5f, false},      {"version 11", 5354, 11.0f, false},
+        {"old file mark", 1029, 9.0f, false},    {"foreign file", 0, 0.0f, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurveyBuilder b = smallSurvey(1);
+        b.header().fileMark = c.fileMark;
+        b.header().formatVersion = c.version;
+        const std::string path = writeSurvey(b, "Survey" + std::to_string(++n));
+        if (!c.opens) host.expectMsgBox("Convert to new file format?", ConvertQuestion, MsgResult::No);
+        startWith(path);
+        EXPECT_EQ(session->sdbOpen(), c.opens);
+        if (!c.opens) {
+            expectNoSurvey(*session);
+            EXPECT_FALSE(files::isHeldOpen(path));
+        }
+        host.verifyExpectations();
+    }
+    EXPECT_TRUE(host.startedPrograms().empty());
+}
+
+TEST_F(TabulonTest, ConversionStartsTheConverterWithThePathAsOneArgumentAndOpensAgainOnRequest) {
+    SurveyBuilder b = smallSurvey(1);
+    b.header().formatVersion = 9.5f;
+    const std::string path = writeSurvey(b, "Old Survey; rm -rf x");
+    // Converted and opened again: the converter has not finished, the file is still old, so the
+    // offer comes once more; this time the user does not want it opened.
+    host.expectMsgBox("Convert to new file format?", ConvertQuestion, MsgResult::Yes);
+    host.expectMsgBox("Convert to new file format!", OpenNowQuestion, MsgResult::Yes);
+    host.expectMsgBox("Convert to new file format?", ConvertQuestion, MsgResult::Yes);
+    host.expectMsgBox("Convert to new file format!", OpenNowQuestion, MsgResult::No);
+    startWith(path);
+    ASSERT_EQ(host.startedPrograms().size(), 2u);
+    for (const auto& started : host.startedPrograms()) {
+        EXPECT_EQ(started.path, session->programFolder + "/zentconv");
+        EXPECT_EQ(started.args, std::vector<std::string>{path});
+    }
+    EXPECT_EQ(host.msgBoxes()[0].icon, forms::MsgIcon::Critical);
+    EXPECT_EQ(host.msgBoxes()[1].icon, forms::MsgIcon::Question);
+    EXPECT_EQ(session->reopenRequested, 0);
+    expectNoSurvey(*session);
+}
+
+TEST_F(TabulonTest, ConvertedFileOpensWhenTheUserSaysItHasFinished) {
+    SurveyBuilder b = smallSurvey(1);
+    b.header().formatVersion = 9.5f;
+    const std::string path = writeSurvey(b);
+    SurveyBuilder converted = smallSurvey(1);
+    host.expectMsgBox("Convert to new file format?", ConvertQuestion, MsgResult::Yes);
+    host.setWhileMsgBoxOpen([&](const forms::MsgBoxRecord& box) {
+        if (box.title == "Convert to new file format!") writeSurvey(converted);   // the converter's work
+    });
+    host.expectMsgBox("Convert to new file format!", OpenNowQuestion, MsgResult::Yes);
+    auto& m = startWith(path);
+    EXPECT_TRUE(session->sdbOpen());
+    EXPECT_EQ(m.labelQuestionCount.caption(), "3 Questions");
+}
+
+TEST_F(TabulonTest, ConverterThatCannotBeStartedIsReportedAndNoOpenIsOffered) {
+    SurveyBuilder b = smallSurvey(1);
+    b.header().formatVersion = 9.5f;
+    const std::string path = writeSurvey(b);
+    host.setStartProgramResult(false);
+    newSession(path);
+    const std::string converter = session->programFolder + "/zentconv";
+    host.expectMsgBox("Convert to new file format?", ConvertQuestion, MsgResult::Yes);
+    host.expectMsgBox("File Conversion Error",
+                      "The converter " + converter + " could not be started.\r\nThe file " + path +
+                          " was not converted.",
+                      MsgResult::OK);
+    tabulon::start(*session);
+    EXPECT_EQ(host.msgBoxes().size(), 2u);
+    expectNoSurvey(*session);
+}
+
+TEST_F(TabulonTest, MissingResponseFileWithoutRespondentsIsCreatedEmpty) {
+    const std::string path = writeSurvey(smallSurvey(0));
+    const std::string rdb = core::siblingPath(path, ".rdb");
+    std::filesystem::remove(rdb);
+    auto& m = startWith(path);
+    EXPECT_TRUE(session->rdbOpen());
+    EXPECT_TRUE(fileExists(rdb));
+    EXPECT_EQ(readBytes(rdb), "");
+    EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+    EXPECT_TRUE(host.msgBoxes().empty());
+}
+
+TEST_F(TabulonTest, MissingResponseFileWithRespondentsDeclinedLeavesNoSurveyAndTheHeaderAlone) {
+    const std::string path = writeSurvey(smallSurvey(5));
+    const std::string rdb = core::siblingPath(path, ".rdb");
+    std::filesystem::remove(rdb);
+    const std::string before = readBytes(path);
+    host.expectMsgBox("Open File Warning", missingResponsesWarning(rdb), MsgResult::No);
+    startWith(path);
+    expectNoSurvey(*session);
+    EXPECT_EQ(main().labelRespondentCount.caption(), "");
+    EXPECT_FALSE(fileExists(rdb));
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_FALSE(files::isHeldOpen(path));
+}
+
+TEST_F(TabulonTest, MissingResponseFileWithRespondentsAcceptedZeroesTheCountOnDisk) {
+    SurveyBuilder b = smallSurvey(5);
+    const std::string path = writeSurvey(b);
+    const std::string rdb = core::siblingPath(path, ".rdb");
+    std::filesystem::remove(rdb);
+    host.expectMsgBox("Open File Warning", missingResponsesWarning(rdb), MsgResult::Yes);
+    auto& m = startWith(path);
+    EXPECT_TRUE(session->sdbOpen());
+    EXPECT_EQ(survey_testing::decodeHeader(readBytes(path).substr(0, 2048)).respondentCount, 0);
+    EXPECT_EQ(survey_testing::decodeHeader(readBytes(path).substr(0, 2048)).title.substr(0, 15), "  Customer Poll");
+    EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+    EXPECT_EQ(readBytes(rdb), "");
+    EXPECT_EQ(session->lastRespondent(), 0);
+    // The header write took the lock on record 1 and gave it back.
+    files::RecordFile other;
+    other.open(path, core::SurveyRecordLength);
+    EXPECT_NO_THROW(other.lockRecord(1));
+}
+
+TEST_F(TabulonTest, MissingTextStoreWithRespondentsOpensWithoutTextsAndWithoutComments) {
+    const std::string path = writeSurvey(smallSurvey(3), "Poll", false);
+    const std::string tdb = core::siblingPath(path, ".tdb");
+    host.expectMsgBox("Open File Error", tdb + " file not found...\r\nSome answers may not be available!",
+                      MsgResult::OK);
+    auto& m = startWith(path);
+    EXPECT_TRUE(session->sdbOpen());
+    EXPECT_FALSE(session->tdbOpen());
+    EXPECT_FALSE(fileExists(tdb));
+    EXPECT_EQ(host.msgBoxes()[0].icon, forms::MsgIcon::Information);
+    expectSurveyOpenMenus(m, false);
+}
+
+TEST_F(TabulonTest, MissingTextStoreWithoutRespondentsIsCreatedWithItsHeaderText) {
+    const std::string path = writeSurvey(smallSurvey(0), "Poll", false);
+    const std::string tdb = core::siblingPath(path, ".tdb");
+    auto& m = startWith(path);
+    EXPECT_TRUE(session->tdbOpen());
+    EXPECT_EQ(readBytes(tdb), session->tdbBanner);
+    expectSurveyOpenMenus(m, true);
+}
+
+TEST_F(TabulonTest, SurveyWithoutCommentsHasBothCommentItemsDisabled) {
+    const std::string path = writeSurvey(smallSurvey(2, 0));
+    auto& m = startWith(path);
+    expectSurveyOpenMenus(m, false);
+}
+
+TEST_F(TabulonTest, SurveyWithoutQuestionsOpens) {
+    SurveyBuilder b;
+    b.header().title = "Nothing yet";
+    const std::string path = writeSurvey(b);
+    auto& m = startWith(path);
+    EXPECT_TRUE(session->sdbOpen());
+    EXPECT_EQ(m.labelQuestionCount.caption(), "0 Questions");
+    EXPECT_EQ(session->tables.questionTypes.size(), 1u);
+    EXPECT_EQ(session->tables.questionLabels.size(), 1u);
+    EXPECT_EQ(session->selectedQuestions.size(), 7u);
+    EXPECT_EQ(session->responseRecordLength(), 26);
+}
+
+TEST_F(TabulonTest, DamagedHeaderIsReportedAndNothingStaysOpen) {
+    SurveyBuilder b = smallSurvey(1);
+    b.header().respondentCount = -4;
+    const std::string path = writeSurvey(b);
+    host.expectMsgBox("Open File Error",
+                      "The survey file " + path + " cannot be opened:\r\nThe survey file names a negative respondent count.",
+                      MsgResult::OK);
+    startWith(path);
+    expectNoSurvey(*session);
+    EXPECT_FALSE(files::isHeldOpen(path));
+}
+
+TEST_F(TabulonTest, SurveyLockedByAnotherProcessIsRetriedSilentlyThenReported) {
+    const std::string path = writeSurvey(smallSurvey(2));
+    OtherProcess other([&] {
+        static files::RecordFile held;
+        held.open(path, core::SurveyRecordLength);
+        held.lockRecord(1);
+    });
+    ASSERT_TRUE(other.ready);
+    host.expectMsgBox("Error Message", "Access To File Denied!", MsgResult::Cancel);
+    startWith(path);
+    EXPECT_EQ(host.msgBoxes().size(), 1u);
+    EXPECT_GE(host.sleptMs(), 49 * 10);   // the silent tries paused between them
+    expectNoSurvey(*session);
+    EXPECT_FALSE(fileExists(core::siblingPath(path, ".rdb")) && session->rdbOpen());
+}
+
+TEST_F(TabulonTest, RetryAfterTheOtherProcessLetGoOpensTheSurvey) {
+    const std::string path = writeSurvey(smallSurvey(2));
+    OtherProcess other([&] {
+        static files::RecordFile held;
+        held.open(path, core::SurveyRecordLength);
+        held.lockRecord(1);
+    });
+    ASSERT_TRUE(other.ready);
+    host.setWhileMsgBoxOpen([&](const forms::MsgBoxRecord&) { other.release(); });
+    host.expectMsgBox("Error Message", "Access To File Denied!", MsgResult::Retry);
+    auto& m = startWith(path);
+    EXPECT_TRUE(session->sdbOpen());
+    EXPECT_EQ(m.labelRespondentCount.caption(), "2 Respondents");
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#pragma once
+// The analysis program as the tests drive it: a scripted host, a temporary survey folder, and a
+// Session started the way main() starts it.
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/dialogs/form_openfile.h"
+#include "platform/files/files.h"
+#include "platform/testing/test_host.h"
+#include "tabulon/form_main.h"
+#include "tabulon/session.h"
+#include "testing/survey_builder.h"
+
+namespace tabulon_testing {
+
+using survey_testing::FixtureQuestion;
+using survey_testing::FixtureRespondent;
+using survey_testing::SurveyBuilder;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string name = "/tmp/tabulon-test-XXXXXX";
+        path_ = ::mkdtemp(name.data()) ? name : std::string();
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline std::string readBytes(const std::string& path) { return survey_testing::readFileBytes(path); }
+inline bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+// A 24-bit BMP of w x h pixels.
+inline std::string bmpBytes(int w, int h) {
+    const int stride = ((w * 24 + 31) / 32) * 4;
+    const int size = 54 + stride * h;
+    std::string b(static_cast<std::size_t>(size), '\0');
+    auto put32 = [&](std::size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<uint32_t>(size));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    b[26] = 1;
+    b[28] = 24;
+    return b;
+}
+
+// A survey of three questions: a single choice with an Other text, an open-ended question and a
+// rating scale; `respondents` stored respondents with comments.
+inline SurveyBuilder smallSurvey(int respondents, int16_t commentsEnabled = 1) {
+    SurveyBuilder b;
+    b.header().title = "  Customer Poll   ";
+    b.header().options.commentsEnabled = commentsEnabled;
+    b.addQuestion(FixtureQuestion::singleChoice("COLOUR", "Which colour?", {{"Red", 0}, {"Blue", 0}, {"Other", 0}}, 20));
+    b.addQuestion(FixtureQuestion::openEnded("REMARKS", "Any remarks?", 100));
+    b.addQuestion(FixtureQuestion::rating("SERVICE", "Rate us.", {{"1", 0}, {"2", 0}, {"3", 0}}, "Poor", "Good", "Fair"));
+    for (int r = 1; r <= respondents; ++r) {
+        FixtureRespondent resp;
+        resp.answers[1].choice = 1 + r % 2;
+        resp.answers[2].text = "Remark " + std::to_string(r);
+        resp.answers[3].choice = 2;
+        resp.comment = "Comment " + std::to_string(r);
+        b.addRespondent(resp);
+    }
+    return b;
+}
+
+class TabulonTest : public ::testing::Test {
+protected:
+    TabulonTest() { host.setVerifyOnDestruction(true); }
+
+    tabulon::Session& newSession(const std::string& commandLine = "") {
+        session.reset();
+        session = std::make_unique<tabulon::Session>(host);
+        session->programFolder = folder.path() + "/program";
+        std::filesystem::create_directories(session->programFolder);
+        session->commandLine = commandLine;
+        return *session;
+    }
+    // Starts the program with a command line, as main() does.
+    tabulon::formMain& startWith(const std::string& commandLine = "") {
+        newSession(commandLine);
+        tabulon::start(*session);
+        return main();
+    }
+    tabulon::formMain& main() { return session->formMain.get(); }
+
+    // File > Open Survey, the user typing `name` in the dialog (opened in `dialogFolder`).
+    void openThroughMenu(const std::string& dialogFolder, const std::string& name) {
+        session->openFile.chosenFolder = dialogFolder + "/";
+        host.onModal<core::formOpenfile>([name](core::formOpenfile& f) {
+            f.TextBox.replaceText(name);
+            f.DlgButton(0).click();
+        });
+        ASSERT_TRUE(main().menuOpenFile.choose());
+    }
+
+    // A survey written to the test folder; returns its .sdb path.
+    std::string writeSurvey(const SurveyBuilder& b, const std::string& base = "Poll", bool textStore = true) {
+        return b.write(folder.path(), base, textStore);
+    }
+
+    forms::TestHost host;
+    TempFolder folder;
+    std::unique_ptr<tabulon::Session> session;
+
+public:
+    ~TabulonTest() override { session.reset(); }
+};
+
+// Runs `child` in a forked process that keeps running until the parent calls release(); the
+// child reports readiness through a pipe before the parent goes on.
+class OtherProcess {
+public:
+    explicit OtherProcess(const std::function<void()>& child) {
+        if (::pipe(ready_) != 0 || ::pipe(go_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready_[0]);
+            ::close(go_[1]);
+            try {
+                child();
+            } catch (...) {
+                ::_exit(1);   // never run the parent's tests in the child
+            }
+            char c = 1;
+            if (::write(ready_[1], &c, 1) != 1) ::_exit(2);
+            if (::read(go_[0], &c, 1) < 0) ::_exit(3);
+            ::_exit(0);
+        }
+        ::close(ready_[1]);
+        ::close(go_[0]);
+        char c = 0;
+        ready = ::read(ready_[0], &c, 1) == 1;
+    }
+    ~OtherProcess() { release(); }
+    void release() {
+        if (pid_ <= 0) return;
+        char c = 1;
+        if (::write(go_[1], &c, 1) != 1) {
+        }
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        ::close(ready_[0]);
+        ::close(go_[1]);
+        pid_ = -1;
+    }
+    bool ready = false;
+
+private:
+    int ready_[2] = {-1, -1};
+    int go_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+}  // namespace tabulon_testing
