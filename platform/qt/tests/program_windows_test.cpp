@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "examples/demo_survey.h"
 #include "interview/form_confirm.h"
 #include "interview/form_main.h"
+#include "interview/form_thankyou.h"
 #include "interview/interview.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
@@ -48,7 +50,7 @@ void saveScreenshot(QWidget* w, const std::string& name) {
 }
 
 // Every control of a form has its widget exactly at its place, relative to its container.
-void expectWidgetsAtControlPlaces(forms::QtHost& host, const forms::Form& form) {
+void expectWidgetsAtControlPlaces(forms::QtHost& host, const forms::Form& form, int atLeast) {
     const double tpp = host.twipsPerPixel();
     auto px = [&](double t) { return static_cast<int>(std::lround(t / tpp)); };
     int checked = 0;
@@ -62,7 +64,7 @@ void expectWidgetsAtControlPlaces(forms::QtHost& host, const forms::Form& form) 
         EXPECT_EQ(w->isVisibleTo(host.windowOf(form)), c->isShowing()) << c->displayName();
         ++checked;
     }
-    EXPECT_GT(checked, 10);
+    EXPECT_GE(checked, atLeast);
 }
 
 class VantrelWindowTest : public ::testing::Test {
@@ -129,8 +131,40 @@ TEST_F(VantrelWindowTest, StartsOnTheDemoSurveyWithItsMainWindow) {
     EXPECT_TRUE(host.widgetOf(m.buttonNextQuestion)->isVisible());
     EXPECT_EQ(host.widgetOf(m.buttonNextQuestion)->geometry().topLeft(), QPoint(4380 / 15, 135 / 15));
     EXPECT_EQ(host.widgetOf(m.buttonNextQuestion)->parentWidget(), host.widgetOf(m.frameControl));
-    expectWidgetsAtControlPlaces(host, m);
+    expectWidgetsAtControlPlaces(host, m, 100);
     saveScreenshot(w, "vantrel_question_1");
+}
+
+TEST(TabulonWindowTest, StartsOnTheDemoSurveyWithItsMainWindowAndMenus) {
+    const std::string folder = freshFolder("tabulon");
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb);
+    forms::QtHost host;
+    {
+        tabulon::Session session(host);
+        session.commandLine = sdb;
+        session.programFolder = folder;
+        tabulon::start(session);
+        QCoreApplication::processEvents();
+        auto& m = *session.formMain;
+        qtui::FormWindow* w = host.windowOf(m);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle().toStdString(), "Coffee Shop Visit " + sdb);
+        EXPECT_EQ(m.width(), 12000);
+        EXPECT_EQ(m.height(), 8580);
+        EXPECT_EQ(w->client()->size(), QSize(static_cast<int>(std::lround(m.scaleWidth() / 15)),
+                                             static_cast<int>(std::lround(m.scaleHeight() / 15))));
+        EXPECT_EQ(m.labelQuestionCount.caption(), "9 Questions");
+        EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+        ASSERT_NE(w->menuBar(), nullptr);
+        EXPECT_TRUE(w->menuBar()->isVisible());
+        EXPECT_EQ(w->actionOf(m.menuFile)->text(), QStringLiteral("&File"));
+        EXPECT_EQ(w->actionOf(m.menuExitStudy)->text(), QStringLiteral("E&xit Tabulon"));
+        EXPECT_TRUE(w->actionOf(m.menuAnalysis)->isVisible());   // a survey is open
+        expectWidgetsAtControlPlaces(host, m, 5);
+        saveScreenshot(w, "tabulon_main");
+        host.closeWindows();
+    }
 }
 
 // The whole demo interview from the keyboard: letters and digits answer, F8 moves on, the
@@ -187,20 +221,23 @@ TEST_F(VantrelWindowTest, AWholeInterviewFromTheKeyboardIsStored) {
     shot(9);
 
     // Finish: the end-of-survey window, answered with its Save button.
-    bool saved = false;
-    QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); }, 2000));
-        saveScreenshot(host.windowOf(*state->formConfirm), "vantrel_confirm");
-        QTest::mouseClick(host.widgetOf(state->formConfirm->buttonSaveAnswers), Qt::LeftButton);
-        saved = true;
+    bool saved = false, thanked = false;
+    QTimer poll;   // acts on each window as it shows, without waiting inside the program's loops
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!saved && state->formConfirm.isLoaded() && state->formConfirm->visible()) {
+            saved = true;
+            saveScreenshot(host.windowOf(*state->formConfirm), "vantrel_confirm");
+            QTest::mouseClick(host.widgetOf(state->formConfirm->buttonSaveAnswers), Qt::LeftButton);
+        } else if (!thanked && state->formThankyou.isLoaded() && state->formThankyou->visible()) {
+            thanked = true;
+            saveScreenshot(host.windowOf(*state->formThankyou), "vantrel_thank_you");
+            QTest::mouseClick(host.widgetOf(state->formThankyou->buttonOK), Qt::LeftButton);
+        }
     });
+    poll.start(10);
     QTest::mouseClick(host.widgetOf(m.buttonFinishSurvey), Qt::LeftButton);
-    // A thank-you window or message may follow; answer whatever modal box shows.
-    for (int i = 0; i < 20 && QApplication::activeModalWidget(); ++i) {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->buttons().front()->click();
-        QTest::qWait(20);
-    }
     EXPECT_TRUE(saved);
+    EXPECT_TRUE(thanked);
 
     const survey_testing::StoredSurvey stored = survey_testing::readSurvey(sdb);
     ASSERT_EQ(stored.header.respondentCount, 1);
@@ -213,7 +250,7 @@ TEST_F(VantrelWindowTest, AWholeInterviewFromTheKeyboardIsStored) {
     EXPECT_EQ(r.answers.at(7).fields, (std::vector<std::string>{"50", "30", "20"}));
     EXPECT_EQ(r.answers.at(8).text, "More seats by the window");
     EXPECT_EQ(r.answers.at(9).column1, 3);
-    EXPECT_EQ(r.answers.at(9).column2, 3);
+    EXPECT_EQ(r.answers.at(9).column2, 6);   // numbered across both columns
 }
 
 }  // namespace
