@@ -12,6 +12,7 @@ formComments::formComments(Interview& s) : forms::Form(s.host, "formComments"), 
     setCaption("Comments");
     setBorderStyle(forms::BorderStyle::FixedDialog);
     move(0, 0, 11910, 8100);
+    setInnerHeight(8100);
     textBoxComments.move(0, 0, 11895, 7350);
     textBoxComments.setMultiLine(true);
     textBoxComments.setScrollBars(forms::ScrollBars::Vertical);

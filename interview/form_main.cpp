@@ -51,6 +51,7 @@ formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     setCaption(ProgramCaption);
     setBorderStyle(forms::BorderStyle::FixedSingle);
     move(0, 0, 11910, 8100);
+    setInnerHeight(8115);   // the Control bar's lower edge
     try {
         setFontName("Arial");
     } catch (const basic::BasicError&) {

@@ -65,6 +65,9 @@ public:
     void setHeight(double v);
     void move(double left, double top);
     void move(double left, double top, double width, double height);
+    // Makes the inner area h twips high: the outer height grows by the caption, borders and menu
+    // bar of the host's windows, so controls laid out down to h stay on the window.
+    void setInnerHeight(double h) { setHeight(h + (height() - scaleHeight())); }
     double scaleWidth() const;       // inner size (twips): without border, caption, menu bar
     double scaleHeight() const;
     BorderStyle borderStyle() const { return border_; }
