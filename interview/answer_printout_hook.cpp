@@ -1,21 +1,21 @@
 #include "interview/answer_printout_hook.h"
 
-#include <memory>
-
 #include "interview/form_main.h"
 #include "interview/printout/answer_printout.h"
-#include "interview/printout/print_settings.h"
+#include "interview/printout/form_print_answers.h"
 
 namespace vantrel {
 
 void connectAnswerPrintout(Interview& state) {
-    // The margins, font and range chosen in the dialog stay for the next respondent of this run.
-    auto settings = std::make_shared<PrintSettings>();
-    state.hooks.showPrintSetup = [&state, settings] {
-        const forms::Form* owner = state.formMain.ifLoaded();
-        return showPrintSetupAndPrint(state.session, *settings, "Print Answers", owner);
+    state.hooks.showPrintSetup = [&state] {
+        // Start Over may end this interview while the dialog is open; what it leaves is then not
+        // printed.
+        const uint32_t generation = state.interviewGeneration;
+        return showPrintSetupAndPrint(state.session, state.printSettings, state.formPrintAnswers, "Print Answers",
+                                      [&state, generation] { return state.interviewGeneration == generation; });
     };
     state.hooks.printRespondentAnswers = nullptr;   // the dialog's acceptance already printed
+    state.hooks.unloadPrintSetup = [&state] { state.formPrintAnswers.unload(); };
 }
 
 }  // namespace vantrel

@@ -5,8 +5,8 @@
 
 namespace vantrel {
 
-// Sets state.hooks.showPrintSetup (the dialog "Print Answers", then the printout when accepted).
-// Does nothing when the program is built without the printout.
+// Sets state.hooks.showPrintSetup (the dialog "Print Answers", then the printout when accepted)
+// and state.hooks.unloadPrintSetup (Start Over takes the dialog away).
 void connectAnswerPrintout(Interview& state);
 
 }  // namespace vantrel

@@ -9,6 +9,7 @@
 #include "interview/form_thankyou.h"
 #include "interview/answer_types.h"
 #include "interview/form_need_more.h"
+#include "interview/printout/form_print_answers.h"
 
 namespace vantrel {
 
@@ -21,6 +22,11 @@ Interview::Interview(forms::Host& h)
       formThankyou(*this),
       formComments(*this),
       formNeedMore(*this),
+      formPrintAnswers([this] {
+          PrintSetupOptions options = PrintSetupOptions::interviewing(questionCount());
+          options.owner = formMain.ifLoaded();
+          return std::make_unique<vantrel::formPrintAnswers>(host, printSettings, options);
+      }),
       formOpenfile(h, openFileChoice, dialogOwner) {
     dialogOwner.program = core::Program::Vantrel;
     dialogOwner.mainWindow = [this]() -> forms::Form* { return formMain.ifLoaded(); };
@@ -31,6 +37,7 @@ Interview::Interview(forms::Host& h)
 
 Interview::~Interview() {
     // The dialogs refer to the main window: they go first.
+    formPrintAnswers.destroy();
     formNeedMore.destroy();
     formOpenfile.destroy();
     formComments.destroy();

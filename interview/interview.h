@@ -13,6 +13,7 @@
 
 #include "core/dialogs/form_openfile.h"
 #include "core/survey_session.h"
+#include "interview/printout/print_settings.h"
 #include "platform/forms/form_ref.h"
 #include "platform/forms/host.h"
 
@@ -24,6 +25,7 @@ class formRespID;
 class formThankyou;
 class formComments;
 class formNeedMore;
+class formPrintAnswers;
 
 inline constexpr const char* ProgramCaption = "Vantrel Enterprise Edition";
 inline constexpr const char* HelpKey = "Vantrel";
@@ -96,6 +98,11 @@ public:
     forms::FormRef<vantrel::formThankyou> formThankyou;
     forms::FormRef<vantrel::formComments> formComments;
     forms::FormRef<vantrel::formNeedMore> formNeedMore;   // "Continue With Survey?"
+    // The print-setup dialog "Print Answers" of the print offer after a save; kept here so that
+    // Start Over can unload it while it is shown.
+    forms::FormRef<vantrel::formPrintAnswers> formPrintAnswers;
+    // The margins, font and range chosen in that dialog, kept for the next respondents of the run.
+    PrintSettings printSettings;
     core::OpenFileChoice openFileChoice;     // what the file-open dialog hands back
     core::DialogOwner dialogOwner;
     forms::FormRef<core::formOpenfile> formOpenfile;

@@ -84,6 +84,15 @@ void openSurveyForInterview(Interview& s) {
     formMain& m = *s.formMain;
     core::SurveyFiles& f = s.session.files;
     core::RetryScope retry(host, 50, core::Program::Vantrel);
+    // Error 75 may come from a survey definition handle that went bad (a lost share, a file
+    // replaced underneath): after the user's Retry the handle is closed and opened anew before
+    // the failed step runs again. Before the open step has succeeded, that step is the open.
+    bool sdbOpened = false;   // the open step has succeeded once
+    retry.setBeforeRetry([&f, &sdbOpened](const basic::BasicError& error) {
+        if (error.number() != basic::err::PathFileAccess || !sdbOpened) return;
+        f.sdb.close();
+        f.sdb.open(f.surveyPath, core::SurveyRecordLength, files::Share::Shared);
+    });
     auto giveUp = [&] {
         host.setPointer(forms::Pointer::Default);
         s.keepSurveyOpen = false;
@@ -101,6 +110,7 @@ void openSurveyForInterview(Interview& s) {
     f.close();
     f.surveyPath = sdbPath;
     if (!retry.run([&] { f.sdb.open(sdbPath, core::SurveyRecordLength, files::Share::Shared); })) return giveUp();
+    sdbOpened = true;
     s.sdbOpen = true;
     if (!retry.run([&] {
             f.sdb.lockRecord(1);

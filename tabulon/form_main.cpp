@@ -4,6 +4,7 @@
 #include "core/question_reader.h"
 #include "platform/basic/basic.h"
 #include "platform/files/files.h"
+#include "tabulon/print_respondents.h"
 #include "tabulon/survey_closing.h"
 #include "tabulon/survey_opening.h"
 
@@ -461,9 +462,14 @@ void formMain::menuPrintRespondents_Click() {
                       "Print Question Information Message");
         return;
     }
-    session_.printCurrentOnly = 0;
-    session_.analysisSource = 1;
-    if (session_.commands.printRespondents) session_.commands.printRespondents();
+    refreshFromHeader();
+    if (!hasRespondents()) {
+        // Without stored responses the dialog would lead to an empty printout.
+        host().msgBox("There are no responses to print. ", forms::MsgButtons::OK, forms::MsgIcon::Information,
+                      "Print Answers Message");
+        return;
+    }
+    printAllRespondents(session_);
 }
 
 void formMain::menuPrintComments_Click() {

@@ -1,7 +1,9 @@
 #include "tabulon/session.h"
 
 #include "core/text_helpers.h"
+#include "interview/printout/form_print_answers.h"
 #include "tabulon/form_main.h"
+#include "tabulon/print_respondents.h"
 
 namespace tabulon {
 
@@ -15,7 +17,8 @@ Session::Session(forms::Host& h)
     : core::SurveySession(h, core::Program::Tabulon),
       formMain(h, *this),
       formOpenfile(h, openFile, owner),
-      Status(h, progress, owner) {
+      Status(h, progress, owner),
+      PrintSurvey([this] { return createPrintSurvey(*this); }) {
     owner.program = core::Program::Tabulon;
     owner.mainWindow = [this]() -> forms::Form* { return formMain.ifLoaded(); };
     progress.setMainMenus = [this](int16_t show) {
@@ -30,6 +33,7 @@ Session::Session(forms::Host& h)
 
 Session::~Session() {
     // The windows go first: their handlers may still refer to the state.
+    PrintSurvey.destroy();
     Status.destroy();
     formOpenfile.destroy();
     formMain.destroy();

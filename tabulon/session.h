@@ -17,8 +17,11 @@
 #include "core/dialogs/form_openfile.h"
 #include "core/dialogs/status.h"
 #include "core/survey_session.h"
+#include "interview/printout/print_settings.h"
 #include "platform/files/files.h"
 #include "platform/forms/forms.h"
+
+namespace vantrel { class formPrintAnswers; }
 
 namespace tabulon {
 
@@ -38,7 +41,6 @@ struct CommandHooks {
     std::function<void(int drive)> importMailDisk;  // 0 a:, 1 b:
     std::function<void()> downloadPostings;
     std::function<void()> importPostings;
-    std::function<void()> printRespondents;
     std::function<void()> printComments;
     std::function<void()> printOpenEnded;
     std::function<void()> downloadJdb;
@@ -133,10 +135,17 @@ struct Session : core::SurveySession {
 
     CommandHooks commands;
 
+    // ---- printing answered questionnaires ----
+    // What the print-setup dialog leaves for the printout: margins, print edges, lines per page,
+    // font, range and options. The dialog's font, range and acceptance are also copied into the
+    // program-wide fields above (printFontName, printFontSize, fromQuestion, ...).
+    vantrel::PrintSettings printSettings;
+
     // ---- the windows ----
     forms::FormRef<tabulon::formMain> formMain;
     forms::FormRef<core::formOpenfile> formOpenfile;
     forms::FormRef<core::Status> Status;
+    forms::FormRef<vantrel::formPrintAnswers> PrintSurvey;   // print set-up of answered questionnaires
 
     // Sets the start-up defaults and builds tdbBanner.
     void setStartupDefaults();

@@ -281,15 +281,26 @@ bool printRespondentAnswers(core::SurveySession& session, PrintSettings& setting
 bool showPrintSetupAndPrint(core::SurveySession& session, PrintSettings& settings, const std::string& caption,
                             const forms::Form* owner) {
     forms::Host& host = session.host;
-    host.setPointer(forms::Pointer::Hourglass);
     PrintSetupOptions options = PrintSetupOptions::interviewing(session.surveyHeader.questionCount);
     options.owner = owner;
-    {
-        forms::FormRef<formPrintAnswers> dialog(
-            [&] { return std::make_unique<formPrintAnswers>(host, settings, options); });
-        dialog->setCaption(caption);
-        dialog->showModal();
-        dialog.unload();
+    forms::FormRef<formPrintAnswers> dialog(
+        [&] { return std::make_unique<formPrintAnswers>(host, settings, options); });
+    return showPrintSetupAndPrint(session, settings, dialog, caption);
+}
+
+bool showPrintSetupAndPrint(core::SurveySession& session, PrintSettings& settings,
+                            forms::FormRef<formPrintAnswers>& dialog, const std::string& caption,
+                            const std::function<bool()>& stillWanted) {
+    forms::Host& host = session.host;
+    host.setPointer(forms::Pointer::Hourglass);
+    dialog->setCaption(caption);
+    dialog->showModal();
+    dialog.unload();
+    // Unloaded from outside while it was shown, the dialog leaves printDialogAccepted at 0; and
+    // whatever it left, nothing is printed for a respondent who is gone.
+    if (stillWanted && !stillWanted()) {
+        host.setPointer(forms::Pointer::Default);
+        return false;
     }
     const bool accepted = settings.printDialogAccepted == -1;
     if (accepted) printRespondentAnswers(session, settings);

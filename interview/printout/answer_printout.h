@@ -21,12 +21,15 @@
 
 #include "core/survey_session.h"
 #include "interview/printout/print_settings.h"
+#include "platform/forms/form_ref.h"
 
 namespace forms { class Form; }
 namespace print { class Printer; }
 namespace basic { class BasicError; }
 
 namespace vantrel {
+
+class formPrintAnswers;
 
 inline constexpr int AnswerLabelCount = 116;   // answerLabels 0..115
 
@@ -125,5 +128,14 @@ bool printRespondentAnswers(core::SurveySession& session, PrintSettings& setting
 // the host's printer. True when the dialog was accepted.
 bool showPrintSetupAndPrint(core::SurveySession& session, PrintSettings& settings,
                             const std::string& caption = "Print Answers", const forms::Form* owner = nullptr);
+
+// The same offer with the dialog kept by the program: `dialog` is the program's accessor (its
+// factory creates the dialog with the program's settings and options), so that the program can
+// unload the dialog while it is shown. `stillWanted`, when set, is asked once the dialog has
+// closed: false prints nothing and answers false, because what was to be printed has gone
+// meanwhile (an interview started over while the dialog was open).
+bool showPrintSetupAndPrint(core::SurveySession& session, PrintSettings& settings,
+                            forms::FormRef<formPrintAnswers>& dialog, const std::string& caption,
+                            const std::function<bool()>& stillWanted = {});
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 // Start Over (by the button or after 15 seconds) and the first question that never times out.
 #include "answer_test_support.h"
 #include "interview/form_need_more.h"
+#include "interview/printout/form_print_answers.h"
 
 namespace vantrel_testing {
 namespace {
@@ -144,6 +145,44 @@ TEST_F(IdleTimeOutTest, AccessCodeIsAskedForTheNewInterview) {
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(shownQuestion(), 1);
+}
+
+// After a save the respondent walks away from the print-setup dialog: the time-out's prompt goes
+// unanswered, and Start Over after its 15 seconds takes the dialog away. The respondent stays
+// stored, nothing is printed, no further question of the print offer comes (an unexpected box or
+// thank-you window fails the test), and the next interview starts clean.
+TEST_F(IdleTimeOutTest, StartOverUnloadsTheOpenPrintDialogAndPrintsNothing) {
+    SurveyBuilder b = plainSurvey();
+    b.header().options.timerEnabled = 1;
+    b.header().options.timerDuration = 1;
+    b.header().options.allowPrintAnswers = 1;
+    b.addQuestion(FixtureQuestion::rating("Rate", "Rate.", answers(5), "", "", ""));
+    b.addQuestion(FixtureQuestion::rating("Again", "Rate again.", answers(5), "", "", ""));
+    start(b);
+    host.setAdvanceWhenIdle(true);
+    answerPrompts(nullptr);   // nobody answers "Continue With Survey?"
+    int dialogs = 0;
+    host.onModal<vantrel::formPrintAnswers>([&](vantrel::formPrintAnswers& f) {
+        ++dialogs;
+        EXPECT_EQ(f.caption(), "Print Answers");
+    });
+    host.expectMsgBox("Print Answers", "Print a copy of your answers?", forms::MsgResult::Yes);
+    main().buttonRate(4).click();
+    main().buttonNextQuestion.click();
+    main().buttonRate(2).click();
+    finishWith(vantrel::endSave);
+
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_FALSE(state->formPrintAnswers.isLoaded());
+    EXPECT_TRUE(host.recordingPrinter().documents().empty());
+    EXPECT_EQ(survey_testing::readSurvey(path).header.respondentCount, 1);
+    EXPECT_TRUE(main().buttonFinishSurvey.visible());
+    EXPECT_EQ(shownQuestion(), 1);
+    EXPECT_EQ(chosen(1), 0);
+    EXPECT_EQ(chosen(2), 0);
+    EXPECT_FALSE(main().buttonRate(4).fontBold());
+    EXPECT_EQ(host.pointer(), forms::Pointer::Default);
 }
 
 TEST_F(IdleTimeOutTest, SurveyWithoutTimeOutNeverAsks) {

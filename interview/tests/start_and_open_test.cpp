@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "interview/form_resp_id.h"
 #include "interview/survey_opening.h"
 #include "interview_fixture.h"
+#include "platform/files/files.h"
 
 namespace vantrel_testing {
 namespace {
@@ -232,6 +234,78 @@ TEST_F(StartTest, CancelledFileOpenDialogChangesNothing) {
     host.onModal<core::formOpenfile>([](core::formOpenfile& f) { f.DlgButton(1).click(); });
     ASSERT_TRUE(main().buttonSelectSurvey.click());
     EXPECT_FALSE(state->sdbOpen);
+    EXPECT_FALSE(main().buttonStartSurvey.enabled());
+}
+
+// The lock probe on record 1 fails fifty times; the user answers Retry in the file-error dialog.
+// For error 75 the survey definition is closed and opened again before the probe is repeated:
+// the survey file replaced meanwhile on disk is the one read afterwards. Other errors retry on
+// the handle they had.
+TEST_F(StartTest, RetryAfterError75ReopensTheSurveyDefinition) {
+    struct Case {
+        int error;
+        const char* message;
+        const char* captionAfter;
+    };
+    const Case cases[] = {
+        {75,
+         "Error Accessing a Orvaliscope File\r\nThe Path/File/Access is Read Only,\r\nor, the File is "
+         "Temporarily Locked!",
+         "Replaced"},
+        {70, "Access To File Denied!", "Opinions"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        launch();
+        const std::string path = write(twoQuestions());
+        SurveyBuilder replacement = twoQuestions();
+        replacement.header().title = "Replaced";
+        const std::string replacementPath = write(replacement, "Other");
+        state->hooks.chooseSurveyFile = [&] {
+            state->fileChosen = true;
+            state->chosenFolder = folder + "/";
+            state->chosenFileName = "Poll.sdb";
+            files::injectFailure(2, c.error, 50);   // the open succeeds, the lock probe fails
+        };
+        int boxes = 0;
+        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+            if (box.title != "Error Message") return std::nullopt;
+            ++boxes;
+            EXPECT_EQ(box.text, c.message);
+            EXPECT_EQ(box.buttons, forms::MsgButtons::RetryCancel);
+            // Another file takes the survey's name while the question is open.
+            std::filesystem::rename(replacementPath, path);
+            return forms::MsgResult::Retry;
+        });
+        ASSERT_TRUE(main().buttonSelectSurvey.click());
+        host.setMsgBoxScript(nullptr);
+        files::clearInjectedFailures();
+        EXPECT_EQ(boxes, 1);
+        ASSERT_TRUE(state->sdbOpen);
+        EXPECT_TRUE(state->session.files.sdb.isOpen());
+        EXPECT_EQ(main().caption(), c.captionAfter);
+        EXPECT_TRUE(main().buttonFinishSurvey.visible());
+    }
+}
+
+// Cancel in the file-error dialog gives the opening up: nothing stays open.
+TEST_F(StartTest, CancelAfterFiftyFailuresLeavesNothingOpen) {
+    launch();
+    write(twoQuestions());
+    state->hooks.chooseSurveyFile = [&] {
+        state->fileChosen = true;
+        state->chosenFolder = folder + "/";
+        state->chosenFileName = "Poll.sdb";
+        files::injectFailure(2, 75, 50);
+    };
+    host.expectMsgBox("Error Message",
+                      "Error Accessing a Orvaliscope File\r\nThe Path/File/Access is Read Only,\r\nor, the File is "
+                      "Temporarily Locked!",
+                      forms::MsgResult::Cancel);
+    ASSERT_TRUE(main().buttonSelectSurvey.click());
+    files::clearInjectedFailures();
+    EXPECT_FALSE(state->sdbOpen);
+    EXPECT_FALSE(state->session.files.sdb.isOpen());
     EXPECT_FALSE(main().buttonStartSurvey.enabled());
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "interview/text_normaliser.h"
+#include "interview/printout/text_normaliser.h"
 
 namespace {
 

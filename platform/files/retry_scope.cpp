@@ -1,5 +1,6 @@
 #include "platform/files/retry_scope.h"
 
+#include <optional>
 #include <utility>
 
 namespace files {
@@ -8,8 +9,14 @@ RetryScope::RetryScope(RetryEnvironment& env, int limit, Ask ask)
     : env_(env), limit_(limit < 1 ? 1 : limit), ask_(std::move(ask)) {}
 
 bool RetryScope::run(const std::function<void()>& statement) {
+    std::optional<basic::BasicError> retryAsked;   // the error the user answered Retry to
     for (;;) {
         try {
+            if (retryAsked) {
+                const basic::BasicError shown = *retryAsked;
+                retryAsked.reset();
+                beforeRetry_(shown);
+            }
             statement();
             if (resetOnSuccess_) errors_ = 0;
             return true;
@@ -26,6 +33,7 @@ bool RetryScope::run(const std::function<void()>& statement) {
             if (answer == RetryAnswer::Retry) {
                 errors_ = 0;
                 if (hourglassAfterRetry_) env_.pointerHourglass();
+                if (beforeRetry_) retryAsked = error;
                 continue;
             }
             if (answer == RetryAnswer::Cancel) return false;

@@ -2,7 +2,8 @@
 // The retry contract: one error counter for the whole call of a procedure, never reset by a
 // success. Below the limit a failing statement runs again silently after a short pause; at the
 // limit the pointer goes back to the arrow and `ask` decides: Retry (0) restarts the count,
-// Cancel (2) gives up, Unknown (3) throws the error again.
+// Cancel (2) gives up, Unknown (3) throws the error again. A procedure that must repair something
+// before a retry the user asked for (reopen a file) sets `beforeRetry`.
 #include <functional>
 
 #include "platform/basic/basic_error.h"
@@ -31,6 +32,10 @@ public:
     // Whether the pointer goes back to the arrow before `ask` (off for the record reader's own
     // Yes/No box, which leaves the pointer alone).
     void setPointerAtLimit(bool on) { pointerAtLimit_ = on; }
+    // Runs after the user answered Retry, with the error that was shown, before the statement
+    // runs again. It runs inside the retried attempt: an error it throws counts as a failure of
+    // the statement (silent repeats, then the question again, which runs it again on Retry).
+    void setBeforeRetry(std::function<void(const basic::BasicError&)> f) { beforeRetry_ = std::move(f); }
     int limit() const { return limit_; }
     int pauseMs() const { return pauseMs_; }
 
@@ -38,6 +43,7 @@ private:
     RetryEnvironment& env_;
     int limit_;
     Ask ask_;
+    std::function<void(const basic::BasicError&)> beforeRetry_;
     int errors_ = 0;
     int pauseMs_ = 20;
     bool pumpEvents_ = false;

@@ -193,7 +193,6 @@ TEST_F(TabulonTest, CommandGuardsWithoutRespondentsOrQuestions) {
     auto& m = startWith(path);
     int handedOver = 0;
     session->commands.fixedChoiceAnalysis = [&] { ++handedOver; };
-    session->commands.printRespondents = [&] { ++handedOver; };
 
     for (forms::Menu* menu : {&m.menuAnalysisFrequency, &m.menuAnalysisBanner, &m.menuAnalysisCrossTabs,
                               &m.menuAnalysisRanking, &m.menuAnalysisQuantity, &m.menuAnalysisOpenEnd}) {

@@ -195,5 +195,32 @@ TEST_F(RetryScopeTest, DialogAtTheFirstError) {
     EXPECT_EQ(env.sleeps, 0);
 }
 
+// The repair hook runs only after a Retry the user asked for, with the error that was shown, and
+// before the statement's next attempt; a repair that fails counts as a failure of the statement
+// and is run again after the next Retry.
+TEST_F(RetryScopeTest, BeforeRetryRunsOnlyAfterTheUsersRetry) {
+    RetryScope scope(env, 3, ask());
+    scope.setPauseMs(0);
+    asker.answers = {RetryAnswer::Retry, RetryAnswer::Retry};
+    std::vector<std::string> order;
+    int repairs = 0;
+    scope.setBeforeRetry([&](const basic::BasicError& e) {
+        order.push_back("repair " + std::to_string(e.number()));
+        // The first repair fails itself.
+        if (++repairs == 1) throw basic::BasicError(75, "Path/File access error");
+    });
+    Flaky f{5, 75};
+    EXPECT_TRUE(scope.run([&] {
+        order.push_back("statement");
+        f();
+    }));
+    // Three failures and the question; the failed repair and two more failures reach the limit
+    // again; the second Retry repairs, and the statement then succeeds.
+    EXPECT_EQ(asker.asked, (std::vector<int>{75, 75}));
+    EXPECT_EQ(repairs, 2);
+    EXPECT_EQ(order, (std::vector<std::string>{"statement", "statement", "statement", "repair 75", "statement",
+                                               "statement", "repair 75", "statement"}));
+}
+
 }  // namespace
 }  // namespace files

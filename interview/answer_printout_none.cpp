@@ -1,8 +1,0 @@
-#include "interview/answer_printout_hook.h"
-
-namespace vantrel {
-
-// Built without the answer printout: the print offer's hooks stay empty.
-void connectAnswerPrintout(Interview&) {}
-
-}  // namespace vantrel

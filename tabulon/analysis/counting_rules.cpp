@@ -1,0 +1,249 @@
+#include "tabulon/analysis/counting_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/respondent_records.h"
+#include "core/text_helpers.h"
+#include "platform/basic/basic.h"
+
+namespace tabulon {
+
+namespace {
+
+int questionType(const AnalysisState& state, int q) {
+    const auto& t = state.survey.tables.questionTypes;
+    return q >= 1 && static_cast<std::size_t>(q) < t.size() ? t[static_cast<std::size_t>(q)] : 0;
+}
+
+int answerCount(const AnalysisState& state, int q) {
+    const auto& t = state.survey.tables.answerCounts;
+    return q >= 1 && static_cast<std::size_t>(q) < t.size() ? std::max<int>(t[static_cast<std::size_t>(q)], 0) : 0;
+}
+
+int fieldLength(const AnalysisState& state, int q) {
+    const auto& t = state.survey.tables.fieldLengths;
+    return q >= 1 && static_cast<std::size_t>(q) < t.size() ? std::max<int>(t[static_cast<std::size_t>(q)], 0) : 0;
+}
+
+int32_t& workingValue(AnalysisState& state, int s) {
+    auto& v = state.selectedAnswerValues;
+    const auto i = static_cast<std::size_t>(std::max(s, 0));
+    if (i >= v.size()) v.resize(i + 1, 0);
+    return v[i];
+}
+
+const std::string& storedText(const AnalysisState& state, int q) {
+    static const std::string empty;
+    const auto& v = state.survey.answers.verbatimTexts;
+    return q >= 1 && static_cast<std::size_t>(q) < v.size() ? v[static_cast<std::size_t>(q)] : empty;
+}
+
+}  // namespace
+
+void setSelectedAnswerValues(AnalysisState& state) {
+    const auto& chosen = state.survey.answers.chosenAnswers;
+    for (int s = 1; s <= state.selectedCount; ++s) {
+        const int q = state.questionAt(s);
+        int32_t value = 0;
+        switch (questionType(state, q)) {
+            case 1: case 2: case 3: case 4: case 8:
+                if (static_cast<std::size_t>(q) < chosen.size()) value = chosen[static_cast<std::size_t>(q)];
+                break;
+            default:
+                break;
+        }
+        workingValue(state, s) = value;
+    }
+}
+
+AnswerPositions answerPositionsAt(AnalysisState& state, int s) {
+    AnswerPositions out;
+    const int q = state.questionAt(s);
+    const int32_t v = workingValue(state, s);
+    if (q == 0 || v == 0) return out;
+    const int n = std::min(answerCount(state, q), MaxAnswerNumber);
+    const auto skip = [&] {
+        ++state.skippedValues;
+        return AnswerPositions{};
+    };
+    switch (questionType(state, q)) {
+        case 2: {
+            core::parseMultiChoice(state.survey, q);
+            out.answered = true;
+            const auto& flags = state.survey.answers.choiceFlags;
+            for (int a = 1; a <= n && static_cast<std::size_t>(a) < flags.size(); ++a)
+                if (flags[static_cast<std::size_t>(a)] != 0) out.positions.push_back(a);
+            return out;
+        }
+        case 8: {
+            // High half: the column-1 answer 1..n/2; low half: n/2 plus the column-2 answer.
+            const int64_t high = static_cast<int64_t>(std::floor(static_cast<double>(v) / 65536.0));
+            const int64_t low = static_cast<int64_t>(v) & 0xFFFF;
+            if (high == 0 || low == 0) return out;           // one column only: not answered
+            const int half = n / 2;
+            if (high < 1 || high > half || low <= half || low > n) return skip();
+            out.answered = true;
+            out.positions = {static_cast<int>(high), static_cast<int>(low)};
+            return out;
+        }
+        case 1: case 3: case 4:
+            if (v < 1 || v > n) return skip();
+            out.answered = true;
+            out.positions = {static_cast<int>(v)};
+            return out;
+        default:
+            return out;
+    }
+}
+
+void countBanner(AnalysisState& state) {
+    // Every position's answer is read once per respondent; the row step reuses it for each
+    // banner column.
+    std::vector<AnswerPositions> answers(static_cast<std::size_t>(state.selectedCount) + 1);
+    for (int s = 1; s <= state.selectedCount; ++s) answers[static_cast<std::size_t>(s)] = answerPositionsAt(state, s);
+    const AnswerPositions& banner = answers[1];
+    if (!banner.answered) return;
+    state.baseCounts.add(1, 0);
+
+    const auto rowStep = [&](const std::vector<int>& columns) {
+        for (int s = 2; s <= state.selectedCount; ++s) {
+            const AnswerPositions& row = answers[static_cast<std::size_t>(s)];
+            if (!row.answered) continue;
+            state.baseCounts.add(s, 0);
+            for (int col : columns) state.baseCounts.add(s, col);
+            for (int a : row.positions)
+                for (int col : columns) state.crossCounts.add(s, a, col);
+        }
+    };
+
+    if (questionType(state, state.questionAt(1)) == 2) {
+        // A multiple-choice banner: the respondent's rows are counted once per chosen column.
+        for (int col : banner.positions) {
+            workingValue(state, 1) = col;
+            state.crossCounts.add(1, 0, col);
+            rowStep({col});
+        }
+    } else {
+        for (int col : banner.positions) state.crossCounts.add(1, 0, col);
+        rowStep(banner.positions);
+    }
+}
+
+void countCrossTable(AnalysisState& state) {
+    // Each question of a cross table holds one answer number; one out of range is unanswered.
+    const auto answerAt = [&](int index) -> int {
+        if (index < 1 || index > state.selectedCount) return 0;
+        const AnswerPositions a = answerPositionsAt(state, index);
+        return a.answered && a.positions.size() == 1 ? a.positions.front() : 0;
+    };
+    const int r = answerAt(state.rowQuestionIndex);
+    if (r == 0) return;
+    state.baseCounts.add(1, 0);
+    state.crossCounts.add(0, 0, r);
+    const int c = answerAt(state.columnQuestionIndex);
+    if (c == 0) return;
+    state.baseCounts.add(2, 0);
+    state.baseCounts.add(0, r);
+    state.crossCounts.add(0, c, r);
+    const int l = answerAt(state.layerQuestionIndex);
+    if (l == 0) return;
+    state.baseCounts.add(3, 0);
+    state.baseCounts.add(c, r);
+    state.crossCounts.add(l, c, r);
+}
+
+void countFrequency(AnalysisState& state) {
+    for (int s = 1; s <= state.selectedCount; ++s) {
+        const AnswerPositions a = answerPositionsAt(state, s);
+        if (!a.answered) continue;
+        state.baseCounts.add(s, 0);
+        for (int p : a.positions) state.crossCounts.add(0, s, p);
+    }
+}
+
+std::string slotText(const std::string& text, int slot, int width) {
+    if (slot < 1 || width < 1) return {};
+    return basic::rtrim(basic::mid(text, static_cast<long>(slot - 1) * width + 1, width));
+}
+
+int32_t rankOfSlot(const std::string& slot) {
+    try {
+        const double v = std::floor(basic::val(slot));
+        if (!(v >= INT32_MIN && v <= INT32_MAX)) return -1;   // beyond any rank: out of range
+        return static_cast<int32_t>(v);
+    } catch (const basic::BasicError&) {
+        return -1;
+    }
+}
+
+void countRanking(AnalysisState& state) {
+    if (questionType(state, state.questionAt(1)) != 5) return;
+    for (int s = 1; s <= state.selectedCount; ++s) {
+        const int q = state.questionAt(s);
+        if (questionType(state, q) != 5) continue;
+        const std::string& text = storedText(state, q);
+        const int width = fieldLength(state, q);
+        bool ranked = false;
+        for (int i = 1; i <= answerCount(state, q); ++i) {
+            const int32_t rank = rankOfSlot(slotText(text, i, width));
+            workingValue(state, s) = rank;
+            if (rank == 0) continue;
+            if (i > MaxItems || rank < 1 || rank > MaxItems) {
+                ++state.skippedValues;
+                continue;
+            }
+            state.baseCounts.add(s, rank);
+            state.crossCounts.add(s, i, 0);
+            state.crossCounts.add(s, 0, rank);
+            state.crossCounts.add(s, i, rank);
+            ranked = true;
+        }
+        if (ranked) state.baseCounts.add(s, 0);
+    }
+}
+
+int multiFieldGroup(double value, float start, float width, int groupCount) {
+    const int top = std::clamp(groupCount, 1, MaxValueGroups);
+    if (!(width > 0.0f) || std::isnan(value)) return 1;
+    // Mixed Single and Double: the 4-byte start and width take part as they are held.
+    const double w = static_cast<double>(width);
+    const double g = std::floor((w + (value - static_cast<double>(start))) / w);
+    if (g >= top) return top;
+    if (g < 1) return 1;
+    return static_cast<int>(g);
+}
+
+void countMultiField(AnalysisState& state) {
+    if (questionType(state, state.questionAt(1)) != 6) return;
+    for (int s = 1; s <= state.selectedCount; ++s) {
+        const int q = state.questionAt(s);
+        if (questionType(state, q) != 6) continue;
+        const std::string& text = storedText(state, q);
+        const int width = fieldLength(state, q);
+        const auto at = [](const auto& v, int i) { return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0; };
+        const float start = at(state.intervalStarts, s);
+        const float groupWidth = at(state.intervalWidths, s);
+        const int groups = at(state.intervalCounts, s);
+        bool counted = false;
+        for (int f = 1; f <= answerCount(state, q); ++f) {
+            std::string slot = slotText(text, f, width);
+            const double v = core::parseNumber(slot);
+            if (v == 0) continue;
+            if (f > MaxItems) {
+                ++state.skippedValues;
+                continue;
+            }
+            const int g = multiFieldGroup(v, start, groupWidth, groups);
+            workingValue(state, s) = g;
+            state.baseCounts.add(s, f);
+            state.crossCounts.add(s, f, 0);
+            state.crossCounts.add(s, 0, g);
+            state.crossCounts.add(s, f, g);
+            counted = true;
+        }
+        if (counted) state.baseCounts.add(s, 0);
+    }
+}
+
+}  // namespace tabulon

@@ -1,0 +1,47 @@
+#pragma once
+// Counting one loaded respondent into the count tables by the rules of the analysis kind:
+// banner, cross table, frequency of fixed-choice answers, ranking and multi-field. Every stored
+// value is checked against its question's range before it indexes a table; a value outside it
+// counts as unanswered for that question and is added to `skippedValues`.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tabulon/analysis/analysis_state.h"
+
+namespace tabulon {
+
+// The categories an answer of one selected position is counted under.
+struct AnswerPositions {
+    bool answered = false;
+    std::vector<int> positions;     // in increasing answer order (dual scale: column 1, column 2)
+};
+
+// Sets selectedAnswerValues(s) of every position from the loaded respondent: the stored value
+// for question types 1, 2, 3, 4 and 8, else 0.
+void setSelectedAnswerValues(AnalysisState& state);
+
+// Whether position s is answered and its answer positions, each checked against the question's
+// answer count (and the table's 115). Out of range: not answered, and one skipped value.
+AnswerPositions answerPositionsAt(AnalysisState& state, int s);
+
+// Counts the loaded respondent (its eligible count excepted) by analysisKind for fixed-choice
+// answers.
+void countBanner(AnalysisState& state);
+void countCrossTable(AnalysisState& state);
+void countFrequency(AnalysisState& state);
+void countRanking(AnalysisState& state);
+void countMultiField(AnalysisState& state);
+
+// Slot `slot` (1-based) of `width` characters of a stored text, trailing blanks removed.
+std::string slotText(const std::string& text, int slot, int width);
+// A rank as stored in a ranking slot: its leading number rounded down; blank or unreadable 0.
+int32_t rankOfSlot(const std::string& slot);
+
+// The value group (1..groupCount) of a multi-field value: floor((W + (v - S)) / W) with the
+// group width and start held as 4-byte floats. Above the top group: the top group. Below the
+// first group (values under the question's minimum): the first group. A width that is not above
+// 0 puts every value in the first group.
+int multiFieldGroup(double value, float start, float width, int groupCount);
+
+}  // namespace tabulon
