@@ -1,0 +1,129 @@
+#pragma once
+// The design program's state: the open survey (files, header, the current question and its
+// unpacked buffers, inherited from core::SurveySession), the keyword list, the flags of opening
+// and closing, the restructuring inputs of a response remap and the state of New Survey.
+// main() creates one Designer; nothing is global. The main window and the question editor are
+// reached through DesignerHooks, so that this library runs (and is tested) without them.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/dialogs/form_openfile.h"
+#include "core/survey_session.h"
+#include "platform/forms/forms.h"
+
+namespace quillmark {
+
+class formCreateSurvey;
+
+// The entries of the seven editor lists, in list order (the index of an entry is its value).
+struct EditorLists {
+    std::vector<std::string> ratingTypes;        // comboBoxRatingType
+    std::vector<std::string> displayAnswers;     // comboBoxDisplayAnswers
+    std::vector<std::string> numbering;          // comboBoxNumeric
+    std::vector<std::string> possibleAnswers;    // comboBoxPossibleAnswers
+    std::vector<std::string> possibleLength;     // comboBoxPossibleLength
+    std::vector<std::string> possible2Scales;    // comboBoxPossible2Scales
+    std::vector<std::string> possibleIsNone;     // comboBoxPossibleIsNone
+};
+
+// The values of the survey options dialog as New Survey primes, shows and reads them.
+struct SurveyOptionValues {
+    std::string title;
+    std::string accessCode;          // as typed (plain)
+    int16_t skipPatternsEnabled = 0;
+    int16_t useLetterLabels = 0;
+    int16_t autoAdvance = 0;
+    int16_t timerEnabled = 0;
+    int16_t commentsEnabled = 0;
+    int16_t allowPrintAnswers = 1;
+    int16_t allowReview = 1;
+    int16_t showQuestionStatus = 1;
+    int16_t timerDuration = 2;       // minutes, 1 to 60
+    bool operator==(const SurveyOptionValues&) const = default;
+};
+
+// What the stores and commands of this library ask of the main window, the question editor and
+// the survey options dialog. An unset hook does nothing (a dialog hook answers Cancel).
+struct DesignerHooks {
+    // Main window: a survey was opened (caption, counts, scroll bar, menus and frames set from
+    // the Designer) or closed (the no-survey state).
+    std::function<void()> showSurveyOpened;
+    std::function<void()> showSurveyClosed;
+    std::function<void(const EditorLists&)> fillEditorLists;
+    std::function<void(int16_t mode)> applyTextSize;         // 0 default, 1 small, 2 large, 3 DOS
+    std::function<void(int16_t alignment)> applyTextAlignment;   // 0 left, 1 right, 2 centre
+    std::function<void(int32_t question)> showKeywordProgress;   // 0: progress frame hidden
+    std::function<void()> showCurrentQuestion;               // the editor shows currentQuestion
+    std::function<void()> clearQuestionEditor;
+    std::function<void()> hideEditorAnswerControls;
+    std::function<void()> disableAddButtons;                 // keyword list incomplete
+    std::function<void()> focusQuestionScroll;
+    // The survey options dialog: shown modally with `values`; true when closed with OK (the
+    // values then hold what the user chose).
+    std::function<bool(SurveyOptionValues& values)> showOptionsDialog;
+    std::function<void()> unloadOptionsDialog;
+};
+
+struct Designer : core::SurveySession {
+    explicit Designer(forms::Host& host);
+    ~Designer();
+    Designer(const Designer&) = delete;
+    Designer& operator=(const Designer&) = delete;
+
+    DesignerHooks hooks;
+    std::string programFolder;          // folder of the executable (zentconv)
+    std::string tdbBanner;              // the 160-byte header text of a new text store
+
+    // ---- the open survey ----
+    std::string sdbPath, tdbPath;
+    static constexpr int sdbRecordLength = 2048;
+    int16_t sdbOpen = 0;                // -1 while a survey is open
+    int16_t reopenRequested = 0;
+    int16_t keywordListIncomplete = 0;
+    int32_t currentQuestion = 0;
+    std::vector<std::string> keywordList;          // entries of comboBoxKeyword: question n at n-1
+    std::vector<std::string> keywordSelections;    // lines of listBoxKeywordSelections
+    std::array<int16_t, 9> defaultCountByType{};   // by question type
+    std::string mainCaption = "Quillmark Enterprise Edition";
+    // The open survey file's warnings (for instance a response file of the wrong size).
+    std::string lastWarning;
+
+    // ---- editor state touched by opening and closing ----
+    int16_t applyNow = 0;
+    int16_t editing = 0;
+    int16_t editorReady = 0;
+    int16_t questionFrameShown = 0;
+
+    // ---- restructuring inputs of a response remap ----
+    int16_t oldQuestionCount = 0;
+    int16_t rdbQuestionCount = 0;
+    int16_t newQuestionCount = 0;
+    std::vector<int16_t> questionMap{0};           // 0 .. newQuestionCount
+    std::string rdbPath, rmpPath;
+
+    // ---- New Survey ----
+    core::SurveyHeader creationHeader;
+    std::string workPath, responsePath;
+    files::RecordFile workFile;                    // the existing file whose options are read
+    int16_t optionsAccepted = 0;
+    SurveyOptionValues surveyOptions;              // what the options dialog holds
+    bool createFocusSet = false;                   // the file-name dialog took the focus once
+
+    // ---- shared dialogs ----
+    core::OpenFileChoice openFile;
+    core::DialogOwner owner;
+    forms::FormRef<core::formOpenfile> formOpenfile{host, openFile, owner};
+    forms::FormRef<quillmark::formCreateSurvey> formCreateSurvey;
+
+    // The three fields of the open question buffers, by the names the editor uses.
+    core::QuestionRecord& questionRecord() { return question.questionRecord; }
+    std::string& questionText() { return question.questionText; }
+    std::array<std::string, core::AnswerTableSize>& answerLabels() { return question.answerLabels; }
+    std::array<int16_t, core::AnswerTableSize>& skipTargets() { return question.skipTargets; }
+    int16_t& answerKind() { return question.answerKind; }
+};
+
+}  // namespace quillmark

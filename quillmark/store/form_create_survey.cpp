@@ -1,0 +1,66 @@
+#include "quillmark/store/form_create_survey.h"
+
+#include "core/file_error.h"
+#include "quillmark/store/designer.h"
+#include "quillmark/store/survey_creation.h"
+
+namespace quillmark {
+
+formCreateSurvey::formCreateSurvey(forms::Host& host, Designer& state) : Form(host, "formCreateSurvey"), state_(state) {
+    setCaption("Survey Creation");
+    setBorderStyle(forms::BorderStyle::FixedDialog);
+    move(0, 0, 5160, 2340);
+    frameFilename.move(120, 120, 4800, 1215);
+    frameFilename.setCaption("Survey File Name");
+    labelFilename.move(120, 360, 975, 255);
+    labelFilename.setCaption("File Name:");
+    textBoxFilename.move(1140, 315, 3495, 315);
+    labelQuestionCount.move(1140, 780, 3495, 255);
+    buttonOK.move(1200, 1500, 1215, 375);
+    buttonOK.setCaption("&OK");
+    buttonOK.setDefault(true);
+    buttonCancel.move(2760, 1500, 1215, 375);
+    buttonCancel.setCaption("&Cancel");
+
+    onLoad = [this] { Form_Load(); };
+    onPaint = [this] { Form_Paint(); };
+    buttonOK.onClick = [this] { buttonOK_Click(); };
+    buttonCancel.onClick = [this] { buttonCancel_Click(); };
+    buttonOK.onKeyDown = [this](int& keyCode, int shift) { buttonOK_KeyDown(keyCode, shift); };
+    buttonCancel.onKeyDown = [this](int& keyCode, int shift) { buttonCancel_KeyDown(keyCode, shift); };
+    textBoxFilename.onKeyDown = [this](int& keyCode, int shift) { textBoxFilename_KeyDown(keyCode, shift); };
+}
+
+void formCreateSurvey::Form_Load() { core::placeOverMainWindow(*this, state_.owner); }
+
+void formCreateSurvey::Form_Paint() {
+    // The name box takes the focus at the first painting only.
+    if (state_.createFocusSet) return;
+    state_.createFocusSet = true;
+    textBoxFilename.setFocus();
+}
+
+void formCreateSurvey::buttonOK_Click() {
+    setSurveyCreationPaths(state_, textBoxFilename.text());
+    prepareSurveyCreation(state_);
+    if (state_.optionsAccepted == -1) hide();
+}
+
+void formCreateSurvey::buttonCancel_Click() {
+    state_.optionsAccepted = 0;
+    hide();
+}
+
+void formCreateSurvey::buttonOK_KeyDown(int& keyCode, int) {
+    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Quillmark);
+}
+
+void formCreateSurvey::buttonCancel_KeyDown(int& keyCode, int) {
+    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Quillmark);
+}
+
+void formCreateSurvey::textBoxFilename_KeyDown(int& keyCode, int) {
+    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Quillmark);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,329 @@
+#include "quillmark/store/survey_creation.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "core/file_error.h"
+#include "platform/basic/basic.h"
+#include "platform/files/files.h"
+#include "quillmark/store/converter.h"
+#include "quillmark/store/form_create_survey.h"
+#include "quillmark/store/record_layer.h"
+#include "quillmark/store/survey_opening.h"
+
+namespace quillmark {
+
+namespace {
+
+constexpr const char* PartialSuffix = ".part";
+
+// Runs one file step with the file-error dialog at its first error: Retry runs it again, except
+// for an illegal file name (the step ends so that the name can be asked again); Cancel ends it.
+bool runStep(Designer& d, const std::function<void()>& step) {
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const basic::BasicError& e) {
+            d.host.setPointer(forms::Pointer::Default);
+            const int16_t answer = core::showFileError(d.host, e.number(), core::Program::Quillmark, &d.reshowDialog);
+            if (answer == core::FileErrorUnknown)
+                d.host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
+                              "Error Message");
+            if (e.number() == basic::err::BadFileName || answer != core::FileErrorRetry) return false;
+        }
+    }
+}
+
+std::string fileNamePart(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa{}, sb{};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// A target that is the survey open here, or a file another program holds open, is never
+// deleted or replaced: its responses and texts would be lost under the other program.
+bool targetInUse(Designer& d) {
+    for (const std::string* path : {&d.workPath, &d.responsePath, &d.tdbPath}) {
+        if (d.sdbOpen && (sameFile(*path, d.sdbPath) || sameFile(*path, core::siblingPath(d.sdbPath, ".rdb")) ||
+                          sameFile(*path, core::siblingPath(d.sdbPath, ".tdb"))))
+            return true;
+        try {
+            if (files::exists(*path) && files::isHeldOpen(*path)) return true;
+        } catch (const basic::BasicError&) {
+        }
+    }
+    return false;
+}
+
+int16_t flag(int16_t word) { return word == 1 ? 1 : 0; }
+
+int32_t leadingNumber(const std::string& line) {
+    double v = 0;
+    try {
+        v = basic::val(line);
+    } catch (const basic::BasicError&) {
+        return 0;
+    }
+    if (!(v > 0) || v > 2147483647.0) return 0;
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+
+void removeQuietly(const std::string& path) {
+    try {
+        if (files::exists(path)) files::kill(path);
+    } catch (const basic::BasicError&) {
+    }
+}
+
+}  // namespace
+
+std::string creationPath(const std::string& name, const std::string& extension) {
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = name.find('.', start);
+    if (dot == std::string::npos) return name + extension;
+    std::string path = name + "   ";
+    path.replace(dot, 4, extension);
+    return basic::rtrim(path);
+}
+
+void setSurveyCreationPaths(Designer& d, const std::string& name) {
+    d.workPath = creationPath(name, ".sdb");
+    d.responsePath = creationPath(name, ".rdb");
+    d.tdbPath = creationPath(name, ".tdb");
+}
+
+void setDefaultOptionValues(SurveyOptionValues& v) {
+    v.title = "Orvaliscope for Windows and the WEB";
+    v.accessCode.clear();
+    v.skipPatternsEnabled = 0;
+    v.useLetterLabels = 0;
+    v.autoAdvance = 0;
+    v.timerEnabled = 0;
+    v.commentsEnabled = 0;
+    v.allowPrintAnswers = 1;
+    v.allowReview = 1;
+    v.showQuestionStatus = 1;
+}
+
+SurveyOptionValues optionValuesFromHeader(const core::SurveyHeader& h) {
+    SurveyOptionValues v;
+    const core::SurveyOptions& o = h.surveyOptions;
+    v.title = basic::rtrim(h.surveyTitle);
+    v.accessCode = core::decodeAccessCode(h.accessCode);
+    v.skipPatternsEnabled = flag(o.skipPatternsEnabled);
+    v.useLetterLabels = flag(o.useLetterLabels);
+    v.autoAdvance = flag(o.autoAdvance);
+    v.timerEnabled = flag(o.timerEnabled);
+    v.commentsEnabled = flag(o.commentsEnabled);
+    v.allowPrintAnswers = flag(o.allowPrintAnswers);
+    v.allowReview = flag(o.allowReview);
+    v.showQuestionStatus = flag(o.showQuestionStatus);
+    v.timerDuration = (o.timerDuration >= 1 && o.timerDuration <= 60) ? o.timerDuration : 2;
+    return v;
+}
+
+void loadExistingSurveyOptions(Designer& d) {
+    d.reopenRequested = 0;
+    core::RetryScope retry(d.host, 50, core::Program::Quillmark, &d.reshowDialog);
+    d.workFile.close();
+    if (!retry.run([&] { d.workFile.open(d.workPath, core::SurveyRecordLength, files::Share::Shared); })) {
+        d.workFile.close();
+        return;
+    }
+    if (!retry.run([&] { d.creationHeader = core::SurveyHeader::decode(d.workFile.get(1)); })) {
+        d.workFile.close();
+        return;
+    }
+    if (core::isAcceptedFormat(d.creationHeader)) {
+        d.surveyOptions = optionValuesFromHeader(d.creationHeader);
+        return;
+    }
+    d.workFile.close();
+    const auto convert = d.host.msgBox(
+        "The existing Orvaliscope file must be\r\nconverted to the new format in order\r\nto retrieve existing survey "
+        "options.\r\n\r\nWould you like use existing options?",
+        forms::MsgButtons::YesNo, forms::MsgIcon::Critical, "Convert File to New Orvaliscope Format?");
+    if (convert != forms::MsgResult::Yes) return;
+    if (!startConverter(d, d.workPath)) return;
+    const auto again = d.host.msgBox(
+        "If file conversion process completed\r\nsuccessfully, you can open the file.\r\n\r\nSelect Yes to retrieve "
+        "them now?",
+        forms::MsgButtons::YesNo, forms::MsgIcon::Question, "Retrieve the Existing Survey Options?");
+    if (again == forms::MsgResult::Yes) d.reopenRequested = -1;
+}
+
+void prepareSurveyCreation(Designer& d) {
+    d.optionsAccepted = 0;
+    setDefaultOptionValues(d.surveyOptions);
+
+    // Names are taken literally: a wildcard is an illegal name, never a pattern.
+    if (d.workPath.find_first_of("*?") != std::string::npos) {
+        core::showFileError(d.host, basic::err::BadFileName, core::Program::Quillmark, &d.reshowDialog);
+        return;
+    }
+    if (targetInUse(d)) {
+        d.host.msgBox("The survey " + d.workPath + " is open in this or another program." +
+                          "\r\nIt cannot be replaced; please choose another name.",
+                      forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "File Information");
+        return;
+    }
+
+    bool found = false;
+    if (!runStep(d, [&] { found = files::exists(d.workPath); })) return;
+    if (found) {
+        const auto answer = d.host.msgBox("File Already Exists : " + fileNamePart(d.workPath) + " Overwrite it?",
+                                          forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information");
+        if (answer != forms::MsgResult::Yes) return;
+        d.host.doEvents();
+        do {
+            loadExistingSurveyOptions(d);
+        } while (d.reopenRequested == -1);
+        d.workFile.close();
+        if (!runStep(d, [&] { files::kill(d.workPath); })) return;
+    }
+    for (const std::string* path : {&d.responsePath, &d.tdbPath}) {
+        if (!runStep(d, [&] {
+                if (files::exists(*path)) files::kill(*path);
+            }))
+            return;
+    }
+
+    d.creationHeader.fileMark = core::SurveyFileMark;
+    d.creationHeader.formatVersion = 9.0f;
+    d.creationHeader.respondentCount = 0;
+    d.creationHeader.surveyOptions.optionReserved = 0;
+    d.creationHeader.surveyOptions.maxRespondents = 0;
+    d.creationHeader.surveyOptions.textSizeMode = d.surveyHeader.surveyOptions.textSizeMode;
+    d.creationHeader.surveyOptions.textAlignment = d.surveyHeader.surveyOptions.textAlignment;
+    d.optionsAccepted = -1;
+}
+
+void createSurveyFromSelection(Designer& d) {
+    d.optionsAccepted = 0;
+    const std::string partialSdb = d.workPath + PartialSuffix;
+    const std::string partialTdb = d.tdbPath + PartialSuffix;
+    files::RecordFile work;
+    auto abandon = [&] {
+        work.close();
+        removeQuietly(partialSdb);
+        removeQuietly(partialTdb);
+    };
+
+    if (!runStep(d, [&] {
+            if (files::exists(partialSdb)) files::kill(partialSdb);
+            work.open(partialSdb, core::SurveyRecordLength, files::Share::Shared);
+        }))
+        return abandon();
+
+    core::SurveyHeader& h = d.creationHeader;
+    h.questionCount = 0;
+    for (const std::string& line : std::vector<std::string>(d.keywordSelections)) {
+        const int32_t n = leadingNumber(line);
+        if (n <= 0 || n > d.surveyHeader.questionCount) continue;
+        // A question that could not be read is never copied as the blank placeholder.
+        if (getSurveyRecord(d, n) != core::ReadStatus::Read) {
+            d.host.msgBox("Question " + std::to_string(n) + " could not be read.\r\nThe survey " + d.workPath +
+                              " was not created.",
+                          forms::MsgButtons::OK, forms::MsgIcon::Critical, "Survey Creation");
+            return abandon();
+        }
+        ++h.questionCount;
+        const std::string bytes = d.questionRecord().encode();
+        if (!runStep(d, [&] { work.put(h.questionCount + 1, bytes); })) return abandon();
+    }
+
+    const SurveyOptionValues& v = d.surveyOptions;
+    core::SurveyOptions& o = h.surveyOptions;
+    h.fileMark = core::SurveyFileMark;
+    h.formatVersion = 9.0f;
+    h.respondentCount = 0;
+    h.surveyTitle = basic::fixedField(basic::rtrim(v.title), 60);
+    o.optionReserved = 0;
+    o.maxRespondents = 0;
+    o.commentsEnabled = v.commentsEnabled != 0 ? 1 : 0;
+    o.skipPatternsEnabled = v.skipPatternsEnabled != 0 ? 1 : 0;
+    o.autoAdvance = v.autoAdvance != 0 ? 1 : 0;
+    o.useLetterLabels = v.useLetterLabels != 0 ? 1 : 0;
+    o.allowPrintAnswers = v.allowPrintAnswers != 0 ? 1 : 0;
+    o.allowReview = v.allowReview != 0 ? 1 : 0;
+    o.showQuestionStatus = v.showQuestionStatus != 0 ? 1 : 0;
+    o.timerEnabled = v.timerEnabled != 0 ? 1 : 0;
+    o.timerDuration = (v.timerDuration >= 1 && v.timerDuration <= 60) ? v.timerDuration : 2;
+    h.accessCode = core::encodeAccessCode(v.accessCode);
+    for (auto& line : h.addressLines) line = std::string(40, ' ');
+    const std::string headerBytes = h.encode();
+    if (!runStep(d, [&] { work.put(1, headerBytes); })) return abandon();
+    if (!runStep(d, [&] {
+            work.sync();
+            work.close();
+        }))
+        return abandon();
+
+    // The text store: written in full under its temporary name, its handle closed at once.
+    if (!runStep(d, [&] {
+            if (files::exists(partialTdb)) files::kill(partialTdb);
+            files::ByteFile tdb;
+            tdb.open(partialTdb, files::Share::Shared);
+            tdb.write(1, d.tdbBanner);
+            tdb.sync();
+            tdb.close();
+        }))
+        return abandon();
+
+    // Both files are complete: they take their names, the survey definition last.
+    if (!runStep(d, [&] {
+            if (files::exists(d.tdbPath)) files::kill(d.tdbPath);
+            files::replaceFile(partialTdb, d.tdbPath);
+        }))
+        return abandon();
+    if (!runStep(d, [&] { files::replaceFile(partialSdb, d.workPath); })) {
+        removeQuietly(d.tdbPath);
+        return abandon();
+    }
+
+    d.host.msgBox(d.workPath + " Successfully Created!", forms::MsgButtons::OK, forms::MsgIcon::Information,
+                  "Survey Created");
+    d.optionsAccepted = -1;
+    d.keywordSelections.clear();
+}
+
+void menuCreateSurvey_Click(Designer& d) {
+    // Both dialogs start from their design values.
+    d.formCreateSurvey.unload();
+    if (d.hooks.unloadOptionsDialog) d.hooks.unloadOptionsDialog();
+    d.surveyOptions = SurveyOptionValues{};
+    for (;;) {
+        d.reshowDialog = 0;
+        d.optionsAccepted = 0;
+        d.formCreateSurvey->textBoxFilename.setText("");
+        d.formCreateSurvey->labelQuestionCount.setVisible(false);
+        d.formCreateSurvey->showModal();
+        // Only an OK given in this showing counts; the close box leaves optionsAccepted at 0.
+        if (d.optionsAccepted != -1) break;
+
+        d.keywordSelections.clear();
+        d.reshowDialog = 0;
+        const bool accepted = d.hooks.showOptionsDialog && d.hooks.showOptionsDialog(d.surveyOptions);
+        d.optionsAccepted = accepted ? -1 : 0;
+        if (accepted) createSurveyFromSelection(d);
+        d.questionFrameShown = -1;
+        if (d.hooks.hideEditorAnswerControls) d.hooks.hideEditorAnswerControls();
+        if (d.reshowDialog == -1) continue;
+        if (d.optionsAccepted == -1) {
+            d.sdbPath = d.workPath;
+            openSurveyForEditing(d);
+        }
+        break;
+    }
+    d.formCreateSurvey.unload();
+}
+
+}  // namespace quillmark

@@ -1,0 +1,36 @@
+#pragma once
+// New Survey: asks for a file name, clears the way for the new files (after the user confirmed
+// overwriting an existing survey, whose options become the new survey's defaults), asks for the
+// options, writes the survey definition and a fresh text store, and opens the new survey.
+// The writer also serves the clone command, which lists questions in keywordSelections.
+#include <string>
+
+#include "quillmark/store/designer.h"
+
+namespace quillmark {
+
+// The paths of a survey named `name` as typed: the extension is written over the four
+// characters from the first "." of the file-name part (after three blanks are appended, and
+// trailing blanks removed again), or appended when the file-name part has no ".".
+std::string creationPath(const std::string& name, const std::string& extension);
+// Sets workPath, responsePath and tdbPath from the typed name.
+void setSurveyCreationPaths(Designer& d, const std::string& name);
+
+// The whole New Survey command (Click of menuCreateSurvey).
+void menuCreateSurvey_Click(Designer& d);
+
+// Checks the target, deletes the old files of that name after the user agreed, primes
+// creationHeader. optionsAccepted is -1 on success, 0 when the dialog stays up.
+void prepareSurveyCreation(Designer& d);
+// Reads the options of the existing file at workPath into surveyOptions (or offers conversion).
+void loadExistingSurveyOptions(Designer& d);
+// Writes the survey definition (header and the listed questions) and the text store. The files
+// are written under temporary names and take their own names only once complete.
+void createSurveyFromSelection(Designer& d);
+
+// The options dialog's values from a stored header.
+SurveyOptionValues optionValuesFromHeader(const core::SurveyHeader& header);
+// The dialog's defaults for a new survey (the minutes are left as they are).
+void setDefaultOptionValues(SurveyOptionValues& values);
+
+}  // namespace quillmark

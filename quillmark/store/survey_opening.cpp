@@ -1,0 +1,240 @@
+#include "quillmark/store/survey_opening.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "core/file_error.h"
+#include "platform/files/files.h"
+#include "quillmark/store/converter.h"
+#include "quillmark/store/record_layer.h"
+
+namespace quillmark {
+
+namespace {
+
+void call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+// An old or foreign format: offer the converter, and once it ran, to open the file again.
+void offerConversion(Designer& d) {
+    const auto convert = d.host.msgBox(
+        "This Orvaliscope file needs to be\r\nconverted to the new 99 format!\r\n\r\nWould you like to convert it now?",
+        forms::MsgButtons::YesNo, forms::MsgIcon::Critical, "Convert File to New Orvaliscope Format?");
+    if (convert != forms::MsgResult::Yes) return;
+    if (!startConverter(d, d.sdbPath)) return;
+    const auto reopen = d.host.msgBox(
+        "If file conversion process completed\r\nsuccessfully, you can open the file.\r\n\r\nWould you like to open it now?",
+        forms::MsgButtons::YesNo, forms::MsgIcon::Question, "Open File with Orvaliscope 99 Format?");
+    if (reopen == forms::MsgResult::Yes) d.reopenRequested = -1;
+}
+
+// The response file must hold whole records of the survey's layout; anything else means that a
+// restructuring was interrupted or the file was damaged, and the user should know before editing.
+void checkResponseFileSize(Designer& d) {
+    const std::string rdbPath = core::siblingPath(d.sdbPath, ".rdb");
+    long long size = 0;
+    try {
+        if (!files::exists(rdbPath)) return;
+        files::ByteFile rdb;
+        rdb.open(rdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+        size = rdb.length();
+    } catch (const basic::BasicError&) {
+        return;
+    }
+    const long long recordLength = 26LL + 8LL * d.surveyHeader.questionCount;
+    if (size % recordLength == 0 && size / recordLength >= d.surveyHeader.respondentCount) return;
+    d.lastWarning = "The response file " + rdbPath + " does not match this survey:\r\n" + std::to_string(size) +
+                    " bytes are not whole responses of " + std::to_string(recordLength) + " bytes for " +
+                    std::to_string(d.surveyHeader.respondentCount) + " respondents.";
+    d.host.msgBox(d.lastWarning, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Response File Warning");
+}
+
+}  // namespace
+
+EditorLists editorListEntries() {
+    EditorLists l;
+    l.ratingTypes = {"Informational Text Instructions", "Select One of Multiple Answers",
+                     "Select Any of Multiple Answers",  "Rating Choice - 1 to Interval",
+                     "Scroll Bar - Relative Feeling",   "Ranking Choice - Importance",
+                     "Multi-Field (Numeric - Verbatim)", "Open Ended - Verbatim Answer",
+                     "Dual Scale - Comparative Input"};
+    l.displayAnswers = {"Display as labels when Possible", "Display as listBox when Possible"};
+    l.numbering = {"Label Buttons starting at 1", "Label Buttons starting at 0", "Label Buttons 0 center -to+",
+                   "Label Buttons 0 center +to-", "Label Buttons ending at 0",   "Label Buttons ending at 1"};
+    l.possibleAnswers.push_back("Choose from 1 possible answer");
+    for (int n = 2; n <= 115; ++n) l.possibleAnswers.push_back("Choose from " + std::to_string(n) + " possible answers");
+    l.possibleLength.push_back("Up to 1 character maximum");
+    for (int n = 2; n <= 114; ++n) l.possibleLength.push_back("Up to " + std::to_string(n) + " characters maximum");
+    l.possibleLength.push_back("Up To 30,000 characters max.");
+    l.possible2Scales.push_back("1 possible answer each column");
+    for (int n = 2; n <= 10; ++n) l.possible2Scales.push_back(std::to_string(n) + " possible answers each column");
+    l.possibleIsNone = {"No Possible Answers"};
+    return l;
+}
+
+void resetMainCaption(Designer& d) { d.mainCaption = "Quillmark Enterprise Edition"; }
+
+void openSurveyForEditing(Designer& d) {
+    d.reopenRequested = 0;
+    d.lastWarning.clear();
+    forms::Host& host = d.host;
+
+    // The shared open would create a missing file: test first that a survey file is there.
+    bool found = false;
+    long long size = 0;
+    core::RetryScope retry(host, 50, core::Program::Quillmark, &d.reshowDialog);
+    if (!retry.run([&] {
+            found = files::exists(d.sdbPath);
+            if (found) {
+                d.sdbPath = files::resolveCase(d.sdbPath);
+                files::ByteFile probe;
+                probe.open(d.sdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+                size = probe.length();
+            }
+        }))
+        return;
+    if (!found) {
+        host.msgBox(d.sdbPath + " file not found.\r\nCan not open the survey!", forms::MsgButtons::OK,
+                    forms::MsgIcon::Information, "Open File Error");
+        d.openFile.fileChosen = 0;
+        return;
+    }
+    if (size < core::SurveyRecordLength) {
+        host.msgBox(d.sdbPath + " is not a survey file:\r\nit is shorter than one record.", forms::MsgButtons::OK,
+                    forms::MsgIcon::Information, "Open File Error");
+        d.openFile.fileChosen = 0;
+        return;
+    }
+
+    core::SurveyFiles& f = d.files;
+    f.close();
+    f.surveyPath = d.sdbPath;
+    if (!retry.run([&] { f.sdb.open(d.sdbPath, core::SurveyRecordLength, files::Share::Shared); })) return f.close();
+    // Fails while another program stores a respondent; tried again under the retry contract.
+    if (!retry.run([&] {
+            f.sdb.lockRecord(1);
+            f.sdb.unlockRecord(1);
+        }))
+        return f.close();
+    if (getSurveyRecord(d, 0) != core::ReadStatus::Read) return f.close();
+
+    if (!core::isAcceptedFormat(d.surveyHeader)) {
+        f.close();
+        d.openFile.fileChosen = 0;
+        offerConversion(d);
+        return;
+    }
+
+    d.mainCaption = "Survey file name> " + d.sdbPath;
+    d.openFile.fileChosen = 0;
+    d.sdbOpen = -1;
+    d.questionFrameShown = -1;
+    call(d.hooks.hideEditorAnswerControls);
+
+    // Display settings outside their range are stored as 0, under the header lock so that a
+    // respondent count raised meanwhile by another program survives.
+    const core::SurveyOptions& o = d.surveyHeader.surveyOptions;
+    const int16_t size0 = o.textSizeMode >= 1 && o.textSizeMode <= 3 ? o.textSizeMode : 0;
+    const int16_t align0 = o.textAlignment == 1 || o.textAlignment == 2 ? o.textAlignment : 0;
+    if (size0 != o.textSizeMode || align0 != o.textAlignment)
+        updateHeaderFields(d, [&](core::SurveyHeader& h) {
+            h.surveyOptions.textSizeMode = size0;
+            h.surveyOptions.textAlignment = align0;
+        });
+    if (d.hooks.applyTextSize) d.hooks.applyTextSize(size0);
+    if (d.hooks.applyTextAlignment) d.hooks.applyTextAlignment(align0);
+    call(d.hooks.showSurveyOpened);
+    if (d.hooks.fillEditorLists) d.hooks.fillEditorLists(editorListEntries());
+
+    // The text store.
+    d.tdbPath = core::siblingPath(d.sdbPath, ".tdb");
+    bool tdbFound = false;
+    if (!retry.run([&] { tdbFound = files::exists(d.tdbPath); })) return menuCloseSurvey_Click(d);
+    if (tdbFound) {
+        if (!retry.run([&] { f.tdb.open(files::resolveCase(d.tdbPath), files::Share::Shared); }))
+            return menuCloseSurvey_Click(d);
+    } else if (d.surveyHeader.questionCount > 0) {
+        host.msgBox(d.tdbPath + " file not found.\r\nCan not open the survey without this file!", forms::MsgButtons::OK,
+                    forms::MsgIcon::Information, "Open File Error");
+        d.openFile.fileChosen = 0;
+        return menuCloseSurvey_Click(d);
+    } else {
+        if (!retry.run([&] {
+                f.tdb.open(d.tdbPath, files::Share::Shared);
+                f.tdb.write(1, d.tdbBanner);
+            }))
+            return menuCloseSurvey_Click(d);
+    }
+
+    checkResponseFileSize(d);
+
+    if (d.surveyHeader.questionCount > 0) {
+        loadAllKeywords(d);
+        d.currentQuestion = 1;
+        d.applyNow = 0;
+        call(d.hooks.showCurrentQuestion);
+    }
+}
+
+void loadAllKeywords(Designer& d) {
+    // The menus stay inert while the questions are read (Close Survey would close the file
+    // under the loop).
+    forms::Host::BusyScope busy(d.host);
+    const int32_t count = d.surveyHeader.questionCount;
+    int32_t q = 1;
+    try {
+        d.keywordList.reserve(static_cast<std::size_t>(count));
+        for (; q <= count; ++q) {
+            if (d.hooks.showKeywordProgress) d.hooks.showKeywordProgress(q);
+            d.host.doEvents();
+            getSurveyRecord(d, q);
+        }
+    } catch (const std::bad_alloc&) {
+        d.keywordListIncomplete = -1;
+    } catch (const std::length_error&) {
+        d.keywordListIncomplete = -1;
+    }
+    if (d.hooks.showKeywordProgress) d.hooks.showKeywordProgress(0);
+    if (d.keywordListIncomplete == -1) {
+        call(d.hooks.disableAddButtons);
+        d.host.msgBox("Insufficient memory to load all Keywords.\r\nKeyword Listbox contains " + std::to_string(q - 1) +
+                          " keywords.",
+                      forms::MsgButtons::OK, forms::MsgIcon::Information, "Keyword Information");
+    }
+}
+
+void menuOpenSurvey_Click(Designer& d) {
+    auto& dialog = d.formOpenfile.get();
+    dialog.setCaption("Select a Survey to Open");
+    dialog.FileListBox.setPattern("*.sdb");
+    dialog.TextBox.setText("*.sdb");
+    dialog.TextBox.selectAll();
+    d.formOpenfile->showModal();
+    d.formOpenfile.unload();
+    if (d.openFile.fileChosen != -1) return;
+    d.sdbPath = d.openFile.chosenPath();
+    do {
+        openSurveyForEditing(d);
+    } while (d.reopenRequested == -1);
+    if (d.sdbOpen && d.surveyHeader.questionCount > 0) call(d.hooks.focusQuestionScroll);
+}
+
+void menuCloseSurvey_Click(Designer& d) {
+    call(d.hooks.showSurveyClosed);
+    d.files.close();
+    d.sdbOpen = 0;
+    d.editing = 0;
+    d.editorReady = 0;
+    call(d.hooks.clearQuestionEditor);
+    resetMainCaption(d);
+    d.questionFrameShown = 0;
+    call(d.hooks.hideEditorAnswerControls);
+    d.currentQuestion = 1;
+    d.keywordList.clear();
+    d.keywordListIncomplete = 0;
+    d.keywordSelections.clear();
+    call(d.hooks.unloadOptionsDialog);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,23 @@
+#pragma once
+// Opening the survey named by sdbPath for editing (format check, conversion offer, text store,
+// keyword list) and closing it again.
+#include "quillmark/store/designer.h"
+
+namespace quillmark {
+
+// The seven editor lists as every open fills them.
+EditorLists editorListEntries();
+
+// Opens sdbPath shared and checks it; sdbOpen is -1 afterwards when the survey is open.
+// reopenRequested is -1 when the user converted an old file and wants it opened again.
+void openSurveyForEditing(Designer& d);
+// Open Survey: the file-open dialog, then the open (again while a conversion asks for it).
+void menuOpenSurvey_Click(Designer& d);
+// Close Survey: closes the files and puts the window back into its state without a survey.
+void menuCloseSurvey_Click(Designer& d);
+// Reads every question to fill the keyword list.
+void loadAllKeywords(Designer& d);
+// The caption "Quillmark Enterprise Edition" and both question-number labels "0".
+void resetMainCaption(Designer& d);
+
+}  // namespace quillmark

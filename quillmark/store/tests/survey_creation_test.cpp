@@ -1,0 +1,377 @@
+#include "quillmark/store/survey_creation.h"
+
+#include "core/response_file.h"
+#include "quillmark/store/form_create_survey.h"
+#include "quillmark/store/survey_opening.h"
+#include "store_test_support.h"
+
+namespace {
+
+using namespace quillmark;
+using quillmark_test::fileExists;
+using quillmark_test::StoreFixture;
+using survey_testing::readFileBytes;
+
+struct SurveyCreationTest : StoreFixture {
+    int optionsShown = 0;
+    std::function<bool(SurveyOptionValues&)> options = [](SurveyOptionValues&) { return true; };
+
+    SurveyCreationTest() {
+        designer.hooks.showOptionsDialog = [this](SurveyOptionValues& v) {
+            ++optionsShown;
+            return options(v);
+        };
+    }
+
+    // Types the name into the file-name dialog and confirms it; the dialog must then be done.
+    void nameSurvey(const std::string& name) {
+        host.onModal<formCreateSurvey>([name](formCreateSurvey& f) {
+            f.textBoxFilename.setText(name);
+            f.buttonOK.click();
+        });
+    }
+    void expectCreated(const std::string& sdb) {
+        host.expectMsgBox("Survey Created", sdb + " Successfully Created!", forms::MsgResult::OK);
+    }
+    std::string partials() const {
+        std::string found;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().extension() == ".part") found += e.path().filename().string() + " ";
+        return found;
+    }
+};
+
+TEST_F(SurveyCreationTest, NewSurveyWritesHeaderAndTextStoreAndOpensIt) {
+    const std::string sdb = dir.file("Sales.sdb");
+    nameSurvey(dir.file("Sales"));
+    expectCreated(sdb);
+    menuCreateSurvey_Click(designer);
+
+    // The header, byte for byte, as the fixture builder lays out these values.
+    survey_testing::SurveyBuilder expected;
+    auto& h = expected.header();
+    h.title = "Orvaliscope for Windows and the WEB";
+    h.questionCount = 0;
+    h.respondentCount = 0;
+    h.options = {};
+    h.options.commentsEnabled = 0;
+    h.options.skipPatternsEnabled = 0;
+    h.options.useLetterLabels = 0;
+    h.options.allowPrintAnswers = 1;
+    h.options.allowReview = 1;
+    h.options.showQuestionStatus = 1;
+    h.options.timerDuration = 2;
+    const std::string bytes = readFileBytes(sdb);
+    ASSERT_EQ(bytes.size(), 2048u);
+    EXPECT_EQ(bytes, expected.headerBytes());
+    EXPECT_EQ(bytes.substr(98, 10), std::string(10, ' '));
+    EXPECT_EQ(bytes.substr(268), std::string(1780, ' '));
+    EXPECT_EQ(readFileBytes(dir.file("Sales.tdb")), survey_testing::textStoreHeader());
+    EXPECT_EQ(readFileBytes(dir.file("Sales.tdb")).size(), 160u);
+    EXPECT_FALSE(fileExists(dir.file("Sales.rdb")));
+    EXPECT_EQ(partials(), "");
+    EXPECT_EQ(designer.sdbOpen, -1);
+    EXPECT_EQ(designer.sdbPath, sdb);
+    EXPECT_EQ(optionsShown, 1);
+    EXPECT_FALSE(designer.formCreateSurvey.isLoaded());
+}
+
+TEST_F(SurveyCreationTest, ChosenOptionsAndAccessCodeAreStored) {
+    struct Case {
+        std::string typed;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {"ab", core::swappedCopy("ab") + std::string(8, ' ')},
+        {"   ", std::string(10, ' ')},
+        {" Key ", core::swappedCopy("Key") + std::string(7, ' ')},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string name = dir.file("Code" + std::to_string(++n));
+        options = [&](SurveyOptionValues& v) {
+            v.accessCode = c.typed;
+            v.title = "Staff poll   ";
+            v.timerEnabled = 1;
+            v.timerDuration = 15;
+            v.allowReview = 0;
+            return true;
+        };
+        nameSurvey(name);
+        expectCreated(name + ".sdb");
+        menuCreateSurvey_Click(designer);
+        menuCloseSurvey_Click(designer);
+        const auto header = survey_testing::decodeHeader(readFileBytes(name + ".sdb"));
+        EXPECT_EQ(header.accessCodeField, c.stored);
+        EXPECT_EQ(header.title, "Staff poll" + std::string(50, ' '));
+        EXPECT_EQ(header.options[11], 1);    // timerEnabled
+        EXPECT_EQ(header.options[12], 15);   // timerDuration
+        EXPECT_EQ(header.options[9], 0);     // allowReview
+    }
+}
+
+TEST_F(SurveyCreationTest, PathsFollowTheTypedName) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Sales", "Sales.sdb"},      {"Sales.dat", "Sales.sdb"},       {"Sales.2001", "Sales.sdb1"},
+        {"", ".sdb"},                {"Sales.", "Sales.sdb"},          {"a.b/Sales", "a.b/Sales.sdb"},
+        {"a.b/Sales.x", "a.b/Sales.sdb"},
+    };
+    for (const auto& [name, path] : cases) EXPECT_EQ(creationPath(name, ".sdb"), path) << name;
+    setSurveyCreationPaths(designer, "dir/Sales.2001");
+    EXPECT_EQ(designer.workPath, "dir/Sales.sdb1");
+    EXPECT_EQ(designer.responsePath, "dir/Sales.rdb1");
+    EXPECT_EQ(designer.tdbPath, "dir/Sales.tdb1");
+}
+
+TEST_F(SurveyCreationTest, DisplaySettingsComeFromTheSurveyLastOpened) {
+    designer.surveyHeader.surveyOptions.textSizeMode = 2;
+    designer.surveyHeader.surveyOptions.textAlignment = 2;
+    nameSurvey(dir.file("Big"));
+    expectCreated(dir.file("Big.sdb"));
+    menuCreateSurvey_Click(designer);
+    const auto header = survey_testing::decodeHeader(readFileBytes(dir.file("Big.sdb")));
+    EXPECT_EQ(header.options[5], 2);
+    EXPECT_EQ(header.options[6], 2);
+}
+
+TEST_F(SurveyCreationTest, OverwriteTakesTheOldOptionsAndDeletesTheOldSurveyFirst) {
+    survey_testing::SurveyBuilder old;
+    old.header().title = "Old title";
+    old.header().accessCode = "Key";
+    old.header().options.timerDuration = 99;
+    old.header().options.commentsEnabled = 1;
+    old.addQuestion(survey_testing::FixtureQuestion::info("K", "x"));
+    old.addRespondent({});
+    const std::string sdb = old.write(dir.path(), "Sales");
+    host.expectMsgBox("File Information", "File Already Exists : Sales.sdb Overwrite it?", forms::MsgResult::Yes);
+    nameSurvey(dir.file("Sales"));
+    SurveyOptionValues seen;
+    options = [&](SurveyOptionValues& v) {
+        seen = v;
+        // Gone before the options are asked for.
+        EXPECT_FALSE(fileExists(sdb));
+        EXPECT_FALSE(fileExists(dir.file("Sales.rdb")));
+        EXPECT_FALSE(fileExists(dir.file("Sales.tdb")));
+        return false;   // Cancel
+    };
+    menuCreateSurvey_Click(designer);
+    EXPECT_EQ(seen.title, "Old title");
+    EXPECT_EQ(seen.accessCode, "Key");
+    EXPECT_EQ(seen.timerDuration, 2);
+    EXPECT_EQ(seen.commentsEnabled, 1);
+    EXPECT_FALSE(fileExists(sdb));
+    EXPECT_EQ(designer.sdbOpen, 0);
+}
+
+TEST_F(SurveyCreationTest, NoToOverwriteKeepsTheDialogAndTheFiles) {
+    const std::string sdb = threeQuestionSurvey(1, "Sales");
+    const auto before = readFileBytes(sdb);
+    host.expectMsgBox("File Information", "File Already Exists : Sales.sdb Overwrite it?", forms::MsgResult::No);
+    host.onModal<formCreateSurvey>([&](formCreateSurvey& f) {
+        f.textBoxFilename.setText(dir.file("Sales"));
+        f.buttonOK.click();
+        EXPECT_TRUE(f.visible());
+        EXPECT_EQ(f.textBoxFilename.text(), dir.file("Sales"));
+        f.buttonCancel.click();
+    });
+    menuCreateSurvey_Click(designer);
+    EXPECT_EQ(readFileBytes(sdb), before);
+    EXPECT_TRUE(fileExists(dir.file("Sales.rdb")));
+    EXPECT_EQ(optionsShown, 0);
+}
+
+TEST_F(SurveyCreationTest, OrphanResponseAndTextFilesGoWithoutAQuestion) {
+    survey_testing::writeFileBytes(dir.file("Sales.rdb"), "old");
+    survey_testing::writeFileBytes(dir.file("Sales.tdb"), "old");
+    nameSurvey(dir.file("Sales"));
+    expectCreated(dir.file("Sales.sdb"));
+    menuCreateSurvey_Click(designer);
+    EXPECT_FALSE(fileExists(dir.file("Sales.rdb")));
+    EXPECT_EQ(readFileBytes(dir.file("Sales.tdb")), survey_testing::textStoreHeader());
+}
+
+TEST_F(SurveyCreationTest, TheOpenSurveyIsNeverATarget) {
+    const std::string sdb = threeQuestionSurvey(2, "Sales");
+    designer.sdbPath = sdb;
+    openSurveyForEditing(designer);
+    ASSERT_EQ(designer.sdbOpen, -1);
+    const auto rdb = readFileBytes(dir.file("Sales.rdb"));
+    host.expectMsgBox("File Information",
+                      "The survey " + sdb + " is open in this or another program.\r\nIt cannot be replaced; please "
+                                            "choose another name.",
+                      forms::MsgResult::OK);
+    host.onModal<formCreateSurvey>([&](formCreateSurvey& f) {
+        f.textBoxFilename.setText(dir.file("Sales"));
+        f.buttonOK.click();
+        EXPECT_TRUE(f.visible());
+        f.buttonCancel.click();
+    });
+    menuCreateSurvey_Click(designer);
+    EXPECT_EQ(readFileBytes(dir.file("Sales.rdb")), rdb);
+    EXPECT_TRUE(fileExists(sdb));
+}
+
+TEST_F(SurveyCreationTest, ASurveyHeldOpenElsewhereIsNeverATarget) {
+    const std::string sdb = threeQuestionSurvey(2, "Sales");
+    files::ByteFile other;   // another program has the responses open
+    other.open(dir.file("Sales.rdb"), files::Share::Shared);
+    host.expectMsgBox("File Information",
+                      "The survey " + sdb + " is open in this or another program.\r\nIt cannot be replaced; please "
+                                            "choose another name.",
+                      forms::MsgResult::OK);
+    host.onModal<formCreateSurvey>([&](formCreateSurvey& f) {
+        f.textBoxFilename.setText(dir.file("Sales"));
+        f.buttonOK.click();
+        f.closeBox();
+    });
+    menuCreateSurvey_Click(designer);
+    EXPECT_TRUE(fileExists(sdb));
+    EXPECT_TRUE(fileExists(dir.file("Sales.tdb")));
+    EXPECT_EQ(optionsShown, 0);
+}
+
+TEST_F(SurveyCreationTest, CancelAfterAWriteErrorLeavesNothing) {
+    options = [](SurveyOptionValues&) {
+        // The writer opens the new file (1st operation), then writes the header (2nd).
+        files::injectFailure(2, 61);
+        return true;
+    };
+    nameSurvey(dir.file("Sales"));
+    host.expectMsgBox("Error Message", "Disk is full!", forms::MsgResult::Cancel);
+    menuCreateSurvey_Click(designer);
+    EXPECT_FALSE(fileExists(dir.file("Sales.sdb")));
+    EXPECT_FALSE(fileExists(dir.file("Sales.tdb")));
+    EXPECT_EQ(partials(), "");
+    EXPECT_EQ(designer.sdbOpen, 0);
+}
+
+TEST_F(SurveyCreationTest, RetryAfterAWriteErrorFinishesTheSurvey) {
+    options = [](SurveyOptionValues&) {
+        files::injectFailure(2, 61);
+        return true;
+    };
+    nameSurvey(dir.file("Sales"));
+    host.expectMsgBox("Error Message", "Disk is full!", forms::MsgResult::Retry);
+    expectCreated(dir.file("Sales.sdb"));
+    menuCreateSurvey_Click(designer);
+    EXPECT_EQ(readFileBytes(dir.file("Sales.sdb")).size(), 2048u);
+    EXPECT_EQ(designer.sdbOpen, -1);
+}
+
+TEST_F(SurveyCreationTest, WildcardNameIsAnIllegalName) {
+    host.expectMsgBox("Error Message", "That file name is illegal!", forms::MsgResult::Cancel);
+    host.onModal<formCreateSurvey>([&](formCreateSurvey& f) {
+        f.textBoxFilename.setText(dir.file("*"));
+        f.buttonOK.click();
+        EXPECT_TRUE(f.visible());
+        f.buttonCancel.click();
+    });
+    menuCreateSurvey_Click(designer);
+    EXPECT_EQ(optionsShown, 0);
+}
+
+TEST_F(SurveyCreationTest, OldFormatOffersTheConverter) {
+    survey_testing::SurveyBuilder old;
+    old.header().fileMark = 1029;
+    const std::string sdb = old.write(dir.path(), "Sales");
+    host.expectMsgBox("File Information", "File Already Exists : Sales.sdb Overwrite it?", forms::MsgResult::Yes);
+    host.expectMsgBox("Convert File to New Orvaliscope Format?",
+                      "The existing Orvaliscope file must be\r\nconverted to the new format in order\r\nto retrieve "
+                      "existing survey options.\r\n\r\nWould you like use existing options?",
+                      forms::MsgResult::Yes);
+    host.expectMsgBox("Retrieve the Existing Survey Options?",
+                      "If file conversion process completed\r\nsuccessfully, you can open the file.\r\n\r\nSelect Yes to "
+                      "retrieve them now?",
+                      forms::MsgResult::No);
+    nameSurvey(dir.file("Sales"));
+    SurveyOptionValues seen;
+    options = [&](SurveyOptionValues& v) {
+        seen = v;
+        return false;
+    };
+    menuCreateSurvey_Click(designer);
+    ASSERT_EQ(host.startedPrograms().size(), 1u);
+    EXPECT_EQ(host.startedPrograms()[0].path, "/opt/quillmark/zentconv");
+    EXPECT_EQ(host.startedPrograms()[0].args, (std::vector<std::string>{sdb}));
+    EXPECT_EQ(seen.title, "Orvaliscope for Windows and the WEB");
+    EXPECT_FALSE(fileExists(sdb));
+}
+
+TEST_F(SurveyCreationTest, ConverterThatCannotStartIsReported) {
+    survey_testing::SurveyBuilder old;
+    old.header().fileMark = 1029;
+    const std::string sdb = old.write(dir.path(), "Sales");
+    host.setStartProgramResult(false);
+    host.expectMsgBox("File Information", "File Already Exists : Sales.sdb Overwrite it?", forms::MsgResult::Yes);
+    host.expectMsgBox("Convert File to New Orvaliscope Format?",
+                      "The existing Orvaliscope file must be\r\nconverted to the new format in order\r\nto retrieve "
+                      "existing survey options.\r\n\r\nWould you like use existing options?",
+                      forms::MsgResult::Yes);
+    host.expectMsgBox("File Conversion Error",
+                      "The converter /opt/quillmark/zentconv could not be started.\r\nThe file " + sdb +
+                          " was not converted.",
+                      forms::MsgResult::OK);
+    nameSurvey(dir.file("Sales"));
+    options = [](SurveyOptionValues&) { return false; };
+    menuCreateSurvey_Click(designer);   // no "retrieve them now?" question follows
+}
+
+TEST_F(SurveyCreationTest, SelectedQuestionsAreCopiedByteForByte) {
+    const std::string source = threeQuestionSurvey(0, "Source");
+    designer.sdbPath = source;
+    openSurveyForEditing(designer);
+    ASSERT_EQ(designer.sdbOpen, -1);
+    setSurveyCreationPaths(designer, dir.file("Copy"));
+    prepareSurveyCreation(designer);
+    ASSERT_EQ(designer.optionsAccepted, -1);
+    designer.keywordSelections = {"3 - Q3", "0 - none", "9 - beyond", "1.4 - Q1"};
+    expectCreated(dir.file("Copy.sdb"));
+    createSurveyFromSelection(designer);
+    EXPECT_EQ(designer.optionsAccepted, -1);
+    EXPECT_TRUE(designer.keywordSelections.empty());
+    const auto src = readFileBytes(source);
+    const auto copy = readFileBytes(dir.file("Copy.sdb"));
+    ASSERT_EQ(copy.size(), 3u * 2048u);
+    EXPECT_EQ(survey_testing::decodeHeader(copy.substr(0, 2048)).questionCount, 2);
+    EXPECT_EQ(copy.substr(2048, 2048), src.substr(3 * 2048, 2048));
+    EXPECT_EQ(copy.substr(4096, 2048), src.substr(2048, 2048));
+}
+
+TEST_F(SurveyCreationTest, AQuestionThatCannotBeReadStopsTheCopy) {
+    const std::string source = threeQuestionSurvey(0, "Source");
+    designer.sdbPath = source;
+    openSurveyForEditing(designer);
+    setSurveyCreationPaths(designer, dir.file("Copy"));
+    prepareSurveyCreation(designer);
+    designer.keywordSelections = {"1", "2"};
+    files::RecordFile other;
+    other.open(source, 2048, files::Share::Shared);
+    other.lockRecord(3);
+    host.expectMsgBox("Record locked by another user.", "Shall I try to access it again?", forms::MsgResult::No);
+    host.expectMsgBox("Survey Creation",
+                      "Question 2 could not be read.\r\nThe survey " + dir.file("Copy.sdb") + " was not created.",
+                      forms::MsgResult::OK);
+    createSurveyFromSelection(designer);
+    EXPECT_EQ(designer.optionsAccepted, 0);
+    EXPECT_FALSE(fileExists(dir.file("Copy.sdb")));
+    EXPECT_EQ(partials(), "");
+}
+
+TEST_F(SurveyCreationTest, CloseBoxCountsAsCancelAndF1OpensHelp) {
+    host.onModal<formCreateSurvey>([&](formCreateSurvey& f) {
+        EXPECT_EQ(f.caption(), "Survey Creation");
+        EXPECT_FALSE(f.labelQuestionCount.visible());
+        f.textBoxFilename.setText(dir.file("Sales"));
+        f.textBoxFilename.pressKey(forms::key::F1);
+        f.closeBox();
+    });
+    menuCreateSurvey_Click(designer);
+    ASSERT_EQ(host.helpCalls().size(), 1u);
+    EXPECT_EQ(host.helpCalls()[0].key, "Quillmark");
+    EXPECT_EQ(optionsShown, 0);
+    EXPECT_FALSE(fileExists(dir.file("Sales.sdb")));
+    EXPECT_EQ(designer.optionsAccepted, 0);
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+#include "quillmark/store/survey_opening.h"
+
+#include "core/dialogs/form_openfile.h"
+#include "platform/basic/basic.h"
+#include "quillmark/store/record_layer.h"
+#include "store_test_support.h"
+
+namespace {
+
+using namespace quillmark;
+using quillmark_test::fileExists;
+using quillmark_test::StoreFixture;
+using survey_testing::readFileBytes;
+
+struct SurveyOpeningTest : StoreFixture {
+    std::vector<std::string> calls;
+    EditorLists lists;
+
+    SurveyOpeningTest() {
+        auto& h = designer.hooks;
+        h.showSurveyOpened = [this] { calls.push_back("opened"); };
+        h.showSurveyClosed = [this] { calls.push_back("closed"); };
+        h.fillEditorLists = [this](const EditorLists& l) {
+            lists = l;
+            calls.push_back("lists");
+        };
+        h.applyTextSize = [this](int16_t m) { calls.push_back("size " + std::to_string(m)); };
+        h.applyTextAlignment = [this](int16_t a) { calls.push_back("align " + std::to_string(a)); };
+        h.showCurrentQuestion = [this] { calls.push_back("question " + std::to_string(designer.currentQuestion)); };
+        h.unloadOptionsDialog = [this] { calls.push_back("unload options"); };
+    }
+    void open(const std::string& path) {
+        designer.sdbPath = path;
+        openSurveyForEditing(designer);
+    }
+    bool has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    const std::string convertText =
+        "This Orvaliscope file needs to be\r\nconverted to the new 99 format!\r\n\r\nWould you like to convert it now?";
+    const std::string openText =
+        "If file conversion process completed\r\nsuccessfully, you can open the file.\r\n\r\nWould you like to open it now?";
+};
+
+TEST_F(SurveyOpeningTest, OpensASurveyAndReadsEveryKeyword) {
+    const auto path = threeQuestionSurvey(1);
+    const auto before = readFileBytes(path);
+    open(path);
+    EXPECT_EQ(designer.sdbOpen, -1);
+    EXPECT_EQ(designer.mainCaption, "Survey file name> " + path);
+    EXPECT_EQ(designer.keywordList, (std::vector<std::string>{"Q1", "Q2", "Q3"}));
+    EXPECT_EQ(designer.currentQuestion, 1);
+    EXPECT_TRUE(designer.files.tdb.isOpen());
+    EXPECT_TRUE(has("opened"));
+    EXPECT_TRUE(has("size 0"));
+    EXPECT_TRUE(has("align 0"));
+    EXPECT_EQ(calls.back(), "question 1");
+    EXPECT_EQ(readFileBytes(path), before);   // nothing written when the settings are sound
+    EXPECT_EQ(host.startedPrograms().size(), 0u);
+}
+
+TEST_F(SurveyOpeningTest, EditorListsHoldTheirEntries) {
+    open(threeQuestionSurvey(0));
+    EXPECT_EQ(lists.ratingTypes.size(), 9u);
+    EXPECT_EQ(lists.ratingTypes[8], "Dual Scale - Comparative Input");
+    EXPECT_EQ(lists.numbering[2], "Label Buttons 0 center -to+");
+    ASSERT_EQ(lists.possibleAnswers.size(), 115u);
+    EXPECT_EQ(lists.possibleAnswers[0], "Choose from 1 possible answer");
+    EXPECT_EQ(lists.possibleAnswers[114], "Choose from 115 possible answers");
+    ASSERT_EQ(lists.possibleLength.size(), 115u);
+    EXPECT_EQ(lists.possibleLength[113], "Up to 114 characters maximum");
+    EXPECT_EQ(lists.possibleLength[114], "Up To 30,000 characters max.");
+    ASSERT_EQ(lists.possible2Scales.size(), 10u);
+    EXPECT_EQ(lists.possible2Scales[9], "10 possible answers each column");
+    EXPECT_EQ(lists.possibleIsNone, (std::vector<std::string>{"No Possible Answers"}));
+}
+
+TEST_F(SurveyOpeningTest, FormatCheck) {
+    struct Case {
+        int16_t mark;
+        float version;
+        bool opens;
+    };
+    for (const Case c : {Case{5354, 9.0f, true}, Case{5354, 10.0f, true}, Case{5354, 9.5f, false},
+                         Case{1029, 9.0f, false}}) {
+        SCOPED_TRACE(std::to_string(c.mark) + " " + std::to_string(c.version));
+        survey_testing::SurveyBuilder b;
+        b.header().fileMark = c.mark;
+        b.header().formatVersion = c.version;
+        const auto path = b.write(dir.path(), "F" + std::to_string(c.mark) + std::to_string(int(c.version * 10)));
+        const auto before = readFileBytes(path);
+        if (!c.opens) host.expectMsgBox("Convert File to New Orvaliscope Format?", convertText, forms::MsgResult::No);
+        open(path);
+        EXPECT_EQ(designer.sdbOpen, c.opens ? -1 : 0);
+        EXPECT_EQ(designer.files.sdb.isOpen(), c.opens);
+        if (!c.opens) {
+            EXPECT_EQ(readFileBytes(path), before);
+        }
+        menuCloseSurvey_Click(designer);
+    }
+}
+
+TEST_F(SurveyOpeningTest, ConversionStartsTheConverterAndAsksToOpenAgain) {
+    survey_testing::SurveyBuilder b;
+    b.header().fileMark = 1029;
+    const auto path = b.write(dir.path(), "Old survey");
+    host.expectMsgBox("Convert File to New Orvaliscope Format?", convertText, forms::MsgResult::Yes);
+    host.expectMsgBox("Open File with Orvaliscope 99 Format?", openText, forms::MsgResult::Yes);
+    open(path);
+    EXPECT_EQ(designer.reopenRequested, -1);
+    EXPECT_EQ(designer.sdbOpen, 0);
+    ASSERT_EQ(host.startedPrograms().size(), 1u);
+    // The path with its blank reaches the converter as one argument.
+    EXPECT_EQ(host.startedPrograms()[0], (forms::ProgramStart{"/opt/quillmark/zentconv", {path}}));
+}
+
+TEST_F(SurveyOpeningTest, ConverterThatCannotStartIsReportedAndNotAskedAbout) {
+    survey_testing::SurveyBuilder b;
+    b.header().fileMark = 1029;
+    const auto path = b.write(dir.path(), "Old");
+    host.setStartProgramResult(false);
+    host.expectMsgBox("Convert File to New Orvaliscope Format?", convertText, forms::MsgResult::Yes);
+    host.expectMsgBox("File Conversion Error",
+                      "The converter /opt/quillmark/zentconv could not be started.\r\nThe file " + path +
+                          " was not converted.",
+                      forms::MsgResult::OK);
+    open(path);
+    EXPECT_EQ(designer.reopenRequested, 0);
+}
+
+TEST_F(SurveyOpeningTest, MissingOrShortFileIsRefusedAndNeverCreated) {
+    const auto missing = dir.file("Nothing.sdb");
+    host.expectMsgBox("Open File Error", missing + " file not found.\r\nCan not open the survey!", forms::MsgResult::OK);
+    open(missing);
+    EXPECT_EQ(designer.sdbOpen, 0);
+    EXPECT_FALSE(fileExists(missing));
+    EXPECT_FALSE(fileExists(dir.file("Nothing.tdb")));
+
+    const auto shortFile = dir.file("Short.sdb");
+    survey_testing::writeFileBytes(shortFile, std::string(100, 'x'));
+    host.expectMsgBox("Open File Error", shortFile + " is not a survey file:\r\nit is shorter than one record.",
+                      forms::MsgResult::OK);
+    open(shortFile);
+    EXPECT_EQ(designer.sdbOpen, 0);
+    EXPECT_EQ(readFileBytes(shortFile), std::string(100, 'x'));
+    EXPECT_FALSE(fileExists(dir.file("Short.tdb")));
+}
+
+TEST_F(SurveyOpeningTest, SurveyWithoutQuestionsGetsANewTextStore) {
+    survey_testing::SurveyBuilder b;
+    const auto path = b.write(dir.path(), "Empty", false);
+    open(path);
+    EXPECT_EQ(designer.sdbOpen, -1);
+    EXPECT_EQ(readFileBytes(dir.file("Empty.tdb")), survey_testing::textStoreHeader());
+    EXPECT_TRUE(designer.keywordList.empty());
+    EXPECT_FALSE(has("question 1"));
+}
+
+TEST_F(SurveyOpeningTest, SurveyWithQuestionsButNoTextStoreIsRefused) {
+    const auto path = threeQuestionSurvey(0);
+    std::filesystem::remove(dir.file("Poll.tdb"));
+    host.expectMsgBox("Open File Error",
+                      dir.file("Poll.tdb") + " file not found.\r\nCan not open the survey without this file!",
+                      forms::MsgResult::OK);
+    open(path);
+    EXPECT_EQ(designer.sdbOpen, 0);
+    EXPECT_FALSE(designer.files.sdb.isOpen());
+    EXPECT_TRUE(has("closed"));
+    EXPECT_FALSE(fileExists(dir.file("Poll.tdb")));
+}
+
+TEST_F(SurveyOpeningTest, HeaderLockHeldElsewhereIsRetriedThenReported) {
+    const auto path = threeQuestionSurvey(0);
+    files::RecordFile other;
+    other.open(path, 2048, files::Share::Shared);
+    other.lockRecord(1);
+    host.expectMsgBox("Error Message", "Access To File Denied!", forms::MsgResult::Cancel);
+    open(path);
+    EXPECT_EQ(designer.sdbOpen, 0);
+    EXPECT_FALSE(designer.files.sdb.isOpen());
+    EXPECT_GE(host.sleptMs(), 49 * 10);   // the silent tries waited between them
+}
+
+TEST_F(SurveyOpeningTest, DisplaySettingsOutOfRangeAreStoredAsZeroUnderTheLock) {
+    survey_testing::SurveyBuilder b;
+    b.header().options.textSizeMode = 7;
+    b.header().options.textAlignment = 2;
+    b.addQuestion(survey_testing::FixtureQuestion::info("K", "x"));
+    for (int r = 0; r < 4; ++r) b.addRespondent({});
+    const auto path = b.write(dir.path());
+    open(path);
+    const auto header = survey_testing::readSurvey(path).header;
+    EXPECT_EQ(header.options[5], 0);
+    EXPECT_EQ(header.options[6], 2);
+    EXPECT_EQ(header.respondentCount, 4);
+    EXPECT_TRUE(has("size 0"));
+    EXPECT_TRUE(has("align 2"));
+}
+
+TEST_F(SurveyOpeningTest, ResponseFileOfTheWrongSizeIsReported) {
+    const auto path = threeQuestionSurvey(2);
+    auto rdb = readFileBytes(dir.file("Poll.rdb"));
+    survey_testing::writeFileBytes(dir.file("Poll.rdb"), rdb + "xyz");
+    host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        if (box.title == "Response File Warning") return forms::MsgResult::OK;
+        return std::nullopt;
+    });
+    open(path);
+    EXPECT_EQ(designer.sdbOpen, -1);   // the user is told; the survey still opens
+    ASSERT_EQ(host.msgBoxes().size(), 1u);
+    EXPECT_NE(host.msgBoxes()[0].text.find("does not match"), std::string::npos);
+}
+
+TEST_F(SurveyOpeningTest, ClosingPutsEverythingBack) {
+    const auto path = threeQuestionSurvey(0);
+    open(path);
+    designer.keywordSelections = {"1 - Q1"};
+    designer.editing = -1;
+    menuCloseSurvey_Click(designer);
+    EXPECT_EQ(designer.sdbOpen, 0);
+    EXPECT_FALSE(designer.files.sdb.isOpen());
+    EXPECT_FALSE(designer.files.tdb.isOpen());
+    EXPECT_TRUE(designer.keywordList.empty());
+    EXPECT_TRUE(designer.keywordSelections.empty());
+    EXPECT_EQ(designer.editing, 0);
+    EXPECT_EQ(designer.mainCaption, "Quillmark Enterprise Edition");
+    EXPECT_TRUE(has("closed"));
+    EXPECT_TRUE(has("unload options"));
+    // Nothing of the survey is held: another program may now open it exclusively.
+    files::RecordFile exclusive;
+    EXPECT_NO_THROW(exclusive.open(path, 2048, files::Share::Exclusive));
+}
+
+TEST_F(SurveyOpeningTest, LockedQuestionDuringTheKeywordLoadLeavesAPlaceholderEntry) {
+    const auto path = threeQuestionSurvey(0);
+    files::RecordFile other;
+    other.open(path, 2048, files::Share::Shared);
+    other.lockRecord(3);
+    host.expectMsgBox("Record locked by another user.", "Shall I try to access it again?", forms::MsgResult::No);
+    open(path);
+    EXPECT_EQ(designer.sdbOpen, -1);
+    EXPECT_EQ(designer.keywordList, (std::vector<std::string>{"Q1", LockedKeyword, "Q3"}));
+}
+
+// Chooses a file in the open dialog: the folder typed first, then the name from its list.
+void chooseInOpenDialog(forms::TestHost& host, const std::string& folder, const std::string& name) {
+    host.onModal<core::formOpenfile>([folder, name](core::formOpenfile& f) {
+        EXPECT_EQ(f.caption(), "Select a Survey to Open");
+        EXPECT_EQ(f.FileListBox.pattern(), "*.sdb");
+        f.TextBox.setText(folder + "/*.sdb");
+        f.DlgButton.at(0).click();
+        f.TextBox.setText(name);
+        f.DlgButton.at(0).click();
+    });
+}
+
+TEST_F(SurveyOpeningTest, OpenSurveyMenuOpensTheChosenFile) {
+    const auto path = threeQuestionSurvey(0);
+    int focused = 0;
+    designer.hooks.focusQuestionScroll = [&] { ++focused; };
+    chooseInOpenDialog(host, dir.path(), "Poll.sdb");
+    menuOpenSurvey_Click(designer);
+    EXPECT_EQ(designer.sdbOpen, -1);
+    EXPECT_EQ(designer.sdbPath, path);
+    EXPECT_EQ(designer.openFile.fileChosen, 0);
+    EXPECT_FALSE(designer.formOpenfile.isLoaded());
+    EXPECT_EQ(focused, 1);
+}
+
+TEST_F(SurveyOpeningTest, OpenSurveyMenuOffersTheConversionAgainUntilTheUserStops) {
+    survey_testing::SurveyBuilder b;
+    b.header().fileMark = 1029;
+    const auto path = b.write(dir.path(), "Old");
+    chooseInOpenDialog(host, dir.path(), "Old.sdb");
+    host.expectMsgBox("Convert File to New Orvaliscope Format?", convertText, forms::MsgResult::Yes);
+    host.expectMsgBox("Open File with Orvaliscope 99 Format?", openText, forms::MsgResult::Yes);
+    // The converter has not finished: the same file is offered again.
+    host.expectMsgBox("Convert File to New Orvaliscope Format?", convertText, forms::MsgResult::No);
+    menuOpenSurvey_Click(designer);
+    EXPECT_EQ(designer.sdbOpen, 0);
+    EXPECT_EQ(designer.reopenRequested, 0);
+    EXPECT_EQ(host.startedPrograms().size(), 1u);
+}
+
+}  // namespace
