@@ -120,6 +120,13 @@ void Printer::emitText(std::string_view text) {
 
 void Printer::print(std::string_view text) { emitText(text); }
 
+void Printer::drawShape(const ShapeItem& shape) {
+    ensureDocument();
+    ShapeItem item = shape;
+    item.page = page_;
+    guarded([&] { drawShapeItem(item); });
+}
+
 void Printer::printLine(std::string_view text) {
     emitText(text);
     const double h = guarded([&] { return lineHeight(font_); });

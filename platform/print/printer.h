@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/basic/basic_error.h"
@@ -44,6 +45,21 @@ struct TextItem {
     FontState font;
     long color = 0;
     std::string text;      // Windows-1252
+};
+
+// One drawn shape (charts), twips from the printable area's top left. Line: two points;
+// Rectangle, Ellipse, Pie: the bounding box as two corners; Polygon: the corners in order.
+// Pie angles in degrees, counter-clockwise from three o'clock. Colours as ForeColor values;
+// a fill colour of -1 leaves the shape unfilled.
+struct ShapeItem {
+    enum class Kind { Line, Rectangle, Polygon, Ellipse, Pie };
+    Kind kind = Kind::Line;
+    int page = 1;
+    std::vector<std::pair<double, double>> points;
+    double startAngle = 0;
+    double spanAngle = 0;
+    long lineColor = 0;
+    long fillColor = -1;
 };
 
 class Printer {
@@ -93,6 +109,7 @@ public:
     void printNumberLine(long long value);       // a number item, then the line ends
     void printReal(double value, bool single = false);      // " .75 ", "-2.5 " (Str-form + blank)
     void printRealLine(double value, bool single = false);
+    void drawShape(const ShapeItem& shape);      // starts the document; page set here
     void newPage();                              // CurrentX, CurrentY := 0, page + 1
     void endDoc();                               // ends and prints; nothing printed → nothing happens
     void abortDoc() noexcept;                    // discards the open document, if any
@@ -118,6 +135,7 @@ protected:
     virtual double lineHeight(const FontState& font) = 0;
     virtual void beginDocument() = 0;
     virtual void drawText(const TextItem& item) = 0;
+    virtual void drawShapeItem(const ShapeItem&) {}   // a backend without shapes prints texts only
     virtual void beginNewPage() = 0;
     virtual void finishDocument() = 0;
     virtual void discardDocument() noexcept = 0;

@@ -116,6 +116,8 @@ void RecordingPrinter::beginDocument() {
     documents_.push_back(RecordedDocument{});
 }
 
+void RecordingPrinter::drawShapeItem(const ShapeItem& shape) { openDocument().shapes.push_back(shape); }
+
 void RecordingPrinter::drawText(const TextItem& item) {
     outputCall();
     if (item.text.empty()) return;

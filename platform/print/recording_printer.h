@@ -34,6 +34,7 @@ struct RecordedDocument {
     State state = State::Open;
     int pages = 1;
     std::vector<PrintedItem> items;
+    std::vector<ShapeItem> shapes;    // drawn shapes, in order (not output calls)
 };
 
 class RecordingPrinter : public Printer {
@@ -83,6 +84,7 @@ protected:
     double lineHeight(const FontState& font) override;
     void beginDocument() override;
     void drawText(const TextItem& item) override;
+    void drawShapeItem(const ShapeItem& shape) override;
     void beginNewPage() override;
     void finishDocument() override;
     void discardDocument() noexcept override;

@@ -17,6 +17,8 @@
 namespace quillmark {
 
 class formCreateSurvey;
+class formOptions;
+class formAddress;
 
 // The entries of the seven editor lists, in list order (the index of an entry is its value).
 struct EditorLists {
@@ -63,8 +65,18 @@ struct DesignerHooks {
     std::function<void()> focusQuestionScroll;
     // The survey options dialog: shown modally with `values`; true when closed with OK (the
     // values then hold what the user chose).
+    // Unless the program sets them, these two use the library's own formOptions.
     std::function<bool(SurveyOptionValues& values)> showOptionsDialog;
     std::function<void()> unloadOptionsDialog;
+
+    // The question selection list beside the editor: show, refresh or hide the frame from the
+    // Designer's selection state (entries in keywordSelections, selectionIndex, the caption...).
+    std::function<void()> showSelectionList;
+    // The editor's buttons: Add; Insert and Duplicate; Modify, Clear and Delete.
+    std::function<void(bool add, bool insertDuplicate, bool modifyClearDelete)> enableEditorButtons;
+    std::function<void(bool visible)> setMainWindowVisible;
+    // The value of the main window's question scroll bar (unset: currentQuestion stays).
+    std::function<int32_t()> questionScrollValue;
 };
 
 struct Designer : core::SurveySession {
@@ -112,11 +124,27 @@ struct Designer : core::SurveySession {
     SurveyOptionValues surveyOptions;              // what the options dialog holds
     bool createFocusSet = false;                   // the file-name dialog took the focus once
 
+    // ---- the question selection list (reorder and clone) ----
+    bool selectionShown = false;
+    int16_t cloneMode = 0;                         // -1 clone ("Create"), 0 reorder ("ReOrder")
+    int32_t selectionIndex = -1;                   // selected entry of keywordSelections, -1 none
+    std::string selectionCaption;
+    std::string selectionConfirmCaption;
+    bool selectionAddEnabled = true;               // Add Question and Insert Question
+    static constexpr std::size_t cloneListLimit = 2000;
+
+    // ---- question merge ----
+    std::string mergeSourcePath;
+    core::SurveyHeader mergeSourceHeader;
+
     // ---- shared dialogs ----
     core::OpenFileChoice openFile;
     core::DialogOwner owner;
     forms::FormRef<core::formOpenfile> formOpenfile{host, openFile, owner};
     forms::FormRef<quillmark::formCreateSurvey> formCreateSurvey;
+    forms::FormRef<quillmark::formOptions> formOptions;
+    forms::FormRef<quillmark::formAddress> formAddress;
+    int16_t addressAccepted = 0;
 
     // The three fields of the open question buffers, by the names the editor uses.
     core::QuestionRecord& questionRecord() { return question.questionRecord; }

@@ -268,7 +268,7 @@ RunResult runAnalysis(AnalysisState& state) {
 
     switch (state.analysisOutput) {
         case OutputPreview:
-            state.previewResumeRow = state.previewResumeQuestion = state.previewResumeBlock = 1;
+            state.startNewPreview();
             if (state.outputs.previewAnalysisReport) state.outputs.previewAnalysisReport();
             break;
         case OutputChart:

@@ -20,4 +20,9 @@ void AnalysisState::finishAnalysis() {
     baseCounts.shrink();
 }
 
+void AnalysisState::startNewPreview() {
+    previewResumeRow = previewResumeQuestion = previewResumeBlock = 1;
+    previewResumeLine = 0;
+}
+
 }  // namespace tabulon

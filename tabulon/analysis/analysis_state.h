@@ -94,6 +94,15 @@ struct AnalysisState {
     int32_t fromQuestion = 0, toQuestion = 0;
     int16_t printDialogAccepted = 0;
     int16_t previewResumeRow = 1, previewResumeQuestion = 1, previewResumeBlock = 1;
+    // Lines of the resumed block already shown: a block too long for one chunk is shown in parts
+    // (0 = from the block's first line).
+    int32_t previewResumeLine = 0;
+    // Percent base of the reports: -1 eligible respondents, 0 respondents that answered.
+    int16_t percentOfEligible = 0;
+    // Printed tables: lines counted on the page, page number, x positions of the columns
+    // (element 0 the table's left edge), set by the table print dialog's layout.
+    int16_t lineCount = 0, pageNumber = 0;
+    std::vector<float> columnPositions = std::vector<float>(117, 0.0f);
     // Stored values that lay outside their question's range (damaged or foreign data) and were
     // therefore counted as unanswered in the last run.
     int32_t skippedValues = 0;
@@ -107,6 +116,8 @@ struct AnalysisState {
     void sizeQuestionTables();
     // The output chooser's Finished: no analysis is active and both tables shrink to one cell.
     void finishAnalysis();
+    // A new report preview begins at the first block.
+    void startNewPreview();
 };
 
 }  // namespace tabulon

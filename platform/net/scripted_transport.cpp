@@ -1,0 +1,69 @@
+#include "platform/net/scripted_transport.h"
+
+#include <algorithm>
+
+namespace net {
+
+void ScriptedTransport::queueReply(int status, std::string body, std::vector<int> steps) {
+    Reply r;
+    r.steps = std::move(steps);
+    r.status = status;
+    r.body = std::move(body);
+    queue(std::move(r));
+}
+
+void ScriptedTransport::queueFailure(std::vector<int> steps, std::string error) {
+    Reply r;
+    r.steps = std::move(steps);
+    r.fails = true;
+    r.status = 0;
+    r.error = std::move(error);
+    queue(std::move(r));
+}
+
+void ScriptedTransport::start(const Request& request) {
+    requests_.push_back(request);
+    if (replies_.empty()) {
+        current_ = Reply{};
+        current_.fails = true;
+        current_.error = "no scripted reply";
+    } else {
+        current_ = std::move(replies_.front());
+        replies_.pop_front();
+    }
+    step_ = 0;
+    reached_ = 0;
+    running_ = true;
+}
+
+Progress ScriptedTransport::poll() {
+    Progress p;
+    if (!running_) {
+        p.finished = true;
+        p.failed = true;
+        p.error = "no request";
+        return p;
+    }
+    if (step_ < current_.steps.size()) {
+        reached_ = std::max(reached_, current_.steps[step_++]);
+        p.reached = reached_;
+        return p;
+    }
+    running_ = false;
+    p.reached = reached_;
+    p.finished = true;
+    p.failed = current_.fails;
+    p.status = current_.status;
+    if (current_.fails)
+        p.error = current_.error;
+    else
+        p.body = current_.body;
+    return p;
+}
+
+void ScriptedTransport::cancel() {
+    if (running_) ++cancels_;
+    running_ = false;
+}
+
+}  // namespace net

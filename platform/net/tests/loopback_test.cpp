@@ -1,0 +1,372 @@
+// The libcurl transfer against the loopback stand-ins of the relay script and the posting script.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/forms/forms.h"
+#include "platform/net/testing/posting_stand_in.h"
+#include "platform/net/testing/relay_stand_in.h"
+#include "platform/net/transfer.h"
+#include "platform/testing/test_host.h"
+
+namespace net {
+namespace {
+
+using standin::Account;
+using standin::RelayStandIn;
+
+std::string headersFor(const std::string& type, std::size_t length) {
+    return "Content-Type: " + type + "\r\nContent-Length: " + std::to_string(length) + "\r\n";
+}
+
+class Loopback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Loopback requests never go through a proxy the environment may name.
+        setenv("no_proxy", "127.0.0.1", 1);
+        setenv("NO_PROXY", "127.0.0.1", 1);
+        relay.addAccount({"alice", "s3cret", 1, 1, "alicedir"});
+        relay.addAccount({"bob smith", "pw", 0, 1, "bobdir"});
+        relay.addAccount({"orvaliscope", "x", 1, 1, "root"});
+        transfer.setUserName("alice");
+        transfer.setPassword("s3cret");
+        transfer.onStateChanged = [this](int s) { states.push_back(s); };
+    }
+
+    // Polls until the request is over: bounded in count and in time.
+    void run() {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int i = 0; i < 20000 && transfer.stillExecuting() && std::chrono::steady_clock::now() < until; ++i) {
+            transfer.pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(transfer.stillExecuting()) << "the request did not end in time";
+    }
+
+    ExecuteResult post(const std::string& tail, const std::string& type, const std::string& body) {
+        states.clear();
+        return transfer.execute(relay.url(tail), "POST", body, headersFor(type, body.size()));
+    }
+
+    std::string readAll(int size, int kind, std::vector<std::size_t>* pieces = nullptr) {
+        std::string all;
+        for (int i = 0; i < 100000; ++i) {
+            std::string c = transfer.getChunk(size, kind);
+            if (c.empty()) break;
+            if (pieces) pieces->push_back(c.size());
+            all += c;
+        }
+        return all;
+    }
+
+    void expectSuccessStates() {
+        std::vector<int> ok = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12};
+        EXPECT_EQ(states, ok);
+    }
+    void expectFailureStates() {
+        ASSERT_FALSE(states.empty());
+        EXPECT_EQ(states.back(), 11);
+        for (std::size_t i = 1; i < states.size(); ++i) EXPECT_LT(states[i - 1], states[i]);
+        EXPECT_LE(states.size() >= 2 ? states[states.size() - 2] : 0, 10);
+    }
+
+    RelayStandIn relay;
+    Transfer transfer;
+    std::vector<int> states;
+};
+
+TEST_F(Loopback, LogOnFetchesTheAccountRecord) {
+    ASSERT_EQ(post("alice.uaf", "orvaliscope/read-binary", "READFILE"), ExecuteResult::Started);
+    run();
+    expectSuccessStates();
+    EXPECT_EQ(transfer.responseCode(), 200);
+    std::vector<std::size_t> pieces;
+    std::string record = readAll(2048, ChunkBytes, &pieces);
+    ASSERT_EQ(record.size(), 188u);
+    EXPECT_EQ(pieces, std::vector<std::size_t>({188}));
+    EXPECT_EQ(record.substr(73, 4), std::string("\x01\x00\x01\x00", 4));
+    EXPECT_EQ(record.substr(98, 10), std::string(10, '\0')) << "the password field is zeros";
+    EXPECT_EQ(record.substr(148, 8), "alicedir");
+    EXPECT_EQ(record.find("s3cret"), std::string::npos);
+}
+
+TEST_F(Loopback, CredentialsAreChecked) {
+    struct Case {
+        const char* user;
+        const char* password;
+        std::string tail;
+        int status;
+    };
+    const Case cases[] = {
+        {"alice", "s3cret", "alice.uaf", 200},
+        {"alice", "wrong", "alice.uaf", 401},
+        {"alice", "", "alice.uaf", 401},
+        {"", "", "alice.uaf", 401},
+        {"Alice", "s3cret", "alice.uaf", 401},
+        {"alice", "s3cret", "bob%20smith.uaf", 403},
+        {"orvaliscope", "x", "orvaliscope.uaf", 401},
+        {"bob smith", "pw", "bob%20smith.uaf", 200},
+        {"alice", "wrong", "alicedir/dir.jdb", 401},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " " + c.tail);
+        transfer.setUserName(c.user);
+        transfer.setPassword(c.password);
+        std::string type = c.tail.ends_with(".uaf") ? "orvaliscope/read-binary" : "orvaliscope/get-directory";
+        post(c.tail, type, c.tail.ends_with(".uaf") ? "READFILE" : "DIRECTORY");
+        run();
+        expectSuccessStates();
+        EXPECT_EQ(transfer.responseCode(), c.status);
+        std::string body = readAll(2048, ChunkText);
+        if (c.status != 200) {
+            EXPECT_EQ(body.find("dir"), std::string::npos) << "no user data in a refusal: " << body;
+            EXPECT_NE(body.find("<html>"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(Loopback, RequestHeadersOnTheWire) {
+    struct Case {
+        std::string tail, type, body;
+    };
+    std::string big(2 * 1024 * 1024 + 7, 'b');   // large enough that curl would otherwise ask to continue
+    const Case cases[] = {
+        {"alice.uaf", "orvaliscope/read-binary", "READFILE"},
+        {"alicedir/dir.pos", "orvaliscope/get-directory", "DIRECTORY"},
+        {"alicedir/empty.msg", "orvaliscope/write-text", ""},
+        {"alicedir/big.jdb", "orvaliscope/write-binary", big},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        post(c.tail, c.type, c.body);
+        run();
+        EXPECT_EQ(transfer.responseCode(), 200);
+        auto seen = relay.requests();
+        ASSERT_FALSE(seen.empty());
+        const auto& r = seen.back();
+        EXPECT_EQ(r.method, "POST");
+        EXPECT_EQ(r.count("Content-Length"), 1);
+        EXPECT_EQ(r.header("Content-Length"), std::to_string(c.body.size()));
+        EXPECT_EQ(r.count("Expect"), 0);
+        EXPECT_EQ(r.count("Content-Type"), 1);
+        EXPECT_EQ(r.header("Content-Type"), c.type);
+        EXPECT_EQ(r.count("Authorization"), 1);
+        EXPECT_EQ(r.header("Authorization"), "Basic " + standin::base64Encode("alice:s3cret"));
+        EXPECT_EQ(r.body.size(), c.body.size());
+        EXPECT_EQ(r.target.find("s3cret"), std::string::npos);
+    }
+    EXPECT_EQ(relay.file("alicedir", "big.jdb"), big);
+    EXPECT_EQ(relay.file("alicedir", "empty.msg"), "");
+}
+
+TEST_F(Loopback, UploadIsStoredUnderTheBaseNameOnly) {
+    post("alicedir/sub/inner/report.txt", "orvaliscope/write-text", "hello\r\n");
+    run();
+    EXPECT_EQ(transfer.responseCode(), 200);
+    EXPECT_EQ(relay.fileNames("alicedir"), std::vector<std::string>({"report.txt"}));
+    EXPECT_EQ(relay.file("alicedir", "report.txt"), "hello\r\n");
+
+    transfer.setUserName("bob smith");   // no upload privilege
+    transfer.setPassword("pw");
+    post("bobdir/x.pos", "orvaliscope/write-text", "x");
+    run();
+    EXPECT_EQ(transfer.responseCode(), 403);
+    EXPECT_TRUE(relay.fileNames("bobdir").empty());
+}
+
+TEST_F(Loopback, DirectoryListsFollowTheHooks) {
+    relay.putFile("alicedir", "alpha.jdb", "1");
+    relay.putFile("alicedir", "beta gamma.JDB", "2");
+    relay.putFile("alicedir", "delta.pos", "3");
+    struct Case {
+        RelayStandIn::LineEnd end;
+        bool bare;
+        std::string tail, expected;
+    };
+    const Case cases[] = {
+        {RelayStandIn::LineEnd::CRLF, false, "alicedir/dir.jdb", "alpha\r\nbeta gamma\r\n"},
+        {RelayStandIn::LineEnd::CR, false, "alicedir/dir.jdb", "alpha\rbeta gamma\r"},
+        {RelayStandIn::LineEnd::LF, true, "alicedir/dir.jdb", "alpha\nbeta gamma"},
+        {RelayStandIn::LineEnd::CRLF, false, "alicedir/dir.pos", "delta\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        relay.setListLineEnd(c.end);
+        relay.setLastNameWithoutLineEnd(c.bare);
+        post(c.tail, "orvaliscope/get-directory", "DIRECTORY");
+        run();
+        EXPECT_EQ(transfer.responseCode(), 200);
+        EXPECT_EQ(readAll(128, ChunkText), c.expected);
+    }
+}
+
+TEST_F(Loopback, DownloadsComeByteForByteInChunks) {
+    std::string posting(1025, 'p');
+    posting[1022] = '\xFF';
+    posting[1023] = '\xFF';   // ends the first 1024-byte chunk
+    posting[1024] = '\xFF';
+    std::string jdb;
+    for (int i = 0; i < 1025; ++i) jdb += static_cast<char>(i % 256);
+    relay.putFile("alicedir", "wave one.pos", posting);
+    relay.putFile("alicedir", "s.jdb", jdb);
+    struct Case {
+        std::string tail, type, expected;
+        int kind;
+    };
+    const Case cases[] = {
+        {"alicedir/wave%20one.pos", "orvaliscope/read-text", posting, ChunkText},
+        {"alicedir/s.jdb", "orvaliscope/read-binary", jdb, ChunkBytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        post(c.tail, c.type, "READFILE");
+        run();
+        expectSuccessStates();
+        std::vector<std::size_t> pieces;
+        EXPECT_EQ(readAll(1024, c.kind, &pieces), c.expected);
+        EXPECT_EQ(pieces, std::vector<std::size_t>({1024, 1}));
+    }
+    EXPECT_EQ(relay.requests().back().tail, "alicedir/s.jdb");
+    EXPECT_EQ(relay.requests().front().tail, "alicedir/wave one.pos");
+}
+
+TEST_F(Loopback, ErrorPagesAreCompleteRepliesWithTheirStatus) {
+    for (int status : {404, 500}) {
+        SCOPED_TRACE(status);
+        relay.failNext(status);
+        post("alice.uaf", "orvaliscope/read-binary", "READFILE");
+        run();
+        expectSuccessStates();
+        EXPECT_EQ(transfer.responseCode(), status);
+        EXPECT_EQ(readAll(2048, ChunkBytes).rfind("<html>", 0), 0u);
+    }
+    post("alicedir/missing.jdb", "orvaliscope/read-binary", "READFILE");
+    run();
+    EXPECT_EQ(transfer.responseCode(), 404);
+}
+
+TEST_F(Loopback, ShortAccountRecordHook) {
+    relay.setRecordLength(100);
+    post("alice.uaf", "orvaliscope/read-binary", "READFILE");
+    run();
+    EXPECT_EQ(readAll(2048, ChunkBytes).size(), 100u);
+}
+
+TEST_F(Loopback, DroppedConnectionFails) {
+    relay.dropNextReply();
+    post("alice.uaf", "orvaliscope/read-binary", "READFILE");
+    run();
+    expectFailureStates();
+    EXPECT_EQ(readAll(2048, ChunkBytes), "");
+    EXPECT_FALSE(transfer.errorText().empty());
+    EXPECT_EQ(transfer.errorText().find("s3cret"), std::string::npos);
+
+    post("alice.uaf", "orvaliscope/read-binary", "READFILE");   // the next request works again
+    run();
+    expectSuccessStates();
+}
+
+TEST_F(Loopback, SecondRequestDuringASlowReplyIsRefused) {
+    relay.setReplyDelayMs(300);
+    ASSERT_EQ(post("alice.uaf", "orvaliscope/read-binary", "READFILE"), ExecuteResult::Started);
+    for (int i = 0; i < 20; ++i) {
+        transfer.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(transfer.stillExecuting());
+    EXPECT_EQ(transfer.execute(relay.url("alicedir/dir.jdb"), "POST", "DIRECTORY",
+                               headersFor("orvaliscope/get-directory", 9)),
+              ExecuteResult::Busy);
+    run();
+    expectSuccessStates();
+    EXPECT_EQ(readAll(2048, ChunkBytes).size(), 188u);
+    EXPECT_EQ(relay.requests().size(), 1u);
+}
+
+TEST_F(Loopback, UnreachableServerAndUnparsableUrlFail) {
+    int closedPort;
+    {
+        RelayStandIn gone;
+        closedPort = gone.port();
+    }
+    states.clear();
+    ASSERT_EQ(transfer.execute("http://127.0.0.1:" + std::to_string(closedPort) + "/cgi-bin/qxrelay?orvaliscope/alice.uaf",
+                               "POST", "READFILE", headersFor("orvaliscope/read-binary", 8)),
+              ExecuteResult::Started);
+    run();
+    expectFailureStates();
+
+    // A user name typed with a blank, sent unencoded.
+    EXPECT_EQ(post("bob smith.uaf", "orvaliscope/read-binary", "READFILE"), ExecuteResult::Invalid);
+    run();
+    EXPECT_EQ(states, std::vector<int>({11}));
+    EXPECT_TRUE(relay.requests().empty());
+}
+
+// Real requests through a form's timer on the test host: virtual time drives the polling.
+class formExchange : public forms::Form {
+public:
+    explicit formExchange(forms::Host& host) : Form(host, "formExchange") {
+        Inet1.onStateChanged = [this](int s) { states.push_back(s); };
+    }
+    Transfer Inet1{*this, "Inet1"};
+    std::vector<int> states;
+};
+
+TEST_F(Loopback, FormTimerDeliversRealReplies) {
+    forms::TestHost host;
+    formExchange form(host);
+    form.load();
+    form.show();
+    form.Inet1.setUserName("alice");
+    form.Inet1.setPassword("s3cret");
+    form.Inet1.execute(relay.url("alice.uaf"), "POST", "READFILE", headersFor("orvaliscope/read-binary", 8));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int i = 0; i < 20000 && form.Inet1.stillExecuting() && std::chrono::steady_clock::now() < until; ++i) {
+        host.advance(Transfer::PollIntervalMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(form.states, std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}));
+    EXPECT_EQ(form.Inet1.getChunk(2048, ChunkBytes).size(), 188u);
+    form.unload();
+}
+
+TEST(PostingStandIn, AppendsOneLinePerPost) {
+    setenv("no_proxy", "127.0.0.1", 1);
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("net_posting_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        standin::PostingStandIn server(folder.string());
+        Transfer t;
+        const std::string type = "Content-Type: application/x-www-form-urlencoded\r\n";
+        for (const std::string body : {"QS1=2&SAC=abc", "QS1=3&Comments=a+b"}) {
+            ASSERT_EQ(t.execute(server.url("surveys/web/wave1"), "POST", body, type), ExecuteResult::Started);
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            for (int i = 0; i < 20000 && t.stillExecuting() && std::chrono::steady_clock::now() < until; ++i) {
+                t.pump();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            EXPECT_EQ(t.state(), StateComplete);
+            EXPECT_EQ(t.responseCode(), 200);
+        }
+        EXPECT_EQ(server.posts(), 2);
+    }
+    std::ifstream in(folder / "wave1.pos", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(),
+              "QS1=2&SAC=abc&IPA=127.0.0.1&IPS=127.0.0.1\r\n"
+              "QS1=3&Comments=a+b&IPA=127.0.0.1&IPS=127.0.0.1\r\n");
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace net

@@ -1,0 +1,140 @@
+#pragma once
+// The internet transfer control: one HTTP request at a time, started by execute() and running in
+// the background, its progress reported through onStateChanged on the program's thread.
+//
+//   net::Transfer Inet1{*this, "Inet1"};              // a member of the form
+//   Inet1.setUserName(user);  Inet1.setPassword(password);
+//   Inet1.onStateChanged = [this](int state) { if (state == net::StateComplete) readReply(); };
+//   Inet1.execute(url, "POST", "READFILE",
+//                 "Content-Type: orvaliscope/read-binary\r\nContent-Length: 8\r\n");
+//   ... in the handler of state 12:  for (;;) { auto c = Inet1.getChunk(2048, 1); if (c.empty()) break; ... }
+//
+// States, each raised at most once per request and in ascending order: 1 looking up the host,
+// 2 host found, 3 connecting, 4 connected, 5 sending, 6 sent, 7 receiving, 8 reply received,
+// 9 disconnecting, 10 disconnected, then 12 (complete, readable) or 11 (failed) as the last one.
+// States the transport passes too quickly to see are filled in, so a success always raises 1..10
+// and 12; a failure raises the states reached and then 11.
+//
+// Delivery: the transfer is polled at loop points. On a form a hidden timer of that form polls it
+// every few milliseconds while a request runs (so the host's main loop, modal loops, DoEvents and
+// the test host's advance() deliver the states); a transfer without a form is polled by calling
+// pump(). States are never raised from inside execute(), and not from a nested pump() that a
+// state handler causes (DoEvents in a handler): those wait for the next loop point.
+//
+// Requests: the method is "GET" or "POST"; the headers are the caller's lines, separated by CR LF
+// (a trailing line end is fine). The caller's Content-Length is sent as the only one and must
+// equal the body's length; without one, the transfer adds it for a POST. "Expect: 100-continue"
+// is never sent. Credentials go as HTTP basic authentication with every request, unasked; they
+// appear in nothing the transfer reports.
+#include <memory>
+#include <string>
+
+#include "platform/forms/event.h"
+#include "platform/net/transport.h"
+
+namespace forms { class Form; class Timer; }
+
+namespace net {
+
+enum TransferState {
+    StateNone = 0,
+    StateResolving = 1,
+    StateResolved = 2,
+    StateConnecting = 3,
+    StateConnected = 4,
+    StateRequesting = 5,
+    StateRequestSent = 6,
+    StateReceiving = 7,
+    StateResponseReceived = 8,
+    StateDisconnecting = 9,
+    StateDisconnected = 10,
+    StateError = 11,
+    StateComplete = 12,
+};
+
+// getChunk kinds.
+enum ChunkKind { ChunkText = 0, ChunkBytes = 1 };
+
+enum class ExecuteResult {
+    Started,    // running; 12 or 11 will follow
+    Busy,       // refused: another request runs; nothing is raised for this call
+    Invalid,    // refused: the URL, method or headers cannot be sent; state 11 follows at the
+                // next loop point (so a caller that ignores the result still sees the failure)
+};
+
+class Transfer {
+public:
+    // A transfer polled by a timer of `form` (named `name`), over libcurl unless a transport is
+    // given.
+    Transfer(forms::Form& form, std::string name, std::unique_ptr<Transport> transport = nullptr);
+    // A transfer without a form: the owner calls pump().
+    explicit Transfer(std::unique_ptr<Transport> transport = nullptr);
+    ~Transfer();
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    forms::Event<int> onStateChanged;
+
+    // ---- credentials (basic authentication) ----
+    void setUserName(std::string user) { user_ = std::move(user); }
+    void setPassword(std::string password) { password_ = std::move(password); }
+    const std::string& userName() const { return user_; }
+
+    // ---- requests ----
+    ExecuteResult execute(const std::string& url, const std::string& method,
+                          const std::string& body = {}, const std::string& headers = {});
+    bool stillExecuting() const { return active_; }
+    // Drops the running request; no further state is raised for it.
+    void cancel();
+
+    // ---- the completed reply (after state 12; the next execute drops it) ----
+    // The next at most `size` characters (kind 0) or bytes (kind 1) of the reply: both are byte
+    // strings here. Empty once the reply is exhausted, before state 12, after a failure, and for
+    // a size below 1 or an unknown kind.
+    std::string getChunk(int size, int kind);
+    int responseCode() const { return status_; }
+    // The last state raised (0 before the first request).
+    int state() const { return state_; }
+    // Why the last request failed, "" after a success.
+    const std::string& errorText() const { return error_; }
+
+    // Delivers what the transport reports. Returns whether any state was raised.
+    bool pump();
+
+    // Polling interval of the form timer, milliseconds.
+    static constexpr int PollIntervalMs = 10;
+
+private:
+    void raise(int state);
+    void finish();
+    void setPolling(bool on);
+
+    std::unique_ptr<Transport> transport_;
+    std::unique_ptr<forms::Timer> timer_;
+    std::string user_, password_;
+    bool active_ = false;
+    bool pendingInvalid_ = false;   // a refused request whose state 11 is still to be raised
+    bool delivering_ = false;
+    int state_ = 0;
+    int status_ = 0;
+    std::string reply_;
+    std::size_t readPos_ = 0;
+    std::string error_;
+};
+
+// Checks a request the way execute() does and fills `out`; false with `why` when it cannot be
+// sent. Exposed for tests.
+bool prepareRequest(const std::string& url, const std::string& method, const std::string& body,
+                    const std::string& headers, Request& out, std::string& why);
+
+// Percent-encodes every byte of `text` except letters, digits and "-._~" (and "/" when
+// `keepSlash`), so a typed name or a server-supplied entry stays one part of a URL.
+std::string encodeUrlPart(const std::string& text, bool keepSlash = false);
+
+// The libcurl transport: connect time-out 30 s (settable for tests), proxies from the usual
+// environment variables, http and https only, certificate checks on, no redirects followed,
+// replies up to MaxReplyBytes.
+std::unique_ptr<Transport> makeCurlTransport(int connectTimeoutMs = 30000);
+constexpr std::size_t MaxReplyBytes = 256u * 1024u * 1024u;
+
+}  // namespace net

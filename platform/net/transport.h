@@ -1,0 +1,43 @@
+#pragma once
+// What carries one request for net::Transfer: the real libcurl transport, or a scripted one for
+// headless tests of the windows that drive a transfer. A transport runs at most one request at a
+// time and reports its progress when polled; it never raises events itself.
+#include <string>
+#include <vector>
+
+namespace net {
+
+// A request that Transfer has already checked: the URL parses, the method is GET or POST, and
+// the header lines are single lines with at most one Content-Length, equal to the body's size.
+struct Request {
+    std::string url;
+    std::string method;                  // "GET" or "POST"
+    std::string body;
+    std::vector<std::string> headers;    // "Name: value", without line ends
+    std::string userName;                // basic authentication; empty user = none
+    std::string password;
+};
+
+// Where a request stands. `reached` is the highest transfer state reached so far (0..10); the
+// reply and the status count only once `finished` is set.
+struct Progress {
+    int reached = 0;
+    bool finished = false;
+    bool failed = false;
+    int status = 0;                      // HTTP status of the reply (0 when there is none)
+    std::string body;                    // the whole reply, on success
+    std::string error;                   // why it failed (never holds credentials)
+};
+
+class Transport {
+public:
+    virtual ~Transport() = default;
+    // Starts a request; the previous one, if any, is finished or cancelled.
+    virtual void start(const Request& request) = 0;
+    // Moves the request on without blocking and reports where it stands.
+    virtual Progress poll() = 0;
+    // Drops the running request; nothing more is reported for it.
+    virtual void cancel() = 0;
+};
+
+}  // namespace net

@@ -1,0 +1,188 @@
+#include "quillmark/publishing/java_survey_writer.h"
+
+#include <algorithm>
+
+#include "core/file_error.h"
+#include "core/survey_definition.h"
+#include "platform/files/files.h"
+#include "quillmark/publishing/form_export_java.h"
+#include "quillmark/publishing/form_status.h"
+
+namespace quillmark {
+
+namespace {
+
+constexpr std::size_t RecordLength = core::SurveyRecordLength;
+
+std::string fullRecord(std::string_view record) {
+    std::string r(record.substr(0, std::min(record.size(), RecordLength)));
+    r.resize(RecordLength, '\0');
+    return r;
+}
+
+void swapPairs(std::string& r, std::size_t from, std::size_t pairs) {
+    for (std::size_t i = 0; i < pairs; ++i) std::swap(r[from + 2 * i], r[from + 2 * i + 1]);
+}
+
+void reverseRange(std::string& r, std::size_t from, std::size_t count) {
+    std::reverse(r.begin() + static_cast<std::ptrdiff_t>(from), r.begin() + static_cast<std::ptrdiff_t>(from + count));
+}
+
+// Runs a step of the name check: the file-error dialog at the first error; Retry repeats it,
+// except after an illegal name, which goes back to the dialog for correction.
+bool runChecked(forms::Host& host, const std::function<void()>& step) {
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const basic::BasicError& e) {
+            host.setPointer(forms::Pointer::Default);
+            const int16_t answer = core::showFileError(host, e.number(), core::Program::Quillmark);
+            if (answer == core::FileErrorUnknown)
+                host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
+                            "Error Message");
+            if (answer != core::FileErrorRetry || e.number() == basic::err::BadFileName) return false;
+        }
+    }
+}
+
+std::string nameWithoutFolder(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string javaHeaderRecord(std::string_view sdbRecord) {
+    std::string r = fullRecord(sdbRecord);
+    swapPairs(r, 0, 1);          // fileMark
+    reverseRange(r, 2, 4);       // formatVersion
+    swapPairs(r, 6, 1);          // questionCount
+    reverseRange(r, 8, 4);       // respondentCount
+    swapPairs(r, 72, 13);        // the option words
+    return r;
+}
+
+std::string javaQuestionRecord(std::string_view sdbRecord) {
+    std::string r = fullRecord(sdbRecord);
+    swapPairs(r, 32, 6);         // questionType .. fieldType
+    reverseRange(r, 44, 8);      // mustEqualTotal
+    reverseRange(r, 52, 8);      // maxValue
+    reverseRange(r, 60, 8);      // minValue
+    std::string block;
+    for (std::size_t i = 68; i < RecordLength; ++i)
+        if (r[i] != '\r') block += r[i];
+    block.resize(RecordLength - 68, ' ');
+    return r.substr(0, 68) + block;
+}
+
+std::string javaFileName(std::string_view typed) {
+    std::string name(typed);
+    const auto slash = name.find_last_of('/');
+    const auto dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
+    if (dot == std::string::npos) return name + ".jdb";
+    name += "   ";
+    name.replace(dot, 4, ".jdb");
+    return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
+void confirmJavaFileOverwrite(Publishing& p) {
+    Designer& d = p.designer;
+    forms::Host& host = p.host;
+    p.javaFileAccepted = false;
+    if (isOpenSurveyFile(d, d.workPath)) {
+        host.setPointer(forms::Pointer::Default);
+        host.msgBox(OwnSurveyFileText, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "File Information");
+        return;
+    }
+    std::string listed;
+    if (!runChecked(host, [&] { listed = files::dir(d.workPath); })) return;
+    if (!listed.empty()) {
+        const auto answer = host.msgBox("File Already Exists : " + nameWithoutFolder(listed) + " Overwrite it?",
+                                        forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information");
+        if (answer != forms::MsgResult::Yes) return;
+        if (!runChecked(host, [&] { files::kill(files::resolveCase(d.workPath)); })) return;
+    }
+    p.javaFileAccepted = true;
+}
+
+bool generateJavaSurvey(Publishing& p) {
+    Designer& d = p.designer;
+    forms::Host& host = p.host;
+    const std::string path = d.workPath;
+    host.setPointer(forms::Pointer::Hourglass);
+    files::ByteFile jdb, sdb;
+    core::RetryScope retry(host, 20, core::Program::Quillmark, &d.reshowDialog);
+    // The survey is only read here, so its second handle is opened for reading.
+    if (!retry.run([&] { jdb.open(path, files::Share::Exclusive); }) ||
+        !retry.run([&] { sdb.open(d.sdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly); })) {
+        host.setPointer(forms::Pointer::Default);
+        jdb.close();
+        sdb.close();
+        return false;
+    }
+
+    bool complete = false;
+    try {
+        auto& status = p.formStatus.get();
+        status.setCaption("Generate Java Survey");
+        status.labelDoWhat.setCaption("Creating Java Survey File");
+        status.labelProcessQuestion.setCaption("Formatting Survey Header");
+        status.buttonCancelPrint.setVisible(true);
+        status.labelProcessQuestion.setVisible(true);
+        p.cancelRequested = 0;
+        host.doEvents();
+        p.formStatus->show();
+        host.doEvents();
+
+        jdb.write(1, javaHeaderRecord(sdb.read(1, RecordLength)));
+        if (p.formStatus.isLoaded()) p.formStatus->labelDoWhat.setCaption("Formatting Question");
+        const int count = d.surveyHeader.questionCount;
+        for (int q = 1; q <= count; ++q) {
+            host.doEvents();
+            if (p.formStatus.isLoaded()) p.formStatus->labelProcessQuestion.setCaption("Number " + std::to_string(q));
+            host.doEvents();
+            if (p.cancelRequested == -1) break;
+            const long long position = static_cast<long long>(RecordLength) * q + 1;
+            jdb.write(position, javaQuestionRecord(sdb.read(position, RecordLength)));
+        }
+        host.setPointer(forms::Pointer::Default);
+        jdb.close();
+        sdb.close();
+        complete = p.cancelRequested != -1;
+        if (!complete) files::kill(path);
+    } catch (const basic::BasicError& e) {
+        // An unfinished file must not look like a complete one: remove it and say so.
+        jdb.close();
+        sdb.close();
+        try {
+            files::kill(path);
+        } catch (const basic::BasicError&) {
+        }
+        host.setPointer(forms::Pointer::Default);
+        p.formStatus.unload();
+        reportWriteFailure(host, e, path);
+        return false;
+    }
+    p.formStatus.unload();
+    return complete;
+}
+
+void menuGenerateJAVA_Click(Publishing& p) {
+    Designer& d = p.designer;
+    p.host.setPointer(forms::Pointer::Hourglass);
+    d.workPath = core::siblingPath(d.sdbPath, ".jdb");
+    for (;;) {
+        p.formExportJAVA->showModal();
+        p.host.doEvents();
+        p.formExportJAVA.unload();
+        if (!p.javaFileAccepted) return;
+        d.reshowDialog = 0;
+        generateJavaSurvey(p);
+        p.formStatus.unload();
+        if (d.reshowDialog != -1) break;
+    }
+    d.reshowDialog = 0;
+}
+
+}  // namespace quillmark

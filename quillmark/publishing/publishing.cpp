@@ -1,0 +1,67 @@
+#include "quillmark/publishing/publishing.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/file_error.h"
+#include "core/survey_definition.h"
+#include "platform/files/files.h"
+#include "platform/system/system.h"
+#include "quillmark/publishing/form_export_java.h"
+#include "quillmark/publishing/form_export_ques.h"
+#include "quillmark/publishing/form_mail_disk.h"
+#include "quillmark/publishing/form_status.h"
+
+namespace quillmark {
+
+Publishing::Publishing(Designer& d)
+    : designer(d),
+      host(d.host),
+      freeSpace([](const std::string& root) { return sys::diskFreeBytes(root); }),
+      formExportQues([this] { return std::make_unique<quillmark::formExportQues>(host, *this); }),
+      formStatus([this] { return std::make_unique<quillmark::formStatus>(host, *this); }),
+      formExportJAVA([this] { return std::make_unique<quillmark::formExportJAVA>(host, *this); }),
+      formMailDisk([this] { return std::make_unique<quillmark::formMailDisk>(host, *this); }) {}
+
+Publishing::~Publishing() {
+    formMailDisk.destroy();
+    formExportJAVA.destroy();
+    formStatus.destroy();
+    formExportQues.destroy();
+}
+
+namespace {
+
+std::string lowerCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    const std::string ra = files::resolveCase(a), rb = files::resolveCase(b);
+    if (::stat(ra.c_str(), &sa) == 0 && ::stat(rb.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return lowerCase(a) == lowerCase(b);
+}
+
+}  // namespace
+
+bool isOpenSurveyFile(const Designer& d, const std::string& path) {
+    if (d.sdbPath.empty()) return false;
+    std::vector<std::string> own{d.sdbPath};
+    for (const char* ext : {".rdb", ".tdb", ".BMP", ".idf"}) own.push_back(core::siblingPath(d.sdbPath, ext));
+    for (int q = 1; q <= d.surveyHeader.questionCount; ++q) own.push_back(core::questionPicturePath(d.sdbPath, q));
+    return std::any_of(own.begin(), own.end(), [&](const std::string& f) { return sameFile(f, path); });
+}
+
+void reportWriteFailure(forms::Host& host, const basic::BasicError& error, const std::string& path) {
+    const auto known = core::fileErrorMessage(error.number(), core::Program::Quillmark);
+    const std::string reason = known ? *known : core::unexpectedFileErrorMessage(error);
+    host.msgBox(reason + "\r\nThe file " + path + " was not written.", forms::MsgButtons::OK,
+                forms::MsgIcon::Exclamation, "Error Message");
+}
+
+}  // namespace quillmark

@@ -1,0 +1,67 @@
+#pragma once
+// The publishing state of the design program: the choices of the output dialogs, the cancel flag
+// of the progress window, the mail diskette's respondent limit and the publishing dialogs. It
+// works on the open survey held by the Designer; main() creates one beside the Designer.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/forms.h"
+#include "quillmark/store/designer.h"
+
+namespace quillmark {
+
+class formExportQues;
+class formStatus;
+class formExportJAVA;
+class formMailDisk;
+
+struct Publishing {
+    explicit Publishing(Designer& designer);
+    ~Publishing();
+    Publishing(const Publishing&) = delete;
+    Publishing& operator=(const Publishing&) = delete;
+
+    Designer& designer;
+    forms::Host& host;
+
+    // ---- questionnaire text export ----
+    int16_t exportAccepted = 0;          // -1 after OK in an output dialog
+    int16_t singleLineExport = -1;       // -1 one line per question, 0 one line per element
+    int16_t includeSkipNotes = 0;        // -1 add the skip notes
+    std::string fieldDelimiter = ",";
+    std::string delimiterReplacement = ";";
+
+    // ---- Java survey data ----
+    bool javaFileAccepted = false;
+
+    // ---- progress window ----
+    int16_t cancelRequested = 0;         // -1 once Cancel of the progress window was pressed
+    // Enables the main window's ten menus again (the progress window calls it when it unloads).
+    std::function<void()> enableMainMenus;
+
+    // ---- distribution ----
+    int16_t mailRespondentLimit = 1;
+    // Files of the older stand-alone respondent program copied onto a mail diskette when they lie
+    // in the program folder: the program first, then its run-time library.
+    std::vector<std::string> respondentProgramFiles{"boothrun.exe", "boothrun.rtl"};
+    // Free bytes of a drive root (tests give a fixed number).
+    std::function<unsigned long long(const std::string& root)> freeSpace;
+
+    forms::FormRef<quillmark::formExportQues> formExportQues;
+    forms::FormRef<quillmark::formStatus> formStatus;
+    forms::FormRef<quillmark::formExportJAVA> formExportJAVA;
+    forms::FormRef<quillmark::formMailDisk> formMailDisk;
+};
+
+// The message of a refused output name that is one of the open survey's own files.
+inline constexpr const char* OwnSurveyFileText =
+    "This file belongs to the open survey and cannot be replaced.\r\nPlease choose another file name.";
+// True when `path` names one of the open survey's files (its definition, responses, text store,
+// pictures or settings), compared by file identity when it exists and by name otherwise.
+bool isOpenSurveyFile(const Designer& d, const std::string& path);
+// Reports a file error that struck after the output file was opened; the caller removes the file.
+void reportWriteFailure(forms::Host& host, const basic::BasicError& error, const std::string& path);
+
+}  // namespace quillmark

@@ -1,0 +1,261 @@
+#include "quillmark/publishing/survey_distribution.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "core/file_error.h"
+#include "core/survey_definition.h"
+#include "platform/files/files.h"
+#include "platform/system/system.h"
+#include "quillmark/publishing/form_mail_disk.h"
+#include "quillmark/publishing/mail_capacity.h"
+#include "quillmark/store/record_layer.h"
+
+namespace quillmark {
+
+namespace {
+
+enum class CopyKind { Kiosk, Network, Mail };
+
+// The drive root as messages show it: the folder that stands for the drive, or the drive's
+// own name while no folder is set for it.
+std::string driveLabel(int index) {
+    const char* folder = std::getenv(index == 0 ? "SURVEY_DRIVE_A" : "SURVEY_DRIVE_B");
+    if (!folder || !*folder) return index == 0 ? "A:\\" : "B:\\";
+    std::string s(folder);
+    if (s.back() != '/') s += '/';
+    return s;
+}
+
+// "/x/y/NAME.EXT" → folder "/x/y/" and base "NAME".
+void splitName(const std::string& path, std::string& folder, std::string& base) {
+    const auto slash = path.find_last_of('/');
+    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = base.find('.');
+    if (dot != std::string::npos) base.resize(dot);
+}
+
+class DistributionRun {
+public:
+    DistributionRun(Publishing& p, CopyKind kind) : p_(p), d_(p.designer), host_(p.host), kind_(kind),
+          rule_(p.host, 1, core::Program::Quillmark) {
+        rule_.setHourglassAfterRetry(true);
+    }
+    ~DistributionRun() { cleanUp(); }
+
+    // folder: the destination ("" for a drive root, resolved under the error rule).
+    bool run(int driveIndex, const std::string& folder, const std::string& base) {
+        base_ = base;
+        if (kind_ == CopyKind::Network) {
+            folder_ = folder;
+        } else if (!step([&] { folder_ = sys::driveRoot(driveIndex == 0 ? 'A' : 'B'); })) {
+            return false;
+        }
+        if (destinationIsOwnSurvey()) {
+            host_.setPointer(forms::Pointer::Default);
+            host_.msgBox(SameDestinationText, forms::MsgButtons::OK, forms::MsgIcon::None, "Distribute Survey Error");
+            return false;
+        }
+        if (kind_ == CopyKind::Mail) {
+            for (const auto& name : p_.respondentProgramFiles) {
+                const std::string source = d_.programFolder + "/" + name;
+                bool present = false;
+                if (!step([&] { present = files::exists(source); })) return false;
+                if (present && !step([&] { files::copyFile(source, folder_ + name); })) return false;
+            }
+        }
+        if (!copyDefinition()) return false;
+        if (kind_ != CopyKind::Mail && !writeCopyHeader()) return false;
+        if (!createTextStore()) return false;
+        if (!copyPictures()) return false;
+        if (kind_ == CopyKind::Mail) {
+            bool measured = false;
+            if (!step([&] {
+                    if (!measured) chooseMailRespondentLimit(p_, folder_);
+                    measured = true;
+                }))
+                return false;
+            if (!writeCopyHeader()) return false;
+            p_.formMailDisk.unload();
+        }
+        return true;
+    }
+
+    std::string sdbName() const { return folder_ + (kind_ == CopyKind::Mail ? "QUESTION.SDB" : base_ + ".sdb"); }
+    std::string tdbName() const { return kind_ == CopyKind::Mail ? "QUESTION.TDB" : base_ + ".tdb"; }
+    std::string bmpName() const { return folder_ + (kind_ == CopyKind::Mail ? "QUESTION.BMP" : base_ + ".BMP"); }
+    std::string pictureName(int q) const {
+        return core::questionPicturePath(folder_ + (kind_ == CopyKind::Mail ? "QUESTION" : base_) + ".sdb", q);
+    }
+    bool step(const std::function<void()>& statement) { return rule_.run(statement); }
+
+private:
+    bool destinationIsOwnSurvey() const {
+        std::vector<std::string> targets{sdbName(), folder_ + tdbName(), bmpName()};
+        for (int q = 1; q <= d_.surveyHeader.questionCount; ++q) targets.push_back(pictureName(q));
+        if (kind_ == CopyKind::Mail)
+            for (const auto& name : p_.respondentProgramFiles) targets.push_back(folder_ + name);
+        for (const auto& t : targets)
+            if (isOpenSurveyFile(d_, t)) return true;
+        return false;
+    }
+
+    // The copy of the survey definition and the header it gets are taken under the lock on
+    // record 1, so that no respondent stored meanwhile makes them disagree.
+    bool copyDefinition() {
+        core::RetryScope lockRetry(host_, 20, core::Program::Quillmark);
+        if (!lockRetry.run([&] { d_.files.sdb.lockRecord(1); })) return false;
+        locked_ = true;
+        if (!step([&] { files::copyFile(d_.sdbPath, sdbName()); })) return false;
+        if (!step([&] { header_ = core::SurveyHeader::decode(d_.files.sdb.get(1)); })) return false;
+        d_.surveyHeader = header_;
+        d_.files.sdb.unlockRecord(1);
+        locked_ = false;
+        std::string listed;
+        if (!step([&] { listed = files::dir(sdbName()); })) return false;
+        if (listed.empty()) {
+            host_.setPointer(forms::Pointer::Default);
+            host_.msgBox("File " + sdbName() + " does not exist!", forms::MsgButtons::OKCancel, forms::MsgIcon::None,
+                         "File Error");
+            return false;
+        }
+        return true;
+    }
+
+    bool writeCopyHeader() {
+        core::SurveyHeader copy = header_;
+        copy.respondentCount = 0;
+        if (kind_ == CopyKind::Mail) {
+            copy.surveyOptions.optionReserved = 0;
+            copy.surveyOptions.maxRespondents = p_.mailRespondentLimit;
+        } else {
+            copy.surveyOptions.maxRespondents = 0;
+        }
+        if (!step([&] { if (!copy_.isOpen()) copy_.open(sdbName(), core::SurveyRecordLength, files::Share::Shared); }))
+            return false;
+        if (!step([&] { copy_.put(1, copy.encode()); })) return false;
+        return step([&] { copy_.close(); });
+    }
+
+    // A text store left on the medium by an earlier copy is removed under any spelling, so the
+    // new one never carries earlier answers behind its header text.
+    bool createTextStore() {
+        std::string listed;
+        if (!step([&] { listed = files::dir(folder_ + tdbName()); })) return false;
+        if (!listed.empty() && !step([&] { files::kill(files::resolveCase(folder_ + tdbName())); })) return false;
+        if (!step([&] { if (!tdb_.isOpen()) tdb_.open(folder_ + tdbName(), files::Share::Shared); })) return false;
+        if (!step([&] { tdb_.write(1, d_.tdbBanner); })) return false;
+        return step([&] { tdb_.close(); });
+    }
+
+    bool copyPictures() {
+        auto copyIfPresent = [&](const std::string& source, const std::string& target) {
+            bool present = false;
+            if (!step([&] { present = files::exists(source); })) return false;
+            return !present || step([&] { files::copyFile(source, target); });
+        };
+        if (!copyIfPresent(core::siblingPath(d_.sdbPath, ".BMP"), bmpName())) return false;
+        for (int q = 1; q <= d_.surveyHeader.questionCount; ++q)
+            if (!copyIfPresent(core::questionPicturePath(d_.sdbPath, q), pictureName(q))) return false;
+        return true;
+    }
+
+    void cleanUp() {
+        copy_.close();
+        tdb_.close();
+        if (locked_) {
+            try {
+                d_.files.sdb.unlockRecord(1);
+            } catch (const basic::BasicError&) {
+            }
+        }
+        p_.formMailDisk.unload();
+    }
+
+    Publishing& p_;
+    Designer& d_;
+    forms::Host& host_;
+    CopyKind kind_;
+    core::RetryScope rule_;
+    std::string folder_, base_;
+    core::SurveyHeader header_;
+    files::RecordFile copy_;
+    files::ByteFile tdb_;
+    bool locked_ = false;
+};
+
+}  // namespace
+
+void menuDiskDrive_Click(Publishing& p, int index) {
+    Designer& d = p.designer;
+    const std::string root = driveLabel(index);
+    if (p.host.msgBox("Insert Blank Formatted\r\nDiskette into Drive  " + root, forms::MsgButtons::OKCancel,
+                      forms::MsgIcon::Information, "Distribute Survey") != forms::MsgResult::OK)
+        return;
+    p.host.doEvents();
+    p.host.setPointer(forms::Pointer::Hourglass);
+    std::string folder, base;
+    splitName(d.sdbPath, folder, base);
+    d.openFile.chosenFolder = folder;
+    d.openFile.chosenFileName = base;
+    DistributionRun copy(p, CopyKind::Kiosk);
+    const bool done = copy.run(index, "", base);
+    p.host.setPointer(forms::Pointer::Default);
+    if (!done) return;
+    p.host.msgBox("Survey successfully transferred\r\n to the new diskette in Drive " + root, forms::MsgButtons::OK,
+                  forms::MsgIcon::None, "Distribute Survey");
+}
+
+void menuNetwork_Click(Publishing& p) {
+    Designer& d = p.designer;
+    std::optional<std::string> chosen;
+    try {
+        forms::FileDialogOptions options;
+        options.title = "Distribute Survey To";
+        options.fileName = d.sdbPath;
+        options.filter = "*.sdb";
+        chosen = p.host.saveFileDialog(options);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!chosen || chosen->empty()) return;
+    p.host.doEvents();
+    p.host.setPointer(forms::Pointer::Hourglass);
+    std::string folder, base;
+    splitName(*chosen, folder, base);
+    d.openFile.chosenFolder = folder;
+    d.openFile.chosenFileName = base;
+    DistributionRun copy(p, CopyKind::Network);
+    const bool done = copy.run(0, folder, base);
+    p.host.setPointer(forms::Pointer::Default);
+    if (!done) return;
+    p.host.msgBox("Survey successfully transferred to\r\n" + *chosen, forms::MsgButtons::OK, forms::MsgIcon::None,
+                  "Distribute Survey");
+}
+
+void menuMailDrive_Click(Publishing& p, int index) {
+    Designer& d = p.designer;
+    const std::string root = driveLabel(index);
+    if (p.host.msgBox("Insert Blank Formatted\r\nDiskette into Drive  " + root, forms::MsgButtons::OKCancel,
+                      forms::MsgIcon::Information, "Generate Mail Diskette") != forms::MsgResult::OK)
+        return;
+    p.host.doEvents();
+    const int32_t current = d.currentQuestion;
+    p.host.setPointer(forms::Pointer::Hourglass);
+    bool done = false;
+    {
+        DistributionRun copy(p, CopyKind::Mail);
+        done = copy.run(index, "", "QUESTION");
+        if (done && !d.openFile.chosenFolder.empty())
+            done = copy.step([&] { files::changeFolder(d.openFile.chosenFolder); });
+    }
+    p.host.setPointer(forms::Pointer::Default);
+    if (done)
+        p.host.msgBox("Survey successfully transferred\r\n to the Mail Diskette in Drive " + root,
+                      forms::MsgButtons::OK, forms::MsgIcon::None, "Mail Diskette");
+    // The capacity step read every question into the current question's buffers.
+    if (current != 0) getSurveyRecord(d, current);
+}
+
+}  // namespace quillmark

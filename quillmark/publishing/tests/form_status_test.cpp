@@ -1,0 +1,57 @@
+#include "quillmark/publishing/form_status.h"
+
+#include "publishing_test_support.h"
+
+namespace {
+
+using namespace quillmark;
+using publishing_test::PublishingFixture;
+
+struct MainWindowStub : forms::Form {
+    explicit MainWindowStub(forms::Host& host) : Form(host, "formMain") {}
+};
+
+struct FormStatusTest : PublishingFixture {
+    MainWindowStub main{host};
+    FormStatusTest() {
+        designer.owner.mainWindow = [this]() -> forms::Form* { return &main; };
+    }
+};
+
+TEST_F(FormStatusTest, CentresOverTheMainWindowAndStaysOnTheScreen) {
+    host.setScreenSize(12000, 9000);
+    struct Case {
+        double left, top, width, height;
+        double expectLeft, expectTop;
+    } cases[] = {
+        {1000, 1000, 6000, 4000, 1000 + 3000 - 4395 / 2.0, 1000 + 2000 - 1860 / 2.0},
+        {-5000, -4000, 6000, 4000, 0, 0},                                   // partly off the top left
+        {10000, 8000, 6000, 4000, 12000 - 4395, 9000 - 1860},              // partly off the bottom right
+    };
+    for (const auto& c : cases) {
+        main.move(c.left, c.top, c.width, c.height);
+        auto& status = publishing.formStatus.get();
+        EXPECT_DOUBLE_EQ(status.left(), c.expectLeft);
+        EXPECT_DOUBLE_EQ(status.top(), c.expectTop);
+        EXPECT_EQ(status.caption(), "Status");
+        EXPECT_EQ(status.labelDoWhat.caption(), "Processing What Label");
+        EXPECT_EQ(status.labelProcessQuestion.caption(), "");
+        publishing.formStatus.unload();
+    }
+}
+
+TEST_F(FormStatusTest, CancelSetsTheFlagAndUnloadingEnablesTheMenus) {
+    int enabled = 0;
+    publishing.enableMainMenus = [&] { ++enabled; };
+    publishing.cancelRequested = 0;
+    publishing.formStatus->show();
+    publishing.formStatus->buttonCancelPrint.click();
+    publishing.formStatus->buttonCancelPrint.click();
+    EXPECT_EQ(publishing.cancelRequested, -1);
+    EXPECT_TRUE(publishing.formStatus.isLoaded());   // the job unloads it at its next poll
+    publishing.formStatus.unload();
+    publishing.formStatus.unload();                  // not loaded: nothing happens
+    EXPECT_EQ(enabled, 1);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// A designer with its publishing state on a scripted host, a temporary folder per test, and a
+// survey opened the way the design program opens it.
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/files/files.h"
+#include "platform/testing/test_host.h"
+#include "quillmark/publishing/publishing.h"
+#include "quillmark/store/designer.h"
+#include "quillmark/store/survey_opening.h"
+#include "testing/survey_builder.h"
+
+namespace publishing_test {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "qpub_test_XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::string folder(const std::string& name) const {
+        std::filesystem::create_directories(file(name));
+        return file(name);
+    }
+
+private:
+    std::string path_;
+};
+
+inline bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+// Host first, then the designer and its publishing state, so that they go first.
+struct PublishingFixture : ::testing::Test {
+    forms::TestHost host;
+    quillmark::Designer designer{host};
+    quillmark::Publishing publishing{designer};
+    TempDir dir;
+
+    PublishingFixture() { designer.programFolder = dir.folder("program"); }
+    ~PublishingFixture() override {
+        files::clearInjectedFailures();
+        unsetenv("SURVEY_DRIVE_A");
+        unsetenv("SURVEY_DRIVE_B");
+    }
+
+    std::string open(const survey_testing::SurveyBuilder& b, const std::string& folder, const std::string& base) {
+        const std::string path = b.write(folder, base);
+        designer.sdbPath = path;
+        quillmark::openSurveyForEditing(designer);
+        EXPECT_EQ(designer.sdbOpen, -1);
+        return path;
+    }
+    std::string open(const survey_testing::SurveyBuilder& b, const std::string& base = "Poll") {
+        return open(b, dir.folder("survey"), base);
+    }
+};
+
+}  // namespace publishing_test

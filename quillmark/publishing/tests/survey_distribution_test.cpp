@@ -1,0 +1,265 @@
+#include "quillmark/publishing/survey_distribution.h"
+
+#include <unistd.h>
+
+#include "quillmark/publishing/form_mail_disk.h"
+#include "quillmark/store/record_layer.h"
+#include "publishing_test_support.h"
+
+namespace {
+
+using namespace quillmark;
+using publishing_test::fileExists;
+using publishing_test::PublishingFixture;
+using survey_testing::FixtureQuestion;
+using survey_testing::readFileBytes;
+using survey_testing::readSurvey;
+using survey_testing::SurveyBuilder;
+using survey_testing::writeFileBytes;
+
+const std::string PromptStart = "Insert Blank Formatted\r\nDiskette into Drive  ";
+
+SurveyBuilder twelveQuestions(int32_t respondentCount) {
+    SurveyBuilder b;
+    b.header().title = "Cars";
+    for (int q = 1; q <= 12; ++q)
+        b.addQuestion(FixtureQuestion::singleChoice("Q" + std::to_string(q), "Question " + std::to_string(q),
+                                                    {{"Yes", 0}, {"No", 0}}));
+    for (int r = 0; r < respondentCount; ++r) b.addRespondent(survey_testing::FixtureRespondent{});
+    return b;
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct SurveyDistributionTest : PublishingFixture {
+    std::string driveA, driveB;
+    SurveyDistributionTest() {
+        driveA = dir.folder("driveA");
+        driveB = dir.folder("driveB");
+        setenv("SURVEY_DRIVE_A", driveA.c_str(), 1);
+        setenv("SURVEY_DRIVE_B", driveB.c_str(), 1);
+    }
+    std::string openCars(int32_t respondents = 3) {
+        const auto sdb = open(twelveQuestions(respondents), dir.folder("surveys"), "CARS");
+        writeFileBytes(core::siblingPath(sdb, ".BMP"), "survey picture");
+        writeFileBytes(core::questionPicturePath(sdb, 3), "picture 3");
+        writeFileBytes(core::questionPicturePath(sdb, 12), "picture 12");
+        return sdb;
+    }
+    // The copy's survey definition equals the survey's apart from the header's changed fields.
+    void expectDefinitionCopy(const std::string& sdb, const std::string& copy, int16_t maxRespondents) {
+        const auto source = readFileBytes(sdb);
+        const auto copied = readFileBytes(copy);
+        ASSERT_EQ(copied.size(), source.size());
+        EXPECT_EQ(copied.substr(2048), source.substr(2048));
+        const auto header = survey_testing::decodeHeader(copied.substr(0, 2048));
+        EXPECT_EQ(header.respondentCount, 0);
+        EXPECT_EQ(header.options[1], maxRespondents);
+        EXPECT_EQ(copied.substr(12, 60), source.substr(12, 60));
+        EXPECT_EQ(copied.substr(98, 2048 - 98), source.substr(98, 2048 - 98));
+    }
+};
+
+TEST_F(SurveyDistributionTest, KioskCopyToDriveA) {
+    const auto sdb = openCars(3);
+    host.expectMsgBox("Distribute Survey", PromptStart + driveA + "/", forms::MsgResult::OK);
+    host.expectMsgBox("Distribute Survey", "Survey successfully transferred\r\n to the new diskette in Drive " + driveA + "/",
+                      forms::MsgResult::OK);
+    menuDiskDrive_Click(publishing, 0);
+    expectDefinitionCopy(sdb, driveA + "/CARS.sdb", 0);
+    EXPECT_EQ(readFileBytes(driveA + "/CARS.tdb"), designer.tdbBanner);
+    EXPECT_EQ(designer.tdbBanner.size(), 160u);
+    EXPECT_EQ(namesIn(driveA), (std::vector<std::string>{"CARS.003", "CARS.012", "CARS.BMP", "CARS.sdb", "CARS.tdb"}));
+    EXPECT_EQ(readFileBytes(driveA + "/CARS.012"), "picture 12");
+    EXPECT_EQ(readSurvey(sdb).header.respondentCount, 3);
+    EXPECT_EQ(designer.surveyHeader.respondentCount, 3);
+    EXPECT_TRUE(designer.files.sdb.isOpen());
+    EXPECT_EQ(designer.openFile.chosenFolder, dir.path() + "/surveys/");
+    EXPECT_EQ(designer.openFile.chosenFileName, "CARS");
+}
+
+TEST_F(SurveyDistributionTest, PromptCancelledDoesNothing) {
+    openCars();
+    host.expectMsgBox("Distribute Survey", PromptStart + driveB + "/", forms::MsgResult::Cancel);
+    menuDiskDrive_Click(publishing, 1);
+    EXPECT_TRUE(namesIn(driveB).empty());
+}
+
+// Earlier files on the medium: replaced; an old text store under another spelling goes too;
+// a response file is left alone.
+TEST_F(SurveyDistributionTest, KioskCopyReplacesEarlierFiles) {
+    openCars();
+    writeFileBytes(driveA + "/CARS.sdb", "old definition");
+    writeFileBytes(driveA + "/cars.TDB", std::string(500, 'x'));
+    writeFileBytes(driveA + "/CARS.003", "old picture");
+    writeFileBytes(driveA + "/CARS.rdb", "old responses");
+    host.allowMsgBox("Distribute Survey", PromptStart + driveA + "/", forms::MsgResult::OK);
+    host.allowMsgBox("Distribute Survey", "Survey successfully transferred\r\n to the new diskette in Drive " + driveA + "/",
+                     forms::MsgResult::OK);
+    menuDiskDrive_Click(publishing, 0);
+    EXPECT_EQ(readFileBytes(driveA + "/CARS.tdb"), designer.tdbBanner);
+    EXPECT_FALSE(fileExists(driveA + "/cars.TDB"));
+    EXPECT_EQ(readFileBytes(driveA + "/CARS.003"), "picture 3");
+    EXPECT_EQ(readFileBytes(driveA + "/CARS.rdb"), "old responses");
+    EXPECT_EQ(readSurvey(driveA + "/CARS.sdb").header.questionCount, 12);
+}
+
+TEST_F(SurveyDistributionTest, DriveNotReady) {
+    openCars();
+    unsetenv("SURVEY_DRIVE_A");
+    host.expectMsgBox("Distribute Survey", PromptStart + "A:\\", forms::MsgResult::OK);
+    host.expectMsgBox("Error Message", "Insert Disk & Close Door!", forms::MsgResult::Retry);
+    host.expectMsgBox("Error Message", "Insert Disk & Close Door!", forms::MsgResult::Cancel);
+    menuDiskDrive_Click(publishing, 0);
+    EXPECT_TRUE(designer.files.sdb.isOpen());
+    EXPECT_TRUE(namesIn(driveA).empty());
+
+    // Retry after the diskette went in goes on with the copy.
+    host.expectMsgBox("Distribute Survey", PromptStart + "A:\\", forms::MsgResult::OK);
+    host.expectMsgBox("Error Message", "Insert Disk & Close Door!", forms::MsgResult::Retry);
+    host.setWhileMsgBoxOpen([&](const forms::MsgBoxRecord& box) {
+        if (box.title == "Error Message") setenv("SURVEY_DRIVE_A", driveA.c_str(), 1);
+    });
+    host.expectMsgBox("Distribute Survey", "Survey successfully transferred\r\n to the new diskette in Drive A:\\",
+                      forms::MsgResult::OK);
+    menuDiskDrive_Click(publishing, 0);
+    EXPECT_TRUE(fileExists(driveA + "/CARS.sdb"));
+}
+
+// A question picture that cannot be written, given up: what was copied stays, the survey stays
+// open with its current question, and no success message follows.
+TEST_F(SurveyDistributionTest, ErrorDuringThePicturesCancelled) {
+    openCars();
+    designer.currentQuestion = 4;
+    ASSERT_EQ(getSurveyRecord(designer, 4), core::ReadStatus::Read);
+    std::filesystem::create_directories(driveA + "/CARS.012");   // not writable as a file
+    host.expectMsgBox("Distribute Survey", PromptStart + driveA + "/", forms::MsgResult::OK);
+    host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        if (box.title == "Error Message") return forms::MsgResult::Cancel;
+        return std::nullopt;
+    });
+    menuDiskDrive_Click(publishing, 0);
+    EXPECT_TRUE(fileExists(driveA + "/CARS.003"));
+    EXPECT_TRUE(fileExists(driveA + "/CARS.tdb"));
+    EXPECT_TRUE(designer.files.sdb.isOpen());
+    EXPECT_EQ(designer.currentQuestion, 4);
+    EXPECT_EQ(designer.questionText(), "Question 4");
+    EXPECT_EQ(host.msgBoxes().back().title, "Error Message");
+    // The lock on record 1 was given back: another handle can take it.
+    files::RecordFile other;
+    other.open(designer.sdbPath, 2048);
+    EXPECT_NO_THROW(other.lockRecord(1));
+}
+
+// The copy is taken under the lock on record 1: while another program stores a respondent the
+// copy waits (20 silent tries), then asks; Cancel copies nothing.
+TEST_F(SurveyDistributionTest, CopyWaitsForTheSurveyLock) {
+    openCars();
+    files::RecordFile other;
+    other.open(designer.sdbPath, 2048);
+    other.lockRecord(1);
+    host.expectMsgBox("Distribute Survey", PromptStart + driveA + "/", forms::MsgResult::OK);
+    host.expectMsgBox("Error Message", "Access To File Denied!", forms::MsgResult::Cancel);
+    menuDiskDrive_Click(publishing, 0);
+    EXPECT_TRUE(namesIn(driveA).empty());
+}
+
+TEST_F(SurveyDistributionTest, NetworkCopyUnderTheChosenName) {
+    const auto sdb = openCars(2);
+    const auto net = dir.folder("net");
+    host.expectSaveDialog(net + "/NEWNAME.XYZ");
+    host.expectMsgBox("Distribute Survey", "Survey successfully transferred to\r\n" + net + "/NEWNAME.XYZ",
+                      forms::MsgResult::OK);
+    menuNetwork_Click(publishing);
+    expectDefinitionCopy(sdb, net + "/NEWNAME.sdb", 0);
+    EXPECT_EQ(namesIn(net),
+              (std::vector<std::string>{"NEWNAME.003", "NEWNAME.012", "NEWNAME.BMP", "NEWNAME.sdb", "NEWNAME.tdb"}));
+    EXPECT_EQ(readFileBytes(net + "/NEWNAME.tdb"), designer.tdbBanner);
+    EXPECT_EQ(designer.openFile.chosenFolder, net + "/");
+    EXPECT_EQ(designer.openFile.chosenFileName, "NEWNAME");
+}
+
+TEST_F(SurveyDistributionTest, NetworkDialogCancelledDoesNothing) {
+    openCars();
+    host.expectSaveDialog(std::nullopt);
+    menuNetwork_Click(publishing);
+    EXPECT_TRUE(host.msgBoxes().empty());
+}
+
+// The survey itself as the destination: by name in other letter case, through another path to
+// the same folder, or a kiosk copy of a survey that lives on the diskette. Nothing is written.
+TEST_F(SurveyDistributionTest, RefusesToCopyOntoTheSurveyItself) {
+    const auto sdb = openCars(2);
+    const auto tdb = core::siblingPath(sdb, ".tdb");
+    const auto sdbBefore = readFileBytes(sdb), tdbBefore = readFileBytes(tdb);
+    const auto link = dir.file("alias");
+    std::filesystem::create_directory_symlink(dir.path() + "/surveys", link);
+    for (const std::string& chosen : {dir.path() + "/surveys/cars.SDB", link + "/CARS.sdb"}) {
+        SCOPED_TRACE(chosen);
+        host.expectSaveDialog(chosen);
+        host.expectMsgBox("Distribute Survey Error", SameDestinationText, forms::MsgResult::OK);
+        menuNetwork_Click(publishing);
+    }
+    setenv("SURVEY_DRIVE_A", (dir.path() + "/surveys").c_str(), 1);
+    host.expectMsgBox("Distribute Survey", PromptStart + dir.path() + "/surveys/", forms::MsgResult::OK);
+    host.expectMsgBox("Distribute Survey Error", SameDestinationText, forms::MsgResult::OK);
+    menuDiskDrive_Click(publishing, 0);
+    EXPECT_EQ(readFileBytes(sdb), sdbBefore);
+    EXPECT_EQ(readFileBytes(tdb), tdbBefore);
+    EXPECT_EQ(designer.surveyHeader.respondentCount, 2);
+}
+
+TEST_F(SurveyDistributionTest, MailDiskette) {
+    const auto sdb = openCars(5);
+    writeFileBytes(designer.programFolder + "/boothrun.exe", "program");
+    publishing.freeSpace = [](const std::string&) { return 50000ULL; };   // 50 + 12 × 8 = 146 bytes each
+    designer.currentQuestion = 7;
+    ASSERT_EQ(getSurveyRecord(designer, 7), core::ReadStatus::Read);
+    const auto home = dir.folder("home");
+    designer.openFile.chosenFolder = home + "/";
+    const auto cwd = files::currentFolder();
+
+    host.expectMsgBox("Generate Mail Diskette", PromptStart + driveB + "/", forms::MsgResult::OK);
+    host.onModal<formMailDisk>([&](formMailDisk& f) {
+        EXPECT_EQ(f.labelRequireBytes.caption(), "146");
+        EXPECT_EQ(f.labelMaxRespond.caption(), "342");
+        EXPECT_EQ(f.scrollMaxRespondents.min(), 342);
+        // Everything but the header is on the diskette when the space is measured.
+        EXPECT_TRUE(fileExists(driveB + "/QUESTION.012"));
+        f.scrollMaxRespondents.scrollTo(300);
+        f.Command1.click();
+    });
+    host.expectMsgBox("Mail Diskette", "Survey successfully transferred\r\n to the Mail Diskette in Drive " + driveB + "/",
+                      forms::MsgResult::OK);
+    menuMailDrive_Click(publishing, 1);
+    const auto here = files::currentFolder();
+    files::changeFolder(cwd);
+
+    expectDefinitionCopy(sdb, driveB + "/QUESTION.SDB", 300);
+    EXPECT_EQ(survey_testing::decodeHeader(readFileBytes(driveB + "/QUESTION.SDB").substr(0, 2048)).options[0], 0);
+    EXPECT_EQ(readFileBytes(driveB + "/QUESTION.TDB"), designer.tdbBanner);
+    EXPECT_EQ(namesIn(driveB), (std::vector<std::string>{"QUESTION.003", "QUESTION.012", "QUESTION.BMP",
+                                                         "QUESTION.SDB", "QUESTION.TDB", "boothrun.exe"}));
+    EXPECT_EQ(readFileBytes(driveB + "/boothrun.exe"), "program");
+    EXPECT_FALSE(publishing.formMailDisk.isLoaded());
+    EXPECT_EQ(designer.questionText(), "Question 7");
+    EXPECT_EQ(designer.surveyHeader.respondentCount, 5);
+    EXPECT_EQ(std::filesystem::canonical(here), std::filesystem::canonical(home));
+}
+
+TEST_F(SurveyDistributionTest, MailDiskNotReady) {
+    openCars();
+    unsetenv("SURVEY_DRIVE_B");
+    host.expectMsgBox("Generate Mail Diskette", PromptStart + "B:\\", forms::MsgResult::OK);
+    host.expectMsgBox("Error Message", "Insert Disk & Close Door!", forms::MsgResult::Cancel);
+    menuMailDrive_Click(publishing, 1);
+    EXPECT_FALSE(publishing.formMailDisk.isLoaded());
+    EXPECT_TRUE(designer.files.sdb.isOpen());
+}
+
+}  // namespace

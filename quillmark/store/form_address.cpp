@@ -1,0 +1,66 @@
+#include "quillmark/store/form_address.h"
+
+#include "core/dialogs/form_openfile.h"
+#include "core/file_error.h"
+#include "quillmark/store/designer.h"
+
+namespace quillmark {
+
+formAddress::formAddress(forms::Host& host, Designer& state) : Form(host, "formAddress"), state_(state) {
+    setCaption("Company Address Information");
+    setBorderStyle(forms::BorderStyle::FixedDialog);
+    move(0, 0, 6600, 3600);
+    frameAddress.move(120, 120, 6240, 2415);
+    frameAddress.setCaption("Optional Return Address or Message for Printed Surveys");
+    labelName.move(120, 360, 1575, 255);
+    labelName.setCaption("Company Name");
+    textboxName.move(1800, 315, 4215, 315);
+    labelAddress.move(120, 840, 1575, 255);
+    labelAddress.setCaption("Company Address:");
+    textboxAdd1.move(1800, 795, 4215, 315);
+    textboxAdd2.move(1800, 1230, 4215, 315);
+    textboxAdd3.move(1800, 1665, 4215, 315);
+    for (forms::TextBox* box : {&textboxName, &textboxAdd1, &textboxAdd2, &textboxAdd3}) box->setMaxLength(40);
+    buttonOK.move(1560, 2700, 1215, 375);
+    buttonOK.setCaption("&OK");
+    buttonCancel.move(3720, 2700, 1215, 375);
+    buttonCancel.setCaption("&Cancel");
+
+    onLoad = [this] { Form_Load(); };
+    onPaint = [this] { Form_Paint(); };
+    buttonOK.onClick = [this] { buttonOK_Click(); };
+    buttonCancel.onClick = [this] { buttonCancel_Click(); };
+    auto help = [this](int& keyCode, int shift) { control_KeyDown(keyCode, shift); };
+    buttonOK.onKeyDown = help;
+    buttonCancel.onKeyDown = help;
+    textboxName.onKeyDown = help;
+    textboxAdd1.onKeyDown = help;
+    textboxAdd2.onKeyDown = help;
+    textboxAdd3.onKeyDown = help;
+}
+
+void formAddress::Form_Load() { core::placeOverMainWindow(*this, state_.owner); }
+
+void formAddress::Form_Paint() {
+    if (painted_) return;
+    painted_ = true;
+    for (forms::TextBox* box : {&textboxName, &textboxAdd1, &textboxAdd2, &textboxAdd3})
+        box->setSelStart(static_cast<int>(box->text().size()));
+    textboxName.setFocus();
+}
+
+void formAddress::buttonOK_Click() {
+    state_.addressAccepted = -1;
+    hide();
+}
+
+void formAddress::buttonCancel_Click() {
+    state_.addressAccepted = 0;
+    hide();
+}
+
+void formAddress::control_KeyDown(int& keyCode, int) {
+    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Quillmark);
+}
+
+}  // namespace quillmark

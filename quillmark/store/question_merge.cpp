@@ -1,0 +1,182 @@
+#include "quillmark/store/question_merge.h"
+
+#include "core/file_error.h"
+#include "platform/basic/basic.h"
+#include "quillmark/store/converter.h"
+#include "quillmark/store/question_selection.h"
+#include "quillmark/store/record_layer.h"
+#include "quillmark/store/response_remap.h"
+#include "quillmark/store/survey_opening.h"
+
+namespace quillmark {
+
+namespace {
+
+constexpr const char* MergeErrorTitle = "Question Merge Error";
+
+void reopenShared(Designer& d) {
+    const std::string path = d.sdbPath;
+    menuCloseSurvey_Click(d);
+    d.host.setPointer(forms::Pointer::Default);
+    d.sdbPath = path;
+    openSurveyForEditing(d);
+}
+
+bool refuse(Designer& d, const std::string& why) {
+    d.host.setPointer(forms::Pointer::Default);
+    d.lastWarning = why;
+    d.host.msgBox(why + "\r\nNo questions were merged.", forms::MsgButtons::OK, forms::MsgIcon::Critical,
+                  MergeErrorTitle);
+    return false;
+}
+
+void offerSourceConversion(Designer& d) {
+    const auto convert = d.host.msgBox(
+        "This Orvaliscope file needs to be\r\nconverted to the new 99 format!\r\n\r\nWould you like to convert it now?",
+        forms::MsgButtons::YesNo, forms::MsgIcon::Critical, "Convert File to New Orvaliscope Format?");
+    if (convert != forms::MsgResult::Yes) return;
+    if (!startConverter(d, d.mergeSourcePath)) return;
+    const auto again = d.host.msgBox(
+        "If file conversion process completed\r\nsuccessfully, you can merge the file.\r\n\r\nWould you like to merge "
+        "it now?",
+        forms::MsgButtons::YesNo, forms::MsgIcon::Question, "Continue Orvaliscope Merge Procedure?");
+    if (again == forms::MsgResult::Yes) d.reopenRequested = -1;
+}
+
+}  // namespace
+
+core::ReadStatus getMergeSourceRecord(Designer& d, files::RecordFile& source, int32_t n) {
+    core::RecordRetryScope retry(d.host, 20, "Import Record locked by another user.");
+    if (n <= 0) {
+        core::SurveyHeader header;
+        if (!retry.run([&] { header = core::SurveyHeader::decode(source.get(1)); })) return core::ReadStatus::GaveUp;
+        d.mergeSourceHeader = header;
+        return core::ReadStatus::Read;
+    }
+    core::QuestionRecord record;
+    if (!retry.run([&] { record = core::QuestionRecord::decode(source.get(n + 1)); })) return core::ReadStatus::GaveUp;
+    d.questionRecord() = record;
+    return core::ReadStatus::Read;
+}
+
+bool mergeSurveyFile(Designer& d) {
+    d.reopenRequested = 0;
+    d.lastWarning.clear();
+    core::RetryScope retry(d.host, 50, core::Program::Quillmark, &d.reshowDialog);
+    files::RecordFile source;
+    if (!retry.run([&] {
+            source.close();
+            // Opening would create a missing file: the name must name an existing survey.
+            if (!files::exists(d.mergeSourcePath)) throw files::fileError(basic::err::FileNotFound);
+            source.open(files::resolveCase(d.mergeSourcePath), core::SurveyRecordLength, files::Share::Shared);
+            source.lockRecord(1);
+            source.unlockRecord(1);
+        }))
+        return false;
+    // A header the user gave up on is never used.
+    if (getMergeSourceRecord(d, source, 0) != core::ReadStatus::Read)
+        return refuse(d, "The header of " + d.mergeSourcePath + " could not be read.");
+    if (!core::isAcceptedFormat(d.mergeSourceHeader)) {
+        source.close();
+        offerSourceConversion(d);
+        return false;
+    }
+
+    d.host.setPointer(forms::Pointer::Hourglass);
+    d.host.doEvents();
+    if (getSurveyRecord(d, 0) != core::ReadStatus::Read) return refuse(d, "The survey header could not be read.");
+    const int32_t oldCount = d.surveyHeader.questionCount;
+    const int32_t added = d.mergeSourceHeader.questionCount;
+    if (added < 0) return refuse(d, d.mergeSourcePath + " is damaged: its question count is " + std::to_string(added) + ".");
+    if (oldCount + added > 32767)
+        return refuse(d, "The merged survey would have " + std::to_string(oldCount + added) +
+                             " questions; a survey holds at most 32767.");
+    if (source.length() < static_cast<long long>(added + 1) * core::SurveyRecordLength)
+        return refuse(d, d.mergeSourcePath + " is damaged: it holds fewer questions than its header counts.");
+
+    // Every source question is read and checked before anything of the open survey changes.
+    std::vector<core::QuestionRecord> records;
+    records.reserve(static_cast<std::size_t>(added));
+    for (int32_t k = 1; k <= added; ++k) {
+        if (getMergeSourceRecord(d, source, k) != core::ReadStatus::Read)
+            return refuse(d, "Question " + std::to_string(k) + " of " + d.mergeSourcePath + " could not be read.");
+        const core::QuestionRecord record = d.questionRecord();
+        if (!unpackQuestion(d, record))
+            return refuse(d, "Question " + std::to_string(k) + " of " + d.mergeSourcePath + " is damaged (type " +
+                                 std::to_string(record.questionType) + ", " + std::to_string(record.answerCount) +
+                                 " answers).");
+        records.push_back(record);
+    }
+    source.close();
+
+    d.oldQuestionCount = d.rdbQuestionCount = static_cast<int16_t>(oldCount);
+    d.newQuestionCount = static_cast<int16_t>(oldCount + added);
+    if (!prepareResponseRemap(d)) return refuse(d, d.lastWarning.empty() ? "The survey header could not be read." : d.lastWarning);
+    const bool responses = d.surveyHeader.respondentCount > 0;
+    if (responses) {
+        d.questionMap.assign(static_cast<std::size_t>(d.newQuestionCount) + 1, 0);
+        for (int32_t i = 1; i <= oldCount; ++i) d.questionMap[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
+        const RemapStatus built = buildRemappedResponses(d);
+        d.questionMap.assign(1, 0);
+        if (built != RemapStatus::Done) return refuse(d, d.lastWarning);
+    }
+
+    // The appended records lie beyond the stored count until the header is written.
+    for (int32_t k = 1; k <= added; ++k) {
+        d.questionRecord() = records[static_cast<std::size_t>(k - 1)];
+        if (!putSurveyRecord(d, oldCount + k)) {
+            discardRemappedResponses(d);
+            return refuse(d, "Question " + std::to_string(oldCount + k) + " could not be written.");
+        }
+        if (d.keywordList.size() < static_cast<std::size_t>(oldCount + k))
+            d.keywordList.resize(static_cast<std::size_t>(oldCount + k));
+        d.keywordList[static_cast<std::size_t>(oldCount + k - 1)] = basic::rtrim(d.questionRecord().keyword);
+    }
+
+    const int16_t newCount = d.newQuestionCount;
+    const bool done = commitRestructure(d, responses, [&] {
+        if (updateHeaderFields(d, [&](core::SurveyHeader& h) { h.questionCount = newCount; })) return true;
+        d.lastWarning = "The survey header could not be written.";
+        return false;
+    });
+    if (!done) return refuse(d, d.lastWarning);
+    d.host.setPointer(forms::Pointer::Default);
+    return true;
+}
+
+void menuMergeSurvey_Click(Designer& d) {
+    d.files.sdb.close();
+    try {
+        d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, files::Share::Exclusive);
+    } catch (const basic::BasicError&) {
+        d.files.sdb.close();
+        try {
+            d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, files::Share::Shared);
+        } catch (const basic::BasicError&) {
+        }
+        d.host.msgBox("File opened by another user!\r\nCan not perform Merge now!", forms::MsgButtons::OK,
+                      forms::MsgIcon::Information, MergeErrorTitle);
+        return;
+    }
+    {
+        auto& dialog = d.formOpenfile.get();
+        dialog.setCaption("Merge a Survey");
+        dialog.FileListBox.setPattern("*.sdb");
+        dialog.TextBox.setText("*.sdb");
+        dialog.TextBox.selectAll();
+    }
+    d.openFile.fileChosen = 0;
+    d.formOpenfile->showModal();
+    d.formOpenfile.unload();
+    if (d.openFile.fileChosen == -1) {
+        d.mergeSourcePath = d.openFile.chosenPath();
+        d.openFile.fileChosen = 0;
+        do {
+            mergeSurveyFile(d);
+        } while (d.reopenRequested == -1);
+    }
+    // Ends the exclusive hold and shows the survey again from question 1.
+    reopenShared(d);
+}
+
+}  // namespace quillmark

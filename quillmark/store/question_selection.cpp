@@ -1,0 +1,434 @@
+#include "quillmark/store/question_selection.h"
+
+#include <cmath>
+
+#include "platform/basic/basic.h"
+#include "platform/files/files.h"
+#include "quillmark/store/form_create_survey.h"
+#include "quillmark/store/form_options.h"
+#include "quillmark/store/record_layer.h"
+#include "quillmark/store/response_remap.h"
+#include "quillmark/store/survey_creation.h"
+#include "quillmark/store/survey_opening.h"
+
+namespace quillmark {
+
+namespace {
+
+constexpr const char* EmptyCaption = "Selected Questions For The Survey !";
+
+void call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+// Removes a work file; a failing delete is tried again a few times, so that a passing error does
+// not leave the file behind.
+void removeQuietly(const std::string& path) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        try {
+            if (!path.empty() && files::exists(path)) files::kill(path);
+            return;
+        } catch (const basic::BasicError&) {
+        }
+    }
+}
+
+std::string describe(const basic::BasicError& e) {
+    return "error " + std::to_string(e.number()) + (e.description().empty() ? "" : " (" + e.description() + ")");
+}
+
+// The leading number of a list entry; 0 when there is none.
+int32_t entryNumber(const std::string& entry) {
+    double v = 0;
+    try {
+        v = basic::val(entry);
+    } catch (const basic::BasicError&) {
+        return 0;
+    }
+    if (!(v >= 1) || v > 2147483647.0) return 0;
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+
+void setSelectionCaption(Designer& d) {
+    d.selectionCaption = d.keywordSelections.empty()
+                             ? std::string(EmptyCaption)
+                             : "Number of Questions Selected  " + std::to_string(d.keywordSelections.size());
+}
+
+void applyCloneCap(Designer& d) {
+    if (d.cloneMode == -1) d.selectionAddEnabled = d.keywordSelections.size() < Designer::cloneListLimit;
+}
+
+void refreshList(Designer& d) { call(d.hooks.showSelectionList); }
+
+void setMainWindowVisible(Designer& d, bool visible) {
+    if (d.hooks.setMainWindowVisible) d.hooks.setMainWindowVisible(visible);
+}
+
+void takeScrollValue(Designer& d) {
+    if (d.hooks.questionScrollValue) d.currentQuestion = d.hooks.questionScrollValue();
+}
+
+void openList(Designer& d, int16_t cloneMode) {
+    d.keywordSelections.clear();
+    d.selectionIndex = -1;
+    d.cloneMode = cloneMode;
+    d.selectionCaption = EmptyCaption;
+    d.selectionAddEnabled = true;
+    d.selectionConfirmCaption = cloneMode == -1 ? "Create" : "ReOrder";
+    d.selectionShown = true;
+    refreshList(d);
+    if (d.hooks.enableEditorButtons) d.hooks.enableEditorButtons(false, false, false);
+    const auto all = d.host.msgBox("Would you like all questions\r\nselected as a starting point?\r\n\r\n",
+                                   forms::MsgButtons::YesNo, forms::MsgIcon::Question,
+                                   "Select all Questions in this file?");
+    if (all != forms::MsgResult::Yes) return;
+    for (std::size_t i = 1; i <= d.keywordList.size(); ++i)
+        d.keywordSelections.push_back(selectionEntry(static_cast<int32_t>(i), d.keywordList[i - 1]));
+    d.selectionIndex = static_cast<int32_t>(d.keywordSelections.size()) - 1;
+    applyCloneCap(d);
+    setSelectionCaption(d);
+    refreshList(d);
+}
+
+void hideList(Designer& d) {
+    d.selectionShown = false;
+    refreshList(d);
+}
+
+// The common end of Confirm (and of Cancel): the editor's buttons as the survey allows them, and
+// the question on the scroll bar shown again.
+void commonEnd(Designer& d) {
+    hideList(d);
+    const bool complete = d.keywordListIncomplete != -1;
+    const bool any = d.sdbOpen && d.surveyHeader.questionCount > 0;
+    if (d.hooks.enableEditorButtons) d.hooks.enableEditorButtons(complete, any && complete, any);
+    takeScrollValue(d);
+    d.applyNow = 0;
+    if (d.sdbOpen && d.surveyHeader.questionCount > 0) call(d.hooks.showCurrentQuestion);
+    setMainWindowVisible(d, true);
+}
+
+void reportReorderFailure(Designer& d) {
+    d.host.setPointer(forms::Pointer::Default);
+    // A backup left behind means the earlier responses could not be put back (it holds them).
+    bool intact = true;
+    try {
+        intact = !files::exists(core::siblingPath(d.sdbPath, ".rbk"));
+    } catch (const basic::BasicError&) {
+    }
+    d.host.msgBox("The questions were not reordered:\r\n" + d.lastWarning +
+                      (intact ? "\r\nThe survey is unchanged." : std::string()),
+                  forms::MsgButtons::OK, forms::MsgIcon::Critical, "Question ReOrder Error");
+}
+
+void confirmReorder(Designer& d) {
+    const auto n = static_cast<int32_t>(d.keywordSelections.size());
+    const int32_t total = d.surveyHeader.questionCount;
+    if (n < total) {
+        const auto answer = d.host.msgBox(
+            "READ THIS WARNING VERY CAREFULLY!\r\nYou have selected only " + std::to_string(n) + " of the " +
+                std::to_string(total) +
+                " questions\r\nin this file to be reordered. Only questions that\r\nappear in the 'Number of "
+                "Questions Selected'\r\nlistbox will appear in this file after the Reorder.\r\nThere will be " +
+                std::to_string(total - n) +
+                " questions lost after this reorder!\r\nAre you sure you want to perform this reorder?",
+            forms::MsgButtons::YesNo, forms::MsgIcon::Exclamation, "Question ReOrder Warning");
+        if (answer != forms::MsgResult::Yes) return;
+    }
+    d.host.setPointer(forms::Pointer::Hourglass);
+    hideList(d);
+    d.oldQuestionCount = d.rdbQuestionCount = static_cast<int16_t>(total);
+
+    bool done = reorderSurvey(d);
+    if (done) {
+        const bool responsesBuilt = d.surveyHeader.respondentCount > 0;
+        done = commitRestructure(d, responsesBuilt, [&] {
+            menuCloseSurvey_Click(d);
+            try {
+                files::replaceFile(d.workPath, d.sdbPath);
+                return true;
+            } catch (const basic::BasicError& e) {
+                d.lastWarning = "The survey file could not be replaced (" + describe(e) + ").";
+                return false;
+            }
+        });
+    }
+    removeQuietly(d.workPath);
+    if (!done) reportReorderFailure(d);
+    // The reorder ends the exclusive hold either way: the survey is opened again shared.
+    const std::string path = d.sdbPath;
+    if (d.sdbOpen) menuCloseSurvey_Click(d);
+    d.host.setPointer(forms::Pointer::Default);
+    d.sdbPath = path;
+    openSurveyForEditing(d);
+    if (done)
+        d.host.msgBox(d.sdbPath + " Successfully ReOrdered!", forms::MsgButtons::OK, forms::MsgIcon::Information,
+                      "Quillmark");
+    commonEnd(d);
+}
+
+void confirmClone(Designer& d) {
+    const std::string count = std::to_string(d.keywordSelections.size());
+    d.formCreateSurvey.unload();
+    d.createFocusSet = false;
+    setMainWindowVisible(d, false);
+    d.optionsAccepted = 0;
+    d.formCreateSurvey->textBoxFilename.setText("");
+    d.formCreateSurvey->labelQuestionCount.setCaption(count + " Questions Selected");
+    d.formCreateSurvey->labelQuestionCount.setVisible(true);
+    d.formCreateSurvey->textBoxFilename.setSelStart(0);
+    d.formCreateSurvey->showModal();
+    d.formCreateSurvey.unload();
+    if (d.optionsAccepted != -1) {
+        setMainWindowVisible(d, true);
+        return;
+    }
+    setMainWindowVisible(d, false);
+    d.formOptions->setCaption(count + " Questions in Survey");
+    const bool accepted = d.hooks.showOptionsDialog && d.hooks.showOptionsDialog(d.surveyOptions);
+    d.optionsAccepted = accepted ? -1 : 0;
+    if (accepted) {
+        createSurveyFromSelection(d);
+        if (d.optionsAccepted == -1) {
+            const std::string newPath = d.workPath;
+            menuCloseSurvey_Click(d);
+            d.host.setPointer(forms::Pointer::Default);
+            d.sdbPath = newPath;
+            openSurveyForEditing(d);
+            d.host.msgBox("The Quillmark will\r\nnow open the new survey : \r\n\r\n" + newPath,
+                          forms::MsgButtons::OK, forms::MsgIcon::Information, "Create Survey Information");
+        }
+    }
+    commonEnd(d);
+}
+
+}  // namespace
+
+std::string selectionEntry(int32_t question, const std::string& keyword) {
+    return std::to_string(question) + " - " + basic::rtrim(keyword);
+}
+
+void menuReOrderQuestions_Click(Designer& d) {
+    if (d.surveyHeader.questionCount <= 0) {
+        d.host.msgBox("No questions to reorder in this file!", forms::MsgButtons::OK, forms::MsgIcon::Information,
+                      "ReOrder Questions in File");
+        return;
+    }
+    // One attempt at the exclusive hold; another station with the survey open refuses it.
+    d.files.sdb.close();
+    try {
+        d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, files::Share::Exclusive);
+    } catch (const basic::BasicError&) {
+        d.files.sdb.close();
+        try {
+            d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, files::Share::Shared);
+        } catch (const basic::BasicError&) {
+        }
+        d.host.msgBox("File opened by another user!\r\nCan not Reorder at this time!", forms::MsgButtons::OK,
+                      forms::MsgIcon::Information, "Question ReOrder Error");
+        return;
+    }
+    openList(d, 0);
+}
+
+void menuCloneToSurvey_Click(Designer& d) {
+    if (d.surveyHeader.questionCount <= 0) {
+        d.host.msgBox("No questions in this file", forms::MsgButtons::OK, forms::MsgIcon::Information,
+                      "Create Survey Error");
+        return;
+    }
+    openList(d, -1);
+}
+
+void buttonAddToList_Click(Designer& d) {
+    if (!d.selectionAddEnabled) return;
+    d.keywordSelections.push_back(selectionEntry(d.currentQuestion, d.questionRecord().keyword));
+    d.selectionIndex = static_cast<int32_t>(d.keywordSelections.size()) - 1;
+    applyCloneCap(d);
+    setSelectionCaption(d);
+    refreshList(d);
+}
+
+void buttonInsertList_Click(Designer& d) {
+    if (!d.selectionAddEnabled) return;
+    if (d.selectionIndex < 0 || d.selectionIndex >= static_cast<int32_t>(d.keywordSelections.size())) return;
+    d.keywordSelections.insert(d.keywordSelections.begin() + d.selectionIndex,
+                               selectionEntry(d.currentQuestion, d.questionRecord().keyword));
+    applyCloneCap(d);
+    setSelectionCaption(d);
+    refreshList(d);
+}
+
+void buttonRemoveList_Click(Designer& d) {
+    if (d.selectionIndex < 0 || d.selectionIndex >= static_cast<int32_t>(d.keywordSelections.size())) {
+        d.host.msgBox("Select a Question to Delete", forms::MsgButtons::OK, forms::MsgIcon::Information,
+                      "Delete Question Error");
+        return;
+    }
+    d.keywordSelections.erase(d.keywordSelections.begin() + d.selectionIndex);
+    // Like a list box, no entry stays selected after a removal.
+    d.selectionIndex = -1;
+    applyCloneCap(d);
+    setSelectionCaption(d);
+    refreshList(d);
+}
+
+void buttonDoListboxYes_Click(Designer& d) {
+    if (d.keywordSelections.empty()) return;
+    if (d.cloneMode == -1)
+        confirmClone(d);
+    else
+        confirmReorder(d);
+}
+
+void buttonDoListboxCancel_Click(Designer& d) {
+    hideList(d);
+    const std::string path = d.sdbPath;
+    menuCloseSurvey_Click(d);
+    d.sdbPath = path;
+    openSurveyForEditing(d);
+    commonEnd(d);
+}
+
+int remapSkipTargets(Designer& d) {
+    int cleared = 0;
+    const int count = d.questionRecord().answerCount;
+    const auto n = static_cast<int>(d.questionMap.size()) - 1;
+    for (int j = 0; j <= count && j < core::AnswerTableSize; ++j) {
+        int16_t& target = d.skipTargets()[static_cast<std::size_t>(j)];
+        if (target <= 0) continue;
+        int found = 0;
+        for (int k = 1; k <= n; ++k)
+            if (d.questionMap[static_cast<std::size_t>(k)] == target) {
+                found = k;
+                break;
+            }
+        if (found > 999) {
+            found = 0;
+            ++cleared;
+        }
+        target = static_cast<int16_t>(found);
+    }
+    return cleared;
+}
+
+bool reorderSurvey(Designer& d) {
+    d.host.setPointer(forms::Pointer::Hourglass);
+    d.host.doEvents();
+    d.workPath = core::siblingPath(d.sdbPath, ".tmp");
+    d.rmpPath.clear();
+    auto fail = [&](const std::string& why) {
+        d.workFile.close();
+        removeQuietly(d.workPath);
+        discardRemappedResponses(d);
+        d.questionMap.assign(1, 0);
+        if (!why.empty()) d.lastWarning = why;
+        return false;
+    };
+    try {
+        if (files::exists(d.workPath)) files::kill(d.workPath);
+    } catch (const basic::BasicError& e) {
+        return fail("The work file " + d.workPath + " could not be deleted (" + describe(e) + ").");
+    }
+    if (!prepareResponseRemap(d)) return fail(d.lastWarning.empty() ? "The survey header could not be read." : "");
+    try {
+        d.workFile.close();
+        d.workFile.open(d.workPath, core::SurveyRecordLength, files::Share::Exclusive);
+    } catch (const basic::BasicError& e) {
+        return fail("The work file " + d.workPath + " could not be opened (" + describe(e) + ").");
+    }
+    if (getSurveyRecord(d, 0) != core::ReadStatus::Read) return fail("The survey header could not be read.");
+    core::SurveyHeader header = d.surveyHeader;
+
+    // The map first, so that every target can be renumbered while its question is copied.
+    const auto n = static_cast<int32_t>(d.keywordSelections.size());
+    if (n > 32767) return fail("A survey holds at most 32767 questions.");
+    d.questionMap.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int32_t i = 1; i <= n; ++i) {
+        const int32_t q = entryNumber(d.keywordSelections[static_cast<std::size_t>(i - 1)]);
+        if (q < 1 || q > header.questionCount)
+            return fail("The list entry \"" + d.keywordSelections[static_cast<std::size_t>(i - 1)] +
+                        "\" names no question of this survey.");
+        d.questionMap[static_cast<std::size_t>(i)] = static_cast<int16_t>(q);
+    }
+    d.newQuestionCount = static_cast<int16_t>(n);
+
+    const bool renumber = header.surveyOptions.skipPatternsEnabled == 1;
+    int cleared = 0;
+    for (int32_t i = 1; i <= n; ++i) {
+        const int32_t q = d.questionMap[static_cast<std::size_t>(i)];
+        d.selectionIndex = i - 1;
+        d.currentQuestion = q;
+        // A question that could not be read is never written in place of the stored one.
+        if (getSurveyRecord(d, q) != core::ReadStatus::Read)
+            return fail("Question " + std::to_string(q) + " could not be read.");
+        if (renumber) {
+            cleared += remapSkipTargets(d);
+            const PackResult packed = packQuestionText(d);
+            if (packed.status != PackResult::Packed)
+                return fail("Question " + std::to_string(q) + ": " + packed.message);
+        }
+        const std::string bytes = d.questionRecord().encode();
+        try {
+            d.workFile.put(i + 1, bytes);
+        } catch (const basic::BasicError& e) {
+            return fail("The work file could not be written (" + describe(e) + ").");
+        }
+    }
+    header.questionCount = static_cast<int16_t>(n);
+    try {
+        d.workFile.put(1, header.encode());
+        d.workFile.sync();
+        d.workFile.close();
+    } catch (const basic::BasicError& e) {
+        return fail("The work file could not be written (" + describe(e) + ").");
+    }
+    d.surveyHeader = header;
+    d.surveyHeader.questionCount = static_cast<int16_t>(d.oldQuestionCount);
+
+    if (header.respondentCount > 0) {
+        if (buildRemappedResponses(d) != RemapStatus::Done) return fail("");
+    }
+    d.host.setPointer(forms::Pointer::Default);
+    if (cleared > 0)
+        d.host.msgBox(std::to_string(cleared) +
+                          " skip targets pointed past question 999 and were cleared;\r\nthose answers now go on "
+                          "to the next question.",
+                      forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Question ReOrder Warning");
+    return true;
+}
+
+bool commitRestructure(Designer& d, bool responsesBuilt, const std::function<bool()>& second) {
+    const std::string backup = core::siblingPath(d.sdbPath, ".rbk");
+    if (responsesBuilt) {
+        try {
+            if (files::exists(backup)) files::kill(backup);
+            files::copyFile(d.rdbPath, backup);
+        } catch (const basic::BasicError& e) {
+            removeQuietly(backup);
+            discardRemappedResponses(d);
+            d.lastWarning = "The response file could not be copied (" + describe(e) + ").";
+            return false;
+        }
+        if (commitRemappedResponses(d) != RemapStatus::Done) {
+            removeQuietly(backup);
+            return false;
+        }
+    }
+    if (!second()) {
+        if (responsesBuilt) {
+            try {
+                files::replaceFile(backup, d.rdbPath);
+            } catch (const basic::BasicError& e) {
+                d.lastWarning += "\r\nThe previous responses are kept in " + backup + " (" + describe(e) + ").";
+                return false;
+            }
+        }
+        return false;
+    }
+    removeQuietly(backup);
+    return true;
+}
+
+}  // namespace quillmark

@@ -1,0 +1,357 @@
+#include "quillmark/store/question_selection.h"
+
+#include "quillmark/store/form_create_survey.h"
+#include "quillmark/store/form_options.h"
+#include "quillmark/store/record_layer.h"
+#include "quillmark/store/survey_opening.h"
+#include "store_test_support.h"
+
+namespace {
+
+using namespace quillmark;
+using quillmark_test::fileExists;
+using quillmark_test::StoreFixture;
+using survey_testing::readFileBytes;
+
+const char* SelectAllTitle = "Select all Questions in this file?";
+const char* SelectAllText = "Would you like all questions\r\nselected as a starting point?\r\n\r\n";
+
+std::string record(const std::string& sdbBytes, int question) {
+    return sdbBytes.substr(2048 * static_cast<std::size_t>(question), 2048);
+}
+
+struct SelectionTest : StoreFixture {
+    void openSurvey(const std::string& path) {
+        designer.sdbPath = path;
+        openSurveyForEditing(designer);
+        ASSERT_EQ(designer.sdbOpen, -1);
+    }
+    void startReorder(bool all) {
+        host.expectMsgBox(SelectAllTitle, SelectAllText, all ? forms::MsgResult::Yes : forms::MsgResult::No);
+        menuReOrderQuestions_Click(designer);
+        ASSERT_TRUE(designer.selectionShown);
+    }
+    std::string workFiles() const {
+        std::string found;
+        for (const char* ext : {".tmp", ".rmp", ".rbk"})
+            if (fileExists(dir.file(std::string("Poll") + ext))) found += ext;
+        return found;
+    }
+    static std::string skipField(const survey_testing::StoredQuestion& q, std::size_t segment) {
+        return q.segments.at(segment).substr(0, 3);
+    }
+};
+
+TEST_F(SelectionTest, ReorderRebuildsTheSurveyAndEveryRespondentKeepsItsAnswers) {
+    struct Case {
+        int16_t skipPatterns;
+        std::vector<std::string> targets;   // the Yes answer's skip field at positions 1..3
+    };
+    // Q1 skips to 2, Q2 to 3, Q3 to 4; the order is 3, 1, 2.
+    const Case cases[] = {{1, {"0  ", "3  ", "1  "}}, {0, {"4  ", "2  ", "3  "}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("skip patterns " + std::to_string(c.skipPatterns));
+        survey_testing::SurveyBuilder b;
+        for (int q = 1; q <= 3; ++q)
+            b.addQuestion(survey_testing::FixtureQuestion::singleChoice(
+                "Q" + std::to_string(q), "Question " + std::to_string(q), {{"Yes", q + 1}, {"No", 0}}));
+        b.header().options.skipPatternsEnabled = c.skipPatterns;
+        for (int r = 1; r <= 2; ++r) {
+            survey_testing::FixtureRespondent resp;
+            resp.rawCommentLength = static_cast<int16_t>(r);
+            for (int q = 1; q <= 3; ++q) {
+                resp.rawValues[q] = 100 * r + q;
+                resp.rawTextRefs[q] = 1000 * r + q;
+            }
+            b.addRespondent(resp);
+        }
+        designer.files.close();
+        const std::string sdb = b.write(dir.path(), "Poll");
+        const std::string before = readFileBytes(sdb);
+        openSurvey(sdb);
+        startReorder(true);
+        EXPECT_EQ(designer.keywordSelections, (std::vector<std::string>{"1 - Q1", "2 - Q2", "3 - Q3"}));
+        EXPECT_EQ(designer.selectionCaption, "Number of Questions Selected  3");
+        EXPECT_EQ(designer.selectionConfirmCaption, "ReOrder");
+        designer.keywordSelections = {"3 - Q3", "1 - Q1", "2 - Q2"};
+
+        // Success is reported only once both files are replaced.
+        std::string keywordAtSuccess;
+        host.setWhileMsgBoxOpen([&](const forms::MsgBoxRecord& box) {
+            if (box.title == "Quillmark") keywordAtSuccess = survey_testing::readSurvey(sdb).questions[1].keyword;
+        });
+        host.expectMsgBox("Quillmark", sdb + " Successfully ReOrdered!", forms::MsgResult::OK);
+        buttonDoListboxYes_Click(designer);
+        host.setWhileMsgBoxOpen({});
+
+        const auto s = survey_testing::readSurvey(sdb);
+        const std::string after = readFileBytes(sdb);
+        EXPECT_EQ(keywordAtSuccess.substr(0, 2), "Q3");
+        EXPECT_EQ(record(after, 0), record(before, 0));
+        ASSERT_EQ(s.questions.size(), 4u);
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(s.questions[static_cast<std::size_t>(i)].keyword.substr(0, 2), "Q" + std::to_string(i == 1 ? 3 : i - 1));
+            EXPECT_EQ(skipField(s.questions[static_cast<std::size_t>(i)], 1), c.targets[static_cast<std::size_t>(i - 1)]);
+        }
+        if (c.skipPatterns == 0) {
+            EXPECT_EQ(record(after, 1), record(before, 3));
+        }
+        const int from[] = {0, 3, 1, 2};
+        for (int r = 1; r <= 2; ++r) {
+            const auto resp = s.response(r);
+            EXPECT_EQ(resp.commentLength, r);
+            for (int i = 1; i <= 3; ++i) {
+                EXPECT_EQ(resp.values[static_cast<std::size_t>(i)], 100 * r + from[i]);
+                EXPECT_EQ(resp.textRefs[static_cast<std::size_t>(i)], 1000 * r + from[i]);
+            }
+        }
+        EXPECT_EQ(workFiles(), "");
+        EXPECT_EQ(designer.sdbOpen, -1);
+        EXPECT_FALSE(designer.selectionShown);
+        // The exclusive hold has ended: another station opens the survey again.
+        files::RecordFile other;
+        EXPECT_NO_THROW(other.open(sdb, 2048, files::Share::Shared));
+    }
+}
+
+TEST_F(SelectionTest, AShortListWarnsAndKeepsOnlyTheListedQuestions) {
+    const std::string sdb = threeQuestionSurvey(1);
+    const std::string before = readFileBytes(sdb), rdbBefore = readFileBytes(dir.file("Poll.rdb"));
+    openSurvey(sdb);
+    startReorder(false);
+    designer.keywordSelections = {"2 - Q2", "2 - Q2"};
+    const std::string warning =
+        "READ THIS WARNING VERY CAREFULLY!\r\nYou have selected only 2 of the 3 questions\r\nin this file to be "
+        "reordered. Only questions that\r\nappear in the 'Number of Questions Selected'\r\nlistbox will appear in "
+        "this file after the Reorder.\r\nThere will be 1 questions lost after this reorder!\r\nAre you sure you want "
+        "to perform this reorder?";
+    host.expectMsgBox("Question ReOrder Warning", warning, forms::MsgResult::No);
+    buttonDoListboxYes_Click(designer);
+    EXPECT_TRUE(designer.selectionShown);
+    EXPECT_EQ(readFileBytes(sdb), before);
+    EXPECT_EQ(readFileBytes(dir.file("Poll.rdb")), rdbBefore);
+
+    host.expectMsgBox("Question ReOrder Warning", warning, forms::MsgResult::Yes);
+    host.expectMsgBox("Quillmark", sdb + " Successfully ReOrdered!", forms::MsgResult::OK);
+    buttonDoListboxYes_Click(designer);
+    const auto s = survey_testing::readSurvey(sdb);
+    EXPECT_EQ(s.header.questionCount, 2);
+    EXPECT_EQ(record(readFileBytes(sdb), 1).substr(0, 2), "Q2");
+    // A question listed twice: its own target (3) is not listed and is cleared in both copies.
+    EXPECT_EQ(skipField(s.questions[1], 1), "0  ");
+    EXPECT_EQ(readFileBytes(dir.file("Poll.rdb")).size(), 26u + 16u);
+    EXPECT_EQ(s.response(1).values[1], 102);
+    EXPECT_EQ(s.response(1).values[2], 102);
+    EXPECT_EQ(designer.surveyHeader.questionCount, 2);
+}
+
+TEST_F(SelectionTest, ReorderIsRefusedWhileAnotherStationHasTheSurveyOpen) {
+    const std::string sdb = threeQuestionSurvey(0);
+    openSurvey(sdb);
+    files::RecordFile other;
+    other.open(sdb, 2048, files::Share::Shared);
+    host.expectMsgBox("Question ReOrder Error", "File opened by another user!\r\nCan not Reorder at this time!",
+                      forms::MsgResult::OK);
+    menuReOrderQuestions_Click(designer);
+    EXPECT_FALSE(designer.selectionShown);
+    EXPECT_EQ(getSurveyRecord(designer, 2), core::ReadStatus::Read);
+}
+
+TEST_F(SelectionTest, AQuestionThatCannotBeReadStopsTheReorderBeforeAnythingIsReplaced) {
+    survey_testing::SurveyBuilder b;
+    b.addQuestion(survey_testing::FixtureQuestion::singleChoice("Q1", "One", {{"Yes", 0}}));
+    auto damaged = survey_testing::FixtureQuestion::info("BAD", "Damaged");
+    damaged.type = 12;
+    b.addQuestion(damaged);
+    b.addRespondent({});
+    const std::string sdb = b.write(dir.path(), "Poll");
+    const std::string before = readFileBytes(sdb), rdbBefore = readFileBytes(dir.file("Poll.rdb"));
+    host.allowMsgBox("Record locked by another user.", "Shall I try to access it again?", forms::MsgResult::No);
+    openSurvey(sdb);
+    startReorder(true);
+    designer.keywordSelections = {"2 - BAD", "1 - Q1"};
+    host.expectMsgBox("Question ReOrder Error",
+                      "The questions were not reordered:\r\nQuestion 2 could not be read.\r\nThe survey is unchanged.",
+                      forms::MsgResult::OK);
+    buttonDoListboxYes_Click(designer);
+    EXPECT_EQ(readFileBytes(sdb), before);
+    EXPECT_EQ(readFileBytes(dir.file("Poll.rdb")), rdbBefore);
+    EXPECT_EQ(workFiles(), "");
+    EXPECT_EQ(designer.sdbOpen, -1);
+}
+
+TEST_F(SelectionTest, AFailureAtAnyStepLeavesBothFilesAsTheyWereOrCompletesTheReorder) {
+    const std::string sdb = dir.file("Poll.sdb"), rdb = dir.file("Poll.rdb");
+    std::string original, originalRdb, reordered, reorderedRdb;
+    struct Outcome {
+        long operations = 0;
+        bool reported = false;
+    };
+    auto run = [&](int k) {
+        files::clearInjectedFailures();
+        threeQuestionSurvey(2);
+        forms::TestHost h;
+        Outcome out;
+        h.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+            if (box.title == SelectAllTitle) return forms::MsgResult::Yes;
+            if (box.title == "Quillmark") out.reported = true;
+            if (box.buttons == forms::MsgButtons::YesNo) return forms::MsgResult::No;
+            if (box.buttons == forms::MsgButtons::RetryCancel) return forms::MsgResult::Cancel;
+            return forms::MsgResult::OK;
+        });
+        Designer d{h};
+        d.sdbPath = sdb;
+        openSurveyForEditing(d);
+        menuReOrderQuestions_Click(d);
+        d.keywordSelections = {"3 - Q3", "1 - Q1", "2 - Q2"};
+        const long start = files::operationCount();
+        if (k > 0) files::injectFailure(k, 61);
+        buttonDoListboxYes_Click(d);
+        out.operations = files::operationCount() - start;
+        files::clearInjectedFailures();
+        return out;
+    };
+    threeQuestionSurvey(2);
+    original = readFileBytes(sdb);
+    originalRdb = readFileBytes(rdb);
+    const Outcome baseline = run(0);
+    ASSERT_TRUE(baseline.reported);
+    reordered = readFileBytes(sdb);
+    reorderedRdb = readFileBytes(rdb);
+    ASSERT_NE(reordered, original);
+    ASSERT_NE(reorderedRdb, originalRdb);
+
+    int unchanged = 0;
+    for (int k = 1; k <= baseline.operations; ++k) {
+        SCOPED_TRACE("failure at operation " + std::to_string(k));
+        const Outcome out = run(k);
+        const std::string s = readFileBytes(sdb), r = readFileBytes(rdb);
+        const bool asBefore = s == original && r == originalRdb;
+        const bool done = s == reordered && r == reorderedRdb;
+        EXPECT_TRUE(asBefore || done);
+        EXPECT_EQ(out.reported, done);
+        EXPECT_EQ(workFiles(), "");
+        if (asBefore) ++unchanged;
+    }
+    EXPECT_GT(unchanged, 5);
+}
+
+TEST_F(SelectionTest, TargetsRenumberedPastQuestion999AreClearedWithAWarning) {
+    survey_testing::SurveyBuilder b;
+    b.addQuestion(survey_testing::FixtureQuestion::singleChoice("Q1", "One", {{"Yes", 2}, {"No", 0}}));
+    b.addQuestion(survey_testing::FixtureQuestion::singleChoice("Q2", "Two", {{"Yes", 1}, {"No", 0}}));
+    const std::string sdb = b.write(dir.path(), "Poll");
+    openSurvey(sdb);
+    startReorder(false);
+    // Question 2 is listed first at position 1001, beyond the three-character skip field.
+    designer.keywordSelections.assign(1000, "1 - Q1");
+    designer.keywordSelections.push_back("2 - Q2");
+    host.expectMsgBox("Question ReOrder Warning",
+                      "1000 skip targets pointed past question 999 and were cleared;\r\nthose answers now go on to "
+                      "the next question.",
+                      forms::MsgResult::OK);
+    host.expectMsgBox("Quillmark", sdb + " Successfully ReOrdered!", forms::MsgResult::OK);
+    buttonDoListboxYes_Click(designer);
+    const auto s = survey_testing::readSurvey(sdb);
+    ASSERT_EQ(s.header.questionCount, 1001);
+    EXPECT_EQ(skipField(s.questions[1], 1), "0  ");
+    EXPECT_EQ(skipField(s.questions[1000], 1), "0  ");
+    EXPECT_EQ(skipField(s.questions[1001], 1), "1  ");     // question 1 is first listed at 1
+}
+
+TEST_F(SelectionTest, ListButtonsCaptionsAndTheCloneCap) {
+    const std::string sdb = threeQuestionSurvey(0);
+    openSurvey(sdb);
+    host.expectMsgBox(SelectAllTitle, SelectAllText, forms::MsgResult::No);
+    menuCloneToSurvey_Click(designer);
+    EXPECT_EQ(designer.cloneMode, -1);
+    EXPECT_EQ(designer.selectionConfirmCaption, "Create");
+    EXPECT_EQ(designer.selectionCaption, "Selected Questions For The Survey !");
+
+    buttonDoListboxYes_Click(designer);     // an empty list: nothing happens
+    EXPECT_TRUE(designer.selectionShown);
+
+    auto show = [&](int q) {
+        designer.currentQuestion = q;
+        ASSERT_EQ(getSurveyRecord(designer, q), core::ReadStatus::Read);
+    };
+    show(2);
+    buttonAddToList_Click(designer);
+    EXPECT_EQ(designer.keywordSelections, (std::vector<std::string>{"2 - Q2"}));
+    EXPECT_EQ(designer.selectionCaption, "Number of Questions Selected  1");
+    show(3);
+    buttonInsertList_Click(designer);
+    EXPECT_EQ(designer.keywordSelections, (std::vector<std::string>{"3 - Q3", "2 - Q2"}));
+    designer.selectionIndex = -1;
+    host.expectMsgBox("Delete Question Error", "Select a Question to Delete", forms::MsgResult::OK);
+    buttonRemoveList_Click(designer);
+    designer.selectionIndex = 0;
+    buttonRemoveList_Click(designer);
+    EXPECT_EQ(designer.keywordSelections, (std::vector<std::string>{"2 - Q2"}));
+    designer.selectionIndex = 0;
+    buttonRemoveList_Click(designer);
+    EXPECT_EQ(designer.selectionCaption, "Selected Questions For The Survey !");
+
+    designer.keywordSelections.assign(1999, "1 - Q1");
+    buttonAddToList_Click(designer);
+    EXPECT_EQ(designer.keywordSelections.size(), 2000u);
+    EXPECT_FALSE(designer.selectionAddEnabled);
+    buttonAddToList_Click(designer);
+    EXPECT_EQ(designer.keywordSelections.size(), 2000u);
+    designer.selectionIndex = 5;
+    buttonRemoveList_Click(designer);
+    EXPECT_TRUE(designer.selectionAddEnabled);
+
+    // A reorder list has no cap.
+    buttonDoListboxCancel_Click(designer);
+    EXPECT_FALSE(designer.selectionShown);
+    startReorder(false);
+    designer.keywordSelections.assign(2005, "1 - Q1");
+    buttonAddToList_Click(designer);
+    EXPECT_TRUE(designer.selectionAddEnabled);
+    EXPECT_EQ(designer.keywordSelections.size(), 2006u);
+    buttonDoListboxCancel_Click(designer);
+    files::RecordFile other;
+    EXPECT_NO_THROW(other.open(sdb, 2048, files::Share::Shared));
+}
+
+TEST_F(SelectionTest, CloneWritesTheListedQuestionsIntoANewSurveyAndOpensIt) {
+    const std::string sdb = threeQuestionSurvey(1);
+    const std::string before = readFileBytes(sdb);
+    openSurvey(sdb);
+    host.expectMsgBox(SelectAllTitle, SelectAllText, forms::MsgResult::No);
+    menuCloneToSurvey_Click(designer);
+    designer.keywordSelections = {"3 - Q3", "1 - Q1"};
+
+    // A cancelled name dialog leaves the list as it was.
+    host.onModal<formCreateSurvey>([](formCreateSurvey& f) { f.buttonCancel.click(); });
+    buttonDoListboxYes_Click(designer);
+    EXPECT_TRUE(designer.selectionShown);
+    EXPECT_EQ(designer.keywordSelections.size(), 2u);
+
+    const std::string copy = dir.file("Copy.sdb");
+    host.onModal<formCreateSurvey>([&](formCreateSurvey& f) {
+        EXPECT_EQ(f.labelQuestionCount.caption(), "2 Questions Selected");
+        f.textBoxFilename.setText(dir.file("Copy"));
+        f.buttonOK.click();
+    });
+    host.onModal<formOptions>([](formOptions& f) {
+        EXPECT_EQ(f.caption(), "2 Questions in Survey");
+        f.buttonOK.click();
+    });
+    host.expectMsgBox("Survey Created", copy + " Successfully Created!", forms::MsgResult::OK);
+    host.expectMsgBox("Create Survey Information", "The Quillmark will\r\nnow open the new survey : \r\n\r\n" + copy,
+                      forms::MsgResult::OK);
+    buttonDoListboxYes_Click(designer);
+
+    const std::string made = readFileBytes(copy);
+    ASSERT_EQ(made.size(), 3u * 2048u);
+    EXPECT_EQ(record(made, 1), record(before, 3));
+    EXPECT_EQ(record(made, 2), record(before, 1));
+    EXPECT_EQ(readFileBytes(sdb), before);
+    EXPECT_EQ(designer.sdbPath, copy);
+    EXPECT_EQ(designer.sdbOpen, -1);
+    EXPECT_FALSE(designer.selectionShown);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Quillmark in a real window on the demo survey: caption, size, menus in both states, the
+// start picture, and screenshots of the window with and without a survey.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "examples/demo_survey.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_host.h"
+#include "quillmark/design_program.h"
+#include "quillmark/form_main.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string freshFolder(const std::string& name) {
+    const fs::path p = fs::path(SURVEY_BUILD_DIR) / "qt_quillmark_tests" / name;
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p.string();
+}
+
+void saveScreenshot(QWidget* w, const std::string& name) {
+    QCoreApplication::processEvents();
+    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
+    fs::create_directories(dir);
+    ASSERT_TRUE(w->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
+}
+
+// A 24-bit bitmap of w x h pixels in two colour bands, for the start picture.
+void writeBitmap(const std::string& path, int w, int h) {
+    const int row = (w * 3 + 3) / 4 * 4;
+    const int size = 54 + row * h;
+    std::string b(static_cast<std::size_t>(size), '\0');
+    auto put = [&](int at, int v, int n) {
+        for (int i = 0; i < n; ++i) b[static_cast<std::size_t>(at + i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, w, 4);
+    put(22, h, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, row * h, 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int at = 54 + y * row + x * 3;
+            const bool top = y >= h / 2;
+            put(at, top ? 0x8040C0 : 0x30A040, 3);
+        }
+    std::ofstream(path, std::ios::binary) << b;
+}
+
+TEST(QuillmarkWindowTest, StartsOnTheDemoSurveyWithItsCaptionSizeAndMenus) {
+    const std::string folder = freshFolder("demo");
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        program.commandLine = sdb;
+        program.programFolder = folder;
+        program.commands.endProgram = [&host] { host.quit(); };
+        auto& m = program.formMain.get();
+        m.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(program.sdbOpen, -1);
+        qtui::FormWindow* w = host.windowOf(m);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle().toStdString(), "Survey file name> " + sdb);
+        EXPECT_EQ(m.width(), 12000);
+        EXPECT_EQ(m.height(), 8580);
+        EXPECT_EQ(w->client()->size(), QSize(static_cast<int>(std::lround(m.scaleWidth() / 15)),
+                                             static_cast<int>(std::lround(m.scaleHeight() / 15))));
+        EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+        ASSERT_NE(w->menuBar(), nullptr);
+        EXPECT_TRUE(w->menuBar()->isVisible());
+        EXPECT_EQ(w->actionOf(m.menuFile)->text(), QStringLiteral("&File"));
+        EXPECT_EQ(w->actionOf(m.menuExitProgram)->text(), QStringLiteral("E&xit Quillmark"));
+        EXPECT_EQ(w->actionOf(m.menuHelpHelp)->text(), QStringLiteral("&Help - On Quillmark"));
+        for (forms::Menu* menu : {&m.menuEdit, &m.menuReOrder, &m.menuCreateTopBar, &m.menuMerge,
+                                  &m.menuDistribute, &m.menuInternet})
+            EXPECT_TRUE(w->actionOf(*menu)->isVisible()) << menu->name();
+        EXPECT_FALSE(w->actionOf(m.menuOpenSurvey)->isEnabled());
+        EXPECT_TRUE(w->actionOf(m.menuCloseSurvey)->isEnabled());
+        EXPECT_EQ(m.labelQNumberTotal.caption(), "9");
+        saveScreenshot(w, "quillmark_main_survey");
+
+        // Closed again: the start frame and only the menus of the no-survey state.
+        m.menuCloseSurvey.choose();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->windowTitle().toStdString(), "Quillmark Enterprise Edition");
+        EXPECT_FALSE(w->actionOf(m.menuEdit)->isVisible());
+        EXPECT_TRUE(w->actionOf(m.menuOpenSurvey)->isEnabled());
+        saveScreenshot(w, "quillmark_main_closed");
+        host.closeWindows();
+    }
+}
+
+TEST(QuillmarkWindowTest, StartFrameShowsTheProgramPicture) {
+    const std::string folder = freshFolder("picture");
+    writeBitmap(folder + "/Quillmark.bmp", 240, 160);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        program.programFolder = folder;
+        auto& m = program.formMain.get();
+        m.show();
+        QCoreApplication::processEvents();
+        qtui::FormWindow* w = host.windowOf(m);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle().toStdString(), "Quillmark Enterprise Edition");
+        EXPECT_TRUE(m.pictureGlobal.visible());
+        QWidget* picture = host.widgetOf(m.pictureGlobal);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->isVisibleTo(w));
+        saveScreenshot(w, "quillmark_start");
+        host.closeWindows();
+    }
+}
+
+}  // namespace

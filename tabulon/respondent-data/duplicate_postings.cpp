@@ -1,0 +1,112 @@
+#include "tabulon/respondent-data/duplicate_postings.h"
+
+#include <map>
+
+#include "core/file_error.h"
+#include "core/survey_definition.h"
+#include "platform/basic/basic.h"
+#include "tabulon/respondent-data/posting_file.h"
+
+namespace tabulon {
+
+namespace {
+
+void putInt32(std::string& out, int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+std::string duplicateRecord(const std::string& address, int32_t count, int32_t lastLine) {
+    std::string record = basic::fixedField(address, DuplicateAddressLength);
+    putInt32(record, count);
+    putInt32(record, lastLine);
+    return record;
+}
+
+DuplicateCheck checkDuplicatePostings(RespondentDataState& s) {
+    forms::Host& host = s.survey.host;
+    host.doEvents();
+    std::vector<std::string> lines;
+    try {
+        lines = readPostingLines(s.sourcePath);
+    } catch (const basic::BasicError&) {
+        host.pointerDefault();
+        host.msgBox("Error Opening the Internet Posting File\r\nPossibly in use or Access Restriction!",
+                    forms::MsgButtons::OK, forms::MsgIcon::None, "File Open Error");
+        s.sourceOpen = 0;
+        s.Status.unload();
+        return DuplicateCheck::Failed;
+    }
+    s.sourceOpen = -1;
+    s.fileChosen = 0;
+
+    // The table file: replaced by every check; its errors follow the retry contract.
+    const std::string tablePath = core::siblingPath(s.survey.files.surveyPath, ".TPP");
+    host.pointerHourglass();
+    files::RecordFile table;
+    core::RetryScope retry(host, 50, core::Program::Tabulon);
+    bool found = false;
+    if (!retry.run([&] { found = files::exists(tablePath); }) ||
+        (found && !retry.run([&] { files::kill(tablePath); })) ||
+        !retry.run([&] { table.open(tablePath, DuplicateRecordLength, files::Share::Exclusive); })) {
+        s.Status.unload();
+        return DuplicateCheck::Failed;
+    }
+
+    core::Status& status = s.Status.get();
+    status.setCaption("Import: " + s.sourcePath);
+    status.labelProcessingStatus.setCaption("Completion Status");
+    status.labelProcessingTopCat.setCaption("Checking for Duplicate Survey Submissions");
+    status.labelProcessingTopCat.setVisible(true);
+    status.labelProcessingSubCat.setVisible(true);
+    status.labelProcessingQuestion.setVisible(false);
+    status.buttonCancelPrint.setVisible(false);
+    if (!status.workRunning()) status.beginWork();
+
+    // Counting pass: every address in the order of its first line, compared whole.
+    std::vector<DuplicateEntry> senders;
+    std::map<std::string, std::size_t> index;
+    int32_t lineNumber = 0;
+    for (const std::string& line : lines) {
+        ++lineNumber;
+        if (core::Status* shown = s.Status.ifLoaded()) shown->labelProcessingSubCat.setCaption(basic::strLong(lineNumber));
+        host.doEvents();
+        const auto address = senderAddress(line);
+        if (!address) continue;
+        auto [it, added] = index.emplace(*address, senders.size());
+        if (added) senders.push_back({*address, 0, 0});
+        DuplicateEntry& e = senders[it->second];
+        ++e.postingCount;
+        e.lastPostingLine = lineNumber;
+    }
+    s.duplicateEntries.clear();
+    for (const auto& e : senders)
+        if (e.postingCount > 1) s.duplicateEntries.push_back(e);
+
+    const auto m = static_cast<int32_t>(s.duplicateEntries.size());
+    bool written = retry.run([&] { table.put(1, duplicateRecord("", m, 0)); });
+    for (int32_t k = 0; written && k < m; ++k) {
+        const DuplicateEntry& e = s.duplicateEntries[static_cast<std::size_t>(k)];
+        written = retry.run([&] { table.put(k + 2, duplicateRecord(e.senderAddress, e.postingCount, e.lastPostingLine)); });
+    }
+    try { table.close(); } catch (const basic::BasicError&) {}
+    if (!written) {
+        s.Status.unload();
+        return DuplicateCheck::Failed;
+    }
+
+    s.Status.unload();   // the dialog takes input; the import shows the window again
+    PostOptionsRequest request;
+    request.duplicateCount = m;
+    request.surveyPath = s.survey.files.surveyPath;
+    request.postingPath = s.sourcePath;
+    for (const auto& e : s.duplicateEntries)
+        request.duplicates.push_back(e.senderAddress + "\t " + std::to_string(e.postingCount));
+    host.pointerDefault();
+    const bool confirmed = s.windows.showPostOptions && s.windows.showPostOptions(request, s.duplicateAction);
+    return confirmed ? DuplicateCheck::Confirmed : DuplicateCheck::NotConfirmed;
+}
+
+}  // namespace tabulon

@@ -1,0 +1,28 @@
+#pragma once
+// The check of a posting file for repeated senders: counts the lines of every sender address,
+// keeps the repeated ones (in memory, and in the table file ".TPP" beside the survey), and lets
+// the user choose in formPost what the posting import does with them.
+#include <string>
+
+#include "tabulon/respondent-data/respondent_data_state.h"
+
+namespace tabulon {
+
+inline constexpr int DuplicateRecordLength = 23;
+inline constexpr int DuplicateAddressLength = 15;
+
+enum class DuplicateCheck {
+    Confirmed,      // formPost was left with OK; duplicateAction holds the choice
+    NotConfirmed,   // formPost was closed without OK
+    Failed,         // the posting file or the table could not be read or written (already said)
+};
+
+// The ".TPP" record of one entry: the address cut or padded to 15 characters, the count and the
+// last line, little-endian.
+std::string duplicateRecord(const std::string& address, int32_t count, int32_t lastLine);
+
+// Reads sourcePath, builds duplicateEntries and the table file, and shows formPost. The posting
+// file is closed again on return (sourceOpen stays set, fileChosen is cleared); so is the table.
+DuplicateCheck checkDuplicatePostings(RespondentDataState& state);
+
+}  // namespace tabulon

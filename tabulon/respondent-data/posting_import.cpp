@@ -1,0 +1,304 @@
+#include "tabulon/respondent-data/posting_import.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "core/file_error.h"
+#include "core/respondent_records.h"
+#include "core/response_file.h"
+#include "core/survey_definition.h"
+#include "platform/basic/basic.h"
+#include "tabulon/respondent-data/duplicate_postings.h"
+#include "tabulon/respondent-data/posting_file.h"
+#include "tabulon/respondent-data/tab_export.h"
+#include "tabulon/respondent-data/tab_import.h"
+
+namespace tabulon {
+
+namespace {
+
+constexpr int16_t TypeMultiple = 2, TypeSingle = 1, TypeRanking = 5, TypeFields = 6, TypeOpen = 7, TypeDual = 8;
+
+// A numeric value: the raw value trimmed, its leading number rounded half to even; a value
+// without a number reads as 0, one beyond every range as infinity.
+double numericValue(const std::string& raw) {
+    try {
+        return basic::roundHalfEven(basic::val(basic::trim(raw)));
+    } catch (const basic::BasicError&) {
+        return std::numeric_limits<double>::infinity();
+    }
+}
+
+// A 32-bit answer number; a value that does not fit is no answer (the key still counts).
+int32_t answer32(double v) {
+    if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())) return 0;
+    return static_cast<int32_t>(v);
+}
+
+std::string textValue(const std::optional<PostingValue>& v) {
+    if (!v) return {};
+    std::string raw = v->raw;
+    return urlDecode(raw);
+}
+
+std::string key(const char* name, int q, const std::string& suffix = "=") {
+    return std::string(name) + std::to_string(q) + suffix;
+}
+
+}  // namespace
+
+int postingAnswers(RespondentDataState& s, const std::string& line) {
+    auto& w = s.survey.answers;
+    const auto& t = s.survey.tables;
+    w.clearAnswers();
+    int count = 0;
+    for (int q = 1; q <= t.questionCount(); ++q) {
+        const auto qi = static_cast<std::size_t>(q);
+        const int16_t type = t.questionTypes[qi];
+        const int n = std::max<int16_t>(t.answerCounts[qi], 0);
+        const int width = std::max<int16_t>(t.fieldLengths[qi], 0);
+        switch (type) {
+            case TypeMultiple: {
+                w.chosenAnswers[qi] = 0;
+                const auto choose = [&](double v) {
+                    core::parseMultiChoice(s.survey, q);
+                    if (v >= 1 && v <= n) core::setChoiceFlag(s.survey, q, static_cast<int>(v), 1);
+                };
+                std::size_t start = 0;
+                for (int i = 0; i < n; ++i) {
+                    const auto v = findPostingKey(line, key("QM", q), start);
+                    if (!v) break;
+                    ++count;
+                    choose(numericValue(v->raw));
+                    start = v->next;
+                }
+                start = 0;
+                for (int k = 0; k < n; ++k) {
+                    const auto v = findPostingKey(line, key("QM", q, "_" + std::to_string(k) + "="), start);
+                    if (!v) continue;
+                    ++count;
+                    choose(numericValue(v->raw));
+                    start = v->next;
+                }
+                start = 0;
+                for (int i = 0; i < n; ++i) {
+                    const auto v = findPostingKey(line, key("QMP", q), start);
+                    if (!v) break;
+                    ++count;
+                    choose(numericValue(v->raw));
+                    start = v->next;
+                }
+                w.verbatimTexts[qi] = textValue(findPostingKey(line, key("QMO", q)));
+                if (!w.verbatimTexts[qi].empty()) {
+                    ++count;
+                    choose(n);
+                }
+                break;
+            }
+            case TypeRanking:
+            case TypeFields: {
+                std::string text;
+                for (int k = 1; k <= n; ++k) {
+                    const auto v = findPostingKey(line, key(type == TypeRanking ? "QR" : "QQ", q, "-" + std::to_string(k) + "="));
+                    text += v ? basic::fixedField(textValue(v), static_cast<std::size_t>(width)) : std::string(static_cast<std::size_t>(width), ' ');
+                }
+                w.verbatimTexts[qi] = text;
+                if (!basic::trim(text).empty()) ++count;
+                break;
+            }
+            case TypeOpen:
+                w.verbatimTexts[qi] = textValue(findPostingKey(line, key("QT", q)));
+                if (!w.verbatimTexts[qi].empty()) ++count;
+                break;
+            case TypeDual: {
+                double value = 0;
+                std::string others;
+                for (int c = 1; c <= 2; ++c) {
+                    const auto take = [&](const std::optional<PostingValue>& v) {
+                        ++count;
+                        const double x = numericValue(v->raw);
+                        value = basic::roundHalfEven(c == 1 ? x * 65536 : value + x);
+                        if (!(value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()))
+                            value = 0;
+                    };
+                    if (auto v = findPostingKey(line, key("QD", q, "-" + std::to_string(c) + "="))) take(v);
+                    if (!(value != 0 && value <= 65535))
+                        if (auto v = findPostingKey(line, key("QDP", q, "-" + std::to_string(c) + "="))) take(v);
+                    if (auto v = findPostingKey(line, key("QDO", q, "-" + std::to_string(c) + "="))) {
+                        const std::string text = textValue(v);
+                        if (!text.empty()) ++count;
+                        others += text;
+                    }
+                    others += basic::SegmentMark;
+                }
+                w.chosenAnswers[qi] = static_cast<int32_t>(value);
+                w.verbatimTexts[qi] = others;
+                break;
+            }
+            default: {
+                w.chosenAnswers[qi] = 0;
+                if (auto v = findPostingKey(line, key("QS", q))) {
+                    ++count;
+                    w.chosenAnswers[qi] = answer32(numericValue(v->raw));
+                }
+                if (type == TypeSingle) {
+                    if (w.chosenAnswers[qi] == 0)
+                        if (auto v = findPostingKey(line, key("QSP", q))) {
+                            ++count;
+                            w.chosenAnswers[qi] = answer32(numericValue(v->raw));
+                        }
+                    w.verbatimTexts[qi] = textValue(findPostingKey(line, key("QSO", q)));
+                    if (!w.verbatimTexts[qi].empty()) {
+                        ++count;
+                        if (w.chosenAnswers[qi] == 0) w.chosenAnswers[qi] = n;
+                    }
+                }
+                break;
+            }
+        }
+    }
+    if (s.survey.surveyHeader.surveyOptions.commentsEnabled == 1) {
+        w.respondentComment = textValue(findPostingKey(line, "Comments="));
+        if (!w.respondentComment.empty()) ++count;
+    }
+    return count;
+}
+
+void parsePostingFile(RespondentDataState& s) {
+    if (s.fileChosen == 0) return;
+    forms::Host& host = s.survey.host;
+    host.doEvents();
+    host.pointerDefault();
+    s.filterDuplicates = 0;
+    s.duplicateEntries.clear();
+    if (host.msgBox("Check for Duplicate Submissions?", forms::MsgButtons::YesNo, forms::MsgIcon::None,
+                    "Processing the Posting File") == forms::MsgResult::Yes) {
+        host.pointerHourglass();
+        s.filterDuplicates = -1;
+        const DuplicateCheck check = checkDuplicatePostings(s);
+        if (check == DuplicateCheck::Failed) {
+            s.sourceOpen = 0;
+            return;
+        }
+        if (s.duplicateAction == 2) s.filterDuplicates = 0;
+        if (check != DuplicateCheck::Confirmed) return;   // nothing is imported
+    }
+
+    host.doEvents();
+    s.exportContentMode = 2;
+    s.exportSingleLine = -1;
+    s.exportAsText = 0;
+    std::vector<std::string> lines;
+    try {
+        lines = readPostingLines(s.sourcePath);
+    } catch (const basic::BasicError&) {
+        host.pointerDefault();
+        host.msgBox("Error Opening the Internet Posting File\r\nPossibly in use or Access Restriction!",
+                    forms::MsgButtons::OK, forms::MsgIcon::None, "File Open Error");
+        s.sourceOpen = 0;
+        s.Status.unload();
+        return;
+    }
+    s.sourceOpen = -1;
+    s.fileChosen = 0;
+
+    // The work file beside the survey.
+    const std::string workPath = core::siblingPath(s.survey.files.surveyPath, ".TMP");
+    host.pointerHourglass();
+    core::RetryScope retry(host, 50, core::Program::Tabulon);
+    std::string found;
+    if (!retry.run([&] { found = files::dir(workPath); })) return;
+    if (!found.empty()) {
+        host.pointerDefault();
+        const std::size_t slash = found.find_last_of('/');
+        if (host.msgBox("File Already Exists : " + (slash == std::string::npos ? found : found.substr(slash + 1)) +
+                            " Overwrite it?",
+                        forms::MsgButtons::YesNo, forms::MsgIcon::None,
+                        "Create Export File Information") != forms::MsgResult::Yes) {
+            if (s.progress.setMainMenus) s.progress.setMainMenus(-1);
+            return;
+        }
+        host.pointerHourglass();
+        if (!retry.run([&] { files::kill(workPath); })) return;
+    }
+    if (!retry.run([&] { s.workFile.open(workPath, files::TextFile::Mode::Output); })) return;
+
+    core::Status& status = s.Status.get();
+    status.setCaption("Import: " + s.sourcePath);
+    status.labelProcessingStatus.setCaption("Completion Status");
+    status.labelProcessingTopCat.setCaption("Parsing Internet Survey Responses");
+    status.labelProcessingTopCat.setVisible(true);
+    status.labelProcessingSubCat.setVisible(true);
+    status.labelProcessingQuestion.setVisible(false);
+    status.buttonCancelPrint.setVisible(false);
+    if (!status.workRunning()) status.beginWork();
+
+    std::string accessCode = basic::trim(s.survey.surveyHeader.accessCode);
+    core::swapNibbles(accessCode);
+    accessCode = basic::upperCase(basic::trim(accessCode));
+
+    bool written = true;
+    try {
+        s.fromQuestion = 1;
+        s.toQuestion = s.survey.tables.questionCount();
+        s.exportTitleStyle = 2;
+        writeExportHeader(s);
+        int32_t lineNumber = 0;
+        for (const std::string& line : lines) {
+            ++lineNumber;
+            if (core::Status* shown = s.Status.ifLoaded()) shown->labelProcessingSubCat.setCaption(basic::strLong(lineNumber));
+            host.doEvents();
+            if (s.filterDuplicates != 0) {
+                if (const auto address = senderAddress(line)) {
+                    bool dropped = false;
+                    for (const auto& e : s.duplicateEntries)
+                        if (e.senderAddress == *address)
+                            dropped = s.duplicateAction == 0 || e.lastPostingLine != lineNumber;
+                    if (dropped) continue;
+                }
+            }
+            if (!accessCode.empty()) {
+                const auto sac = findPostingKey(line, "SAC=");
+                if (!sac || basic::upperCase(textValue(sac)) != accessCode) continue;
+            }
+            if (postingAnswers(s, line) > 0) writeExportRow(s);
+        }
+        s.workFile.close();
+    } catch (const basic::BasicError& e) {
+        written = false;
+        host.pointerDefault();
+        if (core::showFileError(host, e.number(), core::Program::Tabulon) == core::FileErrorUnknown)
+            host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
+                        "Error Message");
+    }
+    s.exportLine.clear();
+    s.exportWork.clear();
+    s.sourceOpen = 0;
+    try { if (s.workFile.isOpen()) s.workFile.close(); } catch (const basic::BasicError&) {}
+    s.Status.unload();
+
+    if (written) {
+        // The rows pass the same checks and the same storing as a text import.
+        const std::size_t slash = workPath.find_last_of('/');
+        s.chosenFolder = workPath.substr(0, slash + 1);
+        s.chosenFileName = workPath.substr(slash + 1);
+        s.fileChosen = -1;
+        core::Status& importStatus = s.Status.get();
+        importStatus.setCaption("Import: " + workPath);
+        importStatus.labelProcessingStatus.setCaption("Completion Status");
+        importStatus.labelProcessingTopCat.setCaption("Verifying Responses at Record:");
+        importStatus.labelProcessingTopCat.setVisible(true);
+        importStatus.labelProcessingSubCat.setVisible(true);
+        importStatus.labelProcessingQuestion.setVisible(false);
+        importStatus.buttonCancelPrint.setVisible(false);
+        importStatus.beginWork();
+        importASCIIResponses(s);
+    }
+    host.pointerDefault();
+    core::RetryScope removal(host, 50, core::Program::Tabulon);
+    removal.run([&] { if (files::exists(workPath)) files::kill(workPath); });
+    s.fileChosen = 0;
+}
+
+}  // namespace tabulon

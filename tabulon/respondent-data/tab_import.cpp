@@ -1,0 +1,446 @@
+#include "tabulon/respondent-data/tab_import.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/file_error.h"
+#include "core/question_reader.h"
+#include "core/respondent_records.h"
+#include "core/respondent_store.h"
+#include "core/text_helpers.h"
+#include "platform/basic/basic.h"
+
+namespace tabulon {
+
+namespace {
+
+constexpr int16_t TypeSingle = 1, TypeMultiple = 2, TypeRating = 3, TypeSlider = 4, TypeRanking = 5,
+                  TypeFields = 6, TypeOpen = 7, TypeDual = 8;
+const std::string CrLf = "\r\n";
+
+std::string digits(long long v) { return std::to_string(v); }
+
+bool commentsCollected(const core::SurveySession& s) { return s.surveyHeader.surveyOptions.commentsEnabled == 1; }
+
+std::vector<std::string> splitFields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+        if (c == '\t') fields.emplace_back();
+        else fields.back() += c;
+    }
+    return fields;
+}
+
+// A field read as a number: its leading number (0 when none) to the nearest whole number, halves
+// to the even neighbour. A number beyond every range reads as infinitely large.
+double wholeValue(const std::string& field) {
+    double v = 0;
+    try {
+        v = basic::val(field);
+    } catch (const basic::BasicError&) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return basic::roundHalfEven(v);
+}
+
+double exactValue(const std::string& field) {
+    try {
+        return basic::val(field);
+    } catch (const basic::BasicError&) {
+        return std::numeric_limits<double>::infinity();
+    }
+}
+
+// Byte 255 separates the parts of stored texts: an imported text never carries it.
+std::string withoutSegmentMarks(std::string text) {
+    for (char& c : text)
+        if (c == basic::SegmentMark) c = ' ';
+    return text;
+}
+
+std::string tildePairs(std::string text, const std::string& replacement) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '~' && i + 1 < text.size() && text[i + 1] == '~') {
+            out += replacement;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The marker of an invalid field, or nothing when the field is valid.
+std::optional<std::string> fieldProblem(const ImportColumn& c, const std::string& field) {
+    switch (c.kind) {
+        case TypeSingle: case TypeRating: case TypeSlider: case TypeRanking: case TypeDual: {
+            const double v = wholeValue(field);
+            if (v < 0 || v > c.maximum) return "<(Range 0 - " + digits(c.maximum) + ")=" + field + ">,";
+            // A ranking field wider than its width would shift the fields after it.
+            if (c.kind == TypeRanking && static_cast<long long>(field.size()) > c.maximumLength)
+                return "<(Length > " + digits(c.maximumLength) + ")=" + field + ">,";
+            return std::nullopt;
+        }
+        case TypeMultiple: {
+            const double v = wholeValue(field);
+            if (v < 0 || v > 1) return "<(Range 0 - 1)=" + field + ">,";
+            return std::nullopt;
+        }
+        default:
+            if (static_cast<long long>(field.size()) > c.maximumLength)
+                return "<(Length > " + digits(c.maximumLength) + ")=" + field + ">,";
+            return std::nullopt;
+    }
+}
+
+enum class Outcome { Finished, Stopped };
+
+struct Importer {
+    RespondentDataState& s;
+    forms::Host& host;
+    std::vector<ImportColumn> columns;
+    int expected = 0;
+
+    void subCaption(int record) {
+        if (core::Status* st = s.Status.ifLoaded()) st->labelProcessingSubCat.setCaption(basic::strLong(record));
+    }
+    void topCaption(const std::string& text) {
+        if (core::Status* st = s.Status.ifLoaded()) st->labelProcessingTopCat.setCaption(text);
+    }
+    void end() {
+        s.closeImportFiles();
+        s.Status.unload();
+    }
+    bool ask(const std::string& text, const std::string& title, forms::MsgIcon icon = forms::MsgIcon::None) {
+        return host.msgBox(text, forms::MsgButtons::YesNo, icon, title) == forms::MsgResult::Yes;
+    }
+    void report(const std::string& text) {
+        host.pointerDefault();
+        if (s.windows.showBadRecordReport) s.windows.showBadRecordReport("ASCII Import - Bad Record Report", text);
+    }
+    // Reads the next line; false at the end of the file.
+    bool nextLine(std::string& line) {
+        if (s.sourceFile.eof()) return false;
+        line = s.sourceFile.lineInput();
+        return true;
+    }
+    void restart() {
+        s.sourceFile.rewind();
+        std::string title;
+        nextLine(title);   // the title row, whatever it holds
+    }
+
+    // Field counts; false when the import ends here.
+    bool checkFieldCounts() {
+        std::vector<std::pair<int, int>> bad;
+        restart();
+        std::string line;
+        int record = 0;
+        while (static_cast<int>(bad.size()) < MaxBadRecords && nextLine(line)) {
+            ++record;
+            subCaption(record);
+            host.doEvents();
+            const int count = static_cast<int>(splitFields(line).size());
+            if (count != expected) bad.emplace_back(record, count);
+        }
+        if (bad.empty()) return true;
+        s.Status.unload();
+        if (ask("There were " + digits(static_cast<long long>(bad.size())) + " invalid answer records found." + CrLf +
+                    "Expecting " + digits(expected) + " answers per respondent record." + CrLf +
+                    "Would you like to review the bad Records?",
+                "ASCII Import Failed")) {
+            std::string text = "Expected " + digits(expected) + " answers per record in" + CrLf + "file " +
+                               s.sourcePath + CrLf + CrLf;
+            for (auto [number, count] : bad)
+                text += "Found " + digits(count) + " answers at record number " + digits(number) + CrLf;
+            report(text);
+        }
+        return false;
+    }
+
+    // Values; false when the import ends here.
+    bool checkValues() {
+        restart();
+        std::string badRecordReport = "Invalid Responses are enclosed in <>'s." + CrLf + CrLf;
+        int badLines = 0, record = 0;
+        topCaption("Verifying Intervals at Record:");
+        std::string line;
+        while (badLines < MaxBadRecords && nextLine(line)) {
+            ++record;
+            subCaption(record);
+            host.doEvents();
+            std::string markedRecord = digits(record) + ". ";
+            bool failed = false;
+            const auto fields = splitFields(line);
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                std::optional<std::string> marker;
+                if (f < columns.size()) {
+                    marker = fieldProblem(columns[f], fields[f]);
+                } else if (commentsCollected(s.survey) && static_cast<int>(f) == expected - 1) {
+                    if (basic::rtrim(fields[f]).size() > static_cast<std::size_t>(MaxCommentLength))
+                        marker = "<Comment Too Long=" + fields[f] + ">,";
+                }
+                failed = failed || marker.has_value();
+                markedRecord += marker ? *marker : fields[f] + ",";
+            }
+            if (failed) {
+                badRecordReport += markedRecord + CrLf;
+                ++badLines;
+            }
+        }
+        if (badLines == 0) {
+            if (ask("Import Data Passed Verification !" + CrLf + "Select Yes to Import, No to Abort",
+                    "Import Survey Data - Status Message", forms::MsgIcon::Question))
+                return true;
+            return false;
+        }
+        s.Status.unload();
+        if (ask("There were " + digits(badLines) + " invalid answer records found." + CrLf +
+                    "Response Values outside rating intervals." + CrLf + "Would you like to review the bad Records?",
+                "ASCII Import Warning"))
+            report(badRecordReport);
+        return ask("Shall I try to import any" + CrLf + "of the data that is valid?" + CrLf, "Import Anyway!");
+    }
+
+    void storeField(const ImportColumn& c, const std::string& raw, int& counter, int& lastMultiple) {
+        auto& w = s.survey.answers;
+        const auto q = static_cast<std::size_t>(c.question);
+        const int n = s.survey.tables.answerCounts[q];
+        switch (c.kind) {
+            case TypeSingle: case TypeRating: case TypeSlider: {
+                const double v = wholeValue(raw);
+                w.chosenAnswers[q] = v < 0 || v > n ? 0 : static_cast<int32_t>(v);
+                break;
+            }
+            case TypeMultiple:
+                if (lastMultiple != c.question) {
+                    lastMultiple = c.question;
+                    w.chosenAnswers[q] = 0;
+                    w.choiceLists[q].clear();
+                    w.choiceFlags.assign(static_cast<std::size_t>(std::max(n, 0)) + 1, 0);
+                    counter = 1;
+                } else {
+                    ++counter;
+                }
+                if (exactValue(raw) == 1.0) core::setChoiceFlag(s.survey, c.question, counter, 1);
+                break;
+            case TypeRanking: case TypeFields: {
+                std::string field = withoutSegmentMarks(raw);
+                if (c.kind == TypeRanking) {
+                    const double v = wholeValue(raw);
+                    if (v < 0 || v > n) field = "  ";
+                }
+                // Each field keeps exactly its width, so the fields after it stay in place.
+                field = basic::fixedField(field, static_cast<std::size_t>(std::max(c.maximumLength, 0)));
+                if (counter != c.question) {
+                    counter = c.question;
+                    w.verbatimTexts[q] = field;
+                } else {
+                    w.verbatimTexts[q] += field;
+                }
+                w.chosenAnswers[q] = 0;
+                break;
+            }
+            case TypeOpen:
+                w.verbatimTexts[q] = tildePairs(basic::trim(withoutSegmentMarks(raw)), CrLf);
+                w.chosenAnswers[q] = 0;
+                break;
+            case TypeDual: {
+                double v = wholeValue(raw);
+                if (v < 0 || v > n / 2) v = 0;
+                const auto value = static_cast<int32_t>(v);
+                if (counter != -c.question) {
+                    counter = -c.question;   // the second column comes next
+                    w.chosenAnswers[q] = value * 65536;
+                } else if (value != 0) {
+                    w.chosenAnswers[q] = (w.chosenAnswers[q] & ~0xFFFF) + value + n / 2;
+                }
+                break;
+            }
+            case ColumnOtherText:
+            case ColumnDualOtherText: {
+                std::string text = tildePairs(basic::trim(withoutSegmentMarks(raw)), "  ");
+                core::normaliseSpaces(text);
+                if (c.kind == ColumnOtherText) {
+                    w.verbatimTexts[q] = text;
+                } else {
+                    text += basic::SegmentMark;
+                    if (counter != 1000000 + c.question) {
+                        counter = 1000000 + c.question;
+                        w.verbatimTexts[q] = text;
+                    } else {
+                        w.verbatimTexts[q] += text;
+                    }
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    bool hasData() const {
+        const auto& w = s.survey.answers;
+        for (int q = 1; q <= w.questionCount(); ++q) {
+            const auto i = static_cast<std::size_t>(q);
+            if (w.chosenAnswers[i] != 0 || !basic::trim(w.choiceLists[i]).empty() ||
+                !basic::trim(w.verbatimTexts[i]).empty())
+                return true;
+        }
+        return !basic::trim(w.respondentComment).empty();
+    }
+
+    void importPass() {
+        restart();
+        auto& w = s.survey.answers;
+        w.responseRecord.stamp = std::string(20, ' ');
+        topCaption("Importing File at Record:");
+        std::string line;
+        int record = 0;
+        while (nextLine(line)) {
+            w.clearAnswers();
+            ++record;
+            subCaption(record);
+            host.doEvents();
+            const auto fields = splitFields(line);
+            // Per-question progress of the multi-column kinds: check-all answer counter, the
+            // question whose fixed-width text is being joined, the dual-scale column.
+            int multipleCounter = 0, lastMultiple = 0, joined = 0, dual = 0, dualOther = 0;
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                if (f < columns.size()) {
+                    const ImportColumn& c = columns[f];
+                    switch (c.kind) {
+                        case TypeMultiple: storeField(c, fields[f], multipleCounter, lastMultiple); break;
+                        case TypeRanking: case TypeFields: storeField(c, fields[f], joined, lastMultiple); break;
+                        case TypeDual: storeField(c, fields[f], dual, lastMultiple); break;
+                        case ColumnDualOtherText: storeField(c, fields[f], dualOther, lastMultiple); break;
+                        default: { int unused = 0; storeField(c, fields[f], unused, lastMultiple); }
+                    }
+                } else if (commentsCollected(s.survey) && static_cast<int>(f) == expected - 1) {
+                    std::string comment = tildePairs(basic::trim(fields[f]), CrLf);
+                    if (comment.size() > static_cast<std::size_t>(MaxCommentLength)) comment.resize(MaxCommentLength);
+                    w.respondentComment = comment;
+                }
+            }
+            if (!hasData()) continue;
+            if (!core::appendRespondent(s.survey)) {
+                host.msgBox("Import ASCII Survey Data Failed", forms::MsgButtons::OK, forms::MsgIcon::None,
+                            "Error - Import ASCII Survey");
+                break;
+            }
+        }
+    }
+
+    // The survey's files are closed and opened again, so that every count is read afresh.
+    void reopenSurvey() {
+        core::SurveySession& survey = s.survey;
+        const std::string path = survey.files.surveyPath;
+        if (!path.empty()) {
+            survey.files.close();
+            core::RetryScope retry(host, 50, core::Program::Tabulon);
+            retry.run([&] { core::openSurveyFiles(survey.files, path); });
+            core::loadQuestion(survey, 0, false);
+        }
+        if (survey.refreshSurveyCounts) survey.refreshSurveyCounts();
+        survey.answers.lastRespondent = survey.surveyHeader.respondentCount;
+    }
+};
+
+}  // namespace
+
+std::vector<ImportColumn> importColumns(const core::SurveySession& survey) {
+    std::vector<ImportColumn> columns;
+    const auto& t = survey.tables;
+    for (int q = 1; q <= t.questionCount(); ++q) {
+        const auto i = static_cast<std::size_t>(q);
+        const int16_t type = t.questionTypes[i];
+        const int32_t n = std::max<int16_t>(t.answerCounts[i], 0);
+        const int32_t length = std::max<int16_t>(t.fieldLengths[i], 0);
+        switch (type) {
+            case TypeSingle:
+                columns.push_back({q, TypeSingle, n, 0});
+                if (length > 0) columns.push_back({q, ColumnOtherText, n, length});
+                break;
+            case TypeMultiple:
+                for (int a = 1; a <= n; ++a) columns.push_back({q, TypeMultiple, 1, 0});
+                if (length > 0) columns.push_back({q, ColumnOtherText, 1, length});
+                break;
+            case TypeRating: case TypeSlider:
+                columns.push_back({q, type, n, 0});
+                break;
+            case TypeRanking: case TypeFields:
+                for (int a = 1; a <= n; ++a) columns.push_back({q, type, n, length});
+                break;
+            case TypeOpen:
+                columns.push_back({q, TypeOpen, n, n == 115 ? 32000 : n});
+                break;
+            case TypeDual:
+                columns.push_back({q, TypeDual, n / 2, 0});
+                columns.push_back({q, TypeDual, n / 2, 0});
+                if (length > 0) {
+                    columns.push_back({q, ColumnDualOtherText, n / 2, length});
+                    columns.push_back({q, ColumnDualOtherText, n / 2, length});
+                }
+                break;
+            case 0:
+                break;
+            default:
+                columns.push_back({q, type, n, 0});   // an unknown type keeps its one field
+                break;
+        }
+    }
+    return columns;
+}
+
+int expectedFieldCount(const core::SurveySession& survey) {
+    return static_cast<int>(importColumns(survey).size()) + (commentsCollected(survey) ? 1 : 0);
+}
+
+void importASCIIResponses(RespondentDataState& s) {
+    if (s.fileChosen == 0) return;
+    forms::Host& host = s.survey.host;
+    host.doEvents();
+    if (s.windows.endAnalysis) s.windows.endAnalysis();
+    s.sourcePath = s.chosenFolder + s.chosenFileName;
+    Importer im{s, host, importColumns(s.survey), expectedFieldCount(s.survey)};
+
+    // The existence check and the opening go to the file-error dialog at their first error.
+    {
+        core::RetryScope retry(host, 1, core::Program::Tabulon, &s.survey.reshowDialog);
+        bool found = false;
+        if (!retry.run([&] {
+                found = !files::dir(s.sourcePath).empty();
+                if (!found) throw files::fileError(53);
+            }) ||
+            !retry.run([&] { s.sourceFile.open(s.sourcePath, files::TextFile::Mode::Input); })) {
+            im.end();
+            host.pointerDefault();
+            return;
+        }
+    }
+    s.sourceOpen = -1;
+    s.fileChosen = 0;
+
+    try {
+        if (s.sourceFile.eof()) throw files::fileError(62);   // not even a title row
+        if (!im.checkFieldCounts() || !im.checkValues()) {
+            im.end();
+            return;
+        }
+        im.importPass();
+    } catch (const basic::BasicError& e) {
+        // Opening and reading the file have no retry: the error is shown and the import ends.
+        host.pointerDefault();
+        if (core::showFileError(host, e.number(), core::Program::Tabulon) == core::FileErrorUnknown)
+            host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
+                        "Error Message");
+        im.end();
+        return;
+    }
+    im.end();
+    im.reopenSurvey();
+    host.pointerDefault();
+}
+
+}  // namespace tabulon

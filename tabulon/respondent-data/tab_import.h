@@ -1,0 +1,36 @@
+#pragma once
+// The TAB-delimited import: reads a file in the export layout (fixed-choice and open answers, one
+// line per respondent, numbers), checks every line's field count and every value against its
+// question, and after the user's consent appends one respondent per line.
+#include <string>
+#include <vector>
+
+#include "tabulon/respondent-data/respondent_data_state.h"
+
+namespace tabulon {
+
+inline constexpr int16_t ColumnOtherText = 98;
+inline constexpr int16_t ColumnDualOtherText = 99;
+inline constexpr int MaxCommentLength = 32767;
+inline constexpr int MaxBadRecords = 100;
+
+// One field of an import line: its question, its kind (the question type, or ColumnOtherText /
+// ColumnDualOtherText), the largest value and the longest text it may hold.
+struct ImportColumn {
+    int question = 0;
+    int16_t kind = 0;
+    int32_t maximum = 0;
+    int32_t maximumLength = 0;
+};
+
+// The columns of a record of the open survey (every question, the comment not included).
+std::vector<ImportColumn> importColumns(const core::SurveySession& survey);
+// The number of fields every record holds (the comment included when comments are collected).
+int expectedFieldCount(const core::SurveySession& survey);
+
+// Imports the file chosenFolder + chosenFileName when fileChosen is set. The caller has shown
+// Status (labelProcessingTopCat and labelProcessingSubCat visible); on every way out the source
+// file is closed and Status unloaded.
+void importASCIIResponses(RespondentDataState& state);
+
+}  // namespace tabulon

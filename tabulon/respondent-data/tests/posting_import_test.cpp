@@ -1,0 +1,280 @@
+// The web posting import: reading posting files into lines, URL decoding, sender addresses, the
+// keys of every question type, the repeated-sender table and the whole import into the survey.
+#include "tabulon/respondent-data/posting_import.h"
+
+#include <gtest/gtest.h>
+
+#include "core/file_error.h"
+#include "tabulon/respondent-data/duplicate_postings.h"
+#include "tabulon/respondent-data/posting_file.h"
+#include "respondent_data_test_support.h"
+
+namespace {
+
+using rdata_testing::OpenSurvey;
+using survey_testing::FixtureQuestion;
+using survey_testing::SurveyBuilder;
+using survey_testing::readFileBytes;
+using survey_testing::readSurvey;
+using survey_testing::writeFileBytes;
+
+TEST(PostingFile, UrlDecode) {
+    struct Case {
+        std::string in, out, callerAfter;
+    };
+    const std::vector<Case> cases = {
+        {" %41bc ", "Abc", "%41bc"},
+        {"a+b%2Bc", "a b+c", "a b%2Bc"},
+        {"100%25", "100%", "100%25"},
+        {"x%4Gy", "xy", "x%4Gy"},          // code 4 is a control byte: removed
+        {"end%", "end", "end%"},           // code 0: removed
+        {"a%00b", "ab", "a%00b"},
+        {"a%FFb", "a b", "a%FFb"},         // the stored texts' separator never gets in
+        {"l1%0D%0Al2%09t", "l1\r\nl2\tt", "l1%0D%0Al2%09t"},
+        {"%e9t%E9", "\xe9t\xe9", "%e9t%E9"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.in;
+        EXPECT_EQ(tabulon::urlDecode(text), c.out) << c.in;
+        EXPECT_EQ(text, c.callerAfter) << c.in;
+    }
+}
+
+TEST(PostingFile, ReadingIntoLines) {
+    rdata_testing::TempDir dir;
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"A\n\n\nB", {"A", "", "B"}},
+        {"A\r\n\r\nB\r\n", {"A", "", "B"}},
+        {"one\n", {"one"}},
+        {"one", {"one"}},
+        {"A\rB\rC", {"A", "B", "C"}},
+        {"A\r\nB\nC", {"A", "B\nC"}},        // text mode: a lone LF belongs to the line
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.path() + "/p.pos";
+        writeFileBytes(path, c.bytes);
+        EXPECT_EQ(tabulon::readPostingLines(path), c.lines) << c.bytes;
+    }
+    EXPECT_THROW(tabulon::readPostingLines(dir.path() + "/missing.pos"), basic::BasicError);
+}
+
+TEST(PostingFile, SenderAddress) {
+    struct Case {
+        std::string line;
+        std::optional<std::string> address;
+    };
+    const std::vector<Case> cases = {
+        {"QS1=2&IPA=10.0.0.7", "10.0.0.7"},
+        {"IPA=127.0.0.1&IPS=10.0.0.9", "10.0.0.9"},
+        {"QS1=2&IPA=127.0.0.1", std::nullopt},
+        {"IPA=1&IPS=10.0.0.3", "10.0.0.3"},
+        {"QS1=2&IPS=", std::nullopt},                              // an empty address is none
+        {"IPA=6.6.6.6&QS1=2&IPA=10.0.0.1", "10.0.0.1"},            // the script's own, appended last
+        {"XIPA=6.6.6.6&IPS=10.0.0.2", "10.0.0.2"},                 // another key's name
+        {"IPA=2001:db8::1:2:3:4:5", "2001:db8::1:2:3:4:5"},        // long addresses stay whole
+    };
+    for (const auto& c : cases) EXPECT_EQ(tabulon::senderAddress(c.line), c.address) << c.line;
+}
+
+// 1 info, 2 check-all (4, Other 10), 3 rating (5), 4 ranking (3), 5 single (4, Other 20),
+// 6 dual scale (2 + 2, Other 8), 7 open-ended, 8 multi-field (2 of 5); comments on.
+SurveyBuilder postingSurvey() {
+    SurveyBuilder b;
+    b.addQuestion(FixtureQuestion::info("Intro", "Hello"));
+    b.addQuestion(FixtureQuestion::multipleChoice("Many", "Many", {{"a"}, {"b"}, {"c"}, {"Other"}}, 10));
+    b.addQuestion(FixtureQuestion::rating("Rate", "Rate", {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}}, "L", "R", "C"));
+    b.addQuestion(FixtureQuestion::ranking("Rank", "Rank", {"x", "y", "z"}));
+    b.addQuestion(FixtureQuestion::singleChoice("One", "One", {{"a"}, {"b"}, {"c"}, {"Other"}}, 20));
+    b.addQuestion(FixtureQuestion::dualScale("Dual", "Dual", {"l1", "l2"}, {"r1", "r2"}, "L", "R", 8));
+    b.addQuestion(FixtureQuestion::openEnded("Open", "Open", 100));
+    b.addQuestion(FixtureQuestion::multiField("Num", "Num", {"f1", "f2"}, 5));
+    return b;
+}
+
+TEST(PostingAnswers, KeysOfEveryType) {
+    OpenSurvey o(postingSurvey());
+    auto& w = o.survey.answers;
+    const std::string ff(1, static_cast<char>(255));
+    struct Case {
+        std::string line;
+        int count;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"QSO5=Blue+sky", 1, [&] { EXPECT_EQ(w.chosenAnswers[5], 4); EXPECT_EQ(w.verbatimTexts[5], "Blue sky"); }},
+        {"QSP5=2", 1, [&] { EXPECT_EQ(w.chosenAnswers[5], 2); }},
+        {"QM2=1&QM2=3", 2, [&] { EXPECT_EQ(w.choiceLists[2], "2  1  3  "); }},
+        {"QM2_0=1&QM2_1=3", 2, [&] { EXPECT_EQ(w.choiceLists[2], "2  1  3  "); }},
+        {"QM2_1=3&QM2_0=1", 1, [&] { EXPECT_EQ(w.choiceLists[2], "1  1  "); }},
+        {"QM2=9", 1, [&] { EXPECT_EQ(w.choiceLists[2], ""); }},
+        {"QMP2=2&QMO2=fig", 2, [&] { EXPECT_EQ(w.choiceLists[2], "2  2  4  "); EXPECT_EQ(w.verbatimTexts[2], "fig"); }},
+        {"QR4-1=2&QR4-3=1", 1, [&] { EXPECT_EQ(w.verbatimTexts[4], "2   1 "); }},
+        {"QR4-1=", 0, [&] { EXPECT_EQ(w.verbatimTexts[4], "      "); }},
+        {"QD6-1=2&QD6-2=1", 2, [&] { EXPECT_EQ(w.chosenAnswers[6], 2 * 65536 + 1); EXPECT_EQ(w.verbatimTexts[6], ff + ff); }},
+        {"QDP6-1=2&QDP6-2=1", 2, [&] { EXPECT_EQ(w.chosenAnswers[6], 2 * 65536 + 1); }},
+        {"QDO6-1=was&QDO6-2=is%FFnow", 2, [&] { EXPECT_EQ(w.verbatimTexts[6], "was" + ff + "is now" + ff); }},
+        {"QS3=", 1, [&] { EXPECT_EQ(w.chosenAnswers[3], 0); }},
+        {"QS3=99999999999999", 1, [&] { EXPECT_EQ(w.chosenAnswers[3], 0); }},
+        {"QD6-1=99999999999", 1, [&] { EXPECT_EQ(w.chosenAnswers[6], 0); }},
+        {"QT7=Hi%00%01there&QQ8-1=12&QQ8-2=123456", 2,
+         [&] { EXPECT_EQ(w.verbatimTexts[7], "Hithere"); EXPECT_EQ(w.verbatimTexts[8], "12   12345"); }},
+        {"Comments=Nice+one", 1, [&] { EXPECT_EQ(w.respondentComment, "Nice one"); }},
+        {"SAC=Key&IPA=10.0.0.1&XQS3=2", 0, [] {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tabulon::postingAnswers(o.state, c.line), c.count) << c.line;
+        c.check();
+    }
+}
+
+struct PostingRun {
+    explicit PostingRun(SurveyBuilder b) : o(std::move(b)) {
+        o.state.windows.showPostOptions = [this](const tabulon::PostOptionsRequest& r, int16_t& action) {
+            requests.push_back(r);
+            action = chosenAction;
+            return confirm;
+        };
+    }
+    void run(const std::string& posting, bool checkDuplicates) {
+        writeFileBytes(o.file("web.pos"), posting);
+        o.state.sourcePath = o.file("web.pos");
+        o.state.fileChosen = -1;
+        o.host.expectMsgBox("Processing the Posting File", "Check for Duplicate Submissions?",
+                            checkDuplicates ? forms::MsgResult::Yes : forms::MsgResult::No);
+        tabulon::parsePostingFile(o.state);
+    }
+    std::vector<int32_t> storedRating() {
+        const auto stored = readSurvey(o.path);
+        std::vector<int32_t> values;
+        for (int r = 1; r <= stored.header.respondentCount; ++r) values.push_back(stored.response(r).values[3]);
+        return values;
+    }
+    OpenSurvey o;
+    std::vector<tabulon::PostOptionsRequest> requests;
+    int16_t chosenAction = 1;
+    bool confirm = true;
+};
+
+const std::string Passed = "Import Data Passed Verification !\r\nSelect Yes to Import, No to Abort";
+const std::string PassedTitle = "Import Survey Data - Status Message";
+
+TEST(PostingImport, StoresEveryAnsweredLineWithTheAccessCode) {
+    SurveyBuilder b = postingSurvey();
+    b.header().accessCode = "Key";
+    PostingRun p(b);
+    p.o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+    p.run("SAC=kEy&QS3=4&QD6-1=2&QD6-2=1&QDO6-1=a%FFb&QT7=x%00y&Comments=Hi\r\n"
+          "SAC=other&QS3=1\r\n"
+          "QS3=2\r\n"
+          "SAC=KEY&IPA=10.0.0.1\r\n"
+          "\r\n"
+          "SAC=Key&QS3=5&QM2=2\r\n",
+          false);
+    EXPECT_EQ(p.storedRating(), (std::vector<int32_t>{4, 5}));
+    const auto r1 = readSurvey(p.o.path).respondent(1);
+    EXPECT_EQ(r1.answers.at(6).column1, 2);
+    EXPECT_EQ(r1.answers.at(6).column2, 3) << "the right column is stored as its own answer number";
+    EXPECT_EQ(r1.answers.at(6).other1, "a b");
+    EXPECT_EQ(r1.answers.at(7).text, "xy");
+    EXPECT_EQ(r1.comment, "Hi");
+    EXPECT_FALSE(std::filesystem::exists(p.o.file("Poll.TMP"))) << "the work file is deleted";
+    EXPECT_FALSE(p.o.Status.isLoaded());
+    EXPECT_EQ(p.o.state.sourceOpen, 0);
+}
+
+TEST(PostingImport, RepeatedSendersByDuplicateAction) {
+    // One sender on lines 2, 5 and 9; others once each.
+    const std::string posting =
+        "QS3=1&IPA=10.0.0.1\r\nQS3=2&IPA=10.0.0.7\r\nQS3=3&IPA=10.0.0.2\r\nQS3=4&IPS=10.0.0.3\r\n"
+        "QS3=5&IPA=10.0.0.7\r\nQS3=1&IPA=127.0.0.1\r\nQS3=2&IPA=10.0.0.4\r\nQS3=3\r\nQS3=4&IPA=10.0.0.7\r\n";
+    struct Case {
+        int16_t action;
+        std::vector<int32_t> stored;
+    };
+    const std::vector<Case> cases = {
+        {0, {1, 3, 4, 1, 2, 3}},
+        {1, {1, 3, 4, 1, 2, 3, 4}},
+        {2, {1, 2, 3, 4, 5, 1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        PostingRun p(postingSurvey());
+        p.chosenAction = c.action;
+        p.o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+        p.run(posting, true);
+        EXPECT_EQ(p.storedRating(), c.stored) << "action " << c.action;
+        ASSERT_EQ(p.requests.size(), 1u);
+        EXPECT_EQ(p.requests[0].duplicateCount, 1);
+        EXPECT_EQ(p.requests[0].duplicates, (std::vector<std::string>{"10.0.0.7\t 3"}));
+        EXPECT_EQ(p.o.state.duplicateAction, c.action) << "the choice is kept for the next import";
+        const std::string table = readFileBytes(p.o.file("Poll.TPP"));
+        ASSERT_EQ(table.size(), 2u * tabulon::DuplicateRecordLength);
+        EXPECT_EQ(table.substr(23), tabulon::duplicateRecord("10.0.0.7", 3, 9));
+        EXPECT_EQ(survey_testing::int32At(table, 15), 1) << "the header holds the number of entries";
+    }
+}
+
+TEST(PostingImport, LastLineOfARepeatedSenderWithoutAnswersDropsThemAll) {
+    PostingRun p(postingSurvey());
+    p.chosenAction = 1;
+    p.o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+    p.run("QS3=1&IPA=10.0.0.7\nQS3=2\nIPA=10.0.0.7\n", true);
+    EXPECT_EQ(p.storedRating(), (std::vector<int32_t>{2}));
+}
+
+TEST(PostingImport, CancelledOptionsImportNothing) {
+    PostingRun p(postingSurvey());
+    p.confirm = false;
+    p.run("QS3=1&IPA=10.0.0.7\nQS3=2&IPA=10.0.0.7\n", true);
+    EXPECT_EQ(p.storedRating(), std::vector<int32_t>{});
+    EXPECT_FALSE(std::filesystem::exists(p.o.file("Poll.TMP")));
+}
+
+TEST(PostingImport, ExistingWorkFileAndTheAnswerNo) {
+    PostingRun p(postingSurvey());
+    writeFileBytes(p.o.file("Poll.TMP"), "old");
+    p.o.host.expectMsgBox("Create Export File Information", "File Already Exists : Poll.TMP Overwrite it?",
+                          forms::MsgResult::No);
+    p.run("QS3=1\n", false);
+    EXPECT_EQ(p.storedRating(), std::vector<int32_t>{});
+    EXPECT_EQ(readFileBytes(p.o.file("Poll.TMP")), "old");
+    EXPECT_EQ(p.o.menuCalls.back(), -1) << "the menus come back";
+}
+
+TEST(PostingImport, TableHeldByAnotherImportFollowsTheRetryContract) {
+    PostingRun p(postingSurvey());
+    files::RecordFile other;
+    other.open(p.o.file("Poll.TPP"), tabulon::DuplicateRecordLength, files::Share::Exclusive);
+    p.o.host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        if (box.title == "Error Message") return forms::MsgResult::Cancel;
+        return std::nullopt;
+    });
+    p.run("QS3=1&IPA=10.0.0.7\nQS3=2&IPA=10.0.0.7\n", true);
+    other.close();
+    EXPECT_EQ(p.storedRating(), std::vector<int32_t>{});
+    EXPECT_TRUE(p.requests.empty());
+    EXPECT_FALSE(p.o.Status.isLoaded());
+    bool errorShown = false;
+    for (const auto& box : p.o.host.msgBoxes()) errorShown = errorShown || box.title == "Error Message";
+    EXPECT_TRUE(errorShown);
+}
+
+TEST(PostingImport, UnreadablePostingFile) {
+    PostingRun p(postingSurvey());
+    p.o.host.expectMsgBox("Processing the Posting File", "Check for Duplicate Submissions?", forms::MsgResult::No);
+    p.o.host.expectMsgBox("File Open Error",
+                          "Error Opening the Internet Posting File\r\nPossibly in use or Access Restriction!",
+                          forms::MsgResult::OK);
+    p.o.state.sourcePath = p.o.file("missing.pos");
+    p.o.state.fileChosen = -1;
+    tabulon::parsePostingFile(p.o.state);
+    EXPECT_EQ(p.o.state.sourceOpen, 0);
+    EXPECT_FALSE(p.o.Status.isLoaded());
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The TAB-delimited import: the round trip of an export, the field-count and value reports, the
+// "Import Anyway!" corrections, the storing rules of every column kind and file errors.
+#include "tabulon/respondent-data/tab_import.h"
+
+#include <gtest/gtest.h>
+
+#include "core/file_error.h"
+#include "tabulon/respondent-data/tab_export.h"
+#include "respondent_data_test_support.h"
+
+namespace {
+
+using rdata_testing::OpenSurvey;
+using survey_testing::FixtureAnswerValue;
+using survey_testing::FixtureQuestion;
+using survey_testing::FixtureRespondent;
+using survey_testing::SurveyBuilder;
+using survey_testing::readSurvey;
+using survey_testing::writeFileBytes;
+
+const std::string Passed = "Import Data Passed Verification !\r\nSelect Yes to Import, No to Abort";
+const std::string PassedTitle = "Import Survey Data - Status Message";
+const std::string AnywayText = "Shall I try to import any\r\nof the data that is valid?\r\n";
+
+// Starts an import of `bytes` the way the main window's command does.
+void runImport(OpenSurvey& o, const std::string& bytes, const std::string& name = "In.exp") {
+    writeFileBytes(o.file(name), bytes);
+    o.state.fileChosen = -1;
+    o.state.chosenFolder = o.dir.path() + "/";
+    o.state.chosenFileName = name;
+    core::Status& status = o.Status.get();
+    status.setCaption("Import: " + o.file(name));
+    status.labelProcessingTopCat.setCaption("Verifying Responses at Record:");
+    status.beginWork();
+    tabulon::importASCIIResponses(o.state);
+}
+
+// One single-choice question of 4 answers, comments on: two fields per record.
+SurveyBuilder oneSingle() {
+    SurveyBuilder b;
+    b.addQuestion(FixtureQuestion::singleChoice("Pick", "Pick one", {{"a"}, {"b"}, {"c"}, {"d"}}));
+    return b;
+}
+
+int storedCount(OpenSurvey& o) { return readSurvey(o.path).header.respondentCount; }
+
+TEST(TabImport, ExportOfEveryTypeImportsBackIntoAnEmptyCopy) {
+    SurveyBuilder full = SurveyBuilder::allTypes();
+    for (int seed = 1; seed <= 3; ++seed) full.addRespondent(SurveyBuilder::allTypesRespondent(seed));
+    FixtureRespondent sparse;   // a respondent who answered only a few questions
+    FixtureAnswerValue v;
+    v.choice = 2;
+    sparse.answers[4] = v;
+    sparse.comment = "Only this";
+    full.addRespondent(sparse);
+
+    OpenSurvey source(full, "Full");
+    source.state.workPath = source.file("All.exp");
+    source.state.exportTitleStyle = 0;
+    tabulon::exportResponses(source.state);
+    source.Status.unload();
+
+    OpenSurvey target(SurveyBuilder::allTypes(), "Empty");
+    ASSERT_EQ(storedCount(target), 0);
+    target.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+    writeFileBytes(target.file("All.exp"), survey_testing::readFileBytes(source.state.workPath));
+    target.state.fileChosen = -1;
+    target.state.chosenFolder = target.dir.path() + "/";
+    target.state.chosenFileName = "All.exp";
+    target.Status.get().beginWork();
+    tabulon::importASCIIResponses(target.state);
+
+    EXPECT_FALSE(target.Status.isLoaded());
+    EXPECT_EQ(target.state.sourceOpen, 0);
+    EXPECT_EQ(target.analysisEnded, 1);
+    const auto stored = readSurvey(target.path);
+    ASSERT_EQ(stored.header.respondentCount, 4);
+    EXPECT_EQ(target.survey.answers.lastRespondent, 4);
+    for (int r = 1; r <= 3; ++r) {
+        const FixtureRespondent back = stored.respondent(r);
+        const FixtureRespondent& original = full.respondents()[static_cast<std::size_t>(r - 1)];
+        EXPECT_EQ(back.answers, original.answers) << "respondent " << r;
+        EXPECT_EQ(back.comment, original.comment) << "respondent " << r;
+    }
+    // The layout is lossy by design: a blank numeric field comes back as 0, blank ranking fields
+    // as a blank ranking text.
+    const FixtureRespondent back = stored.respondent(4);
+    EXPECT_EQ(back.answers.at(4).choice, 2);
+    EXPECT_EQ(back.comment, "Only this");
+    EXPECT_EQ(back.answers.at(7).fields, (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(back.answers.count(2), 0u);
+    EXPECT_EQ(back.answers.count(8), 0u);
+}
+
+TEST(TabImport, StoresAnswerAndComment) {
+    OpenSurvey o(oneSingle());
+    o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+    runImport(o, "title\r\n3\tnice\r\n");
+    const auto stored = readSurvey(o.path);
+    ASSERT_EQ(stored.header.respondentCount, 1);
+    EXPECT_EQ(stored.respondent(1).answers.at(1).choice, 3);
+    EXPECT_EQ(stored.respondent(1).comment, "nice");
+}
+
+TEST(TabImport, TitleRowOnlyImportsNothing) {
+    OpenSurvey o(oneSingle());
+    o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+    int refreshed = 0;
+    o.survey.refreshSurveyCounts = [&] { ++refreshed; };
+    runImport(o, "Q1\tComments\r\n");
+    EXPECT_EQ(storedCount(o), 0);
+    EXPECT_EQ(refreshed, 1);
+}
+
+TEST(TabImport, WrongFieldCountsAreReportedAndNothingIsStored) {
+    OpenSurvey o(oneSingle());
+    o.host.expectMsgBox("ASCII Import Failed",
+                        "There were 2 invalid answer records found.\r\nExpecting 2 answers per respondent record.\r\n"
+                        "Would you like to review the bad Records?",
+                        forms::MsgResult::Yes);
+    runImport(o, "title\r\n1\tok\r\n1\t2\t3\r\n4\r\n");
+    ASSERT_EQ(o.reports.size(), 1u);
+    EXPECT_EQ(o.reports[0].caption, "ASCII Import - Bad Record Report");
+    EXPECT_EQ(o.reports[0].text, "Expected 2 answers per record in\r\nfile " + o.file("In.exp") +
+                                     "\r\n\r\nFound 3 answers at record number 2\r\nFound 1 answers at record number 3\r\n");
+    EXPECT_EQ(storedCount(o), 0);
+    EXPECT_FALSE(o.Status.isLoaded());
+    EXPECT_EQ(o.state.sourceOpen, 0);
+}
+
+TEST(TabImport, BadValuesAreReportedAndImportAnywayCorrectsThem) {
+    for (const bool anyway : {false, true}) {
+        OpenSurvey o(oneSingle());
+        o.host.expectMsgBox("ASCII Import Warning",
+                            "There were 1 invalid answer records found.\r\nResponse Values outside rating intervals.\r\n"
+                            "Would you like to review the bad Records?",
+                            forms::MsgResult::Yes);
+        o.host.expectMsgBox("Import Anyway!", AnywayText, anyway ? forms::MsgResult::Yes : forms::MsgResult::No);
+        runImport(o, "title\r\n5\t\r\n2\tfine\r\n");
+        ASSERT_EQ(o.reports.size(), 1u);
+        EXPECT_EQ(o.reports[0].text, "Invalid Responses are enclosed in <>'s.\r\n\r\n1. <(Range 0 - 4)=5>,,\r\n");
+        const auto stored = readSurvey(o.path);
+        // The out-of-range answer becomes 0 and leaves a respondent without data: only the good
+        // line is stored.
+        ASSERT_EQ(stored.header.respondentCount, anyway ? 1 : 0);
+        if (anyway) {
+            EXPECT_EQ(stored.respondent(1).answers.at(1).choice, 2);
+        }
+    }
+}
+
+TEST(TabImport, ValueChecksOfEveryKind) {
+    SurveyBuilder b;
+    b.header().options.commentsEnabled = 0;
+    b.addQuestion(FixtureQuestion::multipleChoice("Many", "Many", {{"a"}, {"b"}}));                 // 2 fields
+    b.addQuestion(FixtureQuestion::ranking("Rank", "Rank", {"x", "y"}));                           // 2 fields
+    b.addQuestion(FixtureQuestion::multiField("Num", "Num", {"f"}, 4));                            // 1 field
+    b.addQuestion(FixtureQuestion::openEnded("Open", "Open", 5));                                  // 1 field
+    b.addQuestion(FixtureQuestion::dualScale("Dual", "Dual", {"a", "b", "c", "d"}, {"e", "f", "g", "h"}, "L", "R"));
+    OpenSurvey o(b);
+    o.host.expectMsgBox("ASCII Import Warning",
+                        "There were 2 invalid answer records found.\r\nResponse Values outside rating intervals.\r\n"
+                        "Would you like to review the bad Records?",
+                        forms::MsgResult::Yes);
+    o.host.expectMsgBox("Import Anyway!", AnywayText, forms::MsgResult::No);
+    ASSERT_EQ(tabulon::expectedFieldCount(o.survey), 8);
+    runImport(o, "title\r\n0.6\t1\t1\t12345\tabcdef\t5\t0\t0\r\n-1\t0\t3\t\t1\t\t4\t99999999\r\n");
+    ASSERT_EQ(o.reports.size(), 1u);
+    EXPECT_EQ(o.reports[0].text,
+              "Invalid Responses are enclosed in <>'s.\r\n\r\n"
+              "1. 0.6,1,1,<(Range 0 - 2)=12345>,<(Length > 4)=abcdef>,5,0,0,\r\n"
+              "2. <(Range 0 - 1)=-1>,0,<(Range 0 - 2)=3>,,1,,4,<(Range 0 - 4)=99999999>,\r\n");
+    EXPECT_EQ(storedCount(o), 0);
+}
+
+TEST(TabImport, StoringRulesOfTheColumnKinds) {
+    SurveyBuilder b;
+    b.addQuestion(FixtureQuestion::multipleChoice("Many", "Many", {{"a"}, {"b"}, {"c"}}));
+    b.addQuestion(FixtureQuestion::dualScale("Dual", "Dual", {"a", "b", "c", "d"}, {"e", "f", "g", "h"}, "L", "R", 10));
+    b.addQuestion(FixtureQuestion::openEnded("Open", "Open", 50));
+    b.addQuestion(FixtureQuestion::singleChoice("One", "One", {{"a"}, {"Other"}}, 10));
+    b.addQuestion(FixtureQuestion::ranking("Rank", "Rank", {"x", "y", "z"}));
+    OpenSurvey o(b);
+    ASSERT_EQ(tabulon::expectedFieldCount(o.survey), 3 + 4 + 1 + 2 + 3 + 1);
+    o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+    const std::string ff(1, static_cast<char>(255));
+    runImport(o, "title\r\n"
+                 "0.6\t1\t1\t2\t3\tw" + ff + "x\t\ta~~b" + ff + "\t2\tp~~q\t2\t\t1\tc~~d\r\n"
+                 "0\t0\t0\t0\t0\t\t\t\t0\t\t0\t0\t0\t\r\n");
+    const auto stored = readSurvey(o.path);
+    // The two stored separators of the dual-scale Other texts make every line a respondent.
+    ASSERT_EQ(stored.header.respondentCount, 2);
+    const auto r = stored.respondent(1);
+    EXPECT_EQ(r.answers.at(1).chosen, (std::vector<int>{2, 3})) << "0.6 passes the check but chooses nothing";
+    EXPECT_EQ(r.answers.at(2).column1, 2);
+    EXPECT_EQ(r.answers.at(2).column2, 7);
+    EXPECT_EQ(r.answers.at(2).other1, "w x") << "byte 255 never reaches a stored text";
+    EXPECT_EQ(r.answers.at(2).other2, "");
+    EXPECT_EQ(r.answers.at(3).text, "a\r\nb") << "byte 255 became a blank, then trimmed";
+    EXPECT_EQ(r.answers.at(4).choice, 2);
+    EXPECT_EQ(r.answers.at(4).otherText, "p q");
+    EXPECT_EQ(r.answers.at(5).ranks, (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(r.comment, "c\r\nd");
+}
+
+TEST(TabImport, ImportAnywayKeepsFixedWidthFieldsAndCommentsInBounds) {
+    SurveyBuilder b;
+    b.addQuestion(FixtureQuestion::ranking("Rank", "Rank", {"x", "y", "z"}));
+    b.addQuestion(FixtureQuestion::multiField("Num", "Num", {"f1", "f2"}, 4, 1));
+    OpenSurvey o(b);
+    o.host.expectMsgBox("ASCII Import Warning",
+                        "There were 1 invalid answer records found.\r\nResponse Values outside rating intervals.\r\n"
+                        "Would you like to review the bad Records?",
+                        forms::MsgResult::No);
+    o.host.expectMsgBox("Import Anyway!", AnywayText, forms::MsgResult::Yes);
+    const std::string longComment(40000, 'c');
+    runImport(o, "title\r\n1\t0003\t2\tabcdefg\tok\t" + longComment + "\r\n");
+    EXPECT_TRUE(o.reports.empty());
+    const auto stored = readSurvey(o.path);
+    ASSERT_EQ(stored.header.respondentCount, 1);
+    const auto r = stored.respondent(1);
+    EXPECT_EQ(r.answers.at(1).ranks, (std::vector<int>{1, 0, 2})) << "a field wider than 2 is cut, the next stays in place";
+    EXPECT_EQ(r.answers.at(2).fields, (std::vector<std::string>{"abcd", "ok"}));
+    EXPECT_EQ(r.comment, std::string(32767, 'c'));
+}
+
+TEST(TabImport, MissingFileGoesToTheFileErrorDialog) {
+    OpenSurvey o(oneSingle());
+    o.host.expectMsgBox("Error Message", *core::fileErrorMessage(53, core::Program::Tabulon), forms::MsgResult::Cancel);
+    o.state.fileChosen = -1;
+    o.state.chosenFolder = o.dir.path() + "/";
+    o.state.chosenFileName = "Missing.exp";
+    o.Status.get().beginWork();
+    tabulon::importASCIIResponses(o.state);
+    EXPECT_FALSE(o.Status.isLoaded());
+    EXPECT_EQ(o.state.sourceOpen, 0);
+    EXPECT_EQ(storedCount(o), 0);
+}
+
+TEST(TabImport, NothingHappensWithoutAChosenFile) {
+    OpenSurvey o(oneSingle());
+    o.state.fileChosen = 0;
+    tabulon::importASCIIResponses(o.state);
+    EXPECT_EQ(o.analysisEnded, 0);
+}
+
+}  // namespace
