@@ -1,7 +1,24 @@
 #include "quillmark/design_program.h"
 
+#include <algorithm>
+
+#include "quillmark/editor/form_matrix.h"
+#include "quillmark/editor/form_question_editor.h"
+#include "quillmark/editor/form_search.h"
+#include "quillmark/editor/form_skip_patterns.h"
+#include "quillmark/editor/question_text_look.h"
 #include "quillmark/form_main.h"
 #include "quillmark/form_open_what.h"
+#include "quillmark/publishing/form_export_java.h"
+#include "quillmark/publishing/form_export_ques.h"
+#include "quillmark/publishing/form_mail_disk.h"
+#include "quillmark/publishing/form_status.h"
+#include "quillmark/publishing/java_survey_writer.h"
+#include "quillmark/publishing/questionnaire_export.h"
+#include "quillmark/publishing/survey_distribution.h"
+#include "quillmark/store/question_merge.h"
+#include "quillmark/store/question_selection.h"
+#include "quillmark/store/survey_options.h"
 
 namespace quillmark {
 
@@ -13,34 +30,265 @@ std::string textStoreBanner() {
 
 DesignProgram::DesignProgram(forms::Host& host)
     : Designer(host),
+      editor(*this),
+      publishing(*this),
+      questionnairePrint(editor),
       formMain([this] { return std::make_unique<quillmark::formMain>(this->host, *this); }),
       formOpenWhat([this] { return std::make_unique<quillmark::formOpenWhat>(this->host, *this); }) {
-    // The store reports opening and closing to the main window (when it is there).
+    // Dialogs centre themselves over the main window.
+    owner.mainWindow = [this]() -> forms::Form* { return formMain.ifLoaded(); };
+
+    // ---- what the store reports to the main window ----
     hooks.showSurveyOpened = [this] {
         if (auto* f = formMain.ifLoaded()) f->showSurveyOpenState();
+        placeEditor();
+        if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->enableSurveyControls();
     };
     hooks.showSurveyClosed = [this] {
         if (auto* f = formMain.ifLoaded()) f->showNoSurveyState();
+        // The start frame takes the window again.
+        if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->hide();
     };
     hooks.fillEditorLists = [this](const EditorLists& lists) {
         if (auto* f = formMain.ifLoaded()) f->fillEditorLists(lists);
+        if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->fillEditorLists();
     };
     hooks.showKeywordProgress = [this](int32_t question) {
         if (auto* f = formMain.ifLoaded()) f->showKeywordProgress(question);
+        if (question <= 0 && editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->fillKeywordList();
     };
-    // The question on view: its number on the main window, then the editor shows it.
+
+    // ---- the question editor: its hooks after the main window's (closing is chained) ----
+    installEditorHooks(editor);
+    // The editor's own step of showing a question becomes the command; the hook first shows the
+    // number on the main window.
+    commands.showCurrentQuestion = hooks.showCurrentQuestion;
     hooks.showCurrentQuestion = [this] {
         if (auto* f = formMain.ifLoaded()) f->showQuestionNumber();
         if (commands.showCurrentQuestion) commands.showCurrentQuestion();
     };
-    hooks.focusQuestionScroll = [this] {
-        if (auto* f = formMain.ifLoaded()) f->scrollBarQuestion.setFocus();
+    hooks.disableAddButtons = [this] {
+        if (!editor.formQuestionEditor.isLoaded()) return;
+        auto& e = editor.formQuestionEditor.get();
+        for (forms::CommandButton* b : {&e.buttonAddQuestion, &e.buttonInsertQuestion, &e.buttonDuplicateQuestion})
+            b->setEnabled(false);
     };
+    hooks.enableEditorButtons = [this](bool add, bool insertDuplicate, bool modifyClearDelete) {
+        auto& e = editor.formQuestionEditor.get();
+        e.buttonAddQuestion.setEnabled(add);
+        e.buttonInsertQuestion.setEnabled(insertDuplicate);
+        e.buttonDuplicateQuestion.setEnabled(insertDuplicate);
+        e.buttonModifyQuestion.setEnabled(modifyClearDelete);
+        e.buttonClearQuestion.setEnabled(modifyClearDelete);
+        e.buttonDeleteQuestion.setEnabled(modifyClearDelete);
+    };
+    hooks.questionScrollValue = [this]() -> int32_t {
+        if (!editor.formQuestionEditor.isLoaded()) return currentQuestion;
+        return editor.formQuestionEditor->scrollBarQuestion.value();
+    };
+    hooks.showSelectionList = [this] {
+        if (auto* f = formMain.ifLoaded()) f->showSelectionList();
+        placeEditor();
+    };
+    hooks.setMainWindowVisible = [this](bool visible) {
+        auto* f = formMain.ifLoaded();
+        if (!f || programEnded) return;
+        mainWindowHidden = !visible;
+        if (visible) {
+            if (!f->visible()) f->show();
+            placeEditor();
+        } else {
+            if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->hide();
+            f->hide();
+        }
+    };
+
+    // ---- start-up steps of the editor ----
+    commands.probeVerbatimAndSymbolFonts = [this] { editor.formQuestionEditor->probeVerbatimAndSymbolFonts(); };
+    commands.setDefaultAnswerCounts = [this] { editor.formQuestionEditor->setDefaultAnswerCounts(); };
+    commands.disableFieldOptions = [this] {
+        editor.formQuestionEditor->enableFieldOptions(false);
+        editor.formQuestionEditor->enableOtherOption(false);
+    };
+    commands.unloadOtherForms = [this] {
+        editor.formSkipPatterns.unload();
+        editor.formMatrix.unload();
+        editor.formSearch.unload();
+        publishing.formExportQues.unload();
+        publishing.formExportJAVA.unload();
+        publishing.formMailDisk.unload();
+        publishing.formStatus.unload();
+    };
+
+    // ---- Edit menu ----
+    commands.surveyOptions = [this] { menuSurveyOptions_Click(*this); };
+    commands.changeAddress = [this] { menuChangeAddress_Click(*this); };
+    commands.searchQuestion = [this] { menuSearchQuestion_Click(editor); };
+    commands.skipPatterns = [this] { menuSkipPatterns_Click(editor); };
+    commands.setMatrix = [this] { menuSetMatrix_Click(editor); };
+    commands.textSize = [this](int16_t mode) { setQuestionTextSize(editor, mode); };
+    commands.textAlignment = [this](int16_t alignment) { setQuestionTextAlignment(editor, alignment); };
+
+    // ---- ReOrder, Clone, Merge ----
+    commands.reorderQuestions = [this] { menuReOrderQuestions_Click(*this); };
+    commands.cloneToSurvey = [this] { menuCloneToSurvey_Click(*this); };
+    commands.mergeSurvey = [this] { menuMergeSurvey_Click(*this); };
+
+    // ---- output and distribution: the menus are off while the work runs and come back when it
+    // ends (the progress window gives them back as well when it unloads) ----
+    publishing.enableMainMenus = [this] {
+        if (auto* f = formMain.ifLoaded()) f->setMainMenusEnabled(true);
+    };
+    auto withMenusOff = [this](std::function<void()> work) {
+        return [this, work = std::move(work)] {
+            if (auto* f = formMain.ifLoaded()) f->setMainMenusEnabled(false);
+            try {
+                work();
+            } catch (...) {
+                publishing.enableMainMenus();
+                throw;
+            }
+            publishing.enableMainMenus();
+        };
+    };
+    commands.exportQuestions = withMenusOff([this] {
+        // The delimiters are the program's settings; the export reads them from its own state.
+        publishing.fieldDelimiter = fieldDelimiter;
+        publishing.delimiterReplacement = delimiterReplacement;
+        menuExportQuestions_Click(publishing);
+    });
+    commands.generateJAVA = withMenusOff([this] { menuGenerateJAVA_Click(publishing); });
+    commands.networkCopy = withMenusOff([this] { menuNetwork_Click(publishing); });
+    commands.diskDrive = [this, withMenusOff](int drive) {
+        withMenusOff([this, drive] { menuDiskDrive_Click(publishing, drive); })();
+    };
+    commands.mailDrive = [this, withMenusOff](int drive) {
+        withMenusOff([this, drive] { menuMailDrive_Click(publishing, drive); })();
+    };
+
+    // ---- the blank questionnaire: the publishing progress window shows the question being
+    // formatted, and its Cancel stops the printout after that question ----
+    questionnairePrint.hooks.showProgress = [this] {
+        publishing.cancelRequested = 0;
+        publishing.formStatus->setCaption("Question Report Status");
+        publishing.formStatus->labelDoWhat.setCaption("Formatting Question");
+        publishing.formStatus->show();
+    };
+    questionnairePrint.hooks.setProgressLabel = [this](const std::string& text) {
+        if (publishing.formStatus.isLoaded()) publishing.formStatus->labelProcessQuestion.setCaption(text);
+    };
+    questionnairePrint.hooks.closeProgress = [this] { publishing.formStatus.unload(); };
+    questionnairePrint.hooks.doEvents = [this] {
+        this->host.doEvents();
+        if (publishing.cancelRequested) questionnairePrint.requestCancel();
+    };
+    commands.printQuestions = withMenusOff([this] {
+        questionnairePrint.owner = formMain.ifLoaded();
+        menuPrintQuestions_Click(questionnairePrint);
+    });
 }
 
 DesignProgram::~DesignProgram() {
+    // The forms first: their handlers refer to the editor and publishing state.
     formOpenWhat.destroy();
     formMain.destroy();
+    editor.formQuestionEditor.destroy();
+    questionnairePrint.formPrintSurvey.destroy();
+}
+
+namespace {
+
+// The editor's controls in the area it is given (w x h twips): the question number, keyword, type
+// and count lists across the top, the question frame with the question text and the answer area
+// in the middle, the question scroll bar down its right side and the action buttons (or the
+// Yes/No panel) along the bottom. The answer rows inside the answer frame are laid out by the
+// editor for each question type.
+void layoutEditor(formQuestionEditor& e, double w, double h) {
+    const double row = 315, pad = 120;
+    e.labelQNumberShow.move(pad, 75, 600, row);
+    e.labelQNumberShow.setAlignment(forms::Alignment::Center);
+    // The display list takes the rest of the row; while the selection list narrows the editor it
+    // keeps a usable width and runs under the list's frame.
+    const double displayWidth = std::max(1800.0, w - 9780 - pad);
+    e.textBoxKeyword.move(780, 60, 2520, row);
+    e.comboBoxKeyword.move(3360, 60, 2700, row);
+    e.comboBoxRatingType.move(6120, 60, 3600, row);
+    e.comboBoxDisplayAnswers.move(9780, 60, displayWidth, row);
+    for (forms::ComboBox* c : {&e.comboBoxPossibleAnswers, &e.comboBoxPossibleLength, &e.comboBoxPossible2Scales,
+                               &e.comboBoxPossibleIsNone})
+        c->move(6120, 435, 3600, row);
+    e.comboBoxNumeric.move(9780, 435, displayWidth, row);
+
+    const double actionHeight = 540, top = 840;
+    const double fw = w - 2 * pad - 330;
+    const double fh = h - top - actionHeight - 2 * 60;
+    e.frameQuestion.move(pad, top, fw, fh);
+    e.scrollBarQuestion.move(pad + fw + 60, top + 90, 255, fh - 90);
+    for (int i = 0; i <= 2; ++i) e.textBoxQuestion(i).move(60, 240, fw - 120, 1140);
+
+    const double areaTop = 1440, optionsHeight = 600;
+    const double areaHeight = fh - areaTop - optionsHeight - 120;
+    e.frameAnswerInput.move(60, areaTop, fw - 120, areaHeight);
+    e.textBoxAnswers.move(120, 240, fw - 360, areaHeight - 660);
+    e.labelAnswerHint.move(120, areaHeight - 360, fw - 360, 255);
+    e.frameAnswers.move(60, areaTop, fw - 120, areaHeight);
+    e.frameNumeric.move(270, 2200, fw - 540, 600);
+    e.frameScroll.move(270, 2200, fw - 540, 600);
+    const double scaleWidth = 3300, scaleTop = 2900;
+    e.frameExtremeLeft.move(270, scaleTop, scaleWidth, 660);
+    e.frameExtremeCenter.move((fw - scaleWidth) / 2, scaleTop, scaleWidth, 660);
+    e.frameExtremeRight.move(fw - 270 - scaleWidth, scaleTop, scaleWidth, 660);
+    for (forms::TextBox* t : {&e.textBoxExtremeLeft, &e.textBoxExtremeCenter, &e.textBoxExtremeRight})
+        t->move(120, 240, scaleWidth - 240, row);
+
+    const double optionsTop = fh - optionsHeight - 60;
+    e.frameAllowOther.move(60, optionsTop, fw - 120, optionsHeight);
+    e.checkBoxOther.move(120, 240, 4800, 285);
+    e.labelOther.move(5040, 255, 3600, 255);
+    e.textBoxOtherLength.move(8760, 225, 900, row);
+    e.frameQuantityOptions.move(60, optionsTop, fw - 120, optionsHeight);
+    e.textBoxFieldSize.move(120, 225, 700, row);
+    for (int i = 0; i <= 2; ++i) e.radioButtonQTYType(i).move(960 + i * 1560, 240, 1500, 285);
+    e.labelQtyTotal.move(960, 255, 600, 255);
+    e.textBoxQtyTotal.move(1560, 225, 900, row);
+    e.labelQtyMin.move(2580, 255, 450, 255);
+    e.textBoxQtyMin.move(3030, 225, 900, row);
+    e.labelQtyMax.move(4050, 255, 450, 255);
+    e.textBoxQtyMax.move(4500, 225, 900, row);
+    e.buttonApplyOptions.move(fw - 120 - 2 * 1140, 195, 1080, 345);
+    e.buttonCommandToggle.move(fw - 120 - 1140, 195, 1080, 345);
+
+    const double actionTop = h - actionHeight - 60;
+    e.frameAction.move(pad, actionTop, w - 2 * pad, actionHeight);
+    const double buttonWidth = (w - 2 * pad - 240 - 5 * 60) / 6;
+    forms::CommandButton* actions[] = {&e.buttonAddQuestion,    &e.buttonInsertQuestion, &e.buttonDuplicateQuestion,
+                                       &e.buttonModifyQuestion, &e.buttonClearQuestion,  &e.buttonDeleteQuestion};
+    for (int i = 0; i < 6; ++i) actions[i]->move(120 + i * (buttonWidth + 60), 150, buttonWidth, 330);
+    e.frameProcess.move(pad, actionTop, w - 2 * pad, actionHeight);
+    e.labelConfirmAction.move(120, 195, 4800, 285);
+    e.buttonActionOK.move(w - 2 * pad - 120 - 2 * 1860, 150, 1800, 330);
+    e.buttonActionCancel.move(w - 2 * pad - 120 - 1800, 150, 1800, 330);
+}
+
+}  // namespace
+
+void DesignProgram::placeEditor() {
+    auto* m = formMain.ifLoaded();
+    const bool wanted = m != nullptr && !mainWindowHidden && sdbOpen == -1 && !programEnded;
+    if (!wanted) {
+        if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->hide();
+        return;
+    }
+    auto& e = editor.formQuestionEditor.get();
+    // A borderless window over the main window's inner area: its position is taken within that
+    // area. While the selection list is shown the editor leaves the list's frame in view.
+    e.setBorderStyle(forms::BorderStyle::None);
+    double width = m->scaleWidth();
+    if (m->frameKeywordSelections.visible()) width = m->frameKeywordSelections.left() - 60;
+    e.move(0, 0, width, m->scaleHeight());
+    layoutEditor(e, width, m->scaleHeight());
+    if (!e.visible()) e.show();
+    if (commands.editorShown) commands.editorShown();
 }
 
 void DesignProgram::setStartupDefaults() {

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "platform/forms/forms.h"
+#include "quillmark/editor/form_print_survey.h"
+#include "quillmark/editor/question_editor.h"
+#include "quillmark/publishing/publishing.h"
 #include "quillmark/store/designer.h"
 
 namespace quillmark {
@@ -51,6 +54,9 @@ struct DesignCommands {
     std::function<void()> unloadOtherForms;
     // The program ends (the real program leaves its event loop).
     std::function<void()> endProgram;
+    // The question editor was shown over the main window (the real program embeds its window in
+    // the main window's inner area).
+    std::function<void()> editorShown;
 };
 
 struct DesignProgram : Designer {
@@ -79,6 +85,17 @@ struct DesignProgram : Designer {
     void closeAllFiles();
 
     DesignCommands commands;
+
+    // The question editor (its form fills the main window while a survey is open) and the
+    // publishing state of the output and distribution commands.
+    QuestionEditor editor;
+    Publishing publishing;
+    QuestionnairePrint questionnairePrint;   // the blank paper questionnaire
+
+    // Shows the editor form over the main window's inner area (when a survey is open), or hides
+    // it; while the selection list is shown it is narrowed so the list stays in view.
+    void placeEditor();
+    bool mainWindowHidden = false;      // hidden while a clone asks for the new survey
 
     forms::FormRef<quillmark::formMain> formMain;
     forms::FormRef<quillmark::formOpenWhat> formOpenWhat;

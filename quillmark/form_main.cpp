@@ -8,6 +8,7 @@
 #include "platform/files/files.h"
 #include "quillmark/form_open_what.h"
 #include "quillmark/store/form_create_survey.h"
+#include "quillmark/store/question_selection.h"
 #include "quillmark/store/record_layer.h"
 #include "quillmark/store/survey_creation.h"
 #include "quillmark/store/survey_opening.h"
@@ -44,6 +45,11 @@ formMain::formMain(forms::Host& host, DesignProgram& program)
       scrollBarQuestion(*this, "scrollBarQuestion"),
       frameKeywordSelections(*this, "frameKeywordSelections"),
       listBoxKeywordSelections(frameKeywordSelections, "listBoxKeywordSelections"),
+      buttonAddToList(frameKeywordSelections, "buttonAddToList"),
+      buttonInsertList(frameKeywordSelections, "buttonInsertList"),
+      buttonRemoveList(frameKeywordSelections, "buttonRemoveList"),
+      buttonDoListboxYes(frameKeywordSelections, "buttonDoListboxYes"),
+      buttonDoListboxCancel(frameKeywordSelections, "buttonDoListboxCancel"),
       menuFile(*this, "menuFile"),
       menuCreateSurvey(menuFile, "menuCreateSurvey"),
       menuOpenSurvey(menuFile, "menuOpenSurvey"),
@@ -155,7 +161,17 @@ formMain::formMain(forms::Host& host, DesignProgram& program)
     frameKeywordSelections.setCaption("Selected Questions For The Survey !");
     frameKeywordSelections.move(7950, 1215, 3825, 6045);
     frameKeywordSelections.setVisible(false);
-    listBoxKeywordSelections.move(120, 300, 3585, 5580);
+    listBoxKeywordSelections.move(120, 300, 3585, 4020);
+    buttonAddToList.setCaption("Add Question");
+    buttonAddToList.move(120, 4440, 1740, 405);
+    buttonInsertList.setCaption("Insert Question");
+    buttonInsertList.move(1965, 4440, 1740, 405);
+    buttonRemoveList.setCaption("Remove Question");
+    buttonRemoveList.move(120, 4920, 3585, 405);
+    buttonDoListboxYes.setCaption("ReOrder");
+    buttonDoListboxYes.move(120, 5520, 1740, 405);
+    buttonDoListboxCancel.setCaption("Cancel");
+    buttonDoListboxCancel.move(1965, 5520, 1740, 405);
 
     menuFile.setCaption("&File");
     menuCreateSurvey.setCaption("&New Survey");
@@ -252,6 +268,12 @@ formMain::formMain(forms::Host& host, DesignProgram& program)
     menuComplexHTML.onClick = [this] { menuComplexHTML_Click(); };
     menuGenerateJAVA.onClick = [this] { menuGenerateJAVA_Click(); };
     menuHelpHelp.onClick = [this] { menuHelpHelp_Click(); };
+    listBoxKeywordSelections.onClick = [this] { listBoxKeywordSelections_Click(); };
+    buttonAddToList.onClick = [this] { quillmark::buttonAddToList_Click(program_); };
+    buttonInsertList.onClick = [this] { quillmark::buttonInsertList_Click(program_); };
+    buttonRemoveList.onClick = [this] { quillmark::buttonRemoveList_Click(program_); };
+    buttonDoListboxYes.onClick = [this] { quillmark::buttonDoListboxYes_Click(program_); };
+    buttonDoListboxCancel.onClick = [this] { quillmark::buttonDoListboxCancel_Click(program_); };
 }
 
 // ---- start-up, window, end ------------------------------------------------------------------
@@ -549,5 +571,35 @@ void formMain::menuNetwork_Click() { runSurveyCommand(program_.commands.networkC
 void formMain::menuGenerateHTML_Click() { runSurveyCommand(program_.commands.generateHTML); }
 void formMain::menuComplexHTML_Click() { runSurveyCommand(program_.commands.complexHTML); }
 void formMain::menuGenerateJAVA_Click() { runSurveyCommand(program_.commands.generateJAVA); }
+
+}  // namespace quillmark
+
+namespace quillmark {
+
+// ---- the selection list of a reorder or clone -------------------------------------------------
+
+void formMain::showSelectionList() {
+    const DesignProgram& p = program_;
+    if (!p.selectionCaption.empty()) frameKeywordSelections.setCaption(p.selectionCaption);
+    listBoxKeywordSelections.clear();
+    for (const std::string& entry : p.keywordSelections) listBoxKeywordSelections.addItem(entry);
+    const int count = listBoxKeywordSelections.listCount();
+    if (p.selectionIndex >= 0 && p.selectionIndex < count) {
+        // Setting the index raises Click, which only takes the same index back.
+        listBoxKeywordSelections.setListIndex(p.selectionIndex);
+    }
+    buttonAddToList.setEnabled(p.selectionAddEnabled);
+    buttonInsertList.setEnabled(p.selectionAddEnabled);
+    if (!p.selectionConfirmCaption.empty()) buttonDoListboxYes.setCaption(p.selectionConfirmCaption);
+    frameKeywordSelections.setVisible(p.selectionShown);
+}
+
+void formMain::listBoxKeywordSelections_Click() {
+    program_.selectionIndex = listBoxKeywordSelections.listIndex();
+}
+
+void formMain::setMainMenusEnabled(bool on) {
+    for (forms::Menu* m : menuBar()) m->setEnabled(on);
+}
 
 }  // namespace quillmark

@@ -39,6 +39,11 @@ public:
     forms::HScrollBar scrollBarQuestion;
     forms::Frame frameKeywordSelections;
     forms::ListBox listBoxKeywordSelections;
+    forms::CommandButton buttonAddToList;
+    forms::CommandButton buttonInsertList;
+    forms::CommandButton buttonRemoveList;
+    forms::CommandButton buttonDoListboxYes;
+    forms::CommandButton buttonDoListboxCancel;
 
     // ---- menus ----
     forms::Menu menuFile;
@@ -104,6 +109,10 @@ public:
     // The number of the question on view (currentQuestion) in the label and the scroll bar.
     void showQuestionNumber();
     void showProgramPicture();
+    // The selection list frame of a reorder or clone, from the program's selection state.
+    void showSelectionList();
+    // The top-level menus switched off while output work runs, and on again.
+    void setMainMenusEnabled(bool on);
 
     // ---- events ----
     void Form_Load();
@@ -141,6 +150,7 @@ public:
     void menuComplexHTML_Click();
     void menuGenerateJAVA_Click();
     void menuHelpHelp_Click();
+    void listBoxKeywordSelections_Click();
 
 private:
     void placePicture();

@@ -4,6 +4,7 @@
 #include "core/question_reader.h"
 #include "platform/basic/basic.h"
 #include "platform/files/files.h"
+#include "tabulon/data_commands.h"
 #include "tabulon/print_respondents.h"
 #include "tabulon/survey_closing.h"
 #include "tabulon/survey_opening.h"
@@ -392,7 +393,7 @@ void formMain::fixedChoiceAnalysis(int16_t kind) {
         return;
     }
     session_.pickedQuestionCount = 0;
-    session_.analysisKind = kind;
+    session_.analysis.analysisKind = kind;
     session_.analysisSource = 1;
     session_.analysisOrigin = 2;
     if (session_.commands.fixedChoiceAnalysis) session_.commands.fixedChoiceAnalysis();
@@ -410,7 +411,7 @@ void formMain::menuAnalysisComments_Click() {
                       "Response Information Message");
         return;
     }
-    session_.analysisKind = 3;
+    session_.analysis.analysisKind = 3;
     session_.analysisSource = 2;
     session_.analysisOrigin = 1;
     if (session_.commands.commentAnalysis) session_.commands.commentAnalysis();
@@ -422,7 +423,7 @@ void formMain::menuAnalysisOpenEnd_Click() {
                       "Response Information Message");
         return;
     }
-    session_.analysisKind = 3;
+    session_.analysis.analysisKind = 3;
     session_.analysisSource = 3;
     session_.analysisOrigin = 1;
     if (session_.commands.openEndedAnalysis) session_.commands.openEndedAnalysis();
@@ -451,6 +452,8 @@ void formMain::menuImportMailDisk_Click(int index) {
 void formMain::menuDownloadPOS_Click() {
     if (session_.commands.downloadPostings) session_.commands.downloadPostings();
 }
+
+void formMain::doImportPostings() { tabulon::doImportPostings(session_); }
 
 void formMain::menuImportPost_Click() {
     if (session_.commands.importPostings) session_.commands.importPostings();

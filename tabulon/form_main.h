@@ -79,6 +79,8 @@ public:
     void showNoSurveyMenus();
     void showSurveyOpenMenus();
     void showProgramPicture();
+    // Imports the posting file chosen (or downloaded) into the open survey.
+    void doImportPostings();
     void displaySurveyPicture();
 
     // ---- events ----

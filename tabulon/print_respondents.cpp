@@ -45,10 +45,10 @@ bool showPrintSurvey(Session& s, const std::string& caption) {
     s.printFontName = p.printFontName;
     s.printFontIndex = static_cast<int16_t>(p.printFontIndex);
     s.printFontSize = p.printFontSize;
-    s.fromQuestion = p.fromQuestion;
-    s.toQuestion = p.toQuestion;
-    s.printDialogAccepted = p.printDialogAccepted;
-    return s.printDialogAccepted == -1;
+    s.analysis.fromQuestion = p.fromQuestion;
+    s.analysis.toQuestion = p.toQuestion;
+    s.analysis.printDialogAccepted = p.printDialogAccepted;
+    return s.analysis.printDialogAccepted == -1;
 }
 
 namespace {
@@ -96,9 +96,9 @@ void printLoop(Session& s, vantrel::AnswerPrintout& printout, print::Printer& pr
 }  // namespace
 
 void printRespondentAnswers(Session& s, print::Printer& printer) {
-    if (s.printDialogAccepted != -1) return;
+    if (s.analysis.printDialogAccepted != -1) return;
     const bool everyRespondent = s.printCurrentOnly == 0;
-    s.printSettings.printDialogAccepted = s.printDialogAccepted;
+    s.printSettings.printDialogAccepted = s.analysis.printDialogAccepted;
     vantrel::AnswerPrintout printout(s, s.printSettings, printer);
     printout.beforeQuestion = [&s](int32_t question) {
         if (core::Status* status = s.Status.ifLoaded())

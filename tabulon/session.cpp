@@ -2,7 +2,10 @@
 
 #include "core/text_helpers.h"
 #include "interview/printout/form_print_answers.h"
+#include "tabulon/data_commands.h"
+#include "tabulon/export_data.h"
 #include "tabulon/form_main.h"
+#include "tabulon/form_post.h"
 #include "tabulon/print_respondents.h"
 
 namespace tabulon {
@@ -18,7 +21,11 @@ Session::Session(forms::Host& h)
       formMain(h, *this),
       formOpenfile(h, openFile, owner),
       Status(h, progress, owner),
-      PrintSurvey([this] { return createPrintSurvey(*this); }) {
+      PrintSurvey([this] { return createPrintSurvey(*this); }),
+      ExportData([this] { return std::make_unique<tabulon::ExportData>(host, *this); }),
+      formPost([this] { return std::make_unique<tabulon::formPost>(host, *this); }),
+      analysis(*this, progress, Status),
+      data(*this, progress, Status) {
     owner.program = core::Program::Tabulon;
     owner.mainWindow = [this]() -> forms::Form* { return formMain.ifLoaded(); };
     progress.setMainMenus = [this](int16_t show) {
@@ -27,12 +34,22 @@ Session::Session(forms::Host& h)
     refreshSurveyCounts = [this] {
         if (auto* f = formMain.ifLoaded()) f->refreshSurveyCounts();
     };
+    data.windows.showBadRecordReport = [this](const std::string& caption, const std::string& text) {
+        this->host.msgBox(text, forms::MsgButtons::OK, forms::MsgIcon::None, caption);
+    };
+    data.windows.showPostOptions = [this](const PostOptionsRequest& request, int16_t& duplicateAction) {
+        return showPostOptions(*this, request, duplicateAction);
+    };
+    data.windows.endAnalysis = [this] { analysis.analysisKind = 0; };
+    connectDataCommands(*this);
     printLabels.assign(core::PrintLabelCount, std::string());
     sizeWorkTables(1);
 }
 
 Session::~Session() {
     // The windows go first: their handlers may still refer to the state.
+    formPost.destroy();
+    ExportData.destroy();
     PrintSurvey.destroy();
     Status.destroy();
     formOpenfile.destroy();
@@ -40,8 +57,8 @@ Session::~Session() {
 }
 
 void Session::setStartupDefaults() {
-    fieldDelimiter = "\t";
-    delimiterReplacement = "|";
+    data.fieldDelimiter = '\t';
+    data.delimiterReplacement = '|';
     files.close();
     webLoggedOn = 0;
     webUser.clear();
@@ -57,27 +74,27 @@ void Session::setStartupDefaults() {
     resetPrintMargins = -1;
     printFontName = "Arial";
     printFontIndex = 0;
-    percentOfEligible = 0;
-    topTwoSingle = topTwoRating = topTwoScroll = topTwoDual = 1;
-    matchWordBoundary = countMultipleInstances = sortKeywords = 1;
-    duplicateAction = 1;
+    analysis.percentOfEligible = 0;
+    analysis.topTwoSingle = analysis.topTwoRating = analysis.topTwoScroll = analysis.topTwoDual = 1;
+    analysis.matchWordBoundary = analysis.countMultipleInstances = sortKeywords = 1;
+    data.duplicateAction = 1;
     tdbBanner = buildTdbBanner();
 }
 
 void Session::sizeWorkTables(int n) {
     if (n < 0) n = 0;
     const std::size_t size = static_cast<std::size_t>(n) + 1;
-    categoryCounts.assign(size, 0);
-    rowLabelWidths.assign(size, 0);
-    questionKeywords.assign(size, std::string());
-    selectedQuestions.assign(size < 7 ? 7 : size, 0);
-    selectedAnswerValues.assign(size, 0);
+    analysis.categoryCounts.assign(size, 0);
+    analysis.rowLabelWidths.assign(size, 0);
+    analysis.questionKeywords.assign(size, std::string());
+    analysis.selectedQuestions.assign(size < 7 ? 7 : size, 0);
+    analysis.selectedAnswerValues.assign(size, 0);
 }
 
 void Session::closeSourceFiles() {
     sourceFile.close();
-    sourceTextFile.close();
-    sourceOpen = 0;
+    data.sourceFile.close();
+    data.sourceOpen = 0;
     sourceRdbFile.close();
     sourceRdbOpen = 0;
     sourceTdbFile.close();
@@ -87,7 +104,13 @@ void Session::closeSourceFiles() {
 void Session::closeAllFiles() {
     files.close();
     closeSourceFiles();
-    workFile.close();
+    data.workFile.close();
+}
+
+void Session::takeOpenFileChoice() {
+    data.fileChosen = openFile.fileChosen;
+    data.chosenFolder = openFile.chosenFolder;
+    data.chosenFileName = openFile.chosenFileName;
 }
 
 void start(Session& session) {

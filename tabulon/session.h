@@ -20,12 +20,16 @@
 #include "interview/printout/print_settings.h"
 #include "platform/files/files.h"
 #include "platform/forms/forms.h"
+#include "tabulon/analysis/analysis_state.h"
+#include "tabulon/respondent-data/respondent_data_state.h"
 
 namespace vantrel { class formPrintAnswers; }
 
 namespace tabulon {
 
 class formMain;
+class ExportData;
+class formPost;
 
 // Commands of the main window whose windows belong to the analysis and respondent-data parts of
 // the program. The main window checks each command's guard first and then calls the hook, when
@@ -76,19 +80,12 @@ struct Session : core::SurveySession {
     int16_t programPictureShown = 0;
     int16_t surveyPictureShown = 0;
 
-    // ---- work tables of the analysis and merge commands (entries 0..N) ----
-    std::vector<int16_t> categoryCounts, rowLabelWidths;
-    std::vector<std::string> questionKeywords;
-    std::vector<double> selectedQuestions;          // at least entries 0..6
-    std::vector<int32_t> selectedAnswerValues;
-    std::vector<std::string> keywords;
-    int16_t keywordCount = 0;
+    // ---- work tables of the merge commands (entries 0..N) ----
+    // The analysis work tables (categoryCounts, selectedQuestions, keywords, ...) live in
+    // `analysis`, the export and import settings in `data`.
     std::vector<int16_t> sourceQuestionTypes, sourceAnswerCounts;
-    int16_t selectedCount = 0;
 
     // ---- start-up defaults ----
-    std::string fieldDelimiter;
-    std::string delimiterReplacement;
     int16_t webLoggedOn = 0;
     std::string webUser, webPassword, webServer, cgiDirectory, postScript;
     int16_t graphPrintStyle = 0;
@@ -98,40 +95,29 @@ struct Session : core::SurveySession {
     std::string printFontName;
     int16_t printFontIndex = 0;
     float printFontSize = 0;
-    int16_t percentOfEligible = 0;
-    int16_t topTwoSingle = 1, topTwoRating = 1, topTwoScroll = 1, topTwoDual = 1;
-    int16_t matchWordBoundary = 1, countMultipleInstances = 1, sortKeywords = 1;
-    int16_t duplicateAction = 1;
+    int16_t sortKeywords = 1;
     std::string tdbBanner;              // 160 bytes written at the start of every new text store
     std::vector<std::string> printLabels;
 
     // ---- hand-over to the analysis and respondent-data windows ----
-    int16_t analysisKind = 0;           // 1 banner, 2 cross tab, 3 frequency, 5 ranking, 6 multi-field
     int16_t analysisOrigin = 0;         // 1 AnalOpen, 2 Analysis
     int16_t pickedQuestionCount = 0;
     int16_t verbatimOpenEnded = 0, verbatimComments = 0;
     int16_t printCurrentOnly = 0;
-    int16_t printDialogAccepted = 0;
-    std::string workPath;
-    int32_t exportFromRespondent = 0, exportToRespondent = 0, fromQuestion = 0, toQuestion = 0;
-    int16_t exportAccepted = 0;
-    std::string sourcePath;
     int16_t mergeFromMailDisk = 0, mergeConfirmed = 0;
     std::string lastDiskStamp = std::string(20, ' ');
     std::string jdbPath, targetPath;
     int16_t convertAccepted = 0;
     int16_t downloadKind = 0, downloadDone = 0, webOperation = 0;
     int16_t editArmed = 0;
+    int16_t postOptionsAccepted = 0;    // -1 when the repeated-sender dialog was left with OK
 
-    // ---- a merge or import source and the posting work file ----
+    // ---- a merge source (an import source and the posting work file are in `data`) ----
     files::RecordFile sourceFile;       // the merge source's survey definition
-    files::TextFile sourceTextFile;     // an import source (text export, postings)
-    int16_t sourceOpen = 0;
     files::ByteFile sourceRdbFile;
     int16_t sourceRdbOpen = 0;
     files::ByteFile sourceTdbFile;
     int16_t sourceTdbOpen = 0;
-    files::TextFile workFile;
 
     CommandHooks commands;
 
@@ -146,6 +132,18 @@ struct Session : core::SurveySession {
     forms::FormRef<core::formOpenfile> formOpenfile;
     forms::FormRef<core::Status> Status;
     forms::FormRef<vantrel::formPrintAnswers> PrintSurvey;   // print set-up of answered questionnaires
+    forms::FormRef<tabulon::ExportData> ExportData;          // export options
+    forms::FormRef<tabulon::formPost> formPost;              // repeated senders of a posting file
+
+    // ---- the analysis and respondent-data parts of the program ----
+    // The tabulation's settings and work tables: analysisKind, selectedQuestions, keywords, the
+    // top-two and keyword options, percentOfEligible, fromQuestion / toQuestion (also the printed
+    // question range) and printDialogAccepted.
+    AnalysisState analysis;
+    // Export, text and posting imports: workPath, the export ranges (the export's own question
+    // range, copied from the dialog), sourcePath, sourceOpen, the import and work files,
+    // fieldDelimiter, delimiterReplacement, duplicateAction and fileChosen of an import.
+    RespondentDataState data;
 
     // Sets the start-up defaults and builds tdbBanner.
     void setStartupDefaults();
@@ -155,6 +153,8 @@ struct Session : core::SurveySession {
     void closeSourceFiles();
     // Closes the survey's three files and the source's.
     void closeAllFiles();
+    // Hands the file-open dialog's choice (fileChosen, folder, name) to the import procedures.
+    void takeOpenFileChoice();
 };
 
 // The text-store header text of the analysis program: three lines ending in CR LF, 160 bytes.

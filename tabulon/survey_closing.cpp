@@ -30,13 +30,13 @@ void closeSurvey(Session& s) {
     s.tables.resize(1);
     s.answers.reset(1);
     s.sizeWorkTables(1);
-    s.selectedQuestions.assign(2, 0);
-    s.keywords.assign(2, std::string());
+    s.analysis.selectedQuestions.assign(2, 0);
+    s.analysis.keywords.assign(2, std::string());
     s.sourceQuestionTypes.assign(2, 0);
     s.sourceAnswerCounts.assign(2, 0);
 
     s.currentQuestion = 1;
-    s.keywordCount = 0;
+    s.analysis.keywordCount = 0;
     s.surveyPictureShown = 0;
 
     if (formMain* window = s.formMain.ifLoaded()) {

@@ -10,6 +10,9 @@
 #include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+#include <QBrush>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -250,6 +253,58 @@ void QtPrinter::drawText(const TextItem& item) {
     const QFontMetricsF fm(painter_->font(), printer_.get());
     painter_->drawText(QPointF(toDevice(item.x), toDevice(item.y) + fm.ascent()),
                        drawnText(item.text, isSymbolFont(item.font.name)));
+    if (printer_->printerState() == QPrinter::Error) printerError("the printer reported an error");
+}
+
+namespace {
+
+// A ForeColor value (red in the low byte, then green and blue).
+QColor colorOf(long c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
+}  // namespace
+
+void QtPrinter::drawShapeItem(const ShapeItem& shape) {
+    if (!painter_) printerError("no document is open");
+    const auto& pts = shape.points;
+    for (const auto& [x, y] : pts)
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+    const std::size_t needed = shape.kind == ShapeItem::Kind::Polygon ? 3 : 2;
+    if (pts.size() < needed) return;
+
+    QPen pen(colorOf(shape.lineColor));
+    pen.setWidthF(std::max(1.0, toDevice(15)));   // one screen pixel wide
+    painter_->save();
+    painter_->setRenderHint(QPainter::Antialiasing, true);
+    painter_->setPen(pen);
+    painter_->setBrush(shape.fillColor < 0 ? QBrush(Qt::NoBrush) : QBrush(colorOf(shape.fillColor)));
+    auto at = [this](const std::pair<double, double>& p) { return QPointF(toDevice(p.first), toDevice(p.second)); };
+    // The bounding box of two corners given in any order.
+    const QRectF box = QRectF(at(pts[0]), at(pts[1])).normalized();
+    // Qt counts angles in sixteenths of a degree, counter-clockwise from three o'clock, as here.
+    auto sixteenths = [](double degrees) {
+        const double v = std::fmod(degrees, 360.0 * 4) * 16.0;
+        return static_cast<int>(std::lround(v));
+    };
+    switch (shape.kind) {
+        case ShapeItem::Kind::Line: painter_->drawLine(at(pts[0]), at(pts[1])); break;
+        case ShapeItem::Kind::Rectangle: painter_->drawRect(box); break;
+        case ShapeItem::Kind::Ellipse: painter_->drawEllipse(box); break;
+        case ShapeItem::Kind::Pie: {
+            if (!std::isfinite(shape.startAngle) || !std::isfinite(shape.spanAngle)) break;
+            const double span = std::clamp(shape.spanAngle, -360.0, 360.0);
+            painter_->drawPie(box, sixteenths(shape.startAngle), sixteenths(span));
+            break;
+        }
+        case ShapeItem::Kind::Polygon: {
+            QPolygonF polygon;
+            for (const auto& p : pts) polygon << at(p);
+            painter_->drawPolygon(polygon);
+            break;
+        }
+    }
+    painter_->restore();
     if (printer_->printerState() == QPrinter::Error) printerError("the printer reported an error");
 }
 

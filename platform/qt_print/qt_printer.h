@@ -59,6 +59,9 @@ protected:
     double lineHeight(const FontState& font) override;
     void beginDocument() override;
     void drawText(const TextItem& item) override;
+    // Chart shapes: thin outline in the line colour, filled when a fill colour is given. A shape
+    // without the points its kind needs, or with a coordinate that is not a number, is skipped.
+    void drawShapeItem(const ShapeItem& shape) override;
     void beginNewPage() override;
     void finishDocument() override;
     void discardDocument() noexcept override;

@@ -15,7 +15,9 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "quillmark/design_program.h"
+#include "quillmark/editor/form_question_editor.h"
 #include "quillmark/form_main.h"
+#include "quillmark/qt_editor_embedding.h"
 
 namespace {
 
@@ -72,8 +74,10 @@ TEST(QuillmarkWindowTest, StartsOnTheDemoSurveyWithItsCaptionSizeAndMenus) {
         program.commandLine = sdb;
         program.programFolder = folder;
         program.commands.endProgram = [&host] { host.quit(); };
+        program.commands.editorShown = [&host, &program] { quillmark::embedEditorWindow(host, program); };
         auto& m = program.formMain.get();
         m.show();
+        program.placeEditor();
         QCoreApplication::processEvents();
         ASSERT_EQ(program.sdbOpen, -1);
         qtui::FormWindow* w = host.windowOf(m);
@@ -95,6 +99,17 @@ TEST(QuillmarkWindowTest, StartsOnTheDemoSurveyWithItsCaptionSizeAndMenus) {
         EXPECT_FALSE(w->actionOf(m.menuOpenSurvey)->isEnabled());
         EXPECT_TRUE(w->actionOf(m.menuCloseSurvey)->isEnabled());
         EXPECT_EQ(m.labelQNumberTotal.caption(), "9");
+        // The question editor fills the main window's inner area, inside the window itself.
+        auto& e = program.editor.formQuestionEditor.get();
+        qtui::FormWindow* ew = host.windowOf(e);
+        ASSERT_NE(ew, nullptr);
+        EXPECT_EQ(ew->parentWidget(), w->client());
+        EXPECT_TRUE(ew->isVisibleTo(w));
+        EXPECT_EQ(ew->geometry(), w->client()->rect());
+        QWidget* add = host.widgetOf(e.buttonAddQuestion);
+        ASSERT_NE(add, nullptr);
+        EXPECT_TRUE(add->isVisibleTo(w));
+        EXPECT_EQ(e.labelQNumberShow.caption(), "1");
         saveScreenshot(w, "quillmark_main_survey");
 
         // Closed again: the start frame and only the menus of the no-survey state.
@@ -103,6 +118,7 @@ TEST(QuillmarkWindowTest, StartsOnTheDemoSurveyWithItsCaptionSizeAndMenus) {
         EXPECT_EQ(w->windowTitle().toStdString(), "Quillmark Enterprise Edition");
         EXPECT_FALSE(w->actionOf(m.menuEdit)->isVisible());
         EXPECT_TRUE(w->actionOf(m.menuOpenSurvey)->isEnabled());
+        EXPECT_FALSE(e.visible());
         saveScreenshot(w, "quillmark_main_closed");
         host.closeWindows();
     }

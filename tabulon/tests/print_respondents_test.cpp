@@ -52,7 +52,7 @@ TEST_F(PrintRespondentsTest, EveryRespondentIsADocumentOfItsOwn) {
     ASSERT_TRUE(m.menuPrintRespondents.choose());
 
     EXPECT_EQ(dialogCaption, "Print Respondents");
-    EXPECT_EQ(session->printDialogAccepted, -1);
+    EXPECT_EQ(session->analysis.printDialogAccepted, -1);
     EXPECT_EQ(topLines, (std::vector<std::string>{"Respondent : 1", "Respondent : 2", "Respondent : 3"}));
     EXPECT_TRUE(menusHiddenWhilePrinting);
     ASSERT_EQ(printer().documents().size(), 3u);
@@ -83,7 +83,7 @@ TEST_F(PrintRespondentsTest, CancelledDialogPrintsNothing) {
     auto& m = openSmall(2);
     host.onModal<vantrel::formPrintAnswers>([](vantrel::formPrintAnswers& f) { f.buttonCancel.click(); });
     ASSERT_TRUE(m.menuPrintRespondents.choose());
-    EXPECT_EQ(session->printDialogAccepted, 0);
+    EXPECT_EQ(session->analysis.printDialogAccepted, 0);
     EXPECT_TRUE(printer().documents().empty());
     EXPECT_FALSE(session->Status.isLoaded());
     EXPECT_TRUE(surveyMenusShown(m));

@@ -49,8 +49,8 @@ TEST_F(TabulonTest, StartWithoutCommandLineSetsDefaultsAndWaitsWithoutASurvey) {
 
     const auto& s = *session;
     EXPECT_FALSE(s.sdbOpen());
-    EXPECT_EQ(s.fieldDelimiter, "\t");
-    EXPECT_EQ(s.delimiterReplacement, "|");
+    EXPECT_EQ(s.data.fieldDelimiter, '\t');
+    EXPECT_EQ(s.data.delimiterReplacement, '|');
     EXPECT_EQ(s.webLoggedOn, 0);
     EXPECT_EQ(s.webUser, "");
     EXPECT_EQ(s.webPassword, "");
@@ -65,9 +65,10 @@ TEST_F(TabulonTest, StartWithoutCommandLineSetsDefaultsAndWaitsWithoutASurvey) {
     EXPECT_EQ(s.resetPrintMargins, -1);
     EXPECT_EQ(s.printFontName, "Arial");
     EXPECT_EQ(s.printFontIndex, 0);
-    EXPECT_EQ(s.percentOfEligible, 0);
-    for (int16_t v : {s.topTwoSingle, s.topTwoRating, s.topTwoScroll, s.topTwoDual, s.matchWordBoundary,
-                      s.countMultipleInstances, s.sortKeywords, s.duplicateAction})
+    EXPECT_EQ(s.analysis.percentOfEligible, 0);
+    for (int16_t v : {s.analysis.topTwoSingle, s.analysis.topTwoRating, s.analysis.topTwoScroll, s.analysis.topTwoDual,
+                      s.analysis.matchWordBoundary, s.analysis.countMultipleInstances, s.sortKeywords,
+                      s.data.duplicateAction})
         EXPECT_EQ(v, 1);
 }
 
@@ -212,7 +213,7 @@ TEST_F(TabulonTest, AnalysisCommandHandsOverWithItsKind) {
     auto& m = startWith(path);
     std::vector<int16_t> kinds;
     session->commands.fixedChoiceAnalysis = [&] {
-        kinds.push_back(session->analysisKind);
+        kinds.push_back(session->analysis.analysisKind);
         EXPECT_EQ(session->analysisSource, 1);
         EXPECT_EQ(session->analysisOrigin, 2);
         EXPECT_EQ(session->pickedQuestionCount, 0);
@@ -228,7 +229,7 @@ TEST_F(TabulonTest, ExitClosesEverySurveyAndSourceFile) {
     const std::string source = writeSurvey(smallSurvey(1), "Source");
     auto& m = startWith(path);
     session->sourceFile.open(source, core::SurveyRecordLength);
-    session->sourceOpen = -1;
+    session->data.sourceOpen = -1;
     session->sourceRdbFile.open(core::siblingPath(source, ".rdb"));
     session->sourceRdbOpen = -1;
     session->sourceTdbFile.open(core::siblingPath(source, ".tdb"));

@@ -32,10 +32,10 @@ TEST_F(TabulonTest, CloseReturnsToTheNoSurveyStateAndClosesTheMergeSource) {
     const std::string source = writeSurvey(smallSurvey(1), "Source");
     auto& m = startWith(path);
     session->sourceFile.open(source, core::SurveyRecordLength);
-    session->sourceOpen = -1;
+    session->data.sourceOpen = -1;
     session->sourceRdbFile.open(core::siblingPath(source, ".rdb"));
     session->sourceRdbOpen = -1;
-    session->keywordCount = 4;
+    session->analysis.keywordCount = 4;
     session->currentQuestion = 3;
     const std::string before = readBytes(path);
 
@@ -43,7 +43,7 @@ TEST_F(TabulonTest, CloseReturnsToTheNoSurveyStateAndClosesTheMergeSource) {
     auto& s = *session;
     EXPECT_FALSE(s.sdbOpen() || s.rdbOpen() || s.tdbOpen());
     EXPECT_FALSE(s.sourceFile.isOpen() || s.sourceRdbFile.isOpen());
-    EXPECT_EQ(s.sourceOpen, 0);
+    EXPECT_EQ(s.data.sourceOpen, 0);
     EXPECT_EQ(s.sourceRdbOpen, 0);
     EXPECT_FALSE(files::isHeldOpen(path));
     EXPECT_FALSE(files::isHeldOpen(source));
@@ -62,9 +62,9 @@ TEST_F(TabulonTest, CloseReturnsToTheNoSurveyStateAndClosesTheMergeSource) {
     EXPECT_EQ(s.tables.questionLabels.size(), 2u);
     EXPECT_EQ(s.answers.chosenAnswers.size(), 2u);
     EXPECT_EQ(s.answers.verbatimTexts.size(), 2u);
-    EXPECT_EQ(s.selectedQuestions.size(), 2u);
-    EXPECT_EQ(s.keywords.size(), 2u);
-    EXPECT_EQ(s.keywordCount, 0);
+    EXPECT_EQ(s.analysis.selectedQuestions.size(), 2u);
+    EXPECT_EQ(s.analysis.keywords.size(), 2u);
+    EXPECT_EQ(s.analysis.keywordCount, 0);
     EXPECT_EQ(s.currentQuestion, 1);
     EXPECT_EQ(readBytes(path), before);   // close writes nothing
 

@@ -91,8 +91,8 @@ TEST_F(TabulonTest, GoodSurveyOpensThroughTheMenuWithItsCountsTablesAndMenus) {
     EXPECT_EQ(s.tables.questionLabels, (std::vector<std::string>{"", "1 - COLOUR", "2 - REMARKS", "3 - SERVICE"}));
     EXPECT_EQ(s.answers.verbatimTexts, std::vector<std::string>(4));
     EXPECT_EQ(s.answers.chosenAnswers.size(), 4u);
-    EXPECT_EQ(s.selectedQuestions.size(), 7u);
-    EXPECT_EQ(s.categoryCounts.size(), 4u);
+    EXPECT_EQ(s.analysis.selectedQuestions.size(), 7u);
+    EXPECT_EQ(s.analysis.categoryCounts.size(), 4u);
     EXPECT_EQ(s.responseRecordLength(), 26 + 8 * 3);
     EXPECT_EQ(s.lastRespondent(), 2);
     EXPECT_EQ(s.openFile.fileChosen, 0);
@@ -300,7 +300,7 @@ TEST_F(TabulonTest, SurveyWithoutQuestionsOpens) {
     EXPECT_EQ(m.labelQuestionCount.caption(), "0 Questions");
     EXPECT_EQ(session->tables.questionTypes.size(), 1u);
     EXPECT_EQ(session->tables.questionLabels.size(), 1u);
-    EXPECT_EQ(session->selectedQuestions.size(), 7u);
+    EXPECT_EQ(session->analysis.selectedQuestions.size(), 7u);
     EXPECT_EQ(session->responseRecordLength(), 26);
 }
 

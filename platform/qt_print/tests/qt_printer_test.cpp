@@ -1,5 +1,6 @@
 // The Qt printer writing real PDF files, read back with pdftotext.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -51,6 +54,43 @@ int pageCount(const QString& pdf) {
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
         if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
     return -1;
+}
+
+// Page `page` of a PDF rendered in grey at `dpi` by pdftoppm; empty when it cannot be rendered.
+struct GreyPage {
+    int width = 0, height = 0;
+    QByteArray pixels;
+    // The grey value at a position in twips from the sheet's top left (255 white).
+    int at(double xTwips, double yTwips, int dpi) const {
+        const int x = static_cast<int>(xTwips * dpi / 1440), y = static_cast<int>(yTwips * dpi / 1440);
+        if (x < 0 || y < 0 || x >= width || y >= height) return -1;
+        return static_cast<unsigned char>(pixels[y * width + x]);
+    }
+};
+
+GreyPage renderGrey(const QString& pdf, int page, int dpi) {
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
+                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                         QString::number(page), pdf});
+    GreyPage g;
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return g;
+    const QByteArray out = p.readAllStandardOutput();
+    // A binary PGM: "P5", width, height, maximum, one whitespace byte, then the pixels.
+    QList<QByteArray> fields;
+    qsizetype i = 0;
+    while (fields.size() < 4 && i < out.size()) {
+        while (i < out.size() && std::isspace(static_cast<unsigned char>(out[i]))) ++i;
+        const qsizetype start = i;
+        while (i < out.size() && !std::isspace(static_cast<unsigned char>(out[i]))) ++i;
+        fields << out.mid(start, i - start);
+    }
+    if (fields.size() < 4 || fields[0] != "P5") return g;
+    g.width = fields[1].toInt();
+    g.height = fields[2].toInt();
+    g.pixels = out.mid(i + 1);
+    if (g.pixels.size() < static_cast<qsizetype>(g.width) * g.height) g = GreyPage{};
+    return g;
 }
 
 class QtPrinterPdf : public ::testing::Test {
@@ -145,6 +185,92 @@ TEST_F(QtPrinterPdf, UnwritableOrMissingDestinationRaises482) {
     p.printLine("x");
     p.endDoc();
     EXPECT_TRUE(QFileInfo::exists(path("ok.pdf")));
+}
+
+TEST_F(QtPrinterPdf, ChartShapesAreDrawnOnTheirPages) {
+    QtPrinter p(pdfOnly());
+    const QString out = path("chart.pdf");
+    p.setPdfPath(out);
+    using Kind = ShapeItem::Kind;
+    auto shape = [](Kind kind, std::vector<std::pair<double, double>> points, long fill = -1) {
+        ShapeItem s;
+        s.kind = kind;
+        s.points = std::move(points);
+        s.fillColor = fill;
+        return s;
+    };
+    const long black = 0, red = 0x0000FF;
+    // A bar chart: axes, a black bar drawn with its corners in reverse order, a red bar.
+    p.print("Chart");
+    p.drawShape(shape(Kind::Line, {{1440, 8640}, {10800, 8640}}));
+    p.drawShape(shape(Kind::Line, {{1440, 1440}, {1440, 8640}}));
+    p.drawShape(shape(Kind::Rectangle, {{4320, 8640}, {2160, 2880}}, black));
+    p.drawShape(shape(Kind::Rectangle, {{5040, 4320}, {7200, 8640}}, red));
+    // Things a chart must never die on: too few points, a coordinate that is no number, angles
+    // of many turns.
+    p.drawShape(shape(Kind::Polygon, {{0, 0}, {100, 100}}, black));
+    p.drawShape(shape(Kind::Line, {{0, 0}}));
+    p.drawShape(shape(Kind::Ellipse, {{std::nan(""), 0}, {100, 100}}, black));
+    ShapeItem wild = shape(Kind::Pie, {{0, 0}, {720, 720}});
+    wild.startAngle = 1e12;
+    wild.spanAngle = -1e12;
+    p.drawShape(wild);
+    // A pie chart on the second page: a filled quarter, the rest outlined, a polygon and an ellipse.
+    p.newPage();
+    ShapeItem quarter = shape(Kind::Pie, {{1440, 1440}, {7200, 7200}}, black);
+    quarter.startAngle = 0;
+    quarter.spanAngle = 90;
+    p.drawShape(quarter);
+    ShapeItem rest = shape(Kind::Pie, {{1440, 1440}, {7200, 7200}});
+    rest.startAngle = 90;
+    rest.spanAngle = 270;
+    p.drawShape(rest);
+    p.drawShape(shape(Kind::Polygon, {{1440, 10080}, {4320, 10080}, {2880, 12960}}, black));
+    p.drawShape(shape(Kind::Ellipse, {{7200, 10080}, {10080, 12960}}, black));
+    EXPECT_EQ(errorOf([&] { p.endDoc(); }), 0);
+    ASSERT_TRUE(QFileInfo::exists(out));
+    EXPECT_EQ(pageCount(out), 2);
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "pdftoppm missing";
+    const int dpi = 36;
+    struct Spot {
+        int page;
+        double x, y;
+        bool dark;
+        const char* what;
+    };
+    const std::vector<Spot> spots = {
+        {1, 3240, 5760, true, "inside the black bar"},
+        {1, 6120, 6480, true, "inside the red bar (grey, not white)"},
+        {1, 9000, 5760, false, "beside the bars"},
+        {2, 5760, 2880, true, "inside the filled quarter (upper right)"},
+        {2, 2880, 5760, false, "inside the outlined rest (lower left)"},
+        {2, 2880, 11160, true, "inside the triangle"},
+        {2, 8640, 11520, true, "inside the ellipse"},
+        {2, 11000, 15000, false, "the empty corner"},
+    };
+    for (int page : {1, 2}) {
+        const GreyPage g = renderGrey(out, page, dpi);
+        ASSERT_GT(g.width, 0) << "page " << page << " could not be rendered";
+        for (const Spot& s : spots) {
+            if (s.page != page) continue;
+            const int grey = g.at(s.x, s.y, dpi);
+            if (s.dark) EXPECT_LT(grey, 200) << s.what;
+            else EXPECT_GT(grey, 240) << s.what;
+        }
+    }
+}
+
+TEST_F(QtPrinterPdf, ShapeWithoutAnOpenDocumentStartsOne) {
+    QtPrinter p(pdfOnly());
+    const QString out = path("shape-only.pdf");
+    p.setPdfPath(out);
+    ShapeItem line;
+    line.points = {{0, 0}, {1440, 1440}};
+    EXPECT_EQ(errorOf([&] { p.drawShape(line); }), 0);
+    EXPECT_TRUE(p.documentOpen());
+    EXPECT_EQ(errorOf([&] { p.endDoc(); }), 0);
+    EXPECT_EQ(pageCount(out), 1);
 }
 
 TEST(QtPrinterPage, PdfIsALetterSheetWithoutBand) {

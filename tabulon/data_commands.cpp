@@ -1,0 +1,119 @@
+#include "tabulon/data_commands.h"
+
+#include <string>
+
+#include "core/survey_definition.h"
+#include "tabulon/export_data.h"
+#include "tabulon/respondent-data/posting_import.h"
+#include "tabulon/respondent-data/tab_export.h"
+#include "tabulon/respondent-data/tab_import.h"
+
+namespace tabulon {
+
+namespace {
+
+// Shows the file-open dialog with `caption` and `pattern` (also typed into its name box and fully
+// selected), unloads it and hands the choice to the import procedures.
+void chooseImportFile(Session& s, const std::string& caption, const std::string& pattern) {
+    {
+        auto& dialog = s.formOpenfile.get();
+        dialog.setCaption(caption);
+        dialog.FileListBox.setPattern(pattern);
+        dialog.TextBox.setText(pattern);
+        dialog.TextBox.selectAll();
+    }
+    s.formOpenfile->showModal();
+    s.formOpenfile.unload();
+    s.takeOpenFileChoice();
+}
+
+void hideSurveyMenus(Session& s) {
+    if (s.progress.setMainMenus) s.progress.setMainMenus(0);
+}
+
+}  // namespace
+
+void exportSurveyData(Session& s) {
+    RespondentDataState& d = s.data;
+    s.host.setPointer(forms::Pointer::Hourglass);
+    d.workPath = core::siblingPath(s.sdbPath, ".exp");
+    d.exportFromRespondent = 1;
+    d.exportToRespondent = s.lastRespondent();
+    d.fromQuestion = 1;
+    d.toQuestion = s.surveyHeader.questionCount;
+    {
+        ExportData& dialog = s.ExportData.get();
+        dialog.textBoxPrntstart.setText(std::to_string(d.exportFromRespondent));
+        dialog.textBoxPrntstop.setText(std::to_string(d.exportToRespondent));
+        dialog.textBoxQuestionStart.setText(std::to_string(d.fromQuestion));
+        dialog.textBoxQuestionStop.setText(std::to_string(d.toQuestion));
+    }
+    do {
+        s.ExportData->showModal();
+        s.ExportData.unload();
+        s.host.doEvents();
+        if (d.exportAccepted != -1) break;
+        // The program has one question range: the analysis and print commands see the export's.
+        s.analysis.fromQuestion = d.fromQuestion;
+        s.analysis.toQuestion = d.toQuestion;
+        s.reshowDialog = 0;
+        exportResponses(d);
+        s.Status.unload();
+    } while (s.reshowDialog == -1);
+    s.reshowDialog = 0;
+    s.host.setPointer(forms::Pointer::Default);
+}
+
+void importTextResponses(Session& s) {
+    RespondentDataState& d = s.data;
+    s.host.setPointer(forms::Pointer::Hourglass);
+    chooseImportFile(s, "Import ASCII Response Data", "*.exp");
+    if (d.fileChosen == -1) {
+        s.host.setPointer(forms::Pointer::Hourglass);
+        hideSurveyMenus(s);
+        core::Status& status = s.Status.get();
+        status.setCaption("Import: " + d.chosenFolder + d.chosenFileName);
+        status.labelProcessingStatus.setCaption("Completion Status");
+        status.labelProcessingTopCat.setCaption("Verifying Responses at Record:");
+        status.buttonCancelPrint.setVisible(false);
+        status.labelProcessingTopCat.setVisible(true);
+        status.labelProcessingSubCat.setVisible(true);
+        status.labelProcessingQuestion.setVisible(false);
+        status.beginWork();
+        importASCIIResponses(d);
+    }
+    if (d.sourceOpen == -1) {
+        d.sourceFile.close();
+        d.sourceOpen = 0;
+        s.Status.unload();
+    }
+    s.host.setPointer(forms::Pointer::Arrow);
+}
+
+void importPostingFile(Session& s) {
+    chooseImportFile(s, "Import POST Response Data", "*.pos");
+    s.data.sourcePath = s.data.chosenFolder + s.data.chosenFileName;
+    doImportPostings(s);
+}
+
+void doImportPostings(Session& s) {
+    RespondentDataState& d = s.data;
+    if (d.fileChosen == -1) {
+        s.host.setPointer(forms::Pointer::Hourglass);
+        hideSurveyMenus(s);
+        parsePostingFile(d);
+        if (d.sourceOpen == -1) {
+            d.closeImportFiles();   // the source and the work file; clears sourceOpen
+            s.Status.unload();
+        }
+    }
+    s.host.setPointer(forms::Pointer::Arrow);
+}
+
+void connectDataCommands(Session& s) {
+    s.commands.exportResponses = [&s] { exportSurveyData(s); };
+    s.commands.importText = [&s] { importTextResponses(s); };
+    s.commands.importPostings = [&s] { importPostingFile(s); };
+}
+
+}  // namespace tabulon

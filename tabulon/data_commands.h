@@ -1,0 +1,27 @@
+#pragma once
+// The main window's respondent-data commands: Export > Respondent's Answers (the export options
+// dialog, then the export), Import > A TAB Delimited ASCII File and the posting imports. Each one
+// sets what the export and import procedures read (Session::data) and hands over to them.
+#include "tabulon/session.h"
+
+namespace tabulon {
+
+// Export > "&Respondent's Answers": presets the file name and ranges, shows ExportData and
+// exports while the dialog is confirmed; an illegal file name shows the dialog again.
+void exportSurveyData(Session& s);
+
+// Import > "A TAB Delimited &ASCII File": the file-open dialog for "*.exp", then the import with
+// the progress window.
+void importTextResponses(Session& s);
+
+// Import > "Process &Postings": the file-open dialog for "*.pos", then doImportPostings.
+void importPostingFile(Session& s);
+
+// Imports the posting file at data.sourcePath when data.fileChosen is set, then closes what the
+// import left open. Shared by the posting import and the download of a posting file.
+void doImportPostings(Session& s);
+
+// Sets the main window's command hooks of the commands above.
+void connectDataCommands(Session& s);
+
+}  // namespace tabulon

@@ -1,0 +1,315 @@
+#include "tabulon/respondent-data/jdb_conversion.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "core/file_error.h"
+#include "core/response_file.h"
+#include "core/survey_definition.h"
+#include "platform/basic/basic.h"
+#include "platform/files/files.h"
+
+namespace tabulon {
+
+namespace {
+
+constexpr std::size_t RecordLength = core::SurveyRecordLength;
+constexpr std::size_t TextStart = 68;
+constexpr int32_t MaxQuestions = 32767;
+
+std::string fullRecord(std::string_view record) {
+    std::string r(record.substr(0, std::min(record.size(), RecordLength)));
+    r.resize(RecordLength, '\0');
+    return r;
+}
+
+void swapPairs(std::string& r, std::size_t from, std::size_t pairs) {
+    for (std::size_t i = 0; i < pairs; ++i) std::swap(r[from + 2 * i], r[from + 2 * i + 1]);
+}
+
+void reverseRange(std::string& r, std::size_t from, std::size_t count) {
+    std::reverse(r.begin() + static_cast<std::ptrdiff_t>(from), r.begin() + static_cast<std::ptrdiff_t>(from + count));
+}
+
+std::string nameWithoutFolder(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The work file the conversion writes before it replaces the target.
+std::string workFileFor(const std::string& target) { return target + ".converting"; }
+
+void removeQuietly(const std::string& path) {
+    try {
+        if (files::exists(path)) files::kill(path);
+    } catch (const basic::BasicError&) {
+    }
+}
+
+// Shows the file-error dialog for an error met while copying (an unknown number as a general
+// message), the way the other respondent-data commands report a failed read or write.
+void reportFileError(JavaConversionState& s, const basic::BasicError& e) {
+    forms::Host& host = s.survey.host;
+    host.pointerDefault();
+    if (core::showFileError(host, e.number(), core::Program::Tabulon, &s.survey.reshowDialog) ==
+        core::FileErrorUnknown)
+        host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
+                    "Error Message");
+}
+
+void refuse(JavaConversionState& s, const std::string& problem) {
+    s.lastProblem = problem;
+    s.survey.host.pointerDefault();
+    s.survey.host.msgBox("The file " + nameWithoutFolder(s.jdbPath) + " cannot be converted: " + problem + ".",
+                         forms::MsgButtons::OK, forms::MsgIcon::Exclamation, ConversionTitle);
+}
+
+// Runs one file step of the target check: the file-error dialog at its first failure; Retry runs
+// it again, except after a bad file name, which sends the user back to the dialog.
+bool runChecked(JavaConversionState& s, const std::function<void()>& step) {
+    forms::Host& host = s.survey.host;
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const basic::BasicError& e) {
+            host.pointerDefault();
+            const int16_t answer =
+                core::showFileError(host, e.number(), core::Program::Tabulon, &s.survey.reshowDialog);
+            if (answer == core::FileErrorUnknown)
+                host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
+                            "Error Message");
+            if (answer != core::FileErrorRetry || e.number() == basic::err::BadFileName) return false;
+        }
+    }
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    return !a.empty() && !b.empty() && files::resolveCase(a) == files::resolveCase(b);
+}
+
+// The respondent count of an existing survey definition, or -1 when it cannot be read as one.
+int32_t storedRespondentCount(const std::string& sdb) {
+    try {
+        files::ByteFile f;
+        f.open(sdb, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+        const std::string record = f.read(1, RecordLength);
+        f.close();
+        const core::SurveyHeader header = core::SurveyHeader::decode(fullRecord(record));
+        if (!core::isAcceptedFormat(header)) return -1;
+        return header.respondentCount;
+    } catch (const basic::BasicError&) {
+        return -1;
+    }
+}
+
+void writeTextStore(const std::string& tdb) {
+    files::ByteFile f;
+    f.open(tdb, files::Share::Shared);
+    f.write(1, core::tdbHeaderText(core::Program::Tabulon));
+    f.close();
+}
+
+}  // namespace
+
+std::string sdbHeaderRecord(std::string_view jdbRecord) {
+    std::string r = fullRecord(jdbRecord);
+    swapPairs(r, 0, 1);          // fileMark
+    reverseRange(r, 2, 4);       // formatVersion
+    swapPairs(r, 6, 1);          // questionCount
+    std::fill(r.begin() + 8, r.begin() + 12, '\0');   // respondentCount: the new survey has none
+    swapPairs(r, 72, 13);        // the option words
+    std::replace(r.begin() + 98, r.begin() + 108, '\0', ' ');   // accessCode
+    return r;
+}
+
+std::string sdbQuestionRecord(std::string_view jdbRecord) {
+    const std::string in = fullRecord(jdbRecord);
+    std::string r = in;
+    swapPairs(r, 32, 6);         // questionType .. fieldType
+    reverseRange(r, 44, 8);      // mustEqualTotal
+    reverseRange(r, 52, 8);      // maxValue
+    reverseRange(r, 60, 8);      // minValue
+    // The text block gets its CRs back; the writer's trailing blanks make the room for them.
+    std::size_t o = TextStart;
+    for (std::size_t i = TextStart; i < RecordLength && o < RecordLength; ++i) {
+        if (in[i] == '\n') {
+            r[o] = '\r';
+            if (o + 1 < RecordLength) r[o + 1] = '\n';
+            o += 2;
+        } else {
+            r[o++] = in[i];
+        }
+    }
+    return r;
+}
+
+int32_t jdbQuestionCount(std::string_view jdbHeader) {
+    if (jdbHeader.size() < 8) return 0;
+    return static_cast<unsigned char>(jdbHeader[6]) * 256 + static_cast<unsigned char>(jdbHeader[7]);
+}
+
+std::string checkJdbHeader(std::string_view jdbHeader, long long fileLength) {
+    if (fileLength < static_cast<long long>(RecordLength) || jdbHeader.size() < RecordLength)
+        return "it is too short to hold a survey header";
+    const core::SurveyHeader header = core::SurveyHeader::decode(sdbHeaderRecord(jdbHeader));
+    if (!core::isAcceptedFormat(header)) return "it is not a Java survey file of this format";
+    const int32_t count = jdbQuestionCount(jdbHeader);
+    if (count > MaxQuestions) return "its question count " + std::to_string(count) + " is out of range";
+    if (fileLength < static_cast<long long>(RecordLength) * (count + 1))
+        return "it is shorter than its " + std::to_string(count) + " questions need";
+    return {};
+}
+
+std::string surveyDefinitionName(std::string_view typed) {
+    std::string name(typed);
+    const auto slash = name.find_last_of('/');
+    const auto dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
+    if (dot == std::string::npos) return name + ".sdb";
+    name += "   ";
+    name.replace(dot, 4, ".sdb");
+    const auto last = name.find_last_not_of(' ');
+    return last == std::string::npos ? std::string() : name.substr(0, last + 1);
+}
+
+void prepareConversionTarget(JavaConversionState& s) {
+    forms::Host& host = s.survey.host;
+    s.convertAccepted = 0;
+    s.replaceExisting = false;
+    const std::string target = s.targetPath;
+    const std::string rdb = core::siblingPath(target, ".rdb");
+    const std::string tdb = core::siblingPath(target, ".tdb");
+
+    // The open survey, or a survey held open elsewhere, cannot be replaced under its users.
+    bool inUse = false;
+    if (!runChecked(s, [&] {
+            inUse = sameFile(target, s.survey.files.surveyPath) || sameFile(target, s.jdbPath) ||
+                    files::isHeldOpen(target) || files::isHeldOpen(rdb) || files::isHeldOpen(tdb);
+        }))
+        return;
+    if (inUse) {
+        host.pointerDefault();
+        host.msgBox("The survey " + nameWithoutFolder(target) +
+                        " is open or in use and cannot be replaced.\r\nPlease choose another file name.",
+                    forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "File Information");
+        return;
+    }
+
+    std::string listed;
+    if (!runChecked(s, [&] { listed = files::dir(target); })) return;
+    if (!listed.empty()) {
+        host.pointerDefault();
+        const int32_t responses = storedRespondentCount(target);
+        std::string text = "File Already Exists : " + nameWithoutFolder(listed) + " Overwrite it?";
+        text += "\r\n\r\nThe survey's definition, its response file";
+        if (responses >= 0) text += " (" + std::to_string(responses) + " responses)";
+        text += " and its text store will be replaced when the conversion is complete.";
+        if (host.msgBox(text, forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information") !=
+            forms::MsgResult::Yes)
+            return;
+        s.replaceExisting = true;
+    }
+    s.targetPath = target;
+    s.convertAccepted = -1;
+}
+
+bool convertJDBToSDB(JavaConversionState& s) {
+    forms::Host& host = s.survey.host;
+    host.pointerHourglass();
+    s.lastProblem.clear();
+    s.sdbPath = s.targetPath;
+    const std::string target = s.targetPath;
+    const std::string work = workFileFor(target);
+
+    files::ByteFile out, in;
+    bool created = false;
+    const auto discard = [&] {
+        try { out.close(); } catch (const basic::BasicError&) {}
+        try { in.close(); } catch (const basic::BasicError&) {}
+        if (created) removeQuietly(work);
+        host.pointerDefault();
+        return false;
+    };
+
+    core::RetryScope retry(host, 20, core::Program::Tabulon, &s.survey.reshowDialog);
+    if (!retry.run([&] {
+            if (files::exists(work)) files::kill(work);   // left by an interrupted run
+            out.open(work, files::Share::Exclusive);
+            created = true;
+        }) ||
+        !retry.run([&] { in.open(s.jdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly); }))
+        return discard();
+
+    bool cancelled = false;
+    try {
+        const std::string header = in.read(1, RecordLength);
+        const std::string problem = checkJdbHeader(header, in.length());
+        if (!problem.empty()) {
+            discard();
+            refuse(s, problem);
+            return false;
+        }
+
+        core::Status& status = s.Status.get();
+        status.setCaption("Generate SDB Survey File");
+        status.labelProcessingStatus.setCaption("Creating Survey File");
+        status.labelProcessingTopCat.setCaption("Formatting Survey Header");
+        status.labelProcessingTopCat.setVisible(true);
+        status.buttonCancelPrint.setVisible(true);
+        host.doEvents();
+        status.beginWork();
+        host.doEvents();
+
+        out.write(1, sdbHeaderRecord(header));
+        if (core::Status* shown = s.Status.ifLoaded()) shown->labelProcessingStatus.setCaption("Formatting Question");
+        const int32_t count = jdbQuestionCount(header);
+        for (int32_t q = 1; q <= count; ++q) {
+            host.doEvents();
+            if (core::Status* shown = s.Status.ifLoaded())
+                shown->labelProcessingTopCat.setCaption("Number " + std::to_string(q));
+            host.doEvents();
+            if (s.progress.cancelRequested == -1) {
+                cancelled = true;
+                break;
+            }
+            const long long position = static_cast<long long>(RecordLength) * q + 1;
+            const std::string record = sdbQuestionRecord(in.read(position, RecordLength));
+            const std::string damage = core::checkQuestionRecord(core::QuestionRecord::decode(record));
+            if (!damage.empty()) {
+                discard();
+                refuse(s, "question " + std::to_string(q) + " is damaged (" + damage + ")");
+                return false;
+            }
+            out.write(position, record);
+        }
+        out.close();
+        in.close();
+    } catch (const basic::BasicError& e) {
+        discard();
+        reportFileError(s, e);
+        return false;
+    }
+    if (cancelled) return discard();
+
+    // Complete: the new definition takes the target's place; a replaced survey's responses and
+    // texts go with it, and the new survey gets an empty text store.
+    const std::string rdb = core::siblingPath(target, ".rdb");
+    const std::string tdb = core::siblingPath(target, ".tdb");
+    const bool replaced = s.replaceExisting;
+    bool ok = runChecked(s, [&] { files::replaceFile(work, target); });
+    if (!ok) {
+        removeQuietly(work);
+        host.pointerDefault();
+        return false;
+    }
+    if (replaced) {
+        ok = runChecked(s, [&] { if (files::exists(rdb)) files::kill(rdb); }) &&
+             runChecked(s, [&] { if (files::exists(tdb)) files::kill(tdb); });
+    }
+    if (ok) ok = runChecked(s, [&] { if (!files::exists(tdb)) writeTextStore(tdb); });
+    s.replaceExisting = false;
+    host.pointerDefault();
+    return ok;
+}
+
+}  // namespace tabulon

@@ -1,0 +1,314 @@
+// Java survey data conversion: ".jdb" files written by the design program's writer are converted
+// back and compared with the survey they came from; damaged files, Cancel and existing targets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "core/response_file.h"
+#include "core/survey_definition.h"
+#include "quillmark/publishing/java_survey_writer.h"
+#include "tabulon/respondent-data/form_jdb2sdb.h"
+#include "tabulon/respondent-data/jdb_conversion.h"
+#include "tabulon/respondent-data/tests/respondent_data_test_support.h"
+
+namespace {
+
+using survey_testing::SurveyBuilder;
+constexpr std::size_t Rec = 2048;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// The source survey: every question type plus texts with CR LF line breaks, and respondents.
+SurveyBuilder sourceSurvey(int questions = 0) {
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    b.addQuestion(survey_testing::FixtureQuestion::info("Lines", "First line\r\nSecond line\r\n\r\nLast"));
+    for (int q = 0; q < questions; ++q)
+        b.addQuestion(survey_testing::FixtureQuestion::info("Extra" + std::to_string(q), "Text " + std::to_string(q)));
+    b.addRespondent(SurveyBuilder::allTypesRespondent(1));
+    b.addRespondent(SurveyBuilder::allTypesRespondent(2));
+    return b;
+}
+
+struct JdbConversionTest : ::testing::Test {
+    rdata_testing::TempDir dir;
+    forms::TestHost host;
+    core::SurveySession survey{host, core::Program::Tabulon};
+    core::ProgressLink progress;
+    core::DialogOwner owner;
+    forms::FormRef<core::Status> Status{host, progress, owner};
+    tabulon::JavaConversionState state{survey, progress, Status};
+
+    std::string file(const std::string& name) const { return dir.path() + "/" + name; }
+
+    // Writes the survey as "Src.sdb" and its ".jdb" with the design program's record writers.
+    std::string writeJdb(const SurveyBuilder& b, const std::string& name = "Web.jdb") {
+        const std::string sdb = readAll(b.write(dir.path(), "Src"));
+        std::string jdb = quillmark::javaHeaderRecord(sdb.substr(0, Rec));
+        for (std::size_t at = Rec; at + Rec <= sdb.size(); at += Rec)
+            jdb += quillmark::javaQuestionRecord(sdb.substr(at, Rec));
+        writeAll(file(name), jdb);
+        return file(name);
+    }
+
+    bool convert(const std::string& jdb, const std::string& target) {
+        state.jdbPath = jdb;
+        state.targetPath = target;
+        tabulon::prepareConversionTarget(state);
+        if (state.convertAccepted != -1) return false;
+        const bool made = tabulon::convertJDBToSDB(state);
+        Status.unload();
+        return made;
+    }
+};
+
+TEST_F(JdbConversionTest, RoundTripGivesTheSameSurveyWithoutRespondents) {
+    const std::string jdb = writeJdb(sourceSurvey());
+    const std::string target = file("New.sdb");
+    ASSERT_TRUE(convert(jdb, target));
+
+    std::string expected = readAll(file("Src.sdb"));
+    std::fill(expected.begin() + 8, expected.begin() + 12, '\0');
+    EXPECT_EQ(readAll(target), expected);
+
+    const auto source = survey_testing::readSurvey(file("Src.sdb"));
+    EXPECT_FALSE(exists(file("New.rdb")));
+    writeAll(file("New.rdb"), "");     // made when the survey is first opened
+    const auto made = survey_testing::readSurvey(target);
+    EXPECT_EQ(made.header.respondentCount, 0);
+    EXPECT_EQ(made.header.questionCount, source.header.questionCount);
+    EXPECT_EQ(made.header.title, source.header.title);
+    EXPECT_EQ(made.header.accessCodeField, source.header.accessCodeField);
+    ASSERT_EQ(made.questions.size(), source.questions.size());
+    for (std::size_t q = 1; q < source.questions.size(); ++q) {
+        SCOPED_TRACE(q);
+        EXPECT_EQ(made.questions[q].keyword, source.questions[q].keyword);
+        EXPECT_EQ(made.questions[q].type, source.questions[q].type);
+        EXPECT_EQ(made.questions[q].answerCount, source.questions[q].answerCount);
+        EXPECT_EQ(made.questions[q].fieldLength, source.questions[q].fieldLength);
+        EXPECT_EQ(made.questions[q].maxValue, source.questions[q].maxValue);
+        EXPECT_EQ(made.questions[q].segments, source.questions[q].segments);
+    }
+    // A new survey: an empty text store, no response file, no work file left behind.
+    EXPECT_EQ(readAll(file("New.tdb")), core::tdbHeaderText(core::Program::Tabulon));
+    EXPECT_FALSE(exists(target + ".converting"));
+    EXPECT_EQ(state.sdbPath, target);
+    EXPECT_TRUE(host.msgBoxes().empty());
+}
+
+TEST_F(JdbConversionTest, HeaderOfNoQuestionsGivesOneRecord) {
+    writeJdb(SurveyBuilder());
+    ASSERT_TRUE(convert(file("Web.jdb"), file("Empty.sdb")));
+    EXPECT_EQ(readAll(file("Empty.sdb")).size(), Rec);
+}
+
+TEST(JdbRecordTest, HeaderFieldsComeBackInStoredOrder) {
+    std::string jdb(Rec, ' ');
+    jdb[0] = 0x14; jdb[1] = 0xEA;                       // 5354
+    jdb.replace(2, 4, std::string("\x41\x10\x00\x00", 4));   // 9.0f, most significant byte first
+    jdb[6] = 1; jdb[7] = 2;                             // 258 questions
+    jdb.replace(8, 4, "\x00\x00\x01\x00", 4);           // respondents: never carried over
+    jdb[72] = 0; jdb[73] = 7;                           // first option word 7
+    jdb.replace(98, 10, std::string("AB\0\0C\0\0\0\0\0", 10));
+    const std::string sdb = tabulon::sdbHeaderRecord(jdb);
+    const auto header = core::SurveyHeader::decode(sdb);
+    EXPECT_EQ(header.fileMark, 5354);
+    EXPECT_EQ(header.formatVersion, 9.0f);
+    EXPECT_EQ(header.questionCount, 258);
+    EXPECT_EQ(header.respondentCount, 0);
+    EXPECT_EQ(header.surveyOptions.optionReserved, 7);
+    EXPECT_EQ(sdb.substr(98, 10), "AB  C     ");
+    EXPECT_EQ(tabulon::jdbQuestionCount(jdb), 258);
+    jdb[6] = 0; jdb[7] = 10;
+    EXPECT_EQ(tabulon::jdbQuestionCount(jdb), 10);
+}
+
+// The text block: a CR goes before every LF; text pushed past the record end is cut, and an LF
+// whose CR lands on the last byte is dropped.
+TEST(JdbRecordTest, TextBlockGetsItsCarriageReturnsBack) {
+    struct Case {
+        const char* name;
+        std::string block;         // the ".jdb" text block (offsets 68..)
+        std::string expectedTail;  // the last bytes of the converted record
+        std::string expectedHead;  // its first text bytes
+    };
+    const std::size_t n = Rec - 68;
+    std::string lfAtEnd(n, 'x');
+    lfAtEnd[n - 2] = '\n';                         // one LF: its CR lands on 2046, the LF on 2047
+    std::string crOnLastByte(n, 'x');
+    crOnLastByte[0] = '\n';                        // pushes everything one byte on...
+    crOnLastByte[n - 2] = '\n';                    // ...so this LF's CR falls on 2047, the LF is dropped
+    const Case cases[] = {
+        {"lone LF", "a\nb" + std::string(n - 3, ' '), "  ", "a\r\nb"},
+        {"CR LF kept by writer spaces", "one\ntwo" + std::string(n - 7, ' '), " ", "one\r\ntwo"},
+        {"LF at the end fits", lfAtEnd, "x\r\n", "xxx"},
+        {"CR on the last byte", crOnLastByte, "xx\r", "\r\nxx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string jdb(68, '\0');
+        jdb += c.block;
+        const std::string sdb = tabulon::sdbQuestionRecord(jdb);
+        ASSERT_EQ(sdb.size(), Rec);
+        EXPECT_EQ(sdb.substr(Rec - c.expectedTail.size()), c.expectedTail);
+        EXPECT_EQ(sdb.substr(68, c.expectedHead.size()), c.expectedHead);
+    }
+}
+
+// Damaged ".jdb" files are refused with a message; the old survey of the target name stays.
+TEST_F(JdbConversionTest, DamagedFilesAreRefusedAndTheOldSurveyStays) {
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {"shorter than a header", [](std::string& j) { j.resize(1000); }, "too short"},
+        {"empty", [](std::string& j) { j.clear(); }, "too short"},
+        {"fewer records than counted", [](std::string& j) { j.resize(j.size() - Rec); }, "shorter than"},
+        {"count over 32767", [](std::string& j) { j[6] = static_cast<char>(0x80); }, "out of range"},
+        {"wrong file mark", [](std::string& j) { j[1] = 0; }, "not a Java survey"},
+        {"wrong version", [](std::string& j) { j[2] = 0x40; }, "not a Java survey"},
+        {"question type 99", [](std::string& j) { j[2 * Rec + 32] = 0; j[2 * Rec + 33] = 99; }, "question 2"},
+        {"negative answer count", [](std::string& j) { j[3 * Rec + 34] = static_cast<char>(0xFF); }, "question 3"},
+        {"answer count too big", [](std::string& j) { j[2 * Rec + 34] = 0x10; }, "question 2"},
+        {"field length too big", [](std::string& j) { j[Rec + 40] = 0x7F; }, "question 1"},
+    };
+    const std::string good = readAll(writeJdb(sourceSurvey()));
+    const std::string target = file("Old.sdb");
+    SurveyBuilder old;
+    old.addQuestion(survey_testing::FixtureQuestion::info("Old", "Old survey"));
+    old.addRespondent({});
+    old.write(dir.path(), "Old");
+    const std::string oldSdb = readAll(target), oldRdb = readAll(file("Old.rdb")), oldTdb = readAll(file("Old.tdb"));
+    host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        if (box.title == "File Information") return forms::MsgResult::Yes;
+        return forms::MsgResult::OK;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string jdb = good;
+        c.damage(jdb);
+        writeAll(file("Bad.jdb"), jdb);
+        const std::size_t boxes = host.msgBoxes().size();
+        EXPECT_FALSE(convert(file("Bad.jdb"), target));
+        ASSERT_EQ(host.msgBoxes().size(), boxes + 2);      // the overwrite question, then the refusal
+        EXPECT_EQ(host.msgBoxes().back().title, tabulon::ConversionTitle);
+        EXPECT_NE(host.msgBoxes().back().text.find(c.messagePart), std::string::npos) << host.msgBoxes().back().text;
+        EXPECT_EQ(readAll(target), oldSdb);
+        EXPECT_EQ(readAll(file("Old.rdb")), oldRdb);
+        EXPECT_EQ(readAll(file("Old.tdb")), oldTdb);
+        EXPECT_FALSE(exists(target + ".converting"));
+    }
+}
+
+TEST_F(JdbConversionTest, CancelDuringTheThirdQuestionLeavesNoSurvey) {
+    const std::string jdb = writeJdb(sourceSurvey(0));
+    // Cancel is pressed while question 3 is shown.
+    std::function<void()> watch = [&] {
+        core::Status* shown = Status.ifLoaded();
+        if (shown && shown->labelProcessingTopCat.caption() == "Number 3") shown->buttonCancelPrint_Click();
+        else host.post(watch);
+    };
+    host.post(watch);
+    EXPECT_FALSE(convert(jdb, file("Cut.sdb")));
+    EXPECT_FALSE(exists(file("Cut.sdb")));
+    EXPECT_FALSE(exists(file("Cut.sdb.converting")));
+    EXPECT_FALSE(exists(file("Cut.tdb")));
+}
+
+TEST_F(JdbConversionTest, ExistingSurveyIsReplacedOnlyAfterYes) {
+    const std::string jdb = writeJdb(sourceSurvey());
+    SurveyBuilder old;
+    old.addQuestion(survey_testing::FixtureQuestion::info("Old", "Old survey"));
+    old.addRespondent({});
+    old.addRespondent({});
+    const std::string target = old.write(dir.path(), "Old");
+    const std::string oldSdb = readAll(target);
+
+    // No: nothing is touched and the dialog's caller gets no acceptance.
+    host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        EXPECT_EQ(box.title, "File Information");
+        EXPECT_EQ(box.text.rfind("File Already Exists : Old.sdb Overwrite it?", 0), 0u) << box.text;
+        EXPECT_NE(box.text.find("(2 responses)"), std::string::npos) << box.text;
+        return forms::MsgResult::No;
+    });
+    state.jdbPath = jdb;
+    state.targetPath = target;
+    tabulon::prepareConversionTarget(state);
+    EXPECT_EQ(state.convertAccepted, 0);
+    EXPECT_EQ(readAll(target), oldSdb);
+    EXPECT_TRUE(exists(file("Old.rdb")));
+
+    // Yes: the new definition replaces the old one, its responses and texts go with it.
+    host.setMsgBoxScript([](const forms::MsgBoxRecord&) -> std::optional<forms::MsgResult> {
+        return forms::MsgResult::Yes;
+    });
+    ASSERT_TRUE(convert(jdb, target));
+    std::string expected = readAll(file("Src.sdb"));
+    std::fill(expected.begin() + 8, expected.begin() + 12, '\0');
+    EXPECT_EQ(readAll(target), expected);
+    EXPECT_FALSE(exists(file("Old.rdb")));
+    EXPECT_EQ(readAll(file("Old.tdb")), core::tdbHeaderText(core::Program::Tabulon));
+}
+
+TEST_F(JdbConversionTest, TargetInUseIsRefused) {
+    const std::string jdb = writeJdb(sourceSurvey());
+    SurveyBuilder old;
+    old.addQuestion(survey_testing::FixtureQuestion::info("Old", "Old survey"));
+    const std::string target = old.write(dir.path(), "Open");
+    files::ByteFile holder;
+    holder.open(file("Open.rdb"), files::Share::Shared);
+    host.setMsgBoxScript([](const forms::MsgBoxRecord&) -> std::optional<forms::MsgResult> {
+        return forms::MsgResult::OK;
+    });
+    state.jdbPath = jdb;
+    state.targetPath = target;
+    tabulon::prepareConversionTarget(state);
+    EXPECT_EQ(state.convertAccepted, 0);
+    ASSERT_EQ(host.msgBoxes().size(), 1u);
+    EXPECT_NE(host.msgBoxes()[0].text.find("in use"), std::string::npos);
+    holder.close();
+}
+
+TEST(JdbNameTest, TypedNamesGetTheSurveyExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/d/Web.jdb", "/d/Web.sdb"},   {"/d/Sales", "/d/Sales.sdb"},    {"/d/Sales.", "/d/Sales.sdb"},
+        {"/d/a.b/Poll", "/d/a.b/Poll.sdb"}, {"/d/x.jdbold", "/d/x.sdbold"}, {"/d/x.j  ", "/d/x.sdb"},
+    };
+    for (const auto& [typed, expected] : cases) EXPECT_EQ(tabulon::surveyDefinitionName(typed), expected) << typed;
+}
+
+TEST_F(JdbConversionTest, DialogNamesTheTargetAndCancelAcceptsNothing) {
+    forms::FormRef<tabulon::formJDB2SDB> dialog{host, state, owner};
+    state.targetPath = file("Web.sdb");
+    std::string shown;
+    host.onModal<tabulon::formJDB2SDB>([&](tabulon::formJDB2SDB& f) {
+        shown = f.textboxFilename.text();
+        f.textboxFilename.setText(file("Named"));
+        f.buttonOK_Click();
+    });
+    dialog->showModal();
+    dialog.unload();
+    EXPECT_EQ(shown, file("Web.sdb"));
+    EXPECT_EQ(state.targetPath, file("Named.sdb"));
+    EXPECT_EQ(state.convertAccepted, -1);
+
+    host.onModal<tabulon::formJDB2SDB>([](tabulon::formJDB2SDB& f) { f.buttonCancel_Click(); });
+    dialog->showModal();
+    dialog.unload();
+    EXPECT_EQ(state.convertAccepted, 0);
+}
+
+}  // namespace
