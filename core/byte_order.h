@@ -1,5 +1,6 @@
 #pragma once
-// Little-endian numbers inside a record buffer, independent of the host's byte order.
+// Little-endian numbers inside a record buffer, independent of the host's byte order, and the
+// big-endian ones of the Java survey files.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,31 @@ T get(std::string_view in, std::size_t offset) {
     for (std::size_t i = 0; i < sizeof(T); ++i)
         u |= static_cast<Unsigned<T>>(static_cast<Unsigned<T>>(static_cast<unsigned char>(in[offset + i])) << (8 * i));
     return std::bit_cast<T>(u);
+}
+
+template <typename T>
+void putBig(std::string& out, std::size_t offset, T value) {
+    const auto u = std::bit_cast<Unsigned<T>>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        out[offset + i] = static_cast<char>((u >> (8 * (sizeof(T) - 1 - i))) & 0xFF);
+}
+
+template <typename T>
+T getBig(std::string_view in, std::size_t offset) {
+    Unsigned<T> u = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        u = static_cast<Unsigned<T>>((u << 8) | static_cast<unsigned char>(in[offset + i]));
+    return std::bit_cast<T>(u);
+}
+
+// Turns `count` little-endian numbers of type T, one after the other from `offset`, into
+// big-endian ones; the same turn brings big-endian numbers back.
+template <typename T>
+void swapOrder(std::string& r, std::size_t offset, std::size_t count = 1) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = offset + i * sizeof(T);
+        putBig<Unsigned<T>>(r, at, get<Unsigned<T>>(r, at));
+    }
 }
 
 // A fixed-width text field: padded with blanks, a longer text cut at the width.

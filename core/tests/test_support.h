@@ -9,25 +9,11 @@
 #include "core/survey_session.h"
 #include "core/tests/fake_host.h"
 #include "testing/survey_builder.h"
+#include "testing/temp_folder.h"
 
 namespace core_test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "core_test_XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using TempDir = survey_testing::TempFolder;
 
 // Opens the survey at `sdbPath` the way a program does: the three files, the header, the
 // question tables and the working answers sized for its questions.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/byte_order.h"
 #include "core/file_error.h"
 #include "core/survey_definition.h"
 #include "platform/files/files.h"
@@ -18,14 +19,6 @@ std::string fullRecord(std::string_view record) {
     std::string r(record.substr(0, std::min(record.size(), RecordLength)));
     r.resize(RecordLength, '\0');
     return r;
-}
-
-void swapPairs(std::string& r, std::size_t from, std::size_t pairs) {
-    for (std::size_t i = 0; i < pairs; ++i) std::swap(r[from + 2 * i], r[from + 2 * i + 1]);
-}
-
-void reverseRange(std::string& r, std::size_t from, std::size_t count) {
-    std::reverse(r.begin() + static_cast<std::ptrdiff_t>(from), r.begin() + static_cast<std::ptrdiff_t>(from + count));
 }
 
 // Runs a step of the name check: the file-error dialog at the first error; Retry repeats it,
@@ -55,20 +48,20 @@ std::string nameWithoutFolder(const std::string& path) {
 
 std::string javaHeaderRecord(std::string_view sdbRecord) {
     std::string r = fullRecord(sdbRecord);
-    swapPairs(r, 0, 1);          // fileMark
-    reverseRange(r, 2, 4);       // formatVersion
-    swapPairs(r, 6, 1);          // questionCount
-    reverseRange(r, 8, 4);       // respondentCount
-    swapPairs(r, 72, 13);        // the option words
+    core::bytes::swapOrder<uint16_t>(r, 0);       // fileMark
+    core::bytes::swapOrder<uint32_t>(r, 2);       // formatVersion
+    core::bytes::swapOrder<uint16_t>(r, 6);       // questionCount
+    core::bytes::swapOrder<uint32_t>(r, 8);       // respondentCount
+    core::bytes::swapOrder<uint16_t>(r, 72, 13);  // the option words
     return r;
 }
 
 std::string javaQuestionRecord(std::string_view sdbRecord) {
     std::string r = fullRecord(sdbRecord);
-    swapPairs(r, 32, 6);         // questionType .. fieldType
-    reverseRange(r, 44, 8);      // mustEqualTotal
-    reverseRange(r, 52, 8);      // maxValue
-    reverseRange(r, 60, 8);      // minValue
+    core::bytes::swapOrder<uint16_t>(r, 32, 6);   // questionType .. fieldType
+    core::bytes::swapOrder<double>(r, 44);        // mustEqualTotal
+    core::bytes::swapOrder<double>(r, 52);        // maxValue
+    core::bytes::swapOrder<double>(r, 60);        // minValue
     std::string block;
     for (std::size_t i = 68; i < RecordLength; ++i)
         if (r[i] != '\r') block += r[i];

@@ -17,6 +17,7 @@
 #include "quillmark/publishing/form_export_ques.h"
 #include "quillmark/store/form_options.h"
 #include "testing/survey_builder.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -26,23 +27,7 @@ using survey_testing::FixtureQuestion;
 using survey_testing::readSurvey;
 using survey_testing::SurveyBuilder;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qmark_wire_test_XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempDir = survey_testing::TempFolder;
 
 std::string trimmed(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();

@@ -18,6 +18,7 @@
 #include "quillmark/form_open_what.h"
 #include "quillmark/store/form_create_survey.h"
 #include "testing/survey_builder.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -26,23 +27,7 @@ using quillmark::formMain;
 using survey_testing::FixtureQuestion;
 using survey_testing::SurveyBuilder;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qmark_app_test_XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempDir = survey_testing::TempFolder;
 
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

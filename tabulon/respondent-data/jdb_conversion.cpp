@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/byte_order.h"
 #include "core/file_error.h"
 #include "core/response_file.h"
 #include "core/survey_definition.h"
@@ -21,14 +22,6 @@ std::string fullRecord(std::string_view record) {
     std::string r(record.substr(0, std::min(record.size(), RecordLength)));
     r.resize(RecordLength, '\0');
     return r;
-}
-
-void swapPairs(std::string& r, std::size_t from, std::size_t pairs) {
-    for (std::size_t i = 0; i < pairs; ++i) std::swap(r[from + 2 * i], r[from + 2 * i + 1]);
-}
-
-void reverseRange(std::string& r, std::size_t from, std::size_t count) {
-    std::reverse(r.begin() + static_cast<std::ptrdiff_t>(from), r.begin() + static_cast<std::ptrdiff_t>(from + count));
 }
 
 std::string nameWithoutFolder(const std::string& path) {
@@ -114,11 +107,11 @@ void writeTextStore(const std::string& tdb) {
 
 std::string sdbHeaderRecord(std::string_view jdbRecord) {
     std::string r = fullRecord(jdbRecord);
-    swapPairs(r, 0, 1);          // fileMark
-    reverseRange(r, 2, 4);       // formatVersion
-    swapPairs(r, 6, 1);          // questionCount
+    core::bytes::swapOrder<uint16_t>(r, 0);       // fileMark
+    core::bytes::swapOrder<uint32_t>(r, 2);       // formatVersion
+    core::bytes::swapOrder<uint16_t>(r, 6);       // questionCount
     std::fill(r.begin() + 8, r.begin() + 12, '\0');   // respondentCount: the new survey has none
-    swapPairs(r, 72, 13);        // the option words
+    core::bytes::swapOrder<uint16_t>(r, 72, 13);  // the option words
     std::replace(r.begin() + 98, r.begin() + 108, '\0', ' ');   // accessCode
     return r;
 }
@@ -126,10 +119,10 @@ std::string sdbHeaderRecord(std::string_view jdbRecord) {
 std::string sdbQuestionRecord(std::string_view jdbRecord) {
     const std::string in = fullRecord(jdbRecord);
     std::string r = in;
-    swapPairs(r, 32, 6);         // questionType .. fieldType
-    reverseRange(r, 44, 8);      // mustEqualTotal
-    reverseRange(r, 52, 8);      // maxValue
-    reverseRange(r, 60, 8);      // minValue
+    core::bytes::swapOrder<uint16_t>(r, 32, 6);   // questionType .. fieldType
+    core::bytes::swapOrder<double>(r, 44);        // mustEqualTotal
+    core::bytes::swapOrder<double>(r, 52);        // maxValue
+    core::bytes::swapOrder<double>(r, 60);        // minValue
     // The text block gets its CRs back; the writer's trailing blanks make the room for them.
     std::size_t o = TextStart;
     for (std::size_t i = TextStart; i < RecordLength && o < RecordLength; ++i) {
@@ -146,7 +139,7 @@ std::string sdbQuestionRecord(std::string_view jdbRecord) {
 
 int32_t jdbQuestionCount(std::string_view jdbHeader) {
     if (jdbHeader.size() < 8) return 0;
-    return static_cast<unsigned char>(jdbHeader[6]) * 256 + static_cast<unsigned char>(jdbHeader[7]);
+    return core::bytes::getBig<uint16_t>(jdbHeader, 6);
 }
 
 std::string checkJdbHeader(std::string_view jdbHeader, long long fileLength) {

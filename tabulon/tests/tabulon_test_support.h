@@ -19,6 +19,7 @@
 #include "tabulon/form_main.h"
 #include "tabulon/session.h"
 #include "testing/survey_builder.h"
+#include "testing/temp_folder.h"
 
 namespace tabulon_testing {
 
@@ -26,24 +27,7 @@ using survey_testing::FixtureQuestion;
 using survey_testing::FixtureRespondent;
 using survey_testing::SurveyBuilder;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string name = "/tmp/tabulon-test-XXXXXX";
-        path_ = ::mkdtemp(name.data()) ? name : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempFolder = survey_testing::TempFolder;
 
 inline std::string readBytes(const std::string& path) { return survey_testing::readFileBytes(path); }
 inline bool fileExists(const std::string& path) { return std::filesystem::exists(path); }

@@ -20,28 +20,14 @@
 #include "platform/print/recording_printer.h"
 #include "platform/testing/test_host.h"
 #include "testing/survey_builder.h"
+#include "testing/temp_folder.h"
 
 namespace printout_test {
 
 using survey_testing::FixtureAnswer;
 using survey_testing::FixtureQuestion;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "printout_test_XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using TempFolder = survey_testing::TempFolder;
 
 inline std::vector<FixtureAnswer> answers(std::initializer_list<const char*> texts) {
     std::vector<FixtureAnswer> v;

@@ -1,33 +1,14 @@
 #pragma once
-// A fresh folder under /tmp for one test, removed with everything in it afterwards.
-#include <stdlib.h>
-
-#include <filesystem>
+// The shared temporary folder of the tests, and whole-file byte helpers of the file tests.
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "testing/temp_folder.h"
+
 namespace files::testing {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string name = "/tmp/files-test-XXXXXX";
-        path_ = ::mkdtemp(name.data()) ? name : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempFolder = survey_testing::TempFolder;
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -15,25 +15,11 @@
 #include "quillmark/store/designer.h"
 #include "quillmark/store/survey_opening.h"
 #include "testing/survey_builder.h"
+#include "testing/temp_folder.h"
 
 namespace editor_test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qeditor_test_XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using TempDir = survey_testing::TempFolder;
 
 // Host first, then the designer and the editor, so that they go first.
 struct EditorFixture : ::testing::Test {

@@ -14,30 +14,11 @@
 #include "quillmark/store/designer.h"
 #include "quillmark/store/survey_opening.h"
 #include "testing/survey_builder.h"
+#include "testing/temp_folder.h"
 
 namespace publishing_test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qpub_test_XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::string folder(const std::string& name) const {
-        std::filesystem::create_directories(file(name));
-        return file(name);
-    }
-
-private:
-    std::string path_;
-};
+using TempDir = survey_testing::TempFolder;
 
 inline bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
 

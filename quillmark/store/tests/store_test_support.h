@@ -13,26 +13,11 @@
 #include "platform/testing/test_host.h"
 #include "quillmark/store/designer.h"
 #include "testing/survey_builder.h"
+#include "testing/temp_folder.h"
 
 namespace quillmark_test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qstore_test_XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempDir = survey_testing::TempFolder;
 
 inline bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
 

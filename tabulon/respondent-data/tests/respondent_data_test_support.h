@@ -14,27 +14,11 @@
 #include "platform/testing/test_host.h"
 #include "tabulon/respondent-data/respondent_data_state.h"
 #include "testing/survey_builder.h"
+#include "testing/temp_folder.h"
 
 namespace rdata_testing {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "rdata_test_XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using TempDir = survey_testing::TempFolder;
 
 struct Report {
     std::string caption, text;
