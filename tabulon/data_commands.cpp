@@ -4,9 +4,13 @@
 
 #include "core/survey_definition.h"
 #include "tabulon/export_data.h"
+#include "tabulon/form_main.h"
+#include "tabulon/respondent-data/form_jdb2sdb.h"
+#include "tabulon/respondent-data/jdb_conversion.h"
 #include "tabulon/respondent-data/posting_import.h"
 #include "tabulon/respondent-data/tab_export.h"
 #include "tabulon/respondent-data/tab_import.h"
+#include "tabulon/survey_closing.h"
 
 namespace tabulon {
 
@@ -110,10 +114,44 @@ void doImportPostings(Session& s) {
     s.host.setPointer(forms::Pointer::Arrow);
 }
 
+void convertJdbFile(Session& s) {
+    chooseImportFile(s, "Make SDB Survey File from JDB File", "*.jdb");
+    if (s.data.fileChosen == -1) {
+        s.javaConversion.jdbPath = s.data.chosenFolder + s.data.chosenFileName;
+        s.javaConversion.targetPath = s.javaConversion.jdbPath;
+        convertThisJDB(s);
+    }
+}
+
+void convertThisJDB(Session& s) {
+    JavaConversionState& c = s.javaConversion;
+    if (s.data.fileChosen != -1) return;
+    c.targetPath = surveyDefinitionName(c.jdbPath);
+    do {
+        s.formJDB2SDB->showModal();
+        s.host.doEvents();
+        if (c.convertAccepted != -1) break;
+        s.reshowDialog = 0;
+        s.host.doEvents();
+        convertJDBToSDB(c);
+        s.Status.unload();
+    } while (s.reshowDialog == -1);
+    s.reshowDialog = 0;
+    // Unloading Status showed the survey menus: the window goes back to the no-survey state.
+    if (auto* main = s.formMain.ifLoaded()) {
+        main->menuCloseFile_Click();
+        main->menuFile.setEnabled(true);
+        main->menuHelp.setEnabled(true);
+    } else {
+        closeSurvey(s);
+    }
+}
+
 void connectDataCommands(Session& s) {
     s.commands.exportResponses = [&s] { exportSurveyData(s); };
     s.commands.importText = [&s] { importTextResponses(s); };
     s.commands.importPostings = [&s] { importPostingFile(s); };
+    s.commands.convertJdb = [&s] { convertJdbFile(s); };
 }
 
 }  // namespace tabulon

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's respondent-data commands: Export > Respondent's Answers (the export options
 // dialog, then the export), Import > A TAB Delimited ASCII File and the posting imports. Each one
-// sets what the export and import procedures read (Session::data) and hands over to them.
+// sets what the export and import procedures read (Session::data,
+// Session::javaConversion) and hands over to them.
 #include "tabulon/session.h"
 
 namespace tabulon {
@@ -20,6 +21,15 @@ void importPostingFile(Session& s);
 // Imports the posting file at data.sourcePath when data.fileChosen is set, then closes what the
 // import left open. Shared by the posting import and the download of a posting file.
 void doImportPostings(Session& s);
+
+// File > "Con&vert a JDB": the file-open dialog for "*.jdb", then convertThisJDB with the chosen
+// file as the one to convert.
+void convertJdbFile(Session& s);
+
+// Converts the file at javaConversion.jdbPath when data.fileChosen is set: the target name
+// dialog, the conversion while the dialog is confirmed (shown again after an illegal name), then
+// the survey is closed and the window left in the no-survey state.
+void convertThisJDB(Session& s);
 
 // Sets the main window's command hooks of the commands above.
 void connectDataCommands(Session& s);

@@ -7,6 +7,7 @@
 #include "tabulon/form_main.h"
 #include "tabulon/form_post.h"
 #include "tabulon/print_respondents.h"
+#include "tabulon/respondent-data/form_jdb2sdb.h"
 
 namespace tabulon {
 
@@ -24,6 +25,7 @@ Session::Session(forms::Host& h)
       PrintSurvey([this] { return createPrintSurvey(*this); }),
       ExportData([this] { return std::make_unique<tabulon::ExportData>(host, *this); }),
       formPost([this] { return std::make_unique<tabulon::formPost>(host, *this); }),
+      formJDB2SDB([this] { return std::make_unique<tabulon::formJDB2SDB>(host, javaConversion, owner); }),
       analysis(*this, progress, Status),
       data(*this, progress, Status) {
     owner.program = core::Program::Tabulon;
@@ -48,6 +50,7 @@ Session::Session(forms::Host& h)
 
 Session::~Session() {
     // The windows go first: their handlers may still refer to the state.
+    formJDB2SDB.destroy();
     formPost.destroy();
     ExportData.destroy();
     PrintSurvey.destroy();

@@ -21,6 +21,7 @@
 #include "platform/files/files.h"
 #include "platform/forms/forms.h"
 #include "tabulon/analysis/analysis_state.h"
+#include "tabulon/respondent-data/jdb_conversion.h"
 #include "tabulon/respondent-data/respondent_data_state.h"
 
 namespace vantrel { class formPrintAnswers; }
@@ -30,6 +31,7 @@ namespace tabulon {
 class formMain;
 class ExportData;
 class formPost;
+class formJDB2SDB;
 
 // Commands of the main window whose windows belong to the analysis and respondent-data parts of
 // the program. The main window checks each command's guard first and then calls the hook, when
@@ -106,8 +108,6 @@ struct Session : core::SurveySession {
     int16_t printCurrentOnly = 0;
     int16_t mergeFromMailDisk = 0, mergeConfirmed = 0;
     std::string lastDiskStamp = std::string(20, ' ');
-    std::string jdbPath, targetPath;
-    int16_t convertAccepted = 0;
     int16_t downloadKind = 0, downloadDone = 0, webOperation = 0;
     int16_t editArmed = 0;
     int16_t postOptionsAccepted = 0;    // -1 when the repeated-sender dialog was left with OK
@@ -134,6 +134,7 @@ struct Session : core::SurveySession {
     forms::FormRef<vantrel::formPrintAnswers> PrintSurvey;   // print set-up of answered questionnaires
     forms::FormRef<tabulon::ExportData> ExportData;          // export options
     forms::FormRef<tabulon::formPost> formPost;              // repeated senders of a posting file
+    forms::FormRef<tabulon::formJDB2SDB> formJDB2SDB;        // target name of a JDB conversion
 
     // ---- the analysis and respondent-data parts of the program ----
     // The tabulation's settings and work tables: analysisKind, selectedQuestions, keywords, the
@@ -144,6 +145,8 @@ struct Session : core::SurveySession {
     // range, copied from the dialog), sourcePath, sourceOpen, the import and work files,
     // fieldDelimiter, delimiterReplacement, duplicateAction and fileChosen of an import.
     RespondentDataState data;
+    // Conversion of a Java survey data file: jdbPath, targetPath and convertAccepted.
+    JavaConversionState javaConversion{*this, progress, Status};
 
     // Sets the start-up defaults and builds tdbBanner.
     void setStartupDefaults();
