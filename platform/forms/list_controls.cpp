@@ -19,6 +19,23 @@ namespace {
     default: throw basic::BasicError(number, "Invalid property value");
     }
 }
+// Sorts a list's entries in folded byte order, keeping each entry's item data with it.
+void sortEntries(std::vector<std::string>& items, std::vector<long>& data) {
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return basic::compareNoCase(items[a], items[b]) < 0;
+    });
+    std::vector<std::string> it;
+    std::vector<long> d;
+    for (std::size_t i : order) {
+        it.push_back(items[i]);
+        d.push_back(data[i]);
+    }
+    items = std::move(it);
+    data = std::move(d);
+}
+
 }  // namespace
 
 // ---- ItemList -----------------------------------------------------------------------------
@@ -111,19 +128,7 @@ void ListBox::setSorted(bool on) {
     sorted_ = on;
     if (on) {
         // Design time: keep entries and their data together.
-        std::vector<std::size_t> order(items_.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return basic::compareNoCase(items_[a], items_[b]) < 0;
-        });
-        std::vector<std::string> it;
-        std::vector<long> d;
-        for (std::size_t i : order) {
-            it.push_back(items_[i]);
-            d.push_back(data_[i]);
-        }
-        items_ = std::move(it);
-        data_ = std::move(d);
+        sortEntries(items_, data_);
         listIndex_ = -1;
         std::fill(selected_.begin(), selected_.end(), 0);
         notify(What::List);
@@ -320,19 +325,7 @@ void ComboBox::setList(int index, std::string_view text) {
 void ComboBox::setSorted(bool on) {
     sorted_ = on;
     if (on) {
-        std::vector<std::size_t> order(items_.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return basic::compareNoCase(items_[a], items_[b]) < 0;
-        });
-        std::vector<std::string> it;
-        std::vector<long> d;
-        for (std::size_t i : order) {
-            it.push_back(items_[i]);
-            d.push_back(data_[i]);
-        }
-        items_ = std::move(it);
-        data_ = std::move(d);
+        sortEntries(items_, data_);
         listIndex_ = -1;
         notify(What::List);
     }
