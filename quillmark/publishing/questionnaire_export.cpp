@@ -4,6 +4,7 @@
 
 #include "core/file_error.h"
 #include "core/text_helpers.h"
+#include "interview/printout/text_normaliser.h"
 #include "platform/files/files.h"
 #include "quillmark/publishing/form_export_ques.h"
 #include "quillmark/store/record_layer.h"
@@ -28,25 +29,7 @@ std::string nameWithoutFolder(const std::string& path) {
 
 }  // namespace
 
-std::string normaliseText(std::string& text) {
-    if (text.empty()) return text;
-    trimBlanks(text);
-    std::string joined;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            joined += "  ";
-            ++i;
-        } else {
-            joined += text[i];
-        }
-    }
-    trimBlanks(joined);
-    std::string collapsed;
-    for (char c : joined)
-        if (!(c == ' ' && !collapsed.empty() && collapsed.back() == ' ')) collapsed += c;
-    text = collapsed;
-    return text;
-}
+using vantrel::normaliseText;
 
 std::string questionExportText(Publishing& p, int question, core::CurrentQuestion& q) {
     const bool single = p.singleLineExport == -1;

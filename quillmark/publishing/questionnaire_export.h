@@ -22,8 +22,4 @@ bool exportQuestionsText(Publishing& p);
 // question's answer labels.
 std::string questionExportText(Publishing& p, int question, core::CurrentQuestion& q);
 
-// Trims, turns each CR LF pair into blanks, trims again and collapses runs of blanks; a lone CR
-// or LF and TAB characters stay.
-std::string normaliseText(std::string& text);
-
 }  // namespace quillmark
