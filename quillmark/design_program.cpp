@@ -9,10 +9,12 @@
 #include "quillmark/editor/question_text_look.h"
 #include "quillmark/form_main.h"
 #include "quillmark/form_open_what.h"
+#include "quillmark/publishing/form_export_html.h"
 #include "quillmark/publishing/form_export_java.h"
 #include "quillmark/publishing/form_export_ques.h"
 #include "quillmark/publishing/form_mail_disk.h"
 #include "quillmark/publishing/form_status.h"
+#include "quillmark/publishing/html_survey_writer.h"
 #include "quillmark/publishing/java_survey_writer.h"
 #include "quillmark/publishing/questionnaire_export.h"
 #include "quillmark/publishing/survey_distribution.h"
@@ -116,6 +118,7 @@ DesignProgram::DesignProgram(forms::Host& host)
         editor.formSearch.unload();
         publishing.formExportQues.unload();
         publishing.formExportJAVA.unload();
+        publishing.formExportHTML.unload();
         publishing.formMailDisk.unload();
         publishing.formStatus.unload();
     };
@@ -158,6 +161,15 @@ DesignProgram::DesignProgram(forms::Host& host)
         menuExportQuestions_Click(publishing);
     });
     commands.generateJAVA = withMenusOff([this] { menuGenerateJAVA_Click(publishing); });
+    commands.generateHTML = withMenusOff([this] { menuGenerateHTML_Click(publishing); });
+    commands.complexHTML = withMenusOff([this] { menuComplexHTML_Click(publishing); });
+    // OK of the HTML options also decides the numbering and the address of the next printout.
+    publishing.shareNumberingAndAddress = [this](int16_t suppress, int16_t include) {
+        suppressQuestionNumbers = suppress;
+        includeReturnAddress = include;
+        questionnairePrint.settings.suppressQuestionNumbers = suppress;
+        questionnairePrint.settings.paper.includeReturnAddress = include;
+    };
     commands.networkCopy = withMenusOff([this] { menuNetwork_Click(publishing); });
     commands.diskDrive = [this, withMenusOff](int drive) {
         withMenusOff([this, drive] { menuDiskDrive_Click(publishing, drive); })();

@@ -9,6 +9,7 @@
 #include "core/survey_definition.h"
 #include "platform/files/files.h"
 #include "platform/system/system.h"
+#include "quillmark/publishing/form_export_html.h"
 #include "quillmark/publishing/form_export_java.h"
 #include "quillmark/publishing/form_export_ques.h"
 #include "quillmark/publishing/form_mail_disk.h"
@@ -19,13 +20,16 @@ namespace quillmark {
 Publishing::Publishing(Designer& d)
     : designer(d),
       host(d.host),
+      findBrowser([] { return sys::findOnPath("xdg-open"); }),
       freeSpace([](const std::string& root) { return sys::diskFreeBytes(root); }),
       formExportQues([this] { return std::make_unique<quillmark::formExportQues>(host, *this); }),
       formStatus([this] { return std::make_unique<quillmark::formStatus>(host, *this); }),
       formExportJAVA([this] { return std::make_unique<quillmark::formExportJAVA>(host, *this); }),
-      formMailDisk([this] { return std::make_unique<quillmark::formMailDisk>(host, *this); }) {}
+      formMailDisk([this] { return std::make_unique<quillmark::formMailDisk>(host, *this); }),
+      formExportHTML([this] { return std::make_unique<quillmark::formExportHTML>(host, *this); }) {}
 
 Publishing::~Publishing() {
+    formExportHTML.destroy();
     formMailDisk.destroy();
     formExportJAVA.destroy();
     formStatus.destroy();

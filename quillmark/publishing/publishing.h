@@ -16,6 +16,7 @@ class formExportQues;
 class formStatus;
 class formExportJAVA;
 class formMailDisk;
+class formExportHTML;
 
 struct Publishing {
     explicit Publishing(Designer& designer);
@@ -36,6 +37,33 @@ struct Publishing {
     // ---- Java survey data ----
     bool javaFileAccepted = false;
 
+    // ---- HTML survey: the generation settings OK of formExportHTML sets (the menu command sets
+    // htmlMultiScreen) and the writer reads ----
+    int16_t htmlMultiScreen = 0;         // -1 multi-screen survey, 0 single-screen
+    std::string htmlFormAction;
+    std::string htmlPageTitle;
+    std::string htmlTopImage;
+    std::string htmlBackgroundImage;
+    std::string htmlBorderWidth = "0";
+    std::string htmlBodyAttributes;
+    std::string htmlQuestionBackColor = "CCCCCC";
+    std::string htmlQuestionTextColor = "FFFFFF";
+    std::string htmlAnswerBackColor = "FFFFCC";
+    std::string htmlAnswerTextColor = "000000";
+    int16_t htmlPreExpire = 0;
+    int16_t htmlNoCache = 0;
+    int16_t htmlSingleFormat = 2;        // 0 radio buttons, 1 drop-down list, 2 the question's style
+    int16_t htmlMultipleFormat = 2;      // 0 check boxes, 1 list box, 2 the question's style
+    int16_t htmlDualFormat = 0;          // 0 radio buttons, 1 drop-down lists
+    int16_t suppressQuestionNumbers = 0; // shared with the printed questionnaire
+    int16_t includeReturnAddress = 1;    // shared with the printed questionnaire
+    // OK of the HTML options dialog hands the numbering and address choices to the printed
+    // questionnaire as well (the program connects it to the questionnaire's settings).
+    std::function<void(int16_t suppressQuestionNumbers, int16_t includeReturnAddress)> shareNumberingAndAddress;
+    // The program that opens a written page ("" when no browser is installed) and is started with
+    // the page's path as its one argument.
+    std::function<std::string()> findBrowser;
+
     // ---- progress window ----
     int16_t cancelRequested = 0;         // -1 once Cancel of the progress window was pressed
     // Enables the main window's ten menus again (the progress window calls it when it unloads).
@@ -53,6 +81,7 @@ struct Publishing {
     forms::FormRef<quillmark::formStatus> formStatus;
     forms::FormRef<quillmark::formExportJAVA> formExportJAVA;
     forms::FormRef<quillmark::formMailDisk> formMailDisk;
+    forms::FormRef<quillmark::formExportHTML> formExportHTML;
 };
 
 // The message of a refused output name that is one of the open survey's own files.
