@@ -106,8 +106,8 @@ formExportHTML::formExportHTML(forms::Host& host, Publishing& state) : Form(host
     labelColorBKAnswer.move(3780, 3795, 3330, 330);
     labelColorBKAnswer.setBorderStyle(forms::ControlBorder::FixedSingle);
     caption(labelColorFGAnswer, "Answer Text Color", 3848, 3840, 3210);
-    caption(labelColorNewLink, "Color of Links not yet Visited", 4170, 3660, 3570);
-    caption(labelColorOldLink, "Color of Links already Visited", 4350, 3660, 3570);
+    caption(labelColorNewLink, "Color of Links not yet Visited", 4140, 3660, 3570);
+    caption(labelColorOldLink, "Color of Links already Visited", 4320, 3660, 3570);
 
     scrollBarBorder.move(120, 4665, 255, 615);
     scrollBarBorder.setMin(5);

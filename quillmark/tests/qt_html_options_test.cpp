@@ -1,0 +1,129 @@
+// The HTML options dialog in a real window: reached from the Internet menu on the demo survey,
+// filled in through its widgets, every control inside the window, and the page written on OK.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "examples/demo_survey.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_host.h"
+#include "quillmark/design_program.h"
+#include "quillmark/form_main.h"
+#include "quillmark/publishing/form_export_html.h"
+#include "quillmark/publishing/form_status.h"
+#include "quillmark/qt_editor_embedding.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void saveScreenshot(QWidget* w, const std::string& name) {
+    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
+    fs::create_directories(dir);
+    EXPECT_TRUE(w->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
+}
+
+// Clicks the button of the open message box whose text is `button`.
+bool answerMessageBox(const QString& title, const QString& button) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box->windowTitle() != title) return false;
+    for (QAbstractButton* b : box->buttons())
+        if (b->text().remove('&') == button) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return true;
+        }
+    return false;
+}
+
+TEST(QuillmarkHtmlOptionsWindow, FromTheInternetMenuThroughTheDialogToThePage) {
+    const fs::path folder = fs::path(SURVEY_BUILD_DIR) / "qt_quillmark_tests" / "html";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string sdb = (folder / "demo.sdb").string();
+    examples::writeDemoSurvey(sdb);
+    forms::QtHost host;
+    quillmark::DesignProgram program(host);
+    program.commandLine = sdb;
+    program.programFolder = folder.string();
+    program.commands.endProgram = [&host] { host.quit(); };
+    program.commands.editorShown = [&host, &program] { quillmark::embedEditorWindow(host, program); };
+    auto& m = program.formMain.get();
+    m.show();
+    program.placeEditor();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(program.sdbOpen, -1);
+
+    bool dialogSeen = false, progressSeen = false, browserAsked = false;
+    QTimer poll;   // acts on each window as it shows, from inside the program's loops
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto& pub = program.publishing;
+        if (!dialogSeen && pub.formExportHTML.isLoaded() && pub.formExportHTML->visible()) {
+            dialogSeen = true;
+            auto& f = pub.formExportHTML.get();
+            qtui::FormWindow* w = host.windowOf(f);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->windowTitle().toStdString(), "Generate Single Screen HTML Survey");
+            EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+            // Every control lies inside the window's client area.
+            const QRect client = w->client()->rect();
+            for (forms::Control* c : f.controls()) {
+                QWidget* widget = host.widgetOf(*c);
+                if (!widget || !c->visible()) continue;
+                const QRect r(widget->mapTo(w->client(), QPoint(0, 0)), widget->size());
+                EXPECT_TRUE(client.contains(r)) << c->name();
+                EXPECT_GT(r.width(), 0) << c->name();
+            }
+            saveScreenshot(w, "quillmark_html_options");
+            // Through the widgets: the action, a colour scheme, the address box, then OK.
+            auto* action = qobject_cast<QLineEdit*>(host.widgetOf(f.textBoxFormAction));
+            ASSERT_NE(action, nullptr);
+            action->selectAll();
+            QTest::keyClicks(action, "http://survey.example/cgi-bin/post.pl?demo.pos&x=1");
+            auto* schemes = qobject_cast<QComboBox*>(host.widgetOf(f.comboBoxHTMLcolors));
+            ASSERT_NE(schemes, nullptr);
+            EXPECT_EQ(schemes->count(), 25);
+            schemes->activated(10);
+            QTest::mouseClick(host.widgetOf(f.checkBoxPrintAddress), Qt::LeftButton);
+            saveScreenshot(w, "quillmark_html_options_filled");
+            QTest::mouseClick(host.widgetOf(f.buttonExportOk), Qt::LeftButton);
+        } else if (!progressSeen && pub.formStatus.isLoaded() && pub.formStatus->visible()) {
+            progressSeen = true;
+            if (auto* w = host.windowOf(pub.formStatus.get())) saveScreenshot(w, "quillmark_html_progress");
+        } else if (!browserAsked && answerMessageBox("Launch Internet Browser", "No")) {
+            browserAsked = true;
+        }
+    });
+    poll.start(10);
+    m.menuGenerateHTML.choose();
+    poll.stop();
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_TRUE(browserAsked);
+
+    const std::string html = readAll((folder / "demo.htm").string());
+    EXPECT_NE(html.find("action=\"http://survey.example/cgi-bin/post.pl?demo.pos&amp;x=1\""), std::string::npos);
+    EXPECT_NE(html.find("<body bgcolor=\"#FFFFFF\" text=\"#006633\""), std::string::npos) << "Forest Green (Dark)";
+    EXPECT_NE(html.find("<center><b><font size=\"4\">Bellwether Coffee Company</font></b></center>"), std::string::npos);
+    EXPECT_NE(html.find("name=\"QD9-2\" value=\"3\""), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder / "demo.idf"));
+    host.closeWindows();
+}
+
+}  // namespace
