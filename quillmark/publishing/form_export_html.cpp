@@ -329,7 +329,9 @@ void formExportHTML::loadHTMLDefinitions() {
     core::RetryScope retry(h, 50, core::Program::Quillmark);
     files::TextFile file;
     auto giveUp = [&] {
-        if (retry.lastError().number() == 70)
+        // Permission denied, or a share conflict: another program holds the file locked.
+        const int error = retry.lastError().number();
+        if (error == 70 || error == 75)
             h.msgBox(definitionsPath, forms::MsgButtons::OK, forms::MsgIcon::None, "File Locked - Using Defaults");
         file.close();
         h.setPointer(forms::Pointer::Default);

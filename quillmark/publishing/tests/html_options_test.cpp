@@ -290,11 +290,21 @@ TEST_F(HtmlOptionsTest, UnreadableFilesEndInTheFileErrorDialog) {
     EXPECT_EQ(shown().colours, colorSchemes()[0].colours);
 
     // A locked file: Cancel says the defaults are used.
-    writeFileBytes(idf, definitionsText(HtmlDefinitions{}));
-    files::injectFailure(2, 70, 50);
-    host.expectMsgBox("Error Message", "Access To File Denied!", forms::MsgResult::Cancel);
-    host.expectMsgBox("File Locked - Using Defaults", idf, forms::MsgResult::OK);
-    EXPECT_EQ(shown().formAction, "http://www.yourserver.example/cgi-bin/frellweb.pl?this-survey-file.pos");
+    const std::vector<std::pair<int, std::string>> locks = {
+        {70, "Access To File Denied!"},
+        {75, "Error Accessing a Orvaliscope File\r\nThe Path/File/Access is Read Only,\r\nor, the File is "
+             "Temporarily Locked!"}};
+    for (const auto& [error, message] : locks) {
+        HtmlDefinitions stored;
+        stored.formAction = "stored action";
+        writeFileBytes(idf, definitionsText(stored));
+        files::injectFailure(2, error, 50);
+        host.expectMsgBox("Error Message", message, forms::MsgResult::Cancel);
+        host.expectMsgBox("File Locked - Using Defaults", idf, forms::MsgResult::OK);
+        EXPECT_EQ(shown().formAction, "http://www.yourserver.example/cgi-bin/frellweb.pl?this-survey-file.pos");
+        host.verifyExpectations();
+        files::clearInjectedFailures();
+    }
 }
 
 TEST_F(HtmlOptionsTest, AFailedSaveKeepsTheOldSettingsAndSaysSo) {
