@@ -123,6 +123,10 @@ TEST(QuillmarkHtmlOptionsWindow, FromTheInternetMenuThroughTheDialogToThePage) {
     EXPECT_NE(html.find("<center><b><font size=\"4\">Bellwether Coffee Company</font></b></center>"), std::string::npos);
     EXPECT_NE(html.find("name=\"QD9-2\" value=\"3\""), std::string::npos);
     EXPECT_TRUE(fs::exists(folder / "demo.idf"));
+    // The next printed questionnaire follows the numbering and address choices of this OK.
+    EXPECT_EQ(program.questionnairePrint.settings.suppressQuestionNumbers, 1);
+    EXPECT_EQ(program.questionnairePrint.settings.paper.includeReturnAddress, 1);
+    EXPECT_EQ(program.includeReturnAddress, 1);
     host.closeWindows();
 }
 

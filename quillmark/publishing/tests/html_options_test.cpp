@@ -359,11 +359,29 @@ TEST_F(HtmlOptionsTest, TheTwoCommandsFromTheDialogToThePage) {
         EXPECT_FALSE(publishing.formStatus.isLoaded());
         host.verifyExpectations();
     }
+    // A name that is one of the survey's own files: refused, and the dialog comes back.
+    int shows = 0;
+    host.onModal<formExportHTML>(
+        [&](formExportHTML& f) {
+            f.textboxFilename.setText(++shows == 1 ? sdb : core::siblingPath(sdb, ".htm"));
+            (shows == 1 ? f.buttonExportOk : f.buttonExportCancel).click();
+        },
+        true);
+    host.expectMsgBox(SaveTitle, SaveText, forms::MsgResult::No);
+    host.expectMsgBox("Create HTML File Information", OwnSurveyFileText, forms::MsgResult::OK);
+    const std::string survey = readFileBytes(sdb);
+    menuGenerateHTML_Click(publishing);
+    EXPECT_EQ(shows, 2);
+    EXPECT_EQ(readFileBytes(sdb), survey);
+    EXPECT_EQ(designer.reshowDialog, 0);
+    host.verifyExpectations();
+
     // Cancel ends the command without a page.
-    const std::string before = readFileBytes(designer.workPath);
+    const std::string htm = core::siblingPath(sdb, ".htm");
+    const std::string before = readFileBytes(htm);
     host.onModal<formExportHTML>([](formExportHTML& f) { f.buttonExportCancel.click(); });
     menuGenerateHTML_Click(publishing);
-    EXPECT_EQ(readFileBytes(designer.workPath), before);
+    EXPECT_EQ(readFileBytes(htm), before);
 }
 
 }  // namespace

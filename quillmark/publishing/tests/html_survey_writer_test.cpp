@@ -234,6 +234,39 @@ TEST_F(HtmlWriterTest, PiecesOfEveryQuestionType) {
           "<select name=\"QDP1-2\" size=\"1\">\r\n     <option>  </option>\r\n     <option value=\"1\">Less</option>\r\n",
           "    </select>\r\n  </td>\r\n </tr>\r\n</table>"},
          {"QDO1"}},
+        {"a matrix heading joins the next question to its block; a ranking in a run keeps its full width",
+         [] {
+             return survey({matrix(FixtureQuestion::info("H", "Heading")), FixtureQuestion::singleChoice("A", "Plain", {{"x", 0}}),
+                            matrix(FixtureQuestion::singleChoice("B", "Row", {{"x", 0}, {"y", 0}})),
+                            matrix(FixtureQuestion::ranking("K", "Rank", {"a", "b"}))},
+                           1);
+         },
+         none, false,
+         {"\r\n<a name=\"1.\">.</a>\r\n<table", "</table>\r\n<a name=\"2.\"></a>\r\n<table",
+          "\r\n<a name=\"3.\">.</a>\r\n<table", "</table>\r\n<a name=\"4.\"></a>\r\n<table border=\"0\" width=\"100%\">\r\n"
+          " <tr>\r\n  <td bgcolor=\"#CCCCCC\" width=\"100%\">\r\n   <b>\r\n    <font color=\"#FFFFFF\">\r\n      4. Rank"},
+         {}},
+        {"single-screen page: no jumps, whatever the skips and auto-advance say",
+         [] {
+             auto b = survey({FixtureQuestion::singleChoice("C", "Colour?", {{"Red", 2}, {"Blue", 0}}),
+                              FixtureQuestion::rating("R", "Rate", {{"1", 1}, {"2", 0}}, "L", "R", "")},
+                             1);
+             b.header().options.autoAdvance = 1;
+             return b;
+         },
+         none, false, {"(If Selected, Click Here)"}, {" onClick=\"sq"}},
+        {"multi-screen page with skips off: every answer advances, no anchors, no links",
+         [] {
+             auto b = survey({FixtureQuestion::singleChoice("C", "Colour?", {{"Red", 2}, {"Other", 0}}, 5),
+                              FixtureQuestion::rating("R", "Rate", {{"1", 1}, {"2", 0}}, "L", "R", "")},
+                             0);
+             b.header().options.autoAdvance = 1;
+             return b;
+         },
+         none, true,
+         {"name=\"QS1\" value=\"1\" onClick=\"sq(cq, 2, 2)\">", "name=\"QS1\" value=\"2\"> <font",
+          "name=\"QS2\" value=\"1\" onClick=\"sq(cq, 3, 3)\">", "<div id=\"kv-1\" style=\"display:none\">\r\n<p>\r\n<table"},
+         {"<a name=", "<a href="}},
         {"labels and question texts keep their markup; numbers suppressed",
          [] { return survey({FixtureQuestion::singleChoice("C", "<i>Pick</i> one", {{"<b>Bold</b>", 0}})}); },
          [](Publishing& p) { p.suppressQuestionNumbers = 2; }, false,
