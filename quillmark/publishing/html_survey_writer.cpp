@@ -843,6 +843,8 @@ bool PageWriter::run() {
         host_.setPointer(forms::Pointer::Default);
         screenOfQuestion.resize(1);
         out_.close();
+        // The question buffers served the writer; they hold the question the editor shows again.
+        if (d_.currentQuestion >= 1 && d_.currentQuestion <= count) getSurveyRecord(d_, d_.currentQuestion);
         p_.formStatus.unload();
         host_.doEvents();
     };

@@ -8,6 +8,7 @@
 
 #include "platform/basic/basic_error.h"
 #include "quillmark/publishing/form_status.h"
+#include "quillmark/store/record_layer.h"
 #include "publishing_test_support.h"
 
 namespace {
@@ -415,6 +416,17 @@ TEST_F(HtmlWriterTest, GroupedScreensAreWrittenAgainWithTheRightSendScreen) {
     EXPECT_EQ(html.find("kv-5"), std::string::npos);
     EXPECT_EQ(html.find("Enter Comments"), std::string::npos);
     EXPECT_EQ(html.find("function ssc"), std::string::npos);
+}
+
+TEST_F(HtmlWriterTest, TheEditorsQuestionIsReadAgainAfterThePage) {
+    open(survey({FixtureQuestion::singleChoice("A", "First\r\nline", {{"x", 0}}), FixtureQuestion::info("B", "Second")}));
+    designer.currentQuestion = 1;
+    quillmark::getSurveyRecord(designer, 1);
+    designer.workPath = core::siblingPath(designer.sdbPath, ".htm");
+    host.expectMsgBox(BrowserTitle, BrowserText, forms::MsgResult::No);
+    ASSERT_TRUE(generateHTMLSurvey(publishing));
+    EXPECT_EQ(designer.question.questionText, "First\r\nline");
+    EXPECT_EQ(designer.question.questionRecord.keyword.substr(0, 1), "A");
 }
 
 TEST_F(HtmlWriterTest, ASurveyWithoutQuestions) {
