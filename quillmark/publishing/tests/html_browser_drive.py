@@ -67,6 +67,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 FAILURES = []
+SHOTS = ""
+
+
+def screenshot(driver, name):
+    if SHOTS:
+        os.makedirs(SHOTS, exist_ok=True)
+        driver.save_screenshot(os.path.join(SHOTS, name + ".png"))
 
 
 def check(condition, what):
@@ -137,6 +144,7 @@ def single_screen(driver, base, page, questions):
     for q in range(1, questions + 1):
         answer(driver, q)
     by_name(driver, "Comments").send_keys(COMMENT)
+    screenshot(driver, "html_survey_single")
     driver.find_element(By.CSS_SELECTOR, 'input[value="Click Here to Send Information"]').click()
     check(wait_for_posts(1), "single-screen page: nothing was posted")
     check(not script_errors(driver), "single-screen page: script errors")
@@ -172,6 +180,8 @@ def multi_screen(driver, base, page, questions, skip_answer, skip_screen):
     for q in range(2, questions + 1):
         check(only_screen(driver, q, screens), "screen %d is not shown for question %d" % (q, q))
         answer(driver, q)
+        if q in (4, 9):
+            screenshot(driver, "html_survey_multi_screen_%d" % q)
         if q == questions:
             # The comments block replaces the screen and gives it back.
             driver.find_element(By.ID, "showComments").click()
@@ -200,8 +210,11 @@ def main():
     parser.add_argument("--skip-screen", type=int, required=True)
     parser.add_argument("--chromium", default="/usr/bin/chromium")
     parser.add_argument("--chromedriver", default="/usr/bin/chromedriver")
+    parser.add_argument("--screenshots", default="")
     args = parser.parse_args()
     FOLDER = args.folder
+    global SHOTS
+    SHOTS = args.screenshots
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -210,7 +223,7 @@ def main():
     profile = tempfile.mkdtemp(prefix="html-survey-profile-")
     options = Options()
     options.binary_location = args.chromium
-    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    for flag in ("--headless", "--no-sandbox", "--window-size=1024,900", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
                  "--user-data-dir=" + profile):
         options.add_argument(flag)

@@ -197,7 +197,8 @@ TEST(HtmlSurveyInABrowser, PagesWorkAndTheirPostingsAreStoredAsInterviewsStoreTh
     std::string output;
     const int status = runDriver({python(), HTML_BROWSER_DRIVER, "--folder", web, "--single", "single.htm", "--multi",
                                   "multi.htm", "--questions", "9", "--skip-answer", "4", "--skip-screen", "8",
-                                  "--chromium", chromium, "--chromedriver", chromedriver},
+                                  "--chromium", chromium, "--chromedriver", chromedriver, "--screenshots",
+                                  std::string(SURVEY_BUILD_DIR) + "/screenshots"},
                                  output);
     ASSERT_EQ(status, 0) << output;
 
