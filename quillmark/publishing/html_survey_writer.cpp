@@ -178,6 +178,7 @@ private:
     Designer& d_;
     forms::Host& host_;
     files::TextFile out_;
+    bool pageOpened_ = false;            // the page at workPath is this writer's own
 
     // ---- working state of the writer ----
     std::string outputLine;
@@ -233,6 +234,7 @@ PageWriter::PassStart PageWriter::startPass(bool firstPass) {
         if (!retry.run([&] { files::kill(files::resolveCase(path)); })) return PassStart::GaveUp;
     }
     if (!retry.run([&] { out_.open(path, files::TextFile::Mode::Output); })) return PassStart::GaveUp;
+    pageOpened_ = true;
 
     auto& status = p_.formStatus.get();
     status.setCaption("Generate HTML Survey");
@@ -883,7 +885,7 @@ bool PageWriter::run() {
         // A page cut short must not look complete: remove it and say so.
         cleanUp();
         try {
-            if (files::exists(path)) files::kill(path);
+            if (pageOpened_ && files::exists(path)) files::kill(path);
         } catch (const basic::BasicError&) {
         }
         reportWriteFailure(host_, e, path);

@@ -505,6 +505,24 @@ TEST_F(HtmlWriterTest, AFailedWriteRemovesThePartialPage) {
     EXPECT_NE(host.msgBoxes().back().text.find("was not written"), std::string::npos);
 }
 
+TEST_F(HtmlWriterTest, AnUnknownErrorBeforeThePageIsOpenedLeavesTheOldPage) {
+    open(survey({FixtureQuestion::info("I", "Hello")}));
+    designer.workPath = core::siblingPath(designer.sdbPath, ".htm");
+    writeFileBytes(designer.workPath, "old page");
+    host.expectMsgBox("Create HTML File Information", "File Already Exists : Poll.htm Overwrite it?",
+                      forms::MsgResult::Yes);
+    host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        if (box.title == "Error Message") return forms::MsgResult::OK;
+        return std::nullopt;
+    });
+    files::injectFailure(1, 60, 20);   // the delete fails 20 times with a number the dialog has no text for
+    EXPECT_FALSE(generateHTMLSurvey(publishing));
+    EXPECT_EQ(readFileBytes(designer.workPath), "old page");
+    ASSERT_FALSE(host.msgBoxes().empty());
+    EXPECT_EQ(host.msgBoxes().back().title, "Error Message");
+    EXPECT_FALSE(publishing.formStatus.isLoaded());
+}
+
 TEST_F(HtmlWriterTest, TheBrowserGetsThePathAsOneArgument) {
     open(survey({FixtureQuestion::info("I", "Hello")}, 0, 0), dir.folder("my surveys"), "Poll; rm x");
     designer.workPath = core::siblingPath(designer.sdbPath, ".htm");
