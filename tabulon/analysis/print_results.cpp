@@ -79,11 +79,11 @@ PrintResults::PrintResults(forms::Host& host, AnalysisWindows& windows)
         rowLabels[r]->move(120, top, 3720, 300);
         rowFrames[r]->setCaption("");
         rowFrames[r]->setBorderStyle(forms::ControlBorder::None);
-        rowFrames[r]->move(3960, top, 3330, 300);
+        rowFrames[r]->move(3930, top, 3420, 300);
         (*rowButtons[r])(1).setCaption("First Two Choices");
         (*rowButtons[r])(1).move(60, 30, 1590, 255);
         (*rowButtons[r])(2).setCaption("Last Two Choices");
-        (*rowButtons[r])(2).move(1710, 30, 1590, 255);
+        (*rowButtons[r])(2).move(1800, 30, 1590, 255);
     }
 
     onLoad = [this] { Form_Load(); };
