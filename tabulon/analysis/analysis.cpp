@@ -184,7 +184,7 @@ void Analysis::Form_Load() {
     for (int i = 1; i <= 5; ++i) labelSelected(i).setCaption("");
     if (radioButtonAnalysis.contains(w_.state.analysisKind)) radioButtonAnalysis(w_.state.analysisKind).setValue(true);
     radioButtonPercent(w_.state.percentOfEligible == -1 ? 0 : 1).setValue(true);
-    w_.hideMainWindow();
+    // The main window is hidden once this window shows (AnalysisWindows::openAnalysis).
     if (forms::Form* main = w_.owner.mainWindow ? w_.owner.mainWindow() : nullptr) {
         move(main->left() + (main->width() - width()) / 2, main->top());
     } else {
@@ -411,8 +411,8 @@ void Analysis::buttonDoAnalysis_Click(int index) {
     const RunResult result = runAnalysis(w.state);
     if (result == RunResult::Completed && w.state.skippedValues > 0) {
         // Damaged or foreign data: the values were left out of the counts, and the user is told so.
-        w.host.msgBox(std::to_string(w.state.skippedValues) +
-                          " stored answers lay outside their question's answers and were counted as unanswered.",
+        w.host.msgBox("Stored answers that lie outside their question's answers were counted as unanswered: " +
+                          std::to_string(w.state.skippedValues),
                       forms::MsgButtons::OK, forms::MsgIcon::Information, "Analysis Information");
     }
 }

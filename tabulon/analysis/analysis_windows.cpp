@@ -22,7 +22,7 @@ public:
     void setCaption(const std::string& caption) override { w_.DispFreq->setCaption(caption); }
     void setReportText(const std::string& text) override { w_.DispFreq->textBoxReportAnalysis.setText(text); }
     void setMoreVisible(bool visible) override { w_.DispFreq->buttonMoreData.setVisible(visible); }
-    void showModeless() override { w_.DispFreq->show(); }
+    void showModeless() override { w_.DispFreq->showReport(); }
 
 private:
     AnalysisWindows& w_;
@@ -79,6 +79,8 @@ void AnalysisWindows::openAnalysis() {
     host.setPointer(forms::Pointer::Hourglass);
     Analysis.unload();
     Analysis->show();
+    // The set-up window stands in for the main window while it is open.
+    if (Analysis.isLoaded()) hideMainWindow();
 }
 
 void AnalysisWindows::beforePrintDialog() {

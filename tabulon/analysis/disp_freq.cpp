@@ -75,18 +75,21 @@ void DispFreq::placeButtons() {
 }
 
 void DispFreq::Form_Load() {
-    if (!importReport_) {
-        host().doEvents();
-        if (forms::Form* setup = w_.setupWindow()) setup->hide();
-        host().doEvents();
-        host().doEvents();
-    }
+    if (!importReport_) host().doEvents();
     placeButtons();
     if (forms::Form* main = w_.owner.mainWindow ? w_.owner.mainWindow() : nullptr)
         move(main->left() + (main->width() - width()) / 2, main->top());
     else
         centerOnScreen();
     moveOntoScreen();
+}
+
+void DispFreq::showReport() {
+    show();
+    // The set-up window goes only once this window stands in for it: the program always shows
+    // a window.
+    if (forms::Form* setup = w_.setupWindow()) setup->hide();
+    host().doEvents();
 }
 
 void DispFreq::Form_Resize() {

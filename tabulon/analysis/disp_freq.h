@@ -21,6 +21,8 @@ public:
     forms::Menu menuCopyAll;
 
     bool importReport() const { return importReport_; }
+    // Shows the analysis report modeless and hides the set-up window that started it.
+    void showReport();
 
     // ---- event handlers ----
     void Form_Load();

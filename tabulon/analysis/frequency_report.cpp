@@ -146,7 +146,7 @@ void FrequencyReport::printQuestion(int position, int question) {
     }
     const int rows = static_cast<int>(labels.size()) - 1;
 
-    host_.doEvents();
+    if (pacer_.due()) host_.doEvents();
     std::string q = normalised(survey_.question.questionText);
     if (q.empty()) q = " ";
 

@@ -338,6 +338,22 @@ TEST_F(AnalysisWindowsTest, MenuAndListGuards) {
     }
 }
 
+TEST_F(AnalysisWindowsTest, StoredAnswersOutsideTheirQuestionAreLeftOutAndReported) {
+    SurveyBuilder b = analysisSurvey();
+    FixtureRespondent damaged;
+    damaged.rawValues[1] = 7;   // Gender has two answers
+    b.addRespondent(damaged);
+    tabulon::formMain& m = open(b);
+    ASSERT_TRUE(m.menuAnalysisFrequency.choose());
+    host.expectMsgBox("Analysis Information",
+                      "Stored answers that lie outside their question's answers were counted as unanswered: 1",
+                      MsgResult::OK);
+    ASSERT_TRUE(analysis().buttonDoAnalysis(0).click());
+    EXPECT_TRUE(hasLine("5 Eligible Respondents"));
+    EXPECT_TRUE(hasLine("3 Respondents Answered Question # 1"));
+    EXPECT_TRUE(hasLine("    1-1     2  66.67% Male"));
+}
+
 TEST_F(AnalysisWindowsTest, ShowQuestionHandsTheChosenQuestionOver) {
     tabulon::formMain& m = open();
     std::vector<int16_t> shown;
