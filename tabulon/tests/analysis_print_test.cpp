@@ -306,6 +306,40 @@ TEST_F(AnalysisPrintTest, ShowQuestionInPrintVerbatim) {
     EXPECT_TRUE(printer().items().empty());
 }
 
+// ---- answered questionnaires ------------------------------------------------------------------
+
+TEST_F(AnalysisPrintTest, RespondentPrintoutOptionsKeepTheRangeInsideTheSurvey) {
+    tabulon::formMain& m = open();
+    host.onModal<vantrel::formPrintAnswers>([&](vantrel::formPrintAnswers& d) {
+        EXPECT_EQ(d.caption(), "Print Respondents");
+        ASSERT_TRUE(d.textBoxPrntstop.replaceText("25"));   // past the last question: the last
+        EXPECT_EQ(session->printSettings.toQuestion, 5);
+        ASSERT_TRUE(d.textBoxPrntstart.replaceText("25"));  // past the last: back to the first
+        EXPECT_EQ(d.textBoxPrntstart.text(), "1");
+        EXPECT_EQ(session->printSettings.fromQuestion, 1);
+        ASSERT_TRUE(d.textBoxPrntstart.replaceText("3"));
+        ASSERT_TRUE(d.textBoxPrntstop.replaceText("2"));    // not compared with each other
+        ASSERT_TRUE(d.checkBoxAddress.click());
+        ASSERT_TRUE(d.checkBoxSwapText.click());
+        ASSERT_TRUE(d.buttonCancel.click());
+    });
+    ASSERT_TRUE(m.menuPrintRespondents.choose());
+    EXPECT_EQ(session->analysis.fromQuestion, 3);
+    EXPECT_EQ(session->analysis.toQuestion, 2);
+    EXPECT_TRUE(printer().items().empty());
+
+    host.onModal<vantrel::formPrintAnswers>([&](vantrel::formPrintAnswers& d) {
+        ASSERT_TRUE(d.checkBoxAddress.click());
+        ASSERT_TRUE(d.checkBoxSwapText.click());
+        ASSERT_TRUE(d.buttonOK.click());
+    });
+    host.setMsgBoxScript([](const forms::MsgBoxRecord&) { return MsgResult::OK; });
+    ASSERT_TRUE(m.menuPrintRespondents.choose());
+    // Stored as 1 and 0, not as true and false.
+    EXPECT_EQ(session->printSettings.includeReturnAddress, 0);
+    EXPECT_EQ(session->printSettings.keywordForText, 1);
+}
+
 // ---- chart print options -----------------------------------------------------------------------
 
 TEST_F(AnalysisPrintTest, ChartPrintOptionsAreKeptForTheNextTime) {
