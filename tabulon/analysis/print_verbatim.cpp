@@ -28,6 +28,8 @@ vantrel::PrintSetupOptions verbatimOptions(AnalysisWindows& w) {
     o.readOptionBoxes = false;
     o.owner = w.owner.mainWindow ? w.owner.mainWindow() : nullptr;
     o.printer = w.printer;
+    o.marginsToATenth = true;
+    o.previewReserve = 160;
     return o;
 }
 

@@ -278,6 +278,10 @@ TEST_F(AnalysisPrintTest, CommentsThroughTheShortPrintVerbatim) {
         ASSERT_TRUE(d.buttonOK.click());
     });
     ASSERT_TRUE(m.menuPrintComments.choose());
+    // Letter paper with a 300-twip band: the smallest top margin is half the band in hundredths
+    // of an inch, cut to a tenth, and the first line stands one inch down the sheet.
+    EXPECT_FLOAT_EQ(session->printSettings.minMarginTop, 20.8f);
+    EXPECT_NEAR(session->printSettings.printTop, 1440 - 14.4 * 20.8, 0.01);
     EXPECT_TRUE(printed("Lovely"));
     EXPECT_TRUE(printed("Too slow"));
     EXPECT_FALSE(printed("Great beans"));
