@@ -208,6 +208,26 @@ TEST_F(AnalysisPrintTest, TablesThroughPrintTablesWithFontSizeLinesAndWidths) {
     EXPECT_TRUE(analysis().visible());
 }
 
+TEST_F(AnalysisPrintTest, ACrossTablePreviewedThenPrintedFromTheOutputChooser) {
+    tabulon::formMain& m = open();
+    ASSERT_TRUE(m.menuAnalysisCrossTabs.choose());
+    for (int q : {1, 2, 4}) pick(q);
+    ASSERT_TRUE(analysis().buttonDoAnalysis(0).click());
+    ASSERT_TRUE(w().DispFreq->buttonDismiss.click());
+    bool tablesDialog = false;
+    host.onModal<tabulon::PrintTables>([&](tabulon::PrintTables& d) {
+        tablesDialog = true;
+        EXPECT_FALSE(d.labelPaperWidthRequired.caption().empty());   // laid out as a cross table
+        ASSERT_TRUE(d.buttonPrintOk.click());
+    });
+    ASSERT_TRUE(w().DispAnal->buttonDoAnalysis(2).click());
+    EXPECT_TRUE(tablesDialog);
+    EXPECT_EQ(workStarts, 1);   // the counts of the preview
+    EXPECT_EQ(session->analysis.layerQuestionIndex, 3);
+    EXPECT_TRUE(printed("2 Respondents Answered Question # 1 and 2 and 4"));
+    EXPECT_TRUE(analysis().visible());
+}
+
 TEST_F(AnalysisPrintTest, PrintTablesTakesTheFirstFontWithoutArialAndCancelPrintsNothing) {
     tabulon::formMain& m = open();
     printer().setFonts({"Zeta Sans", "Courier", "Times New Roman"});
