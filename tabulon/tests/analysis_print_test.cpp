@@ -287,6 +287,20 @@ TEST_F(AnalysisPrintTest, OpenEndedTextsGroupedThroughPrintVerbatim) {
     EXPECT_EQ(host.pointer(), forms::Pointer::Default);
 }
 
+TEST_F(AnalysisPrintTest, MoreQuestionsSelectedThanTheSurveyHasAreAllPrinted) {
+    tabulon::formMain& m = open();
+    host.onModal<tabulon::PrintVerbatim>([&](tabulon::PrintVerbatim& d) {
+        for (int i = 0; i < 8; ++i) ASSERT_TRUE(d.listBoxQuestionsAvailable.doubleClickItem(i % 2));
+        ASSERT_TRUE(d.buttonOK.click());
+    });
+    ASSERT_TRUE(m.menuPrintOpenEnd.choose());
+    EXPECT_EQ(session->analysis.selectedCount, 8);
+    int headings = 0;
+    for (const auto& i : printer().items()) headings += i.text.rfind("Responses for Open Ended question # ", 0) == 0;
+    EXPECT_EQ(headings, 8);
+    EXPECT_EQ(printer().documents().back().pages, 8);   // each question on pages of its own
+}
+
 TEST_F(AnalysisPrintTest, CommentsThroughTheShortPrintVerbatim) {
     tabulon::formMain& m = open();
     host.onModal<tabulon::PrintVerbatim>([&](tabulon::PrintVerbatim& d) {
