@@ -182,6 +182,57 @@ TEST(FrequencyLayout, WordWrapOfTheQuestionColumn) {
     EXPECT_EQ(tabulon::wrapPrintedText("", 600, p), Lines{});
 }
 
+TEST(FrequencyReportBlocks, InstructionLeadInLongLabelsAndLongQuestionTexts) {
+    SurveyBuilder b;
+    b.addQuestion(FixtureQuestion::info("Intro", "Please think of your last visit to the shop before you answer."));
+    b.addQuestion(FixtureQuestion::singleChoice("Visit", "How was it?",
+                                                {{"Wonderful from start to finish"}, {"Bad"}}));
+    b.addQuestion(FixtureQuestion::singleChoice(
+        "Again", "Would you come back to the shop again after this visit or not at all?", {{"Yes"}}));
+    FixtureRespondent r;
+    FixtureAnswerValue v;
+    v.choice = 1;
+    r.answers[2] = v;
+    r.answers[3] = v;
+    b.addRespondent(r);
+    analysis_testing::OpenSurvey t(b);
+    t.select(tabulon::KindFrequency, {2, 3});
+    t.state.analysisOutput = tabulon::OutputPreview;
+    ASSERT_EQ(tabulon::runAnalysis(t.state), RunResult::Completed);
+    print::RecordingPrinter& p = t.host.recordingPrinter();
+    p.setFontSize(10);
+    vantrel::PrintSettings settings;
+    settings.printableWidth = 10000;   // question column 3880: 32 characters; labels 20
+    settings.printLeft = 1000;
+    settings.linesPerPage = 60;
+    t.state.printDialogAccepted = -1;
+    t.state.fromQuestion = 1;
+    t.state.toQuestion = 3;
+    ASSERT_EQ(tabulon::printFrequencyReport(t.state, settings, p), FrequencyReportResult::Printed);
+
+    // The instruction before question 2 stands in the question column, before the question.
+    const auto intro = lineWith(p, "Please think of your last visit to the shop before you answer.");
+    ASSERT_TRUE(intro);
+    EXPECT_EQ(intro->items.front().x, 1840);
+    EXPECT_LT(intro->items.front().y, lineWith(p, "How was it?")->items.front().y);
+    // A label of two lines: the count and percent on its first line only.
+    const auto first = lineWith(p, "Wonderful from start");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->item("1"));
+    EXPECT_TRUE(first->item("100.00%"));
+    EXPECT_TRUE(first->item("How was it?"));
+    const auto second = lineWith(p, "to finish");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->items.size(), 1u);   // no question text left, no figures
+    // A question text longer than its labels: the extra lines carry no figures.
+    const auto yes = lineWith(p, "Yes");
+    ASSERT_TRUE(yes);
+    EXPECT_TRUE(yes->item("Would you come back to the shop "));
+    const auto more = lineWith(p, "again after this visit or not at ");
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->items.size(), 1u);
+}
+
 TEST_F(FrequencyReportTest, ABlockThatDoesNotFitStartsANewPage) {
     settings.linesPerPage = 12;
     ASSERT_EQ(report({1, 2, 5, 6}), FrequencyReportResult::Printed);
