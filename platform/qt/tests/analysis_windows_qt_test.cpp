@@ -123,6 +123,7 @@ TEST_F(AnalysisWindowsQtTest, FrequencyPreviewReadFromTheRealWindow) {
     EXPECT_TRUE(setup->isVisible());
     EXPECT_FALSE(mainWindow->isVisible());
     EXPECT_EQ(a.listBoxQuestionsSelected.listCount(), 5);   // every eligible question, all picked
+    EXPECT_FALSE(host.widgetOf(a.buttonSelectQuestion)->isEnabled());   // nothing to pick by hand
     expectControlsInside(host, a);
     saveScreenshot(setup, "tabulon_analysis_frequency");
     ASSERT_TRUE(a.radioButtonAnalysis(2).click());   // the picking layout of a cross table
