@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/respondent_store.h"
 #include "examples/demo_survey.h"
@@ -161,6 +162,38 @@ TEST_F(AnalysisWindowsQtTest, FrequencyPreviewReadFromTheRealWindow) {
     EXPECT_TRUE(setup->isVisible());
     clickWidget(a.buttonClose);
     EXPECT_TRUE(mainWindow->isVisible());
+}
+
+// The program runs while any of its windows shows: going from the main window to the set-up
+// window, the preview, the output chooser and back never leaves it without one.
+TEST_F(AnalysisWindowsQtTest, TheProgramKeepsRunningThroughTheAnalysisWindows) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    std::vector<std::string> reached;
+    QTimer::singleShot(0, [&] {
+        host.windowOf(m)->actionOf(m.menuAnalysisFrequency)->trigger();
+        reached.push_back("set-up");
+        QTimer::singleShot(100, [&] {
+            clickWidget(w.Analysis->buttonDoAnalysis(0));
+            reached.push_back("preview");
+            QTimer::singleShot(100, [&] {
+                clickWidget(w.DispFreq->buttonDismiss);
+                reached.push_back("chooser");
+                QTimer::singleShot(100, [&] {
+                    clickWidget(w.DispAnal->buttonCancel);
+                    clickWidget(w.Analysis->buttonClose);
+                    reached.push_back("main");
+                    QTimer::singleShot(100, [&] {
+                        reached.push_back("still running");
+                        host.quit();
+                    });
+                });
+            });
+        });
+    });
+    host.run();
+    EXPECT_EQ(reached, (std::vector<std::string>{"set-up", "preview", "chooser", "main", "still running"}));
+    EXPECT_TRUE(host.windowOf(m)->isVisible());
 }
 
 TEST_F(AnalysisWindowsQtTest, PrintDialogsInRealWindows) {
