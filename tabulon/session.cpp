@@ -37,19 +37,27 @@ Session::Session(forms::Host& h)
         if (auto* f = formMain.ifLoaded()) f->refreshSurveyCounts();
     };
     data.windows.showBadRecordReport = [this](const std::string& caption, const std::string& text) {
-        this->host.msgBox(text, forms::MsgButtons::OK, forms::MsgIcon::None, caption);
+        analysisWindows.showBadRecordReport(caption, text);
     };
     data.windows.showPostOptions = [this](const PostOptionsRequest& request, int16_t& duplicateAction) {
         return showPostOptions(*this, request, duplicateAction);
     };
-    data.windows.endAnalysis = [this] { analysis.analysisKind = 0; };
+    // An import ends no analysis that is in force (its output windows may be open).
+    data.windows.endAnalysis = [this] {
+        if (analysis.analysisActive == 0) analysis.analysisKind = 0;
+    };
     connectDataCommands(*this);
+    analysisWindows.connectOutputs();
+    commands.fixedChoiceAnalysis = [this] { analysisWindows.openAnalysis(); };
+    commands.printComments = [this] { analysisWindows.printVerbatim(); };
+    commands.printOpenEnded = [this] { analysisWindows.printVerbatim(); };
     printLabels.assign(core::PrintLabelCount, std::string());
     sizeWorkTables(1);
 }
 
 Session::~Session() {
     // The windows go first: their handlers may still refer to the state.
+    analysisWindows.destroyWindows();
     formJDB2SDB.destroy();
     formPost.destroy();
     ExportData.destroy();

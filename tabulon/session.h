@@ -21,6 +21,7 @@
 #include "platform/files/files.h"
 #include "platform/forms/forms.h"
 #include "tabulon/analysis/analysis_state.h"
+#include "tabulon/analysis/analysis_windows.h"
 #include "tabulon/respondent-data/jdb_conversion.h"
 #include "tabulon/respondent-data/respondent_data_state.h"
 
@@ -147,6 +148,16 @@ struct Session : core::SurveySession {
     RespondentDataState data;
     // Conversion of a Java survey data file: jdbPath, targetPath and convertAccepted.
     JavaConversionState javaConversion{*this, progress, Status};
+
+    // Shows one question in the question review window in its show-only mode (the Show Question
+    // buttons of the analysis and print windows); unset: those buttons show nothing.
+    std::function<void(int16_t question)> showQuestion;
+    // The analysis set-up, preview, output chooser and print dialogs of the analysis part.
+    AnalysisWindows analysisWindows{analysis, owner, printSettings,
+                                    AnalysisProgramFields{analysisOrigin, pickedQuestionCount, resetPrintMargins,
+                                                          printFontName, printFontIndex, printFontSize,
+                                                          graphDestination, graphPrintStyle, verbatimComments,
+                                                          verbatimOpenEnded, showQuestion}};
 
     // Sets the start-up defaults and builds tdbBanner.
     void setStartupDefaults();

@@ -164,7 +164,10 @@ void formPrintAnswers::Form_Load() {
                          (frameMargins.height() - options_.previewReserve - preview.height) / 2, preview.width,
                          preview.height);
 
-    computeMarginLimits(settings_, p);
+    if (options_.marginsToATenth)
+        computeMarginLimitsToATenth(settings_, p);
+    else
+        computeMarginLimits(settings_, p);
     applyFirstUseMargins(settings_, p);
     clampMargins(settings_, p);
 

@@ -30,6 +30,7 @@ struct PrintSetupOptions {
     bool readOptionBoxes = true;               // OK stores the two option boxes
     bool resetBoldItalicOnFontChange = true;   // the font-name choice turns bold and italic off
     double previewReserve = 505;               // room under the preview when it is centred
+    bool marginsToATenth = false;              // smallest margins: half the band cut to a tenth
     const forms::Form* owner = nullptr;        // centred over it; else over the screen
     print::Printer* printer = nullptr;         // nullptr: the host's printer
 

@@ -36,6 +36,16 @@ void computeMarginLimits(PrintSettings& s, const print::Printer& printer) {
     s.maxRightEdge = static_cast<float>(p.width - s.minMarginLeft);
 }
 
+void computeMarginLimitsToATenth(PrintSettings& s, const print::Printer& printer) {
+    const PreviewSize p = previewSize(printer);
+    const double bandTop = (1 - printer.scaleHeight() / sheetHeight(printer)) / 2 * p.height;
+    const double bandLeft = (1 - printer.scaleWidth() / sheetWidth(printer)) / 2 * p.width;
+    s.minMarginTop = static_cast<float>(basic::intFloor(10 * bandTop) / 10);
+    s.minMarginLeft = static_cast<float>(basic::intFloor(10 * bandLeft) / 10);
+    s.maxBottomEdge = static_cast<float>(p.height - s.minMarginTop);
+    s.maxRightEdge = static_cast<float>(p.width - s.minMarginLeft);
+}
+
 void applyFirstUseMargins(PrintSettings& s, const print::Printer& printer) {
     if (!s.resetPrintMargins) return;
     const PreviewSize p = previewSize(printer);

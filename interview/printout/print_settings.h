@@ -63,6 +63,9 @@ PreviewSize previewSize(const print::Printer& printer);
 // Smallest top and left margin and largest bottom and right line the printer's unprintable band
 // allows (half the band rounded to the nearest 10, plus 1).
 void computeMarginLimits(PrintSettings& s, const print::Printer& printer);
+// The same limits with the smallest margins at half the band, cut to a tenth (the analysis
+// program's verbatim print dialog).
+void computeMarginLimitsToATenth(PrintSettings& s, const print::Printer& printer);
 // First use (resetPrintMargins): 1 inch top, 0.75 inch left and right, 0.5 inch bottom.
 void applyFirstUseMargins(PrintSettings& s, const print::Printer& printer);
 // Brings the margins into the printer's limits and the preview's thirds.

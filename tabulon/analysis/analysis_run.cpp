@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/dialogs/event_pacer.h"
 #include "core/question_reader.h"
 #include "core/respondent_records.h"
 #include "core/text_helpers.h"
@@ -251,12 +252,17 @@ RunResult runAnalysis(AnalysisState& state) {
     core::WorkingAnswers& answers = survey.answers;
     answers.noMoreRespondents = 0;
     answers.currentRespondent = 0;
+    // The window is brought up to date and Cancel is looked at every few tens of milliseconds,
+    // not for every respondent.
+    core::EventPacer pacer(host);
     for (;;) {
-        host.doEvents();
-        if (core::Status* shown = state.Status.ifLoaded())
-            shown->labelProcessingQuestion.setCaption(
-                progressText(answers.currentRespondent, survey.surveyHeader.respondentCount));
-        if (state.progress.cancelRequested == -1) return RunResult::Cancelled;   // the guard unloads Status
+        if (pacer.due()) {
+            host.doEvents();
+            if (core::Status* shown = state.Status.ifLoaded())
+                shown->labelProcessingQuestion.setCaption(
+                    progressText(answers.currentRespondent, survey.surveyHeader.respondentCount));
+            if (state.progress.cancelRequested == -1) return RunResult::Cancelled;   // the guard unloads Status
+        }
         if (core::readNextRespondent(survey) == core::ReadStatus::Finished) break;
         // A record that could not be read whole still counts as read (its answers are empty).
         countLoadedRespondent(state);

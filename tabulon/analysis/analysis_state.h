@@ -74,6 +74,11 @@ struct AnalysisState {
     std::vector<int16_t> intervalCounts = std::vector<int16_t>(MaxSelectedQuestions + 1, 0);
     std::vector<float> intervalWidths = std::vector<float>(MaxSelectedQuestions + 1, 0.0f);
     std::vector<float> intervalStarts = std::vector<float>(MaxSelectedQuestions + 1, 0.0f);
+    // The largest value of each multi-field position's question (the set-up window reads it when
+    // a question is picked).
+    std::vector<float> intervalEnds = std::vector<float>(MaxSelectedQuestions + 1, 0.0f);
+    // -1 when the analysis crosses questions (banner, cross table), else 0.
+    int16_t crossedAnalysis = 0;
     // Keyword analyses: keywords 1..keywordCount (entry 0 unused).
     std::vector<std::string> keywords = std::vector<std::string>(1);
     int16_t keywordCount = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/dialogs/event_pacer.h"
 #include "core/file_error.h"
 #include "core/question_reader.h"
 #include "core/respondent_records.h"
@@ -101,7 +102,14 @@ struct Importer {
     forms::Host& host;
     std::vector<ImportColumn> columns;
     int expected = 0;
+    // The record number is shown and events run every few tens of milliseconds, not per line.
+    core::EventPacer pacer{host};
 
+    void progress(int record) {
+        if (!pacer.due()) return;
+        subCaption(record);
+        host.doEvents();
+    }
     void subCaption(int record) {
         if (core::Status* st = s.Status.ifLoaded()) st->labelProcessingSubCat.setCaption(basic::strLong(record));
     }
@@ -139,8 +147,7 @@ struct Importer {
         int record = 0;
         while (static_cast<int>(bad.size()) < MaxBadRecords && nextLine(line)) {
             ++record;
-            subCaption(record);
-            host.doEvents();
+            progress(record);
             const int count = static_cast<int>(splitFields(line).size());
             if (count != expected) bad.emplace_back(record, count);
         }
@@ -168,8 +175,7 @@ struct Importer {
         std::string line;
         while (badLines < MaxBadRecords && nextLine(line)) {
             ++record;
-            subCaption(record);
-            host.doEvents();
+            progress(record);
             std::string markedRecord = digits(record) + ". ";
             bool failed = false;
             const auto fields = splitFields(line);
@@ -301,8 +307,7 @@ struct Importer {
         while (nextLine(line)) {
             w.clearAnswers();
             ++record;
-            subCaption(record);
-            host.doEvents();
+            progress(record);
             const auto fields = splitFields(line);
             // Per-question progress of the multi-column kinds: check-all answer counter, the
             // question whose fixed-width text is being joined, the dual-scale column.

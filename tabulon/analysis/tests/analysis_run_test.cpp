@@ -289,6 +289,33 @@ TEST_F(AnalysisRunTest, CancelStopsThePassWithoutOutputAndTheNextRunStartsAfresh
     EXPECT_EQ(previews, 1);
 }
 
+TEST_F(AnalysisRunTest, ThePassVisitsTheEventLoopByTheClockNotPerRespondent) {
+    // Four respondents and the final look past the last: five steps of the pass.
+    struct Case {
+        long long msPerTick;
+        int visits;
+    };
+    for (const Case& c : {Case{0, 1}, Case{20, 3}, Case{40, 5}}) {
+        SCOPED_TRACE(c.msPerTick);
+        t.select(tabulon::KindFrequency, {1});
+        t.host.msPerTick = c.msPerTick;
+        int visits = 0;
+        t.host.onDoEvents = [&](int) {
+            if (t.Status.isLoaded()) ++visits;
+        };
+        ASSERT_EQ(tabulon::runAnalysis(t.state), RunResult::Completed);
+        EXPECT_EQ(visits, c.visits);
+        EXPECT_EQ(t.state.crossCounts.at(0, 0, 0), 4);   // every respondent counted all the same
+    }
+    // A Cancel waiting at the first visit stops the pass before any respondent is read.
+    t.host.msPerTick = 0;
+    t.host.onDoEvents = nullptr;
+    t.host.post([&] { t.Status->buttonCancelPrint.click(); });
+    t.select(tabulon::KindFrequency, {1});
+    EXPECT_EQ(tabulon::runAnalysis(t.state), RunResult::Cancelled);
+    EXPECT_EQ(t.state.crossCounts.at(0, 0, 0), 0);
+}
+
 TEST_F(AnalysisRunTest, ASecondRunDuringThePassIsRefused) {
     t.select(tabulon::KindFrequency, {1});
     std::vector<RunResult> nested;
