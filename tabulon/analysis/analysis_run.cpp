@@ -251,16 +251,31 @@ RunResult runAnalysis(AnalysisState& state) {
     core::WorkingAnswers& answers = survey.answers;
     answers.noMoreRespondents = 0;
     answers.currentRespondent = 0;
+    // Only the answers the counting reads are loaded: those of the selected questions, and the
+    // comment for a keyword analysis of comments.
+    std::vector<int> counted;
+    for (int s = 1; s <= state.selectedCount; ++s) counted.push_back(state.questionAt(s));
+    core::RespondentScan scan(survey, std::move(counted), survey.analysisSource == 2);
+    // The window is updated and events run at the start, then at most every few tens of
+    // milliseconds: a pass over a million respondents must not spend its time in the window system.
+    long long lastTurn = 0;
+    bool firstTurn = true;
     for (;;) {
-        host.doEvents();
-        if (core::Status* shown = state.Status.ifLoaded())
-            shown->labelProcessingQuestion.setCaption(
-                progressText(answers.currentRespondent, survey.surveyHeader.respondentCount));
-        if (state.progress.cancelRequested == -1) return RunResult::Cancelled;   // the guard unloads Status
-        if (core::readNextRespondent(survey) == core::ReadStatus::Finished) break;
+        if (firstTurn || (answers.currentRespondent % 64 == 0 && host.tickMs() - lastTurn >= ProgressIntervalMs)) {
+            firstTurn = false;
+            host.doEvents();
+            lastTurn = host.tickMs();
+            if (core::Status* shown = state.Status.ifLoaded())
+                shown->labelProcessingQuestion.setCaption(
+                    progressText(answers.currentRespondent, survey.surveyHeader.respondentCount));
+            if (state.progress.cancelRequested == -1) return RunResult::Cancelled;   // the guard unloads Status
+        }
+        if (scan.next() == core::ReadStatus::Finished) break;
         // A record that could not be read whole still counts as read (its answers are empty).
         countLoadedRespondent(state);
     }
+    if (core::Status* shown = state.Status.ifLoaded())
+        shown->labelProcessingQuestion.setCaption(progressText(answers.currentRespondent, survey.surveyHeader.respondentCount));
     answers.noMoreRespondents = 0;
     state.Status.unload();
     state.passRunning = false;

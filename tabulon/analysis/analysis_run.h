@@ -17,6 +17,9 @@
 
 namespace tabulon {
 
+// The progress window of a pass is updated, and events run, at most this often (milliseconds).
+inline constexpr long long ProgressIntervalMs = 40;
+
 enum class RunResult {
     NotActive,        // analysisActive was 0: nothing done
     Refused,          // another run is counting, or the selection does not describe an analysis

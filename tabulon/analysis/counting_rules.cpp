@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "core/respondent_records.h"
 #include "core/text_helpers.h"
@@ -69,11 +70,15 @@ AnswerPositions answerPositionsAt(AnalysisState& state, int s) {
     };
     switch (questionType(state, q)) {
         case 2: {
-            core::parseMultiChoice(state.survey, q);
+            // The chosen answers in increasing order, each once, as the choice flags hold them.
+            std::array<bool, MaxAnswerNumber + 1> chosen{};
+            core::forEachChoice(state.survey.answers.choiceLists[static_cast<std::size_t>(q)], answerCount(state, q),
+                                [&](int a) {
+                                    if (a <= n) chosen[static_cast<std::size_t>(a)] = true;
+                                });
             out.answered = true;
-            const auto& flags = state.survey.answers.choiceFlags;
-            for (int a = 1; a <= n && static_cast<std::size_t>(a) < flags.size(); ++a)
-                if (flags[static_cast<std::size_t>(a)] != 0) out.positions.push_back(a);
+            for (int a = 1; a <= n; ++a)
+                if (chosen[static_cast<std::size_t>(a)]) out.positions.push_back(a);
             return out;
         }
         case 8: {
@@ -84,13 +89,14 @@ AnswerPositions answerPositionsAt(AnalysisState& state, int s) {
             const int half = n / 2;
             if (high < 1 || high > half || low <= half || low > n) return skip();
             out.answered = true;
-            out.positions = {static_cast<int>(high), static_cast<int>(low)};
+            out.positions.push_back(static_cast<int>(high));
+            out.positions.push_back(static_cast<int>(low));
             return out;
         }
         case 1: case 3: case 4:
             if (v < 1 || v > n) return skip();
             out.answered = true;
-            out.positions = {static_cast<int>(v)};
+            out.positions.push_back(static_cast<int>(v));
             return out;
         default:
             return out;
@@ -106,7 +112,7 @@ void countBanner(AnalysisState& state) {
     if (!banner.answered) return;
     state.baseCounts.add(1, 0);
 
-    const auto rowStep = [&](const std::vector<int>& columns) {
+    const auto rowStep = [&](std::span<const int> columns) {
         for (int s = 2; s <= state.selectedCount; ++s) {
             const AnswerPositions& row = answers[static_cast<std::size_t>(s)];
             if (!row.answered) continue;
@@ -122,11 +128,11 @@ void countBanner(AnalysisState& state) {
         for (int col : banner.positions) {
             workingValue(state, 1) = col;
             state.crossCounts.add(1, 0, col);
-            rowStep({col});
+            rowStep(std::span<const int>(&col, 1));
         }
     } else {
         for (int col : banner.positions) state.crossCounts.add(1, 0, col);
-        rowStep(banner.positions);
+        rowStep(std::span<const int>(banner.positions.begin(), banner.positions.end()));
     }
 }
 

@@ -3,6 +3,8 @@
 // banner, cross table, frequency of fixed-choice answers, ranking and multi-field. Every stored
 // value is checked against its question's range before it indexes a table; a value outside it
 // counts as unanswered for that question and is added to `skippedValues`.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,10 +13,26 @@
 
 namespace tabulon {
 
-// The categories an answer of one selected position is counted under.
+// The categories an answer of one selected position is counted under, held without allocating:
+// an analysis pass finds them for every answer of every respondent.
 struct AnswerPositions {
+    class List {
+    public:
+        void push_back(int a) {
+            if (size_ < items_.size()) items_[size_++] = a;
+        }
+        const int* begin() const { return items_.data(); }
+        const int* end() const { return items_.data() + size_; }
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        int front() const { return items_[0]; }
+
+    private:
+        std::array<int, MaxAnswerNumber + 1> items_{};
+        std::size_t size_ = 0;
+    };
     bool answered = false;
-    std::vector<int> positions;     // in increasing answer order (dual scale: column 1, column 2)
+    List positions;     // in increasing answer order (dual scale: column 1, column 2)
 };
 
 // Sets selectedAnswerValues(s) of every position from the loaded respondent: the stored value

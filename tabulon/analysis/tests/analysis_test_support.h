@@ -28,6 +28,15 @@ public:
         forms::TestHost::doEvents();
         if (onDoEvents) onDoEvents(doEventsCalls());
     }
+    // Each reading of the clock moves it on by this many milliseconds (a pass that takes time).
+    long long msPerTick = 0;
+    long long tickMs() override {
+        passed_ += msPerTick;
+        return forms::TestHost::tickMs() + passed_;
+    }
+
+private:
+    long long passed_ = 0;
 };
 
 struct OpenSurvey {
