@@ -159,7 +159,8 @@ bool loadQuestionTexts(SurveySession& s, TextReader& tdb, int q) {
 // Copies the record buffers of the questions `only` names (every question when null) into the
 // working answers and reads their texts, and the comment when `comment` is set. Texts are read
 // through `window` when given.
-ReadStatus loadAnswers(SurveySession& s, TextWindow* window, const std::vector<int>* only, bool comment) {
+ReadStatus loadAnswers(SurveySession& s, TextWindow* window, const std::vector<int>* only, bool comment,
+                       long long storeLength = -1) {
     WorkingAnswers& w = s.answers;
     const int n = w.questionCount();
     ResponseRecord& rec = w.responseRecord;
@@ -186,7 +187,7 @@ ReadStatus loadAnswers(SurveySession& s, TextWindow* window, const std::vector<i
     std::string damaged;
     auto noteDamage = [&](const std::string& what) { damaged += (damaged.empty() ? "" : ", ") + what; };
     try {
-        TextReader tdb(s.files.tdb, s.files.tdb.length(), window);
+        TextReader tdb(s.files.tdb, storeLength >= 0 ? storeLength : s.files.tdb.length(), window);
         const int tablesN = s.tables.questionCount();
         forEachQuestion([&](int q) {
             if (q <= tablesN && !loadQuestionTexts(s, tdb, q)) noteDamage("question " + std::to_string(q));
@@ -233,7 +234,14 @@ RespondentScan::RespondentScan(SurveySession& session, std::vector<int> question
     : s_(session), questions_(std::move(questions)), comment_(comment) {
     std::sort(questions_.begin(), questions_.end());
     questions_.erase(std::unique(questions_.begin(), questions_.end()), questions_.end());
+    loaded_ = questions_;
     s_.answers.clearAnswers();
+}
+
+void RespondentScan::setDirectQuestions(const std::vector<int>& direct) {
+    loaded_.clear();
+    for (int q : questions_)
+        if (std::find(direct.begin(), direct.end(), q) == direct.end()) loaded_.push_back(q);
 }
 
 void RespondentScan::readBlock(int32_t first) {
@@ -247,6 +255,7 @@ void RespondentScan::readBlock(int32_t first) {
     blockFailed_ = false;
     window_.start = 0;   // texts are read afresh for every block
     try {
+        storeLength_ = s_.files.tdbOpen() ? s_.files.tdb.length() : 0;
         const long long position = responseRecordPosition(n, first);
         const long long inFile = (s_.files.rdb.length() - (position - 1)) / length;
         blockRecords_ = static_cast<int32_t>(std::clamp<long long>(inFile, 0, wanted));
@@ -280,7 +289,7 @@ ReadStatus RespondentScan::decodeRecord(int32_t record) {
     rec.commentLength = static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(r[24]) |
                                                                    (static_cast<unsigned char>(r[25]) << 8)));
     const std::size_t refs = static_cast<std::size_t>(ResponseRecordFixedLength) + 4 * static_cast<std::size_t>(n);
-    for (int q : questions_) {
+    for (int q : loaded_) {
         if (q < 1 || q > n) continue;
         const auto i = static_cast<std::size_t>(q);
         rec.answerValues[i] = int32At(static_cast<std::size_t>(ResponseRecordFixedLength) + 4 * (i - 1));
@@ -298,8 +307,20 @@ ReadStatus RespondentScan::next() {
     }
     const int32_t record = w.currentRespondent;
     if (record < blockFirst_ || record >= blockEnd_) readBlock(record);
-    ReadStatus status = blockFailed_ ? readRespondentRecord(s_, s_.files.rdb, record) : decodeRecord(record);
-    if (status == ReadStatus::Read) status = loadAnswers(s_, &window_, &questions_, comment_);
+    record_ = nullptr;
+    ReadStatus status;
+    if (blockFailed_) {
+        status = readRespondentRecord(s_, s_.files.rdb, record);
+        if (status == ReadStatus::Read) status = loadAnswers(s_, &window_, &questions_, comment_);
+    } else {
+        status = decodeRecord(record);
+        if (status == ReadStatus::Read) {
+            status = loadAnswers(s_, &window_, &loaded_, comment_, storeLength_);
+            if (status != ReadStatus::Failed)
+                record_ = block_.data() + static_cast<std::size_t>(record - blockFirst_) *
+                                              static_cast<std::size_t>(w.responseRecordLength);
+        }
+    }
     w.noMoreRespondents = 0;
     return status;
 }

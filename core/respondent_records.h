@@ -46,6 +46,12 @@ public:
     static constexpr int32_t BlockRecords = 2048;
     RespondentScan(SurveySession& session, std::vector<int> questions, bool comment);
     ReadStatus next();
+    // Questions whose stored values the caller reads straight from record(): while it is not
+    // null they are not loaded into the working answers.
+    void setDirectQuestions(const std::vector<int>& questions);
+    // The current respondent's record as stored, when it was read whole and its values stand
+    // (not after a failed read); null otherwise, and the working answers then hold every answer.
+    const char* record() const { return record_; }
 
 private:
     void readBlock(int32_t first);
@@ -53,12 +59,15 @@ private:
 
     SurveySession& s_;
     std::vector<int> questions_;
+    std::vector<int> loaded_;                     // questions_ without the direct ones
     bool comment_;
+    const char* record_ = nullptr;
     std::string block_;
     int32_t blockFirst_ = 0, blockRecords_ = 0;   // records held in block_
     int32_t blockEnd_ = 0;                        // one past the last record the block covers
     bool blockFailed_ = false;                    // read the covered records one by one
     TextWindow window_;
+    long long storeLength_ = 0;                   // the text store's length when the block was read
 };
 
 // Unpacks choiceLists(question) into choiceFlags (0..answerCount); numbers outside 1..n are ignored.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/question_reader.h"
 #include "core/respondent_records.h"
@@ -256,6 +257,12 @@ RunResult runAnalysis(AnalysisState& state) {
     std::vector<int> counted;
     for (int s = 1; s <= state.selectedCount; ++s) counted.push_back(state.questionAt(s));
     core::RespondentScan scan(survey, std::move(counted), survey.analysisSource == 2);
+    // A frequency of fixed-choice answers counts straight from the stored records.
+    std::optional<FrequencyTally> tally;
+    if (state.analysisKind == KindFrequency && !keywordSource(state)) {
+        tally.emplace(state);
+        scan.setDirectQuestions(tally->directQuestions());
+    }
     // The window is updated and events run at the start, then at most every few tens of
     // milliseconds: a pass over a million respondents must not spend its time in the window system.
     long long lastTurn = 0;
@@ -272,7 +279,10 @@ RunResult runAnalysis(AnalysisState& state) {
         }
         if (scan.next() == core::ReadStatus::Finished) break;
         // A record that could not be read whole still counts as read (its answers are empty).
-        countLoadedRespondent(state);
+        if (tally && scan.record())
+            tally->count(scan.record());
+        else
+            countLoadedRespondent(state);
     }
     if (core::Status* shown = state.Status.ifLoaded())
         shown->labelProcessingQuestion.setCaption(progressText(answers.currentRespondent, survey.surveyHeader.respondentCount));
