@@ -230,8 +230,9 @@ ReadStatus scanStep(SurveySession& s, bool clearBeforeLoad) {
 }
 }  // namespace
 
-RespondentScan::RespondentScan(SurveySession& session, std::vector<int> questions, bool comment)
-    : s_(session), questions_(std::move(questions)), comment_(comment) {
+RespondentScan::RespondentScan(SurveySession& session, std::vector<int> questions, bool comment,
+                               int32_t blockRecords)
+    : s_(session), questions_(std::move(questions)), comment_(comment), blockSize_(std::max(blockRecords, 1)) {
     std::sort(questions_.begin(), questions_.end());
     questions_.erase(std::unique(questions_.begin(), questions_.end()), questions_.end());
     loaded_ = questions_;
@@ -248,7 +249,7 @@ void RespondentScan::readBlock(int32_t first) {
     WorkingAnswers& w = s_.answers;
     const int n = w.questionCount();
     const long long length = responseRecordLength(n);
-    const int32_t wanted = static_cast<int32_t>(std::min<long long>(BlockRecords, static_cast<long long>(w.lastRespondent) - first + 1));
+    const int32_t wanted = static_cast<int32_t>(std::min<long long>(blockSize_, static_cast<long long>(w.lastRespondent) - first + 1));
     blockFirst_ = first;
     blockEnd_ = first + wanted;
     blockRecords_ = 0;

@@ -44,7 +44,8 @@ struct TextWindow {
 class RespondentScan {
 public:
     static constexpr int32_t BlockRecords = 2048;
-    RespondentScan(SurveySession& session, std::vector<int> questions, bool comment);
+    RespondentScan(SurveySession& session, std::vector<int> questions, bool comment,
+                   int32_t blockRecords = BlockRecords);
     ReadStatus next();
     // Questions whose stored values the caller reads straight from record(): while it is not
     // null they are not loaded into the working answers.
@@ -61,6 +62,7 @@ private:
     std::vector<int> questions_;
     std::vector<int> loaded_;                     // questions_ without the direct ones
     bool comment_;
+    int32_t blockSize_;
     const char* record_ = nullptr;
     std::string block_;
     int32_t blockFirst_ = 0, blockRecords_ = 0;   // records held in block_
