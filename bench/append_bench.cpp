@@ -1,7 +1,8 @@
-// Appends per second to one survey: from one process, then from eight processes at once. Checks
-// afterwards that every respondent was stored exactly once with its own record and texts.
+// Appends per second to one survey: from one process, then from eight processes at once, then to a
+// survey of 2,000 questions. Checks afterwards that every respondent was stored exactly once with
+// its own record and texts.
 //
-//   append_bench [appends for one process] [appends per process of the eight]
+//   append_bench [appends for one process] [appends per process of the eight] [appends to 2,000 questions]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,21 @@ int appendMany(const std::string& path, int first, int count) {
     return host.questions == 0 ? 0 : 4;
 }
 
+// Appends `count` respondents answering every question of a survey of single-choice questions.
+int appendWide(const std::string& path, int count) {
+    BenchHost host;
+    host.setVerifyOnDestruction(false);
+    auto s = openSurvey(host, path);
+    const int n = s->tables.questionCount();
+    for (int i = 0; i < count; ++i) {
+        core::WorkingAnswers& w = s->answers;
+        w.reset(n);
+        for (int q = 1; q <= n; ++q) w.chosenAnswers[static_cast<std::size_t>(q)] = (i + q) % 5 + 1;
+        if (!core::appendRespondent(*s).stored) return 2;
+    }
+    return host.questions == 0 ? 0 : 4;
+}
+
 // Every respondent stored once, intact, with readable texts. Returns the number of problems.
 int check(const std::string& path, int expected) {
     const auto back = survey_testing::readSurvey(path);
@@ -165,6 +181,30 @@ int main(int argc, char** argv) {
         std::printf("%d processes: %d appends in %.3f s = %.0f appends/s in total (%s)\n", processes, total, seconds,
                     total / seconds, badExits == 0 && problems == 0 ? "all stored once, intact" : "PROBLEMS");
         failures += badExits != 0 || problems != 0;
+    }
+    {
+        const int questions = 2000;
+        const int wide = argc > 3 ? std::atoi(argv[3]) : 5000;
+        SurveyBuilder b;
+        for (int q = 1; q <= questions; ++q)
+            b.addQuestion(survey_testing::FixtureQuestion::singleChoice(
+                "Q" + std::to_string(q), "Which?", {{"A"}, {"B"}, {"C"}, {"D"}, {"E"}}));
+        const std::string path = b.write(folder.string(), "Wide");
+        const auto start = Clock::now();
+        const int code = appendWide(path, wide);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        // Every record in place with its answers.
+        const auto back = survey_testing::readSurvey(path);
+        int problems = back.header.respondentCount != wide ||
+                       back.rdb.size() != static_cast<std::size_t>(wide) * static_cast<std::size_t>(26 + 8 * questions);
+        for (int r = 1; r <= wide && problems == 0; r += 997) {
+            const auto got = back.respondent(r);
+            for (int q = 1; q <= questions; q += 131)
+                if (got.answers.at(q).choice != (r - 1 + q) % 5 + 1) ++problems;
+        }
+        std::printf("1 process, %d questions: %d appends in %.3f s = %.0f appends/s (%s)\n", questions, wide, seconds,
+                    wide / seconds, code == 0 && problems == 0 ? "all stored once, intact" : "PROBLEMS");
+        failures += code != 0 || problems != 0;
     }
     std::filesystem::remove_all(folder);
     return failures == 0 ? 0 : 1;

@@ -12,17 +12,27 @@ namespace core::bytes {
 template <typename T>
 using Unsigned = std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
 
+// On a little-endian host the bytes are copied as they lie (records of thousands of answers are
+// encoded and decoded for every respondent); elsewhere they are put in place one by one.
 template <typename T>
 void put(std::string& out, std::size_t offset, T value) {
     const auto u = std::bit_cast<Unsigned<T>>(value);
-    for (std::size_t i = 0; i < sizeof(T); ++i) out[offset + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out.data() + offset, &u, sizeof(T));
+    } else {
+        for (std::size_t i = 0; i < sizeof(T); ++i) out[offset + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    }
 }
 
 template <typename T>
 T get(std::string_view in, std::size_t offset) {
     Unsigned<T> u = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        u |= static_cast<Unsigned<T>>(static_cast<Unsigned<T>>(static_cast<unsigned char>(in[offset + i])) << (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&u, in.data() + offset, sizeof(T));
+    } else {
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            u |= static_cast<Unsigned<T>>(static_cast<Unsigned<T>>(static_cast<unsigned char>(in[offset + i])) << (8 * i));
+    }
     return std::bit_cast<T>(u);
 }
 

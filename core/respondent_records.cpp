@@ -18,33 +18,62 @@ void failRead(SurveySession& s, std::string problem) {
     s.lastProblem = std::move(problem);
 }
 
+// Where a respondent's texts are read from: straight from the text store, or, in a pass over
+// many respondents, from a window of it that is read in large blocks and serves every text lying
+// inside it.
+class TextReader {
+public:
+    TextReader(files::ByteFile& tdb, long long storeLength, TextWindow* window)
+        : tdb_(tdb), storeLength_(storeLength), window_(window) {}
+    long long storeLength() const { return storeLength_; }
+
+    void read(long long position, std::size_t n, std::string& out) {
+        if (!window_) {
+            tdb_.read(position, n, out);
+            return;
+        }
+        TextWindow& w = *window_;
+        const auto held = static_cast<long long>(w.bytes.size());
+        if (w.start == 0 || position < w.start || position + static_cast<long long>(n) > w.start + held) {
+            const long long rest = storeLength_ - position + 1;
+            const long long size = std::max<long long>(static_cast<long long>(n), std::min<long long>(TextWindow::Size, rest));
+            tdb_.read(position, static_cast<std::size_t>(size), w.bytes);
+            w.start = position;
+        }
+        out.assign(w.bytes, static_cast<std::size_t>(position - w.start), n);
+    }
+
+private:
+    files::ByteFile& tdb_;
+    long long storeLength_;
+    TextWindow* window_;
+};
+
 // Reads a text of at most `maxLength` bytes from `position`, bounded by the store's length; with
 // `stopAtMark` it ends before the first byte 255 (or, with `keepTwoMarks`, after the second).
 // Returns false when the position lies outside the store.
-bool readMarkedText(files::ByteFile& tdb, long long storeLength, int32_t position, long long maxLength,
-                    bool keepTwoMarks, std::string& out) {
+bool readMarkedText(TextReader& tdb, int32_t position, long long maxLength, bool keepTwoMarks, std::string& out) {
     out.clear();
+    const long long storeLength = tdb.storeLength();
     if (position < 1 || position > storeLength || maxLength <= 0) return position >= 1 && position <= storeLength;
     const long long n = std::min(maxLength, storeLength - position + 1);
-    std::string raw = tdb.read(position, static_cast<std::size_t>(n));
-    swapNibbles(raw);
+    tdb.read(position, static_cast<std::size_t>(n), out);
+    swapNibbles(out);
+    const std::size_t first = out.find(SegmentEnd);
     if (!keepTwoMarks) {
-        const std::size_t end = raw.find(SegmentEnd);
-        out = end == std::string::npos ? raw : raw.substr(0, end);
+        if (first != std::string::npos) out.resize(first);
         return true;
     }
-    const std::size_t first = raw.find(SegmentEnd);
-    const std::size_t second = first == std::string::npos ? first : raw.find(SegmentEnd, first + 1);
-    out = second == std::string::npos ? raw : raw.substr(0, second + 1);
+    const std::size_t second = first == std::string::npos ? first : out.find(SegmentEnd, first + 1);
+    if (second != std::string::npos) out.resize(second + 1);
     return true;
 }
 
-bool readExactText(files::ByteFile& tdb, long long storeLength, int32_t position, int32_t length,
-                   long long maxLength, std::string& out) {
+bool readExactText(TextReader& tdb, int32_t position, int32_t length, long long maxLength, std::string& out) {
     out.clear();
-    if (length > maxLength || position < 1 || static_cast<long long>(position) + length - 1 > storeLength)
+    if (length > maxLength || position < 1 || static_cast<long long>(position) + length - 1 > tdb.storeLength())
         return false;
-    out = tdb.read(position, static_cast<std::size_t>(length));
+    tdb.read(position, static_cast<std::size_t>(length), out);
     swapNibbles(out);
     return true;
 }
@@ -72,78 +101,100 @@ ReadStatus readRespondentRecord(SurveySession& s, files::ByteFile& rdb, int32_t 
     return ReadStatus::Read;
 }
 
-ReadStatus loadRespondentAnswers(SurveySession& s) {
+namespace {
+
+// Reads the texts of one question of the loaded respondent (its value and reference already in
+// the working answers). False when a text does not fit: its reference is then cleared.
+bool loadQuestionTexts(SurveySession& s, TextReader& tdb, int q) {
+    WorkingAnswers& w = s.answers;
+    const auto i = static_cast<std::size_t>(q);
+    const int16_t type = s.tables.questionTypes[i];
+    const long long answers = std::max<int16_t>(s.tables.answerCounts[i], 0);
+    const long long fieldLength = std::max<int16_t>(s.tables.fieldLengths[i], 0);
+    int32_t& value = w.chosenAnswers[i];
+    int32_t& ref = w.textRefs[i];
+    bool sound = true;
+    switch (type) {
+    case singleChoice:
+        if (ref != 0 && !readMarkedText(tdb, ref, fieldLength, false, w.verbatimTexts[i])) {
+            sound = false;
+            ref = 0;
+        }
+        break;
+    case multipleChoice:
+        if (value != 0 && !readMarkedText(tdb, value, 3 * answers + 3, false, w.choiceLists[i])) {
+            sound = false;
+            value = 0;
+        }
+        if (ref != 0 && !readMarkedText(tdb, ref, fieldLength, false, w.verbatimTexts[i])) {
+            sound = false;
+            ref = 0;
+        }
+        break;
+    case dualScale:
+        if (ref != 0 && !readMarkedText(tdb, ref, 2 * fieldLength + 2, true, w.verbatimTexts[i])) {
+            sound = false;
+            ref = 0;
+        }
+        break;
+    case ranking:
+    case multiField:
+    case openEnded: {
+        const long long maxLength = type == ranking      ? answers * 2
+                                    : type == multiField ? answers * fieldLength
+                                                         : LongTextLimit;
+        if (ref < 0 || (ref > 0 && !readExactText(tdb, value, ref, maxLength, w.verbatimTexts[i]))) {
+            sound = false;
+            ref = 0;
+            value = 0;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return sound;
+}
+
+// Copies the record buffers of the questions `only` names (every question when null) into the
+// working answers and reads their texts, and the comment when `comment` is set. Texts are read
+// through `window` when given.
+ReadStatus loadAnswers(SurveySession& s, TextWindow* window, const std::vector<int>* only, bool comment,
+                       long long storeLength = -1) {
     WorkingAnswers& w = s.answers;
     const int n = w.questionCount();
     ResponseRecord& rec = w.responseRecord;
-    for (auto& c : w.choiceLists) c.clear();
-    for (int q = 1; q <= n; ++q) {
-        w.chosenAnswers[static_cast<std::size_t>(q)] = rec.answerValues[static_cast<std::size_t>(q)];
-        w.textRefs[static_cast<std::size_t>(q)] = rec.answerTextRefs[static_cast<std::size_t>(q)];
-    }
-    // Without a text store no text of this respondent can be read: nothing of the previous one
-    // may stay behind.
-    for (auto& t : w.verbatimTexts) t.clear();
+    const auto forEachQuestion = [&](auto&& f) {
+        if (only) {
+            for (int q : *only)
+                if (q >= 1 && q <= n) f(q);
+        } else {
+            for (int q = 1; q <= n; ++q) f(q);
+        }
+    };
+    forEachQuestion([&](int q) {
+        const auto i = static_cast<std::size_t>(q);
+        w.choiceLists[i].clear();
+        w.chosenAnswers[i] = rec.answerValues[i];
+        w.textRefs[i] = rec.answerTextRefs[i];
+        // Without a text store no text of this respondent can be read: nothing of the previous
+        // one may stay behind.
+        w.verbatimTexts[i].clear();
+    });
     w.respondentComment.clear();
     if (!s.files.tdbOpen()) return ReadStatus::Read;
 
     std::string damaged;
     auto noteDamage = [&](const std::string& what) { damaged += (damaged.empty() ? "" : ", ") + what; };
     try {
-        files::ByteFile& tdb = s.files.tdb;
-        const long long storeLength = tdb.length();
+        TextReader tdb(s.files.tdb, storeLength >= 0 ? storeLength : s.files.tdb.length(), window);
         const int tablesN = s.tables.questionCount();
-        for (int q = 1; q <= n && q <= tablesN; ++q) {
-            const auto i = static_cast<std::size_t>(q);
-            const int16_t type = s.tables.questionTypes[i];
-            const long long answers = std::max<int16_t>(s.tables.answerCounts[i], 0);
-            const long long fieldLength = std::max<int16_t>(s.tables.fieldLengths[i], 0);
-            int32_t& value = w.chosenAnswers[i];
-            int32_t& ref = w.textRefs[i];
-            const std::string label = "question " + std::to_string(q);
-            switch (type) {
-            case singleChoice:
-                if (ref != 0 && !readMarkedText(tdb, storeLength, ref, fieldLength, false, w.verbatimTexts[i])) {
-                    noteDamage(label);
-                    ref = 0;
-                }
-                break;
-            case multipleChoice:
-                if (value != 0 && !readMarkedText(tdb, storeLength, value, 3 * answers + 3, false, w.choiceLists[i])) {
-                    noteDamage(label);
-                    value = 0;
-                }
-                if (ref != 0 && !readMarkedText(tdb, storeLength, ref, fieldLength, false, w.verbatimTexts[i])) {
-                    noteDamage(label);
-                    ref = 0;
-                }
-                break;
-            case dualScale:
-                if (ref != 0 && !readMarkedText(tdb, storeLength, ref, 2 * fieldLength + 2, true, w.verbatimTexts[i])) {
-                    noteDamage(label);
-                    ref = 0;
-                }
-                break;
-            case ranking:
-            case multiField:
-            case openEnded: {
-                const long long maxLength = type == ranking      ? answers * 2
-                                            : type == multiField ? answers * fieldLength
-                                                                 : LongTextLimit;
-                if (ref < 0 || (ref > 0 && !readExactText(tdb, storeLength, value, ref, maxLength, w.verbatimTexts[i]))) {
-                    noteDamage(label);
-                    ref = 0;
-                    value = 0;
-                }
-                break;
-            }
-            default:
-                break;
-            }
-        }
-        if (rec.commentLength < 0 ||
-            (rec.commentLength > 0 &&
-             !readExactText(tdb, storeLength, rec.commentPosition, rec.commentLength, LongTextLimit, w.respondentComment))) {
+        forEachQuestion([&](int q) {
+            if (q <= tablesN && !loadQuestionTexts(s, tdb, q)) noteDamage("question " + std::to_string(q));
+        });
+        if (comment && (rec.commentLength < 0 ||
+                        (rec.commentLength > 0 && !readExactText(tdb, rec.commentPosition, rec.commentLength,
+                                                                 LongTextLimit, w.respondentComment)))) {
             noteDamage("the comment");
             rec.commentPosition = 0;
             rec.commentLength = 0;
@@ -158,6 +209,10 @@ ReadStatus loadRespondentAnswers(SurveySession& s) {
     }
     return ReadStatus::Read;
 }
+
+}  // namespace
+
+ReadStatus loadRespondentAnswers(SurveySession& s) { return loadAnswers(s, nullptr, nullptr, true); }
 
 namespace {
 ReadStatus scanStep(SurveySession& s, bool clearBeforeLoad) {
@@ -174,6 +229,102 @@ ReadStatus scanStep(SurveySession& s, bool clearBeforeLoad) {
     return status;
 }
 }  // namespace
+
+RespondentScan::RespondentScan(SurveySession& session, std::vector<int> questions, bool comment,
+                               int32_t blockRecords)
+    : s_(session), questions_(std::move(questions)), comment_(comment), blockSize_(std::max(blockRecords, 1)) {
+    std::sort(questions_.begin(), questions_.end());
+    questions_.erase(std::unique(questions_.begin(), questions_.end()), questions_.end());
+    loaded_ = questions_;
+    s_.answers.clearAnswers();
+}
+
+void RespondentScan::setDirectQuestions(const std::vector<int>& direct) {
+    loaded_.clear();
+    for (int q : questions_)
+        if (std::find(direct.begin(), direct.end(), q) == direct.end()) loaded_.push_back(q);
+}
+
+void RespondentScan::readBlock(int32_t first) {
+    WorkingAnswers& w = s_.answers;
+    const int n = w.questionCount();
+    const long long length = responseRecordLength(n);
+    const int32_t wanted = static_cast<int32_t>(std::min<long long>(blockSize_, static_cast<long long>(w.lastRespondent) - first + 1));
+    blockFirst_ = first;
+    blockEnd_ = first + wanted;
+    blockRecords_ = 0;
+    blockFailed_ = false;
+    window_.start = 0;   // texts are read afresh for every block
+    try {
+        storeLength_ = s_.files.tdbOpen() ? s_.files.tdb.length() : 0;
+        const long long position = responseRecordPosition(n, first);
+        const long long inFile = (s_.files.rdb.length() - (position - 1)) / length;
+        blockRecords_ = static_cast<int32_t>(std::clamp<long long>(inFile, 0, wanted));
+        if (blockRecords_ > 0)
+            s_.files.rdb.read(position, static_cast<std::size_t>(blockRecords_ * length), block_);
+    } catch (const basic::BasicError&) {
+        blockFailed_ = true;
+        blockRecords_ = 0;
+    }
+}
+
+ReadStatus RespondentScan::decodeRecord(int32_t record) {
+    WorkingAnswers& w = s_.answers;
+    const int n = w.questionCount();
+    w.responseRecordLength = responseRecordLength(n);
+    w.responseRecordPosition = responseRecordPosition(n, record);
+    if (record - blockFirst_ >= blockRecords_) {
+        failRead(s_, "Respondent " + std::to_string(record) + " has no record in the response file.");
+        return ReadStatus::Damaged;
+    }
+    const char* r = block_.data() + static_cast<std::size_t>(record - blockFirst_) * static_cast<std::size_t>(w.responseRecordLength);
+    const auto int32At = [r](std::size_t at) {
+        uint32_t v = 0;
+        for (int b = 3; b >= 0; --b) v = (v << 8) | static_cast<unsigned char>(r[at + static_cast<std::size_t>(b)]);
+        return static_cast<int32_t>(v);
+    };
+    ResponseRecord& rec = w.responseRecord;
+    if (rec.questionCount() != n) rec.resize(n);
+    rec.stamp.assign(r, 20);
+    rec.commentPosition = int32At(20);
+    rec.commentLength = static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(r[24]) |
+                                                                   (static_cast<unsigned char>(r[25]) << 8)));
+    const std::size_t refs = static_cast<std::size_t>(ResponseRecordFixedLength) + 4 * static_cast<std::size_t>(n);
+    for (int q : loaded_) {
+        if (q < 1 || q > n) continue;
+        const auto i = static_cast<std::size_t>(q);
+        rec.answerValues[i] = int32At(static_cast<std::size_t>(ResponseRecordFixedLength) + 4 * (i - 1));
+        rec.answerTextRefs[i] = int32At(refs + 4 * (i - 1));
+    }
+    return ReadStatus::Read;
+}
+
+ReadStatus RespondentScan::next() {
+    WorkingAnswers& w = s_.answers;
+    ++w.currentRespondent;
+    if (w.currentRespondent > w.lastRespondent) {
+        w.noMoreRespondents = -1;
+        return ReadStatus::Finished;
+    }
+    const int32_t record = w.currentRespondent;
+    if (record < blockFirst_ || record >= blockEnd_) readBlock(record);
+    record_ = nullptr;
+    ReadStatus status;
+    if (blockFailed_) {
+        status = readRespondentRecord(s_, s_.files.rdb, record);
+        if (status == ReadStatus::Read) status = loadAnswers(s_, &window_, &questions_, comment_);
+    } else {
+        status = decodeRecord(record);
+        if (status == ReadStatus::Read) {
+            status = loadAnswers(s_, &window_, &loaded_, comment_, storeLength_);
+            if (status != ReadStatus::Failed)
+                record_ = block_.data() + static_cast<std::size_t>(record - blockFirst_) *
+                                              static_cast<std::size_t>(w.responseRecordLength);
+        }
+    }
+    w.noMoreRespondents = 0;
+    return status;
+}
 
 ReadStatus readNextRespondent(SurveySession& s) { return scanStep(s, false); }
 ReadStatus advanceToNextRespondent(SurveySession& s) { return scanStep(s, true); }

@@ -111,20 +111,29 @@ std::string_view slice(std::string_view s, std::size_t start, std::size_t n) {
 }
 }  // namespace
 
+double choiceNumberAt(std::string_view choiceString, std::size_t start) {
+    const std::string_view field = slice(choiceString, start, 3);
+    // Digits and blanks, as the programs write them: the number of the digits (blanks inside a
+    // number are passed over when a number is read from text).
+    int digits = 0;
+    bool plain = true;
+    for (char c : field) {
+        if (c >= '0' && c <= '9')
+            digits = digits * 10 + (c - '0');
+        else if (c != ' ')
+            plain = false;
+    }
+    return plain ? digits : numberIn(field);
+}
+
 int choiceStringCount(std::string_view choiceString) {
-    const double v = numberIn(slice(choiceString, 0, 3));
+    const double v = choiceNumberAt(choiceString, 0);
     return v >= -1000 && v <= 1000 ? static_cast<int>(v) : 0;
 }
 
 std::vector<int> parseChoiceString(std::string_view choiceString, int answerCount) {
     std::vector<int> chosen;
-    if (choiceString.empty()) return chosen;
-    int count = choiceStringCount(choiceString);
-    if (count > answerCount || count < 0) count = 0;
-    for (int i = 1; i <= count; ++i) {
-        const double a = numberIn(slice(choiceString, 3 * static_cast<std::size_t>(i), 3));
-        if (a >= 1 && a <= answerCount && a == std::floor(a)) chosen.push_back(static_cast<int>(a));
-    }
+    forEachChoice(choiceString, answerCount, [&](int a) { chosen.push_back(a); });
     return chosen;
 }
 

@@ -3,6 +3,7 @@
 // without a file header. The text store (".tdb"): a 160-byte header text, then every answer text
 // appended nibble-swapped and found again by its 1-based position. Also the encodings of the
 // answers that live in texts: the choice string, the dual-scale pair and its Other texts.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,6 +63,20 @@ std::string buildChoiceString(const std::vector<int>& chosenAscending);
 std::vector<int> parseChoiceString(std::string_view choiceString, int answerCount);
 // The count in the first three characters (0 for an empty string).
 int choiceStringCount(std::string_view choiceString);
+// The number read from the three characters at `start` (0 past the end or when unreadable).
+double choiceNumberAt(std::string_view choiceString, std::size_t start);
+// Calls f(answer) for each answer number a choice string names, in the string's order, by the
+// rule of parseChoiceString but without building a list (an analysis pass reads millions).
+template <class F>
+void forEachChoice(std::string_view choiceString, int answerCount, F&& f) {
+    if (choiceString.empty()) return;
+    int count = choiceStringCount(choiceString);
+    if (count > answerCount || count < 0) count = 0;
+    for (int i = 1; i <= count; ++i) {
+        const double a = choiceNumberAt(choiceString, 3 * static_cast<std::size_t>(i));
+        if (a >= 1 && a <= answerCount && a == static_cast<double>(static_cast<long long>(a))) f(static_cast<int>(a));
+    }
+}
 
 // ---- dual-scale pair ------------------------------------------------------------------------------
 int32_t packDualScale(int32_t column1Answer, int32_t column2Answer);

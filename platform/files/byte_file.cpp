@@ -85,6 +85,15 @@ std::string ByteFile::read(long long position, std::size_t count) {
     return readAt(fd_, start, count);
 }
 
+void ByteFile::read(long long position, std::size_t count, std::string& out) {
+    countOperation();
+    if (fd_ < 0) raise(basic::err::BadFileNameOrNumber);
+    const off_t start = byteStart(position, static_cast<long long>(count));
+    if (count > 0 && conflicts(fd_, F_RDLCK, start, static_cast<off_t>(count)))
+        raise(basic::err::PermissionDenied);
+    readAt(fd_, start, count, out);
+}
+
 void ByteFile::write(long long position, std::string_view data) {
     countOperation();
     if (fd_ < 0) raise(basic::err::BadFileNameOrNumber);

@@ -236,7 +236,13 @@ int openShared(const std::string& path, int flags, Share share) {
 }
 
 std::string readAt(int fd, off_t offset, std::size_t count) {
-    std::string out(count, '\0');
+    std::string out;
+    readAt(fd, offset, count, out);
+    return out;
+}
+
+void readAt(int fd, off_t offset, std::size_t count, std::string& out) {
+    out.resize(count);
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = ::pread(fd, out.data() + done, count - done, offset + static_cast<off_t>(done));
@@ -247,7 +253,7 @@ std::string readAt(int fd, off_t offset, std::size_t count) {
         if (n == 0) break;   // end of file: the rest stays zero
         done += static_cast<std::size_t>(n);
     }
-    return out;
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), '\0');
 }
 
 void writeAt(int fd, off_t offset, const char* data, std::size_t count) {

@@ -42,6 +42,7 @@ bool conflicts(int fd, short type, off_t start, off_t length);
 
 // Reads up to `count` bytes at `offset`; the part beyond the end stays zero.
 std::string readAt(int fd, off_t offset, std::size_t count);
+void readAt(int fd, off_t offset, std::size_t count, std::string& out);
 void writeAt(int fd, off_t offset, const char* data, std::size_t count);
 long long lengthOf(int fd);
 void syncFd(int fd);

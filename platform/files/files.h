@@ -67,6 +67,9 @@ public:
     const std::string& path() const;
 
     std::string read(long long position, std::size_t count);     // beyond the end → zero bytes
+    // The same read into `out`, whose storage is reused: a pass over a whole file reads it in
+    // large blocks without a new buffer for each.
+    void read(long long position, std::size_t count, std::string& out);
     void write(long long position, std::string_view data);
     int16_t readInt16(long long position);
     int32_t readInt32(long long position);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/dialogs/event_pacer.h"
 #include "core/question_reader.h"
@@ -252,21 +253,38 @@ RunResult runAnalysis(AnalysisState& state) {
     core::WorkingAnswers& answers = survey.answers;
     answers.noMoreRespondents = 0;
     answers.currentRespondent = 0;
+    // Only the answers the counting reads are loaded: those of the selected questions, and the
+    // comment for a keyword analysis of comments.
+    std::vector<int> counted;
+    for (int s = 1; s <= state.selectedCount; ++s) counted.push_back(state.questionAt(s));
+    core::RespondentScan scan(survey, std::move(counted), survey.analysisSource == 2);
+    // A frequency of fixed-choice answers counts straight from the stored records.
+    std::optional<FrequencyTally> tally;
+    if (state.analysisKind == KindFrequency && !keywordSource(state)) {
+        tally.emplace(state);
+        scan.setDirectQuestions(tally->directQuestions());
+    }
     // The window is brought up to date and Cancel is looked at every few tens of milliseconds,
-    // not for every respondent.
+    // not for every respondent (the clock itself is read every 64 respondents): a pass over a
+    // million respondents must not spend its time in the window system.
     core::EventPacer pacer(host);
     for (;;) {
-        if (pacer.due()) {
+        if (answers.currentRespondent % 64 == 0 && pacer.due()) {
             host.doEvents();
             if (core::Status* shown = state.Status.ifLoaded())
                 shown->labelProcessingQuestion.setCaption(
                     progressText(answers.currentRespondent, survey.surveyHeader.respondentCount));
             if (state.progress.cancelRequested == -1) return RunResult::Cancelled;   // the guard unloads Status
         }
-        if (core::readNextRespondent(survey) == core::ReadStatus::Finished) break;
+        if (scan.next() == core::ReadStatus::Finished) break;
         // A record that could not be read whole still counts as read (its answers are empty).
-        countLoadedRespondent(state);
+        if (tally && scan.record())
+            tally->count(scan.record());
+        else
+            countLoadedRespondent(state);
     }
+    if (core::Status* shown = state.Status.ifLoaded())
+        shown->labelProcessingQuestion.setCaption(progressText(answers.currentRespondent, survey.surveyHeader.respondentCount));
     answers.noMoreRespondents = 0;
     state.Status.unload();
     state.passRunning = false;

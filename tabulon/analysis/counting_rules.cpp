@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "core/respondent_records.h"
+#include "core/response_file.h"
 #include "core/text_helpers.h"
 #include "platform/basic/basic.h"
 
@@ -41,20 +43,33 @@ const std::string& storedText(const AnalysisState& state, int q) {
 
 }  // namespace
 
-void setSelectedAnswerValues(AnalysisState& state) {
+namespace {
+
+void setSelectedAnswerValue(AnalysisState& state, int s) {
     const auto& chosen = state.survey.answers.chosenAnswers;
-    for (int s = 1; s <= state.selectedCount; ++s) {
-        const int q = state.questionAt(s);
-        int32_t value = 0;
-        switch (questionType(state, q)) {
-            case 1: case 2: case 3: case 4: case 8:
-                if (static_cast<std::size_t>(q) < chosen.size()) value = chosen[static_cast<std::size_t>(q)];
-                break;
-            default:
-                break;
-        }
-        workingValue(state, s) = value;
+    const int q = state.questionAt(s);
+    int32_t value = 0;
+    switch (questionType(state, q)) {
+        case 1: case 2: case 3: case 4: case 8:
+            if (static_cast<std::size_t>(q) < chosen.size()) value = chosen[static_cast<std::size_t>(q)];
+            break;
+        default:
+            break;
     }
+    workingValue(state, s) = value;
+}
+
+void countFrequencyAt(AnalysisState& state, int s) {
+    const AnswerPositions a = answerPositionsAt(state, s);
+    if (!a.answered) return;
+    state.baseCounts.add(s, 0);
+    for (int p : a.positions) state.crossCounts.add(0, s, p);
+}
+
+}  // namespace
+
+void setSelectedAnswerValues(AnalysisState& state) {
+    for (int s = 1; s <= state.selectedCount; ++s) setSelectedAnswerValue(state, s);
 }
 
 AnswerPositions answerPositionsAt(AnalysisState& state, int s) {
@@ -63,17 +78,22 @@ AnswerPositions answerPositionsAt(AnalysisState& state, int s) {
     const int32_t v = workingValue(state, s);
     if (q == 0 || v == 0) return out;
     const int n = std::min(answerCount(state, q), MaxAnswerNumber);
-    const auto skip = [&] {
+    // Every path returns `out` itself, so that the list is never copied.
+    const auto skip = [&]() -> AnswerPositions& {
         ++state.skippedValues;
-        return AnswerPositions{};
+        return out;
     };
     switch (questionType(state, q)) {
         case 2: {
-            core::parseMultiChoice(state.survey, q);
+            // The chosen answers in increasing order, each once, as the choice flags hold them.
+            std::array<bool, MaxAnswerNumber + 1> chosen{};
+            core::forEachChoice(state.survey.answers.choiceLists[static_cast<std::size_t>(q)], answerCount(state, q),
+                                [&](int a) {
+                                    if (a <= n) chosen[static_cast<std::size_t>(a)] = true;
+                                });
             out.answered = true;
-            const auto& flags = state.survey.answers.choiceFlags;
-            for (int a = 1; a <= n && static_cast<std::size_t>(a) < flags.size(); ++a)
-                if (flags[static_cast<std::size_t>(a)] != 0) out.positions.push_back(a);
+            for (int a = 1; a <= n; ++a)
+                if (chosen[static_cast<std::size_t>(a)]) out.positions.push_back(a);
             return out;
         }
         case 8: {
@@ -82,16 +102,25 @@ AnswerPositions answerPositionsAt(AnalysisState& state, int s) {
             const int64_t low = static_cast<int64_t>(v) & 0xFFFF;
             if (high == 0 || low == 0) return out;           // one column only: not answered
             const int half = n / 2;
-            if (high < 1 || high > half || low <= half || low > n) return skip();
+            if (high < 1 || high > half || low <= half || low > n) {
+                skip();
+                return out;
+            }
             out.answered = true;
-            out.positions = {static_cast<int>(high), static_cast<int>(low)};
+            out.positions.push_back(static_cast<int>(high));
+            out.positions.push_back(static_cast<int>(low));
             return out;
         }
-        case 1: case 3: case 4:
-            if (v < 1 || v > n) return skip();
+        case 1: case 3: case 4: {
+            const int position = singleAnswerPosition(v, n);
+            if (position < 0) {
+                skip();
+                return out;
+            }
             out.answered = true;
-            out.positions = {static_cast<int>(v)};
+            out.positions.push_back(position);
             return out;
+        }
         default:
             return out;
     }
@@ -106,7 +135,7 @@ void countBanner(AnalysisState& state) {
     if (!banner.answered) return;
     state.baseCounts.add(1, 0);
 
-    const auto rowStep = [&](const std::vector<int>& columns) {
+    const auto rowStep = [&](std::span<const int> columns) {
         for (int s = 2; s <= state.selectedCount; ++s) {
             const AnswerPositions& row = answers[static_cast<std::size_t>(s)];
             if (!row.answered) continue;
@@ -122,11 +151,11 @@ void countBanner(AnalysisState& state) {
         for (int col : banner.positions) {
             workingValue(state, 1) = col;
             state.crossCounts.add(1, 0, col);
-            rowStep({col});
+            rowStep(std::span<const int>(&col, 1));
         }
     } else {
         for (int col : banner.positions) state.crossCounts.add(1, 0, col);
-        rowStep(banner.positions);
+        rowStep(std::span<const int>(banner.positions.begin(), banner.positions.end()));
     }
 }
 
@@ -154,11 +183,54 @@ void countCrossTable(AnalysisState& state) {
 }
 
 void countFrequency(AnalysisState& state) {
+    for (int s = 1; s <= state.selectedCount; ++s) countFrequencyAt(state, s);
+}
+
+FrequencyTally::FrequencyTally(AnalysisState& state) : state_(state) {
+    const int questions = state.survey.answers.questionCount();
     for (int s = 1; s <= state.selectedCount; ++s) {
-        const AnswerPositions a = answerPositionsAt(state, s);
-        if (!a.answered) continue;
-        state.baseCounts.add(s, 0);
-        for (int p : a.positions) state.crossCounts.add(0, s, p);
+        const int q = state.questionAt(s);
+        switch (questionType(state, q)) {
+            case 1: case 3: case 4:
+                if (q >= 1 && q <= questions) {
+                    direct_.push_back({s, std::min(answerCount(state, q), MaxAnswerNumber),
+                                       static_cast<std::size_t>(core::ResponseRecordFixedLength) +
+                                           4 * static_cast<std::size_t>(q - 1)});
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                loaded_.push_back(s);
+                break;
+        }
+    }
+}
+
+std::vector<int> FrequencyTally::directQuestions() const {
+    std::vector<int> questions;
+    for (const Direct& d : direct_) questions.push_back(state_.questionAt(d.s));
+    return questions;
+}
+
+void FrequencyTally::count(const char* record) {
+    state_.crossCounts.add(0, 0, 0);
+    for (const Direct& d : direct_) {
+        const auto* b = reinterpret_cast<const unsigned char*>(record + d.valueOffset);
+        const auto value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+        workingValue(state_, d.s) = value;
+        const int position = singleAnswerPosition(value, d.n);
+        if (position == 0) continue;
+        if (position < 0) {
+            ++state_.skippedValues;
+            continue;
+        }
+        state_.baseCounts.add(d.s, 0);
+        state_.crossCounts.add(0, d.s, position);
+    }
+    for (int s : loaded_) {
+        setSelectedAnswerValue(state_, s);
+        countFrequencyAt(state_, s);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis_test_support.h"
+#include "core/dialogs/event_pacer.h"
 
 namespace {
 
@@ -235,8 +236,34 @@ TEST_F(AnalysisRunTest, KeywordsOfOpenEndedAndRankingAnswers) {
     }
 }
 
-TEST_F(AnalysisRunTest, ProgressWindowCountsToAHundredPercentAndGivesTheMenusBack) {
-    t.select(tabulon::KindFrequency, {1});
+// 256 respondents of one two-answer question: every third leaves it unanswered (171 answer).
+SurveyBuilder manyRespondents() {
+    SurveyBuilder b;
+    b.addQuestion(FixtureQuestion::singleChoice("Gender", "Gender?", {{"Male"}, {"Female"}}));
+    for (int r = 1; r <= 256; ++r) {
+        FixtureRespondent x;
+        FixtureAnswerValue v;
+        v.choice = r % 3 == 0 ? 0 : r % 2 + 1;
+        x.answers = {{1, v}};
+        b.addRespondent(x);
+    }
+    return b;
+}
+
+// A pass over many respondents: the window is updated and events run at the start and then
+// only when the clock has moved on by the progress interval (checked every 64 respondents).
+class AnalysisPassTest : public ::testing::Test {
+protected:
+    AnalysisPassTest() : t(manyRespondents()) {
+        t.state.outputs.previewAnalysisReport = [this] { ++previews; };
+        t.host.msPerTick = core::PacedEventIntervalMs;
+        t.select(tabulon::KindFrequency, {1});
+    }
+    OpenSurvey t;
+    int previews = 0;
+};
+
+TEST_F(AnalysisPassTest, ProgressWindowCountsToAHundredPercentAndGivesTheMenusBack) {
     std::vector<std::string> shown;
     std::string atEnd;
     t.progress.setMainMenus = [&](int16_t show) {
@@ -254,50 +281,51 @@ TEST_F(AnalysisRunTest, ProgressWindowCountsToAHundredPercentAndGivesTheMenusBac
         }
     };
     ASSERT_EQ(tabulon::runAnalysis(t.state), RunResult::Completed);
-    // The caption seen at a turn is the one set on the round before it.
+    // The caption seen at a turn is the one set on the turn before it.
     EXPECT_EQ(shown, (std::vector<std::string>{"0%", " 0%", " 25%", " 50%", " 75%"}));
-    EXPECT_EQ(atEnd, " 100%");   // set on the round that found no further record
+    EXPECT_EQ(atEnd, " 100%");
     EXPECT_FALSE(t.Status.isLoaded());
     EXPECT_EQ(t.menuCalls, (std::vector<int16_t>{0, -1}));
     EXPECT_FALSE(t.state.passRunning);
     EXPECT_EQ(t.survey.answers.noMoreRespondents, 0);
+    EXPECT_EQ(t.state.crossCounts.at(0, 0, 0), 256);
+    EXPECT_EQ(t.state.baseCounts.at(1, 0), 171);
 }
 
-TEST_F(AnalysisRunTest, CancelStopsThePassWithoutOutputAndTheNextRunStartsAfresh) {
-    t.select(tabulon::KindFrequency, {1});
+TEST_F(AnalysisPassTest, CancelStopsThePassWithoutOutputAndTheNextRunStartsAfresh) {
     t.host.onDoEvents = [&](int turn) {
-        if (turn == 3) t.Status->buttonCancelPrint.click();   // after two respondents
+        if (turn == 3) t.Status->buttonCancelPrint.click();   // after 128 respondents
     };
     EXPECT_EQ(tabulon::runAnalysis(t.state), RunResult::Cancelled);
     EXPECT_EQ(previews, 0);
     EXPECT_FALSE(t.Status.isLoaded());
     EXPECT_EQ(t.menuCalls, (std::vector<int16_t>{0, -1}));
-    EXPECT_EQ(t.state.crossCounts.at(0, 0, 0), 2);
-    EXPECT_EQ(t.survey.answers.currentRespondent, 2);
+    EXPECT_EQ(t.state.crossCounts.at(0, 0, 0), 128);
+    EXPECT_EQ(t.survey.answers.currentRespondent, 128);
 
     // Cancel before the first record.
+    const int before = t.host.doEventsCalls();
     t.host.onDoEvents = [&](int turn) {
-        if (turn == 4) t.Status->buttonCancelPrint.click();
+        if (turn == before + 1) t.Status->buttonCancelPrint.click();
     };
     EXPECT_EQ(tabulon::runAnalysis(t.state), RunResult::Cancelled);
     EXPECT_EQ(t.state.crossCounts.total(), 0);
 
     t.host.onDoEvents = nullptr;
     EXPECT_EQ(tabulon::runAnalysis(t.state), RunResult::Completed);
-    EXPECT_EQ(t.state.crossCounts.at(0, 0, 0), 4);
-    EXPECT_EQ(t.state.baseCounts.at(1, 0), 3);
+    EXPECT_EQ(t.state.crossCounts.at(0, 0, 0), 256);
+    EXPECT_EQ(t.state.baseCounts.at(1, 0), 171);
     EXPECT_EQ(previews, 1);
 }
 
-TEST_F(AnalysisRunTest, ThePassVisitsTheEventLoopByTheClockNotPerRespondent) {
-    // Four respondents and the final look past the last: five steps of the pass.
+TEST_F(AnalysisPassTest, ThePassVisitsTheEventLoopByTheClockNotPerRespondent) {
+    // The clock is looked at before respondents 1, 65, 129, 193 and the final look past the last.
     struct Case {
         long long msPerTick;
         int visits;
     };
     for (const Case& c : {Case{0, 1}, Case{20, 3}, Case{40, 5}}) {
         SCOPED_TRACE(c.msPerTick);
-        t.select(tabulon::KindFrequency, {1});
         t.host.msPerTick = c.msPerTick;
         int visits = 0;
         t.host.onDoEvents = [&](int) {
@@ -305,26 +333,24 @@ TEST_F(AnalysisRunTest, ThePassVisitsTheEventLoopByTheClockNotPerRespondent) {
         };
         ASSERT_EQ(tabulon::runAnalysis(t.state), RunResult::Completed);
         EXPECT_EQ(visits, c.visits);
-        EXPECT_EQ(t.state.crossCounts.at(0, 0, 0), 4);   // every respondent counted all the same
+        EXPECT_EQ(t.state.crossCounts.at(0, 0, 0), 256);   // every respondent counted all the same
     }
     // A Cancel waiting at the first visit stops the pass before any respondent is read.
     t.host.msPerTick = 0;
     t.host.onDoEvents = nullptr;
     t.host.post([&] { t.Status->buttonCancelPrint.click(); });
-    t.select(tabulon::KindFrequency, {1});
     EXPECT_EQ(tabulon::runAnalysis(t.state), RunResult::Cancelled);
     EXPECT_EQ(t.state.crossCounts.at(0, 0, 0), 0);
 }
 
-TEST_F(AnalysisRunTest, ASecondRunDuringThePassIsRefused) {
-    t.select(tabulon::KindFrequency, {1});
+TEST_F(AnalysisPassTest, ASecondRunDuringThePassIsRefused) {
     std::vector<RunResult> nested;
     t.host.onDoEvents = [&](int turn) {
         if (turn == 2) nested.push_back(tabulon::runAnalysis(t.state));
     };
     EXPECT_EQ(tabulon::runAnalysis(t.state), RunResult::Completed);
     EXPECT_EQ(nested, std::vector<RunResult>{RunResult::Refused});
-    EXPECT_EQ(t.state.crossCounts.at(0, 0, 0), 4);
+    EXPECT_EQ(t.state.crossCounts.at(0, 0, 0), 256);
 }
 
 TEST_F(AnalysisRunTest, NothingHappensWithoutAnActiveAnalysisOrWithAnUnsoundSelection) {
