@@ -70,6 +70,9 @@ struct AnalysisState {
     std::vector<int16_t> selectedQuestions = std::vector<int16_t>(MaxSelectedQuestions + 1, 0);
     int16_t selectedCount = 0;
     int16_t rowQuestionIndex = 0, columnQuestionIndex = 0, layerQuestionIndex = 0;
+    // -1 while a chart shows the primary question's own distribution as its first data set
+    // (banner and cross table; the chart window's "Graph Primary" switches it).
+    int16_t crossedAnalysis = 0;
     // Multi-field grouping by selection position 0..5: groups, width of a group, first value.
     std::vector<int16_t> intervalCounts = std::vector<int16_t>(MaxSelectedQuestions + 1, 0);
     std::vector<float> intervalWidths = std::vector<float>(MaxSelectedQuestions + 1, 0.0f);

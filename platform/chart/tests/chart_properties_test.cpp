@@ -121,7 +121,7 @@ TEST(ChartProperties, BadIndicesAndCountsAreHarmless) {
     c.setInteger(prop::PointCount, 2);
     setPointValue(c, 40, 32767, 9);
     EXPECT_EQ(c.model().value(40, 32767), 9);
-    for (int type : {1, 2, 3, 4, 6, 8, 12, 13, 14, 99}) {
+    for (int type : {1, 2, 3, 4, 6, 8, 12, 13, 14}) {
         for (int count : {-5, 0, 32767}) {
             c.setInteger(prop::Type, static_cast<std::int16_t>(type));
             c.setInteger(prop::PointCount, static_cast<std::int16_t>(count));
@@ -130,6 +130,36 @@ TEST(ChartProperties, BadIndicesAndCountsAreHarmless) {
         }
     }
     EXPECT_EQ(c.svg(0, 0).find("<rect"), std::string::npos);
+}
+
+TEST(ChartProperties, UnknownTypesAndStylesAreRefused) {
+    struct Case { int number; double value; };
+    const std::vector<Case> refused{
+        {prop::Type, 0}, {prop::Type, 5}, {prop::Type, 7}, {prop::Type, 99}, {prop::Type, -1}, {prop::Type, 3.5},
+        {prop::Style, 7}, {prop::Style, -1}, {prop::Style, 6},   // bar 2D has styles 0 to 5
+    };
+    for (const Case& k : refused) {
+        Chart c;
+        c.setInteger(prop::Type, type::Bar2D);
+        c.setInteger(prop::Style, 2);
+        try {
+            c.setReal(k.number, k.value);
+            ADD_FAILURE() << k.number << " := " << k.value << " accepted";
+        } catch (const basic::BasicError& e) {
+            EXPECT_EQ(e.number(), basic::err::InvalidPropertyValue);
+        }
+        EXPECT_EQ(c.model().type, type::Bar2D) << k.number << " " << k.value;
+        EXPECT_EQ(c.model().style, 2) << k.number << " " << k.value;
+        EXPECT_EQ(c.integer(prop::Type), type::Bar2D) << "read back keeps the old value";
+        EXPECT_EQ(c.integer(prop::Style), 2);
+    }
+    // The styles of each type, as the chart window sends them.
+    struct Styles { int type; std::vector<int> ok; std::vector<int> not_; };
+    for (const Styles& k : std::vector<Styles>{{type::Pie2D, {0, 4}, {1, 2}}, {type::Bar3D, {0, 1, 2, 3, 4, 5, 6}, {7}},
+                                               {type::Line2D, {0, 1, 5}, {2, 4}}, {type::Area3D, {0, 2}, {1, 4}}}) {
+        for (int st : k.ok) EXPECT_TRUE(knownStyle(k.type, st)) << k.type << " " << st;
+        for (int st : k.not_) EXPECT_FALSE(knownStyle(k.type, st)) << k.type << " " << st;
+    }
 }
 
 // Event 9 numbers from clicks on the centres of the drawn bubbles.
