@@ -6,6 +6,9 @@
 #include "tabulon/export_data.h"
 #include "tabulon/form_main.h"
 #include "tabulon/form_post.h"
+#include "tabulon/analysis/anal_open.h"
+#include "tabulon/analysis/graph_win.h"
+#include "tabulon/keyword_chart_commands.h"
 #include "tabulon/print_respondents.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
 
@@ -44,12 +47,15 @@ Session::Session(forms::Host& h)
     };
     data.windows.endAnalysis = [this] { analysis.analysisKind = 0; };
     connectDataCommands(*this);
+    connectKeywordChartCommands(*this);
     printLabels.assign(core::PrintLabelCount, std::string());
     sizeWorkTables(1);
 }
 
 Session::~Session() {
     // The windows go first: their handlers may still refer to the state.
+    keywordChart.GraphWIN.destroy();
+    keywordChart.AnalOpen.destroy();
     formJDB2SDB.destroy();
     formPost.destroy();
     ExportData.destroy();

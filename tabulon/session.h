@@ -21,6 +21,7 @@
 #include "platform/files/files.h"
 #include "platform/forms/forms.h"
 #include "tabulon/analysis/analysis_state.h"
+#include "tabulon/analysis/keyword_chart_windows.h"
 #include "tabulon/respondent-data/jdb_conversion.h"
 #include "tabulon/respondent-data/respondent_data_state.h"
 
@@ -147,6 +148,8 @@ struct Session : core::SurveySession {
     RespondentDataState data;
     // Conversion of a Java survey data file: jdbPath, targetPath and convertAccepted.
     JavaConversionState javaConversion{*this, progress, Status};
+    // The keyword analysis window AnalOpen and the chart window GraphWIN.
+    KeywordChartWindows keywordChart{host, analysis, sortKeywords, analysisOrigin, graphPrintStyle, graphDestination};
 
     // Sets the start-up defaults and builds tdbBanner.
     void setStartupDefaults();

@@ -10,6 +10,8 @@
 
 #include "analysis_test_support.h"
 #include "tabulon/analysis/analysis_run.h"
+#include "tabulon/analysis/graph_win.h"
+#include "tabulon/analysis/keyword_chart_windows.h"
 
 namespace {
 
@@ -417,6 +419,251 @@ TEST(BubbleChart, PercentOneDecimal) {
 TEST(BubbleChart, LabelPlacement) {
     EXPECT_DOUBLE_EQ(tabulon::bubbleUpperLabelTop(5000), 1000 + 1665);
     EXPECT_DOUBLE_EQ(tabulon::bubbleLowerLabelTop(5000, 400), 4000 - 200 + 1665);
+}
+
+// ---- the chart window ------------------------------------------------------------------------
+
+struct Window {
+    Window() {
+        windows.hooks.showOutputChooser = [this] { ++chooserShown; };
+        windows.hooks.printGraphDialog = [this] { return printAccepted; };
+    }
+    // Runs the analysis and opens the window as the run's chart output does.
+    tabulon::GraphWIN& open(int16_t kind, std::vector<int16_t> questions) {
+        t.run(kind, std::move(questions));
+        t.o.state.analysisKind = kind;
+        windows.GraphWIN->show();
+        return w();
+    }
+    tabulon::GraphWIN& w() { return windows.GraphWIN.get(); }
+    const chart::ChartModel& m() { return w().Graph.chart().model(); }
+
+    Charted t;
+    int16_t sortKeywords = 1, origin = 2, printStyle = 0, destination = 5;
+    tabulon::KeywordChartWindows windows{t.o.host, t.o.state, sortKeywords, origin, printStyle, destination};
+    int chooserShown = 0;
+    bool printAccepted = true;
+};
+
+TEST(ChartWindow, FrequencyNavigationWrapsAndRebuilds) {
+    Window win;
+    tabulon::GraphWIN& w = win.open(tabulon::KindFrequency, {1, 2, 3});
+    EXPECT_EQ(w.caption(), "Frequency Analysis Graph");
+    EXPECT_TRUE(w.frameFrequency.visible());
+    EXPECT_FALSE(w.frameBanner.visible());
+    EXPECT_TRUE(w.radioButtonGraphType(4).value());
+    EXPECT_FALSE(w.radioButtonGraphType(12).enabled());
+    EXPECT_EQ(win.m().type, chart::type::Bar3D);
+    EXPECT_EQ(win.m().title, "Poll - Gender");
+    EXPECT_EQ(w.comboBoxFrequencyKeyword.listCount(), 3);
+    EXPECT_EQ(w.labelCurrentQuestionNumber.caption(), " 1");
+    struct Step { forms::CommandButton* button; int slot; const char* title; };
+    const std::vector<Step> steps{{&w.buttonGraphPrevious, 3, "Poll - Again"}, {&w.buttonGraphNext, 1, "Poll - Gender"},
+                                  {&w.buttonGraphNext, 2, "Poll - Fruit"}, {&w.buttonGraphNext, 3, "Poll - Again"},
+                                  {&w.buttonGraphNext, 1, "Poll - Gender"}};
+    for (const Step& k : steps) {
+        ASSERT_TRUE(k.button->click());
+        EXPECT_EQ(win.t.o.state.rowQuestionIndex, k.slot);
+        EXPECT_EQ(w.comboBoxFrequencyKeyword.listIndex(), k.slot - 1);
+        EXPECT_EQ(win.m().title, k.title);
+    }
+    w.comboBoxFrequencyKeyword.chooseItem(1);
+    EXPECT_EQ(w.labelCurrentQuestionNumber.caption(), " 2");
+    EXPECT_EQ(win.m().title, "Poll - Fruit");
+    // A type button builds that type; the style frame follows.
+    w.radioButtonGraphType(1).click();
+    EXPECT_EQ(win.m().type, chart::type::Pie2D);
+    EXPECT_TRUE(w.framePie.visible());
+    EXPECT_EQ(w.framePie.caption(), "Pie Chart");
+    EXPECT_FALSE(w.frameBar3D.visible());
+    w.radioButtonGraphType(13).click();
+    for (forms::Frame* f : {&w.frameBar2D, &w.frameBar3D, &w.frameLines, &w.framePie}) EXPECT_FALSE(f->visible());
+}
+
+TEST(ChartWindow, ToolbarTypesGoThroughTheWindow) {
+    Window win;
+    tabulon::GraphWIN& w = win.open(tabulon::KindFrequency, {1});
+    const chart::ChartModel before = win.m();
+    w.buttonShowGraphMenu.click();
+    EXPECT_TRUE(win.m().toolbar);
+    w.buttonShowGraphMenu.click();
+    EXPECT_FALSE(win.m().toolbar);
+    EXPECT_EQ(win.m().values, before.values);
+    EXPECT_EQ(win.m().labels, before.labels);
+    EXPECT_EQ(win.m().title, before.title);
+    // The toolbar's Line button ticks the window's type button, which builds the line chart.
+    ASSERT_TRUE(w.Graph.chooseType(chart::type::Line2D));
+    EXPECT_TRUE(w.radioButtonGraphType(6).value());
+    EXPECT_EQ(w.settings().graphType, chart::type::Line2D);
+    EXPECT_EQ(win.m().type, chart::type::Line2D);
+    EXPECT_TRUE(w.frameLines.visible());
+    // The bubble chart is not offered here: its button is disabled and the toolbar cannot reach it.
+    w.Graph.chooseType(chart::type::Bubble);
+    EXPECT_EQ(win.m().type, chart::type::Line2D);
+}
+
+TEST(ChartWindow, StyleAndOptionBoxesRedrawTheChart) {
+    Window win;
+    tabulon::GraphWIN& w = win.open(tabulon::KindFrequency, {1});
+    w.radioButtonGraphType(6).click();
+    w.checkBoxLineMean.click();
+    w.checkBoxLineBFit.click();
+    EXPECT_EQ(win.m().statistics, 9);
+    w.checkBoxLineMean.click();
+    EXPECT_EQ(win.m().statistics, 8);
+    w.radioButtonLineStyle(5).click();
+    EXPECT_EQ(win.m().style, 5);
+    w.radioButtonGraphType(8).click();
+    EXPECT_EQ(w.framePie.caption(), "Area Chart");
+    w.checkBoxAsPercent.click();
+    EXPECT_EQ(win.m().style, 2);
+    w.radioButtonGraphType(2).click();
+    EXPECT_EQ(win.m().style, 4) << "the pie keeps Percent";
+    w.checkBoxAsColor.click();
+    EXPECT_FALSE(win.m().colour);
+    // Bar 3D stacked styles are sent as 1 and 0 while no secondary question is set.
+    w.radioButtonGraphType(4).click();
+    w.radioButtonBar3DStyle(2).click();
+    EXPECT_EQ(win.m().style, 0);
+    w.radioButtonBar3DStyle(6).click();
+    EXPECT_EQ(win.m().style, 6);
+}
+
+TEST(ChartWindow, BannerQuestionBoxesChooseTheSecondary) {
+    Window win;
+    tabulon::GraphWIN& w = win.open(tabulon::KindBanner, {1, 2, 3});
+    EXPECT_EQ(w.caption(), "Banner Analysis Graph");
+    EXPECT_TRUE(w.frameBanner.visible());
+    EXPECT_TRUE(w.frameKeywords.visible());
+    EXPECT_EQ(w.labelBannerQuestion(3).caption(), " 3");
+    EXPECT_EQ(w.labelBannerQuestion(4).caption(), " 0");
+    EXPECT_FALSE(w.checkBoxBannerQuestion(4).enabled());
+    EXPECT_EQ(w.checkBoxBannerQuestion(2).value(), 1);
+    EXPECT_EQ(win.m().title, "Poll - Gender" + S + "Fruit");
+    w.checkBoxBannerQuestion(3).click();
+    EXPECT_EQ(w.checkBoxBannerQuestion(2).value(), 0);
+    EXPECT_EQ(win.t.o.state.columnQuestionIndex, 3);
+    EXPECT_EQ(w.labelBanner2Keyword.caption(), "Again");
+    EXPECT_EQ(win.m().title, "Poll - Gender" + S + "Again");
+    EXPECT_EQ(win.m().setCount, 3);
+    w.radioButtonBar3DStyle(3).click();
+    EXPECT_EQ(win.m().style, 3);
+    w.checkBoxBannerQuestion(3).click();   // unticked: no secondary question
+    EXPECT_EQ(win.t.o.state.columnQuestionIndex, 0);
+    EXPECT_EQ(w.settings().bar3DStyle, 1) << "H-Stacked is sent as 1 without a secondary question";
+    EXPECT_EQ(win.m().setCount, 1);
+    w.checkBoxGraphPrimary.click();
+    EXPECT_EQ(win.t.o.state.crossedAnalysis, 0);
+    EXPECT_TRUE(win.m().values.empty());
+    // A pie unticks and disables the boxes but keeps the secondary question; a bar ticks it again.
+    w.checkBoxBannerQuestion(2).click();
+    w.radioButtonGraphType(1).click();
+    EXPECT_EQ(w.checkBoxBannerQuestion(2).value(), 0);
+    EXPECT_FALSE(w.checkBoxBannerQuestion(2).enabled());
+    EXPECT_EQ(win.t.o.state.columnQuestionIndex, 2);
+    w.radioButtonGraphType(3).click();
+    EXPECT_EQ(w.checkBoxBannerQuestion(2).value(), 1);
+    EXPECT_TRUE(w.checkBoxBannerQuestion(2).enabled());
+    EXPECT_EQ(win.m().setCount, 3);
+}
+
+TEST(ChartWindow, CrossTableResponsesAndTheBubbleChart) {
+    Window win;
+    tabulon::GraphWIN& w = win.open(tabulon::KindCrossTable, {1, 2, 3});
+    EXPECT_EQ(w.caption(), "Cross Table Analysis Graph");
+    EXPECT_EQ(w.radioButtonCrossTab(1).caption(), "Question  1 x  2");
+    EXPECT_EQ(w.radioButtonCrossTab(2).caption(), "Question  1 x 2 x 3");
+    EXPECT_FALSE(w.buttonNextResponse.enabled());
+    EXPECT_TRUE(w.radioButtonGraphType(12).enabled());
+    w.radioButtonCrossTab(2).click();
+    EXPECT_EQ(w.labelNextResponse.caption(), "Male");
+    EXPECT_EQ(win.m().xTitle, "Gender(Male)" + S + "Fruit" + S + "Again");
+    w.buttonNextResponse.click();
+    EXPECT_EQ(w.labelNextResponse.caption(), "Female");
+    w.buttonNextResponse.click();
+    EXPECT_EQ(w.labelNextResponse.caption(), "Male") << "after the last answer back to the first";
+    w.radioButtonCrossTab(1).click();
+    EXPECT_EQ(w.settings().primaryResponse, 0);
+
+    w.radioButtonGraphType(12).click();
+    EXPECT_TRUE(w.frameBubbleData.visible());
+    EXPECT_TRUE(w.frameBubbleHelp.visible());
+    EXPECT_FALSE(w.frameCrossTab1.visible());
+    EXPECT_TRUE(w.labelBubbleLower.visible());
+    EXPECT_EQ(w.labelBubbleUpper.text(), "Plum");
+    EXPECT_DOUBLE_EQ(w.labelBubbleUpper.top(), w.Graph.height() / 5 + 1665);
+    ASSERT_TRUE(w.Graph.clickPoint(4 * 3 + 3));   // Male, Plum, No
+    EXPECT_EQ(w.labelBubbleX.caption(), "Male");
+    EXPECT_EQ(w.labelBubbleY.caption(), "Plum");
+    EXPECT_EQ(w.labelBubbleZ.caption(), "No");
+    EXPECT_EQ(w.labelCountForAnswer.caption(), " 1");
+    EXPECT_EQ(w.labelPercentOfCell.caption(), "100%");
+    EXPECT_EQ(w.labelPercentOfTotal.caption(), "25%");
+    // A low chart hides the two y-axis labels after the next resize.
+    w.userResize(12000, 1560 + 3000 + (w.height() - w.scaleHeight()));
+    EXPECT_FALSE(w.labelBubbleLower.visible());
+    w.userResize(12000, 8475);
+    EXPECT_TRUE(w.labelBubbleLower.visible());
+}
+
+TEST(ChartWindow, ResizeKeepsTheSmallestSizeAndTheChartFollows) {
+    Window win;
+    tabulon::GraphWIN& w = win.open(tabulon::KindFrequency, {1});
+    EXPECT_EQ(w.width(), 12000);
+    w.userResize(9000, 1000);
+    EXPECT_EQ(w.width(), 12000);
+    EXPECT_EQ(w.height(), 2060);
+    w.userResize(15000, 9000);
+    EXPECT_EQ(w.Graph.width(), w.scaleWidth());
+    EXPECT_EQ(w.Graph.height(), w.scaleHeight() - 1560);
+    EXPECT_EQ(w.Graph.chart().width(), static_cast<int>(w.scaleWidth())) << "the chart draws at the control's size";
+    EXPECT_EQ(w.frameGraph.width(), w.scaleWidth());
+}
+
+TEST(ChartWindow, ClosingShowsTheOutputChooserUnlessFinished) {
+    Window win;
+    win.open(tabulon::KindFrequency, {1});
+    win.w().buttonClose.click();
+    EXPECT_EQ(win.chooserShown, 1);
+    win.open(tabulon::KindFrequency, {1});
+    win.t.o.state.analysisKind = 0;   // Finished in the output chooser
+    win.w().closeBox();
+    EXPECT_EQ(win.chooserShown, 1);
+}
+
+TEST(ChartWindow, PrintToTheClipboardPutsAnImageThere) {
+    Window win;
+    tabulon::GraphWIN& w = win.open(tabulon::KindFrequency, {1});
+    w.Graph.chart().setImageRenderer([](const chart::Chart&, int width, int height) {
+        return "PNG " + std::to_string(width) + "x" + std::to_string(height);
+    });
+    win.destination = 4;
+    win.printStyle = 3;
+    w.buttonPrintGraph.click();
+    EXPECT_EQ(w.Graph.chart().integer(prop::PrintStyle), 3);
+    EXPECT_EQ(win.t.o.host.clipboardImage(), "PNG " + std::to_string(static_cast<int>(w.Graph.width()) / 15) + "x" +
+                                                 std::to_string(static_cast<int>(w.Graph.height()) / 15));
+    EXPECT_NE(win.t.o.host.clipboardSvg().find(">Poll - Gender</text>"), std::string::npos);
+    // The printer: one page in the print style; Cancel in the dialog prints nothing.
+    win.destination = 5;
+    w.Graph.chart().setPrinter(&win.t.o.host.recordingPrinter());
+    w.buttonPrintGraph.click();
+    EXPECT_EQ(win.t.o.host.recordingPrinter().endedDocuments(), 1);
+    win.printAccepted = false;
+    w.buttonPrintGraph.click();
+    EXPECT_EQ(win.t.o.host.recordingPrinter().endedDocuments(), 1);
+}
+
+TEST(ChartWindow, RankingQuestionButtons) {
+    Window win;
+    tabulon::GraphWIN& w = win.open(tabulon::KindRanking, {4});
+    EXPECT_EQ(w.caption(), "Ranking Analysis Graph");
+    EXPECT_TRUE(w.frameRanking.visible());
+    EXPECT_TRUE(w.radioButtonGraphQuestion(1).value());
+    EXPECT_FALSE(w.radioButtonGraphQuestion(2).enabled());
+    EXPECT_EQ(win.t.o.state.columnQuestionIndex, 1);
+    EXPECT_EQ(win.m().setCount, 3);
+    EXPECT_EQ(win.m().title, "Poll - Rank");
 }
 
 }  // namespace
