@@ -20,7 +20,9 @@ QRectF qrect(const chart::Rect& r) { return QRectF(r.x, r.y, r.w, r.h); }
 void ChartPainterCanvas::use(const chart::Pen& pen, const chart::Brush& brush) {
     QPen p(qcolor(pen.color));
     p.setWidthF(pen.width);
-    if (pen.dashed) p.setStyle(Qt::DashLine);
+    static const Qt::PenStyle styles[chart::LinePatterns] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                                             Qt::DashDotLine, Qt::DashDotDotLine, Qt::DashLine};
+    if (pen.dash > 0 && pen.dash < chart::LinePatterns) p.setStyle(styles[pen.dash]);
     painter_.setPen(p);
     painter_.setBrush(brush.filled ? QBrush(qcolor(brush.color)) : QBrush(Qt::NoBrush));
 }

@@ -176,9 +176,11 @@ TEST(ChartClick, BubbleHitTestReportsPointNumbers) {
     RenderResult r = render(c.model(), canvas, Rect{0, 0, 600, 400}, screenOptions(c.model()));
     // Point number of (x, y, z): ((y-1)*c1 + (x-1))*(c3+1) + z + 1; lead points (z = 0) and the
     // empty bubble are not drawn.
-    std::vector<int> drawn;
-    for (const BubbleSpot& b : r.bubbles) drawn.push_back(b.point);
+    std::vector<int> drawn, rings;
+    for (const BubbleSpot& b : r.bubbles) (b.marker ? rings : drawn).push_back(b.point);
     EXPECT_EQ(drawn, (std::vector<int>{2, 3, 5, 8, 9, 11, 12}));
+    // Lead points and the empty bubble are small rings, so that they can be clicked as well.
+    EXPECT_EQ(rings, (std::vector<int>{1, 4, 6, 7, 10}));
 
     struct Case { int point; int x, y, z; };
     for (Case k : std::vector<Case>{{2, 1, 1, 1}, {3, 1, 1, 2}, {5, 2, 1, 1}, {12, 2, 2, 2}}) {
@@ -191,6 +193,18 @@ TEST(ChartClick, BubbleHitTestReportsPointNumbers) {
         c.click(it->cx * PixelTwips, it->cy * PixelTwips);
         EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{EventPointClicked, k.point}})) << k.point;
     }
+    // A cell's lead point stands at the cell's upper left corner: (x - 1, y) in cells.
+    for (int lead : {1, 4, 7, 10}) {
+        auto it = std::find_if(r.bubbles.begin(), r.bubbles.end(), [&](const BubbleSpot& b) { return b.point == lead; });
+        ASSERT_NE(it, r.bubbles.end());
+        const int cell = (lead - 1) / 3, x = cell % 2 + 1, y = cell / 2 + 1;
+        EXPECT_NEAR((it->cx - r.plot.x) / r.plot.w, (x - 1) / 2.0, 1e-9) << lead;
+        EXPECT_NEAR((r.plot.y + r.plot.h - it->cy) / r.plot.h, y / 2.0, 1e-9) << lead;
+    }
+    auto ring = std::find_if(r.bubbles.begin(), r.bubbles.end(), [](const BubbleSpot& b) { return b.point == 6; });
+    events.clear();
+    c.click(ring->cx * PixelTwips, ring->cy * PixelTwips);
+    EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{EventPointClicked, 6}})) << "the empty bubble";
     events.clear();
     c.click(1, 1);   // outside every bubble
     EXPECT_TRUE(events.empty());
@@ -204,6 +218,7 @@ TEST(ChartClick, BubbleHitTestReportsPointNumbers) {
     EXPECT_TRUE(events.empty());
     // The bubble of the largest count is the largest.
     auto rOf = [&](int p) { return std::find_if(r.bubbles.begin(), r.bubbles.end(), [&](const BubbleSpot& b) { return b.point == p; })->r; };
+    EXPECT_LT(rOf(6), rOf(2)) << "a ring is smaller than any bubble";
     EXPECT_GT(rOf(12), rOf(2));
 }
 
