@@ -256,6 +256,7 @@ GraphWIN::GraphWIN(forms::Host& host, KeywordChartWindows& windows)
     labelBubbleHelp.move(90, 225, 2985, 480);
 
     Graph.move(0, ChartTop, 11835, 6375);
+    Graph.chart().setPrinter(&host.printer());
     for (forms::TextBox* t : {&labelBubbleLower, &labelBubbleUpper}) {
         t->setMultiLine(true);
         t->setBorderStyle(forms::ControlBorder::None);

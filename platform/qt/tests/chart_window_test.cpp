@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -222,6 +223,35 @@ TEST_F(ChartWindowTest, KeywordWindowBuildsFromTheComments) {
     EXPECT_FALSE(k.visible()) << "the keyword window is hidden while the chart is shown";
     EXPECT_EQ(session->keywordChart.GraphWIN->caption(), "Comment Frequency Analysis Graph");
     saveScreenshot(host.windowOf(*session->keywordChart.GraphWIN), "tabulon_chart_keywords");
+}
+
+// Each chart type of a two-question cross table, drawn in the window at its size: the figures lie
+// inside the chart control, and a picture of each is kept to look at.
+TEST_F(ChartWindowTest, EveryChartTypeOfACrossTable) {
+    runChart(tabulon::KindCrossTable, {2, 4});
+    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    auto* chartWidget = dynamic_cast<qtui::ChartWidget*>(host.widgetOf(g.Graph));
+    ASSERT_NE(chartWidget, nullptr);
+    struct Case { int type; const char* name; std::function<void()> style; };
+    const std::vector<Case> cases{
+        {2, "pie3d_percent", [&] { g.checkBoxAsPercent.click(); }},
+        {3, "bar2d_vstacked", [&] { g.radioButtonBar2DStyle(2).click(); }},
+        {4, "bar3d_zclustered", [&] { g.radioButtonBar3DStyle(6).click(); }},
+        {6, "line2d_mean_fit", [&] { g.checkBoxLineMean.click(); g.checkBoxLineBFit.click(); g.checkBoxAsColor.click(); }},
+        {13, "line3d", [] {}},
+        {14, "area3d", [] {}},
+    };
+    for (const Case& k : cases) {
+        g.radioButtonGraphType(k.type).click();
+        k.style();
+        QCoreApplication::processEvents();
+        chartWidget->repaint();
+        const chart::Rect plot = chartWidget->lastLayout().plot;
+        EXPECT_GT(plot.w, 100) << k.name;
+        EXPECT_LE(plot.x + plot.w, chartWidget->width()) << k.name;
+        EXPECT_LE(plot.y + plot.h, chartWidget->height()) << k.name;
+        saveScreenshot(host.windowOf(g), std::string("tabulon_chart_") + k.name);
+    }
 }
 
 }  // namespace
