@@ -257,10 +257,14 @@ std::vector<LegendEntry> legendEntries(const Ctx& x) {
             out.push_back({m.legend(e), e > 1 ? LegendEntry::Mark::Swatch : LegendEntry::Mark::None, x.series(e - 2)});
     } else {
         // One set without a legend text of its own needs no legend.
+        // Flat lines are named by a piece of their own line, pattern included.
+        const bool lineSample = m.type == type::Line2D && m.style != 1;
         if (x.sets > 1 || !m.legend(1).empty())
             for (int s = 1; s <= x.sets; ++s) {
                 std::string t = m.legend(s);
-                out.push_back({t.empty() ? "Set " + std::to_string(s) : t, LegendEntry::Mark::Swatch, x.series(s - 1)});
+                out.push_back({t.empty() ? "Set " + std::to_string(s) : t,
+                               lineSample ? LegendEntry::Mark::Line : LegendEntry::Mark::Swatch, x.series(s - 1),
+                               x.pattern(s - 1)});
             }
         const int stats = statisticsShown(x);
         if (stats & 1) out.push_back({"Mean", LegendEntry::Mark::Line, Black, 1});

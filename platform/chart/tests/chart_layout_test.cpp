@@ -145,7 +145,12 @@ TEST(ChartLayout, BlackAndWhiteGreysAndLinePatterns) {
         c.setInteger(prop::Colour, 0);
         const RecordingCanvas canvas = drawn(c, 640, 400);
         std::set<long> greys;
-        for (const Recorded& s : canvas.of("legend", "rect")) {
+        // The legend shows a piece of each line; the bar chart's swatches give the greys.
+        EXPECT_EQ(canvas.of("legend", "line").size(), static_cast<size_t>(sets));
+        Chart bars;
+        buildChart(bars, type::Bar2D, 0, std::vector<std::vector<int>>(static_cast<size_t>(sets), std::vector<int>{1, 3, 2}));
+        bars.setInteger(prop::Colour, 0);
+        for (const Recorded& s : drawn(bars, 640, 400).of("legend", "rect")) {
             const Color g = s.brush.color;
             EXPECT_EQ(g.r, g.g);
             EXPECT_EQ(g.g, g.b);
