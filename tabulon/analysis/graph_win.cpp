@@ -515,7 +515,10 @@ void GraphWIN::Form_Unload(bool&) {
     host().doEvents();
     if (windows_.analysis.analysisKind == 0) return;
     windows_.setOriginVisible(false);
-    if (windows_.hooks.showOutputChooser) windows_.hooks.showOutputChooser();
+    if (windows_.hooks.showOutputChooser)
+        windows_.hooks.showOutputChooser();
+    else
+        windows_.setOriginVisible(true);   // without an output chooser the set-up window comes back
 }
 
 // ---- navigation -------------------------------------------------------------------------------
