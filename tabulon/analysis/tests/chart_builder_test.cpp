@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis_test_support.h"
+#include "tabulon/analysis/anal_open.h"
 #include "tabulon/analysis/analysis_run.h"
 #include "tabulon/analysis/graph_win.h"
 #include "tabulon/analysis/keyword_chart_windows.h"
@@ -604,6 +605,26 @@ TEST(ChartWindow, CrossTableResponsesAndTheBubbleChart) {
     EXPECT_FALSE(w.labelBubbleLower.visible());
     w.userResize(12000, 8475);
     EXPECT_TRUE(w.labelBubbleLower.visible());
+}
+
+// Every control has a place and a size inside its container (the chart excepted: its lowest
+// rows lie under the window's edge as the resize rule places it).
+TEST(ChartWindow, EveryControlHasItsPlace) {
+    Window win;
+    forms::Form* chartWindow = &win.open(tabulon::KindFrequency, {1});
+    forms::Form* keywordWindow = &win.windows.AnalOpen.get();
+    for (forms::Form* f : {chartWindow, keywordWindow}) {
+        for (const forms::Control* c : f->controls()) {
+            EXPECT_GT(c->width(), 0) << f->name() << "." << c->displayName();
+            EXPECT_GT(c->height(), 0) << f->name() << "." << c->displayName();
+            const double w = c->container() ? c->container()->width() : f->scaleWidth();
+            const double h = c->container() ? c->container()->height() : f->scaleHeight();
+            EXPECT_LE(c->left() + c->width(), w) << f->name() << "." << c->displayName();
+            if (c->kind() != forms::ControlKind::Chart) {
+                EXPECT_LE(c->top() + c->height(), h) << f->name() << "." << c->displayName();
+            }
+        }
+    }
 }
 
 TEST(ChartWindow, ResizeKeepsTheSmallestSizeAndTheChartFollows) {
