@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -260,6 +261,41 @@ TEST(ChartLayout, HugeChartsStayWithinTheFigureBudget) {
     c.setInteger(prop::Action, action::WritePicture);
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_EQ(sizes[0], std::make_tuple(MaxPicturePixels, MaxPicturePixels)) << "a picture's size is capped";
+}
+
+// Z-clustered rows stand one depth step back each; the grid lies on the side and back walls, so a
+// back row's top meets its value's grid line at the row's depth (no grid across the front plane).
+TEST(ChartLayout, ZClusteredBackRowsReadAgainstTheWallGrid) {
+    Chart c;
+    buildChart(c, type::Bar3D, 6, {{3, 1}, {3, 2}, {3, 1}});
+    RenderResult result;
+    const RecordingCanvas canvas = drawn(c, 640, 400, &result);
+    std::vector<Rect> fronts;
+    for (const Recorded& r : canvas.of("bar", "rect")) fronts.push_back(r.box);
+    ASSERT_EQ(fronts.size(), 6u);
+    // Drawn back rows first: sets 3, 2, 1 at point 1 are fronts[0], [2], [4].
+    const Rect back = fronts[0], middle = fronts[2], front = fronts[4];
+    const double step = middle.x - front.x;
+    EXPECT_GT(step, 0);
+    EXPECT_NEAR(front.y - middle.y, step, 1e-9);
+    EXPECT_NEAR(back.x - front.x, 2 * step, 1e-9);
+    EXPECT_NEAR(front.y - back.y, 2 * step, 1e-9);
+    // The side-wall line of the value 3 starts at the front row's top and rises one unit per unit
+    // of depth: it passes every row's top at that row's depth.
+    const Rect& a = result.plot;
+    bool wall = false;
+    for (const Recorded& l : canvas.of("axes", "line")) {
+        const Point p0 = l.points[0], p1 = l.points[1];
+        if (std::abs(p0.x - a.x) < 1e-9 && std::abs(p0.y - front.y) < 1e-9 && p1.x > p0.x) {
+            wall = true;
+            EXPECT_NEAR(p0.y - p1.y, p1.x - p0.x, 1e-9);
+            EXPECT_GE(p1.x - p0.x, 2 * step - 1e-9);
+        }
+        const bool acrossFront = std::abs(p0.y - p1.y) < 1e-9 && std::abs(p0.y - front.y) < 1e-9 &&
+                                 std::min(p0.x, p1.x) <= a.x + 1e-9 && std::max(p0.x, p1.x) > a.x + a.w / 2;
+        EXPECT_FALSE(acrossFront) << "a grid line across the front plane reads the back rows wrong";
+    }
+    EXPECT_TRUE(wall);
 }
 
 }  // namespace
