@@ -6,6 +6,9 @@
 #include "tabulon/export_data.h"
 #include "tabulon/form_main.h"
 #include "tabulon/form_post.h"
+#include "tabulon/analysis/anal_open.h"
+#include "tabulon/analysis/graph_win.h"
+#include "tabulon/keyword_chart_commands.h"
 #include "tabulon/print_respondents.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
 
@@ -51,6 +54,7 @@ Session::Session(forms::Host& h)
     commands.fixedChoiceAnalysis = [this] { analysisWindows.openAnalysis(); };
     commands.printComments = [this] { analysisWindows.printVerbatim(); };
     commands.printOpenEnded = [this] { analysisWindows.printVerbatim(); };
+    connectKeywordChartCommands(*this);
     printLabels.assign(core::PrintLabelCount, std::string());
     sizeWorkTables(1);
 }
@@ -58,6 +62,8 @@ Session::Session(forms::Host& h)
 Session::~Session() {
     // The windows go first: their handlers may still refer to the state.
     analysisWindows.destroyWindows();
+    keywordChart.GraphWIN.destroy();
+    keywordChart.AnalOpen.destroy();
     formJDB2SDB.destroy();
     formPost.destroy();
     ExportData.destroy();

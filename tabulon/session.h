@@ -22,6 +22,7 @@
 #include "platform/forms/forms.h"
 #include "tabulon/analysis/analysis_state.h"
 #include "tabulon/analysis/analysis_windows.h"
+#include "tabulon/analysis/keyword_chart_windows.h"
 #include "tabulon/respondent-data/jdb_conversion.h"
 #include "tabulon/respondent-data/respondent_data_state.h"
 
@@ -148,6 +149,8 @@ struct Session : core::SurveySession {
     RespondentDataState data;
     // Conversion of a Java survey data file: jdbPath, targetPath and convertAccepted.
     JavaConversionState javaConversion{*this, progress, Status};
+    // The keyword analysis window AnalOpen and the chart window GraphWIN.
+    KeywordChartWindows keywordChart{host, analysis, sortKeywords, analysisOrigin, graphPrintStyle, graphDestination};
 
     // Shows one question in the question review window in its show-only mode (the Show Question
     // buttons of the analysis and print windows); unset: those buttons show nothing.

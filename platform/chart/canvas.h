@@ -30,10 +30,13 @@ struct Color {
     long number() const { return r + 256L * g + 65536L * b; }
 };
 
+// Line patterns: 0 solid, 1 dashes, 2 dots, 3 dash-dot, 4 dash-dot-dot, 5 long dashes.
+inline constexpr int LinePatterns = 6;
+
 struct Pen {
     Color color;
     double width = 1;
-    bool dashed = false;
+    int dash = 0;   // one of the line patterns
 };
 
 struct Brush {

@@ -82,7 +82,34 @@ std::string Chart::text(int number) const {
     return buf;
 }
 
+bool knownType(int type) {
+    switch (type) {
+    case type::Pie2D: case type::Pie3D: case type::Bar2D: case type::Bar3D: case type::Line2D:
+    case type::Area2D: case type::Bubble: case type::Line3D: case type::Area3D: return true;
+    default: return false;
+    }
+}
+
+bool knownStyle(int t, int style) {
+    switch (t) {
+    case type::Pie2D: case type::Pie3D: return style == 0 || style == 4;
+    case type::Bar2D: return style >= 0 && style <= 5;
+    case type::Bar3D: return style >= 0 && style <= 6;
+    case type::Line2D: case type::Line3D: return style == 0 || style == 1 || style == 5;
+    case type::Area2D: case type::Area3D: return style == 0 || style == 2;
+    default: return style == 0;
+    }
+}
+
 void Chart::store(int number, Stored s) {
+    if (number == prop::Type || number == prop::Style) {
+        const double v = s.isText ? std::atof(s.text.c_str()) : s.number;
+        const int whole = saturate<std::int32_t>(v);
+        const bool ok = v == std::round(v) &&
+                        (number == prop::Type ? knownType(whole)
+                                              : model_.type == type::Bubble || knownStyle(model_.type, whole));
+        if (!ok) throw basic::BasicError(basic::err::InvalidPropertyValue, "Invalid property value");
+    }
     const int previous = integer(prop::Action);
     props_[number] = std::move(s);
     if (number == prop::Action) {
@@ -151,8 +178,19 @@ void Chart::runAction(int act, int previous) {
     }
 }
 
-int Chart::pixelWidth() const { return std::max(1, width_ / PixelTwips); }
-int Chart::pixelHeight() const { return std::max(1, height_ / PixelTwips); }
+int Chart::pixelWidth() const { return std::clamp(width_ / PixelTwips, 1, MaxPicturePixels); }
+int Chart::pixelHeight() const { return std::clamp(height_ / PixelTwips, 1, MaxPicturePixels); }
+
+std::string Chart::pngImage() const { return imageRenderer_ ? imageRenderer_(*this, pixelWidth(), pixelHeight()) : std::string(); }
+
+void Chart::requestType(int t) {
+    if (onTypeRequest_) {
+        onTypeRequest_(t);
+        return;
+    }
+    setInteger(prop::Type, static_cast<std::int16_t>(t));
+    setInteger(prop::Action, action::Draw);
+}
 
 std::string Chart::svg(int width, int height) const {
     SvgCanvas canvas(width, height);
@@ -203,8 +241,7 @@ void Chart::click(double x, double y) {
     RenderResult r = render(model_, canvas, Rect{0, 0, double(pixelWidth()), double(pixelHeight())}, screenOptions(model_));
     double px = x / PixelTwips, py = y / PixelTwips;
     if (int t = hitToolbar(r, px, py)) {
-        setInteger(prop::Type, static_cast<std::int16_t>(t));
-        setInteger(prop::Action, action::Draw);
+        requestType(t);
         return;
     }
     if (int point = hitBubble(r, px, py)) clickPoint(point);

@@ -1,7 +1,8 @@
 #pragma once
 // The chart control of the analysis program: driven by numbered properties (whole numbers as
 // 16-bit integers, values as 32-bit integers, positions as reals, texts as strings); every
-// property reads back the last value set or its default. Action 21 draws (2), prints on the
+// property reads back the last value set or its default. A chart type or style that does not
+// exist is refused (error 380) and the old one kept. Action 21 draws (2), prints on the
 // printer object (5) or writes the picture file named by 51 (6: SVG when 21 read 2 before,
 // otherwise PNG through the host's picture writer). Event 9 reports a clicked data point while
 // 48 is 1. The control knows no toolkit: the screen and PNG files come from the host.
@@ -72,6 +73,15 @@ public:
     void setRedrawHandler(std::function<void()> h) { onRedraw_ = std::move(h); }
     void setPrinter(print::Printer* printer) { printer_ = printer; }
     void setPictureWriter(PictureWriter w) { pictureWriter_ = std::move(w); }
+    // Who decides on a toolbar type button: the window that owns the chart (its type buttons and
+    // its builder follow). Without one the button sets the type and redraws.
+    void setTypeRequestHandler(std::function<void(int type)> h) { onTypeRequest_ = std::move(h); }
+    // Renders the chart as a raster picture (PNG bytes) of width x height pixels; the host
+    // supplies it. Empty when none is set.
+    using ImageRenderer = std::function<std::string(const Chart&, int width, int height)>;
+    void setImageRenderer(ImageRenderer r) { imageRenderer_ = std::move(r); }
+    // The chart as a PNG picture at the control's size (empty without a renderer).
+    std::string pngImage() const;
 
     // ---- clicks ----
     // A click on point `point` (found by the host's hit test of what it drew): event 9 while 48 is 1.
@@ -79,6 +89,8 @@ public:
     // A click at (x, y) twips inside the control, hit-tested on the control's own layout; a click on
     // a toolbar button switches the chart type and redraws.
     void click(double x, double y);
+    // A toolbar type button was pressed.
+    void requestType(int type);
 
     // The SVG picture of the chart at width x height pixels.
     std::string svg(int width, int height) const;
@@ -104,7 +116,16 @@ private:
     std::function<void()> onRedraw_;
     print::Printer* printer_ = nullptr;
     PictureWriter pictureWriter_;
+    std::function<void(int)> onTypeRequest_;
+    ImageRenderer imageRenderer_;
 };
+
+// The chart types the control draws, and whether `style` is one of the type's styles.
+bool knownType(int type);
+bool knownStyle(int type, int style);
+
+// The largest picture the control makes, in pixels per side.
+inline constexpr int MaxPicturePixels = 4000;
 
 // A new, empty file for the chart picture in the temporary folder ($TEMP, else $TMPDIR, else
 // /tmp) named "TempGraf" + a unique part + `extension`, so that two running programs never share

@@ -1,5 +1,7 @@
 #include "platform/chart/renderer.h"
 
+#include "platform/chart/chart.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,8 +19,21 @@ const Color Grid{200, 200, 200};
 const std::array<Color, 12> ColourPalette{{{31, 119, 180}, {255, 127, 14}, {44, 160, 44}, {214, 39, 40},
                                            {148, 103, 189}, {140, 86, 75}, {227, 119, 194}, {127, 127, 127},
                                            {188, 189, 34}, {23, 190, 207}, {0, 0, 128}, {128, 128, 0}}};
-const std::array<Color, 6> GreyPalette{{{40, 40, 40}, {200, 200, 200}, {110, 110, 110}, {240, 240, 240},
-                                        {160, 160, 160}, {75, 75, 75}}};
+// Greys that stay apart from each other and from the white background, darkest first by turns.
+const std::array<std::uint8_t, 6> GreyLevels{{40, 185, 110, 150, 75, 215}};
+
+Color fromHsv(double h, double s, double v) {
+    const double c = v * s, hp = h * 6, xx = c * (1 - std::fabs(std::fmod(hp, 2.0) - 1)), m = v - c;
+    double r = 0, g = 0, b = 0;
+    if (hp < 1) r = c, g = xx;
+    else if (hp < 2) r = xx, g = c;
+    else if (hp < 3) g = c, b = xx;
+    else if (hp < 4) g = xx, b = c;
+    else if (hp < 5) r = xx, b = c;
+    else r = c, b = xx;
+    auto ch = [m](double v) { return static_cast<std::uint8_t>(std::clamp((v + m) * 255, 0.0, 255.0)); };
+    return Color{ch(r), ch(g), ch(b)};
+}
 
 struct Ctx {
     const ChartModel& m;
@@ -29,14 +44,34 @@ struct Ctx {
     double pad = 4;
     int points = 0;
     int sets = 0;
+    int seriesCount = 1;   // colours one chart uses (sets, or points of a pie)
+    Rect area;             // the whole picture: nothing is drawn outside it
     RenderResult result;
 
-    Color series(int index) const {   // 0-based
-        if (index < 0) index = -index;
-        if (opt.colour) return ColourPalette[static_cast<size_t>(index) % ColourPalette.size()];
-        return GreyPalette[static_cast<size_t>(index) % GreyPalette.size()];
+    // The colour of series `index` (0-based). The first twelve are the palette; past it every
+    // index gets a hue of its own, so no colour repeats inside one chart. Black and white: greys
+    // spread over the levels the chart needs.
+    Color series(int index) const {
+        if (index < 0) index = 0;
+        if (opt.colour) {
+            if (index < static_cast<int>(ColourPalette.size())) return ColourPalette[static_cast<size_t>(index)];
+            const double h = std::fmod(0.07 + index * 0.618033988749895, 1.0);
+            const int band = (index / 12) % 3;
+            return fromHsv(h, band == 1 ? 0.45 : 0.75, band == 2 ? 0.6 : 0.88);
+        }
+        if (seriesCount <= static_cast<int>(GreyLevels.size()) && index < static_cast<int>(GreyLevels.size())) {
+            const std::uint8_t g = GreyLevels[static_cast<size_t>(index)];
+            return Color{g, g, g};
+        }
+        const int n = std::max(seriesCount, index + 1);
+        // Interleave dark and light so neighbours differ: 0, n-1, 1, n-2, ...
+        const int rank = index % 2 == 0 ? index / 2 : n - 1 - index / 2;
+        const auto g = static_cast<std::uint8_t>(35 + 185.0 * rank / std::max(1, n - 1));
+        return Color{g, g, g};
     }
-    Pen outline() const { return Pen{Black, 1, false}; }
+    // Lines differ by pattern in black and white, where greys alone are hard to tell apart.
+    int pattern(int index) const { return opt.colour ? 0 : std::max(0, index) % LinePatterns; }
+    Pen outline() const { return Pen{Black, 1, 0}; }
 };
 
 Color shade(Color c, double f) {
@@ -51,9 +86,64 @@ std::string numberText(double v) {
     return buf;
 }
 
-std::string percentText(double share) { return std::to_string(static_cast<long long>(std::llround(share * 100))) + "%"; }
-
 bool isPie(int t) { return t == type::Pie2D || t == type::Pie3D; }
+
+// ---- texts that stay inside their room --------------------------------------------------------
+
+// The text, cut and ended by "..." when wider than `room`; empty when not even that fits.
+std::string shorten(Ctx& x, const std::string& text, double room, const Font& font) {
+    if (x.c.textWidth(text, font) <= room) return text;
+    std::string t = text;
+    while (!t.empty()) {
+        t.pop_back();
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        if (x.c.textWidth(t + "...", font) <= room) return t + "...";
+    }
+    return x.c.textWidth("...", font) <= room ? "..." : std::string();
+}
+
+// The text broken at blanks into lines no wider than `room`, at most `maxLines`; what does not
+// fit is shortened.
+std::vector<std::string> wrap(Ctx& x, const std::string& text, double room, const Font& font, int maxLines) {
+    std::vector<std::string> words;
+    for (size_t i = 0; i < text.size();) {
+        size_t j = text.find(' ', i);
+        if (j == std::string::npos) j = text.size();
+        if (j > i) words.push_back(text.substr(i, j - i));
+        i = j + 1;
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    size_t w = 0;
+    for (; w < words.size(); ++w) {
+        const std::string tried = line.empty() ? words[w] : line + " " + words[w];
+        if (x.c.textWidth(tried, font) <= room || line.empty()) {
+            line = tried;
+            if (x.c.textWidth(line, font) > room && static_cast<int>(lines.size()) + 1 < maxLines) {
+                lines.push_back(shorten(x, line, room, font));
+                line.clear();
+            }
+            continue;
+        }
+        if (static_cast<int>(lines.size()) + 1 == maxLines) break;
+        lines.push_back(line);
+        line = words[w];
+    }
+    if (w < words.size()) {   // more words than lines: the last line says so
+        for (; w < words.size(); ++w) line += " " + words[w];
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(shorten(x, line, room, font));
+    return lines;
+}
+
+// Text whose left edge is held inside the picture.
+void textInside(Ctx& x, Point at, const std::string& t, const Font& font, Color colour) {
+    if (t.empty()) return;
+    const double w = x.c.textWidth(t, font);
+    at.x = std::clamp(at.x, x.area.x, std::max(x.area.x, x.area.x + x.area.w - w));
+    at.y = std::clamp(at.y, x.area.y, std::max(x.area.y, x.area.y + x.area.h - font.height));
+    x.c.text(at, t, font, colour);
+}
 
 // A readable step for an axis from 0 (or lo) to hi with about five divisions.
 struct Scale {
@@ -86,11 +176,23 @@ std::string pointLabel(const ChartModel& m, int p) {
     return s.empty() ? std::to_string(p) : s;
 }
 
+// Which statistics lines the chart can carry: they follow one series over its categories, so
+// they match clustered bars and flat lines, not stacked bars, areas or oblique rows.
+int statisticsShown(const Ctx& x) {
+    const int st = x.m.style;
+    switch (x.m.type) {
+    case type::Bar2D: return (st == 0 || st == 1) ? (x.m.statistics & (1 | 8)) : 0;
+    case type::Bar3D: return st == 0 ? (x.m.statistics & (1 | 8)) : 0;
+    case type::Line2D: return x.m.statistics & (1 | 8);
+    default: return 0;
+    }
+}
+
 // ---- titles, legend, toolbar ------------------------------------------------------------
 
 Rect drawFrame(Ctx& x, Rect area) {
     x.c.beginGroup("background");
-    x.c.rectangle(area, Pen{x.opt.border ? Black : White, 1, false}, Brush{White, true});
+    x.c.rectangle(area, Pen{x.opt.border ? Black : White, 1, 0}, Brush{White, true});
     x.c.endGroup();
     Rect r{area.x + x.pad, area.y + x.pad, area.w - 2 * x.pad, area.h - 2 * x.pad};
     if (x.opt.toolbar) {
@@ -102,6 +204,7 @@ Rect drawFrame(Ctx& x, Rect area) {
         x.c.beginGroup("toolbar");
         for (auto [t, name] : buttons) {
             double bw = x.c.textWidth(name, x.text) + 2 * x.pad;
+            if (bx + bw > r.x + r.w) break;   // only the buttons that fit
             Rect b{bx, r.y, bw, bh};
             x.c.rectangle(b, x.outline(), Brush{t == x.m.type ? Grid : White, true});
             x.c.text({bx + x.pad, r.y + 0.2 * x.text.height}, name, x.text, Black);
@@ -113,9 +216,10 @@ Rect drawFrame(Ctx& x, Rect area) {
         r.h -= bh + x.pad;
     }
     if (!x.m.title.empty()) {
-        double w = x.c.textWidth(x.m.title, x.title);
+        const std::string t = shorten(x, x.m.title, r.w, x.title);
+        double w = x.c.textWidth(t, x.title);
         x.c.beginGroup("title");
-        x.c.text({r.x + std::max(0.0, (r.w - w) / 2), r.y}, x.m.title, x.title, Black);
+        x.c.text({r.x + std::max(0.0, (r.w - w) / 2), r.y}, t, x.title, Black);
         x.c.endGroup();
         r.y += x.title.height + x.pad;
         r.h -= x.title.height + x.pad;
@@ -125,9 +229,18 @@ Rect drawFrame(Ctx& x, Rect area) {
 
 struct LegendEntry {
     std::string text;
-    bool swatch = true;
+    enum class Mark { Swatch, None, Line } mark = Mark::Swatch;
     Color colour;
+    int dash = 0;
 };
+
+// The period of the bubble chart's points: one lead point and one point per tertiary answer,
+// as many as legend entries (entry 1 names the tertiary question); 0 when unknown.
+int bubblePeriod(const ChartModel& m) {
+    if (m.legends.empty()) return 0;
+    const int last = m.legends.rbegin()->first;
+    return last >= 2 ? last : 0;
+}
 
 std::vector<LegendEntry> legendEntries(const Ctx& x) {
     std::vector<LegendEntry> out;
@@ -136,49 +249,87 @@ std::vector<LegendEntry> legendEntries(const Ctx& x) {
         for (int p = 1; p <= x.points; ++p) {
             std::string t = m.legend(p);
             if (t.empty()) t = pointLabel(m, p);
-            out.push_back({t, true, x.series(p - 1)});
+            out.push_back({t, LegendEntry::Mark::Swatch, x.series(p - 1)});
         }
     } else if (m.type == type::Bubble) {
         int last = m.legends.empty() ? 0 : std::min(m.legends.rbegin()->first, MaxDrawnPoints);
-        for (int e = 1; e <= last; ++e) out.push_back({m.legend(e), e > 1, x.series(e - 2)});
+        for (int e = 1; e <= last; ++e)
+            out.push_back({m.legend(e), e > 1 ? LegendEntry::Mark::Swatch : LegendEntry::Mark::None, x.series(e - 2)});
     } else {
-        for (int s = 1; s <= x.sets; ++s) {
-            std::string t = m.legend(s);
-            out.push_back({t.empty() ? "Set " + std::to_string(s) : t, true, x.series(s - 1)});
-        }
+        // One set without a legend text of its own needs no legend.
+        // Flat lines are named by a piece of their own line, pattern included.
+        const bool lineSample = m.type == type::Line2D && m.style != 1;
+        if (x.sets > 1 || !m.legend(1).empty())
+            for (int s = 1; s <= x.sets; ++s) {
+                std::string t = m.legend(s);
+                out.push_back({t.empty() ? "Set " + std::to_string(s) : t,
+                               lineSample ? LegendEntry::Mark::Line : LegendEntry::Mark::Swatch, x.series(s - 1),
+                               x.pattern(s - 1)});
+            }
+        const int stats = statisticsShown(x);
+        if (stats & 1) out.push_back({"Mean", LegendEntry::Mark::Line, Black, 1});
+        if (stats & 8) out.push_back({"Best Fit", LegendEntry::Mark::Line, Black, 0});
     }
     return out;
 }
 
+// The legend at the right: as many columns as its entries need, each text shortened to its column.
 Rect drawLegend(Ctx& x, Rect r) {
     std::vector<LegendEntry> entries = legendEntries(x);
-    if (entries.empty() || r.w <= 0) return r;
-    const double sw = x.text.height * 0.8;
+    if (entries.empty() || r.w <= 0 || r.h <= 0) return r;
+    Font font = x.text;
+    const double rowH = font.height * 1.2;
+    const int rowsFit = std::max(1, static_cast<int>(r.h / rowH));
+    const int columns = std::max(1, (static_cast<int>(entries.size()) + rowsFit - 1) / rowsFit);
+    const double sw = font.height * 0.8;
     double widest = 0;
-    for (const LegendEntry& e : entries) widest = std::max(widest, x.c.textWidth(e.text, x.text));
-    double w = std::min(widest + sw + 3 * x.pad, r.w / 3);
-    double lx = r.x + r.w - w;
-    double ly = r.y;
-    for (const LegendEntry& e : entries) {
-        if (ly + x.text.height > r.y + r.h) break;   // no room for more entries
+    for (const LegendEntry& e : entries) widest = std::max(widest, x.c.textWidth(e.text, font));
+    const double textRoom = std::min(widest, r.w * 0.4 / columns - sw - 3 * x.pad);
+    const double columnW = textRoom + sw + 3 * x.pad;
+    if (textRoom <= 0) return r;
+    const double left = r.x + r.w - columnW * columns;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const LegendEntry& e = entries[i];
+        const int column = static_cast<int>(i) / rowsFit, row = static_cast<int>(i) % rowsFit;
+        const double lx = left + column * columnW, ly = r.y + row * rowH;
+        if (ly + font.height > r.y + r.h) continue;
         x.c.beginGroup("legend");
-        if (e.swatch)
-            x.c.rectangle({lx + x.pad, ly + 0.1 * x.text.height, sw, sw}, x.outline(), Brush{e.colour, true});
-        x.c.text({lx + 2 * x.pad + sw, ly}, e.text, x.text, Black);
+        if (e.mark == LegendEntry::Mark::Swatch)
+            x.c.rectangle({lx + x.pad, ly + 0.1 * font.height, sw, sw}, x.outline(), Brush{e.colour, true});
+        else if (e.mark == LegendEntry::Mark::Line)
+            x.c.line({lx + x.pad, ly + font.height / 2}, {lx + x.pad + sw, ly + font.height / 2}, Pen{e.colour, 2, e.dash});
+        x.c.text({lx + 2 * x.pad + sw, ly}, shorten(x, e.text, textRoom, font), font, Black);
         x.c.endGroup();
-        ly += x.text.height * 1.2;
     }
-    r.w -= w + x.pad;
+    r.w = left - r.x - x.pad;
     return r;
 }
 
 // ---- pies --------------------------------------------------------------------------------
 
+// Whole percents of the values that add up to 100 (largest remainders get the rest).
+std::vector<int> wholePercents(const std::vector<double>& values, double total) {
+    std::vector<int> out(values.size(), 0);
+    if (total <= 0) return out;
+    std::vector<std::pair<double, size_t>> rest;
+    int sum = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double exact = 100 * std::max(0.0, values[i]) / total;
+        out[i] = static_cast<int>(std::floor(exact));
+        sum += out[i];
+        if (values[i] > 0) rest.push_back({exact - out[i], i});
+    }
+    std::stable_sort(rest.begin(), rest.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (size_t k = 0; sum < 100 && k < rest.size(); ++k, ++sum) ++out[rest[k].second];
+    return out;
+}
+
 void drawPie(Ctx& x, Rect r) {
     const bool threeD = x.m.type == type::Pie3D;
+    std::vector<double> values(static_cast<size_t>(x.points), 0.0);
     double total = 0;
-    for (int p = 1; p <= x.points; ++p) total += std::max(0.0, x.m.value(1, p));
-    double d = std::min(r.w, r.h) - 2 * x.text.height;   // room for the slice labels
+    for (int p = 1; p <= x.points; ++p) total += values[static_cast<size_t>(p - 1)] = std::max(0.0, x.m.value(1, p));
+    double d = std::min(r.w - 6 * x.text.height, r.h - 2 * x.text.height);   // room for the slice labels
     if (d <= 0) return;
     double h = threeD ? d * 0.55 : d;
     double depth = threeD ? d * 0.12 : 0;
@@ -186,12 +337,22 @@ void drawPie(Ctx& x, Rect r) {
     x.result.plot = box;
     if (total <= 0) {
         x.c.ellipse(box, x.outline(), Brush{White, false});
+        const std::string note = shorten(x, EmptyPieNote, box.w, x.text);
+        x.c.beginGroup("note");
+        x.c.text({box.x + (box.w - x.c.textWidth(note, x.text)) / 2, box.y + (box.h - x.text.height) / 2}, note, x.text, Black);
+        x.c.endGroup();
         return;
     }
+    auto slice = [&](const Rect& b, double start, double span, const Pen& pen, const Brush& brush) {
+        if (span >= 359.999)
+            x.c.ellipse(b, pen, brush);   // a whole pie has no radius to draw
+        else
+            x.c.pie(b, start, span, pen, brush);
+    };
     auto slices = [&](auto&& draw) {
         double angle = 90;   // from twelve o'clock, clockwise as read
         for (int p = 1; p <= x.points; ++p) {
-            double v = x.m.value(1, p);
+            double v = values[static_cast<size_t>(p - 1)];
             if (v <= 0) continue;
             double span = 360 * v / total;
             draw(p, angle - span, span, v);
@@ -206,22 +367,24 @@ void drawPie(Ctx& x, Rect r) {
             Rect b = box;
             b.y += depth * step / steps;
             slices([&](int p, double start, double span, double) {
-                x.c.pie(b, start, span, Pen{shade(x.series(p - 1), 0.6), 1, false}, Brush{shade(x.series(p - 1), 0.6), true});
+                const Color side = shade(x.series(p - 1), 0.6);
+                slice(b, start, span, Pen{side, 1, 0}, Brush{side, true});
             });
         }
         x.c.endGroup();
     }
     const bool percent = x.m.style == 4;
+    const std::vector<int> shares = wholePercents(values, total);
     slices([&](int p, double start, double span, double v) {
         x.c.beginGroup("slice");
-        x.c.pie(box, start, span, x.outline(), Brush{x.series(p - 1), true});
+        slice(box, start, span, x.outline(), Brush{x.series(p - 1), true});
         double mid = (start + span / 2) * Pi / 180;
-        std::string t = percent ? percentText(v / total) : numberText(v);
+        std::string t = percent ? std::to_string(shares[static_cast<size_t>(p - 1)]) + "%" : numberText(v);
         double tw = x.c.textWidth(t, x.text);
         double cx = box.x + box.w / 2 + std::cos(mid) * (box.w / 2 + x.pad + tw / 2);
         double cy = box.y + box.h / 2 - std::sin(mid) * (box.h / 2 + x.pad + x.text.height / 2) +
                     (std::sin(mid) < 0 ? depth : 0);
-        x.c.text({cx - tw / 2, cy - x.text.height / 2}, t, x.text, Black);
+        textInside(x, {cx - tw / 2, cy - x.text.height / 2}, t, x.text, Black);
         x.c.endGroup();
     });
 }
@@ -229,7 +392,7 @@ void drawPie(Ctx& x, Rect r) {
 // ---- axes --------------------------------------------------------------------------------
 
 struct Plot {
-    Rect area;          // inside the axes
+    Rect area;          // inside the axes (the front plane of 3D figures)
     Scale value;        // value scale
     bool horizontal;    // categories run down the left side
     double depth = 0;   // oblique offset of 3D figures (right and up)
@@ -239,15 +402,16 @@ struct Plot {
 Rect axisTitles(Ctx& x, Rect r) {
     if (!x.m.yTitle.empty()) {
         x.c.beginGroup("y-title");
-        x.c.text({r.x, r.y}, x.m.yTitle, x.text, Black);
+        x.c.text({r.x, r.y}, shorten(x, x.m.yTitle, r.w, x.text), x.text, Black);
         x.c.endGroup();
         r.y += x.text.height + x.pad;
         r.h -= x.text.height + x.pad;
     }
     if (!x.m.xTitle.empty()) {
-        double w = x.c.textWidth(x.m.xTitle, x.text);
+        const std::string t = shorten(x, x.m.xTitle, r.w, x.text);
+        double w = x.c.textWidth(t, x.text);
         x.c.beginGroup("x-title");
-        x.c.text({r.x + std::max(0.0, (r.w - w) / 2), r.y + r.h - x.text.height}, x.m.xTitle, x.text, Black);
+        x.c.text({r.x + std::max(0.0, (r.w - w) / 2), r.y + r.h - x.text.height}, t, x.text, Black);
         x.c.endGroup();
         r.h -= x.text.height + x.pad;
     }
@@ -256,16 +420,39 @@ Rect axisTitles(Ctx& x, Rect r) {
 
 std::string scaleText(double v, bool percent) { return percent ? numberText(v) + "%" : numberText(v); }
 
-// Value ticks, grid and category labels; the plot rectangle is what remains inside.
+// Value ticks, grid and category labels; the plot rectangle is what remains inside. Category
+// labels wrap onto up to three lines inside their slot and are shortened when still too long;
+// only when a slot cannot hold even a few characters are labels left out at regular steps. With
+// depth the grid lies on the side and back walls, where the back rows are read.
 Plot drawAxes(Ctx& x, Rect r, Scale value, bool horizontal, bool percent, double depth) {
     double valueLabelW = 0;
     for (int i = 0; i <= value.divisions; ++i)
         valueLabelW = std::max(valueLabelW, x.c.textWidth(scaleText(value.lo + (value.hi - value.lo) * i / value.divisions, percent), x.text));
-    double catLabelW = 0;
-    for (int p = 1; p <= x.points; ++p) catLabelW = std::max(catLabelW, x.c.textWidth(pointLabel(x.m, p), x.text));
     Plot plot{r, value, horizontal, depth};
-    double leftRoom = horizontal ? std::min(catLabelW, r.w / 3) : valueLabelW;
-    plot.area = Rect{r.x + leftRoom + x.pad, r.y + depth, r.w - leftRoom - x.pad - depth, r.h - depth - x.text.height - x.pad};
+    const double minChars = x.c.textWidth("MMM", x.text);
+    int every = 1, lines = 1;
+    std::vector<std::vector<std::string>> labelLines(static_cast<size_t>(x.points) + 1);
+    double leftRoom = valueLabelW;
+    if (horizontal) {
+        double catLabelW = 0;
+        for (int p = 1; p <= x.points; ++p) catLabelW = std::max(catLabelW, x.c.textWidth(pointLabel(x.m, p), x.text));
+        leftRoom = std::min(catLabelW, r.w / 3);
+        const double slotH = (r.h - depth - x.text.height - x.pad) / std::max(1, x.points);
+        every = std::max(1, static_cast<int>(std::ceil(x.text.height / std::max(slotH, 1e-9))));
+        for (int p = 1; p <= x.points; p += every) labelLines[static_cast<size_t>(p)] = {shorten(x, pointLabel(x.m, p), leftRoom, x.text)};
+    } else {
+        const double plotW = r.w - valueLabelW - x.pad - depth;
+        const double slotW = plotW / std::max(1, x.points);
+        if (slotW - x.pad < minChars) every = std::max(1, static_cast<int>(std::ceil((minChars + x.pad) / std::max(slotW, 1e-9))));
+        const double room = slotW * every - x.pad;
+        const int maxLines = x.points / every > 12 ? 1 : 3;
+        for (int p = 1; p <= x.points; p += every) {
+            labelLines[static_cast<size_t>(p)] = wrap(x, pointLabel(x.m, p), room, x.text, maxLines);
+            lines = std::max(lines, static_cast<int>(labelLines[static_cast<size_t>(p)].size()));
+        }
+    }
+    const double labelsH = horizontal ? x.text.height : lines * x.text.height;
+    plot.area = Rect{r.x + leftRoom + x.pad, r.y + depth, r.w - leftRoom - x.pad - depth, r.h - depth - labelsH - x.pad};
     if (plot.area.w <= 1 || plot.area.h <= 1) return plot;
     const Rect& a = plot.area;
     x.result.plot = a;
@@ -276,29 +463,42 @@ Plot drawAxes(Ctx& x, Rect r, Scale value, bool horizontal, bool percent, double
         double tw = x.c.textWidth(t, x.text);
         if (horizontal) {
             double gx = a.x + a.w * f;
-            x.c.line({gx, a.y}, {gx, a.y + a.h}, Pen{Grid, 1, false});
-            x.c.text({gx - tw / 2, a.y + a.h + x.pad / 2}, t, x.text, Black);
+            if (depth > 0) {
+                x.c.line({gx, a.y + a.h}, {gx + depth, a.y + a.h - depth}, Pen{Grid, 1, 0});
+                x.c.line({gx + depth, a.y - depth}, {gx + depth, a.y + a.h - depth}, Pen{Grid, 1, 0});
+            } else {
+                x.c.line({gx, a.y}, {gx, a.y + a.h}, Pen{Grid, 1, 0});
+            }
+            textInside(x, {gx - tw / 2, a.y + a.h + x.pad / 2}, t, x.text, Black);
         } else {
             double gy = a.y + a.h * (1 - f);
-            x.c.line({a.x, gy}, {a.x + a.w, gy}, Pen{Grid, 1, false});
-            x.c.text({a.x - tw - x.pad, gy - x.text.height / 2}, t, x.text, Black);
+            if (depth > 0) {
+                x.c.line({a.x, gy}, {a.x + depth, gy - depth}, Pen{Grid, 1, 0});
+                x.c.line({a.x + depth, gy - depth}, {a.x + a.w + depth, gy - depth}, Pen{Grid, 1, 0});
+            } else {
+                x.c.line({a.x, gy}, {a.x + a.w, gy}, Pen{Grid, 1, 0});
+            }
+            textInside(x, {a.x - tw - x.pad, gy - x.text.height / 2}, t, x.text, Black);
         }
     }
-    // category labels, thinned out when they would overlap
     double slot = (horizontal ? a.h : a.w) / std::max(1, x.points);
-    double need = horizontal ? x.text.height : catLabelW + x.pad;
-    int every = std::max(1, static_cast<int>(std::ceil(need / std::max(slot, 1e-9))));
     for (int p = 1; p <= x.points; p += every) {
-        std::string t = pointLabel(x.m, p);
-        double tw = x.c.textWidth(t, x.text);
+        const auto& ls = labelLines[static_cast<size_t>(p)];
         double centre = (p - 0.5) * slot;
-        if (horizontal)
-            x.c.text({a.x - tw - x.pad, a.y + centre - x.text.height / 2}, t, x.text, Black);
-        else
-            x.c.text({a.x + centre - tw / 2, a.y + a.h + x.pad / 2}, t, x.text, Black);
+        for (size_t li = 0; li < ls.size(); ++li) {
+            const double tw = x.c.textWidth(ls[li], x.text);
+            if (horizontal)
+                textInside(x, {a.x - tw - x.pad, a.y + centre - x.text.height / 2}, ls[li], x.text, Black);
+            else
+                textInside(x, {a.x + centre - tw / 2, a.y + a.h + x.pad / 2 + li * x.text.height}, ls[li], x.text, Black);
+        }
     }
     x.c.line({a.x, a.y + a.h}, {a.x + a.w, a.y + a.h}, x.outline());
     x.c.line({a.x, a.y}, {a.x, a.y + a.h}, x.outline());
+    if (depth > 0) {   // the floor's and the side wall's back edges
+        x.c.line({a.x + depth, a.y + a.h - depth}, {a.x + a.w + depth, a.y + a.h - depth}, Pen{Grid, 1, 0});
+        x.c.line({a.x, a.y + a.h}, {a.x + depth, a.y + a.h - depth}, x.outline());
+    }
     x.c.endGroup();
     return plot;
 }
@@ -310,7 +510,8 @@ double valuePos(const Plot& p, double v) {
     return f * (p.horizontal ? p.area.w : p.area.h);
 }
 
-// A bar between values v0 and v1 in the category band [c0, c1) (canvas offsets along the category axis).
+// A bar between values v0 and v1 in the category band [c0, c1) (canvas offsets along the category
+// axis), `shift` deep into the picture (right and up, as the back wall's grid lies).
 void drawBar(Ctx& x, const Plot& p, double c0, double c1, double v0, double v1, Color colour, double depth,
              double shift) {
     const Rect& a = p.area;
@@ -331,32 +532,35 @@ void drawBar(Ctx& x, const Plot& p, double c0, double c1, double v0, double v1, 
     x.c.endGroup();
 }
 
-// Statistics lines of every set over the categories: bit 1 the mean, bit 8 the least-squares fit.
-void drawStatistics(Ctx& x, const Plot& p, double slot) {
-    if ((x.m.statistics & (1 | 8)) == 0 || x.points < 1) return;
+// Statistics lines of every set over the categories: bit 1 the mean, bit 8 the least-squares fit,
+// each through the centres of the set's own figures (`offset(s)` from the slot's start).
+template <class Offset>
+void drawStatistics(Ctx& x, const Plot& p, double slot, Offset offset) {
+    const int stats = statisticsShown(x);
+    if (stats == 0 || x.points < 1) return;
     const Rect& a = p.area;
-    auto at = [&](double category, double v) {
-        double c = (category - 0.5) * slot, vp = valuePos(p, v);
-        return p.horizontal ? Point{a.x + vp, a.y + c} : Point{a.x + c, a.y + a.h - vp};
-    };
     for (int s = 1; s <= x.sets; ++s) {
+        auto at = [&](double category, double v) {
+            double c = (category - 1) * slot + offset(s), vp = valuePos(p, v);
+            return p.horizontal ? Point{a.x + vp, a.y + c} : Point{a.x + c, a.y + a.h - vp};
+        };
         double n = x.points, sx = 0, sy = 0, sxx = 0, sxy = 0;
         for (int i = 1; i <= x.points; ++i) {
             double v = x.m.value(s, i);
             sx += i, sy += v, sxx += double(i) * i, sxy += i * v;
         }
-        Pen pen{shade(x.series(s - 1), 0.6), 2, true};
-        if (x.m.statistics & 1) {
+        const Color colour = shade(x.series(s - 1), 0.6);
+        if (stats & 1) {
             x.c.beginGroup("mean");
-            x.c.line(at(0.5, sy / n), at(x.points + 0.5, sy / n), pen);
+            x.c.line(at(1, sy / n), at(x.points, sy / n), Pen{colour, 2, 1});
             x.c.endGroup();
         }
-        if (x.m.statistics & 8) {
+        if (stats & 8) {
             double den = n * sxx - sx * sx;
             double slope = den == 0 ? 0 : (n * sxy - sx * sy) / den;
             double icpt = (sy - slope * sx) / n;
             x.c.beginGroup("fit");
-            x.c.line(at(1, icpt + slope), at(x.points, icpt + slope * x.points), Pen{pen.color, 2, false});
+            x.c.line(at(1, icpt + slope), at(x.points, icpt + slope * x.points), Pen{colour, 2, 0});
             x.c.endGroup();
         }
     }
@@ -364,7 +568,8 @@ void drawStatistics(Ctx& x, const Plot& p, double slot) {
 
 void drawBars(Ctx& x, Rect r) {
     const bool threeD = x.m.type == type::Bar3D;
-    const int st = x.m.style;
+    int st = x.m.style;
+    if (!knownStyle(x.m.type, st)) st = 0;
     const bool horizontal = st == 1 || st == 3 || st == 5;
     const bool stacked = st >= 2 && st <= 5;
     const bool percent = st == 4 || st == 5;
@@ -384,33 +589,41 @@ void drawBars(Ctx& x, Rect r) {
     }
     if (stacked) lo = 0;
     Scale scale = percent ? Scale{0, 100, 5} : axisScale(x.m.yAxis, lo, hi);
-    double depthUnit = threeD ? std::min(r.w, r.h) * 0.05 : 0;
-    double depth = zClustered ? depthUnit * std::min(x.sets, 8) : depthUnit;
+    const int rows = zClustered ? std::min(x.sets, 8) : 1;
+    double depthUnit = threeD ? std::min(r.w, r.h) * (zClustered ? 0.3 / std::max(rows, 3) : 0.05) : 0;
+    double depth = depthUnit * rows;
     Plot plot = drawAxes(x, r, scale, horizontal, percent, depth);
     if (plot.area.w <= 1 || plot.area.h <= 1) return;
     double slot = (horizontal ? plot.area.h : plot.area.w) / std::max(1, x.points);
-    for (int p = 1; p <= x.points; ++p) {
-        double c0 = (p - 1) * slot + slot * 0.15, width = slot * 0.7;
-        double base = 0;
-        for (int s = 1; s <= x.sets; ++s) {
-            int set = zClustered ? x.sets - s + 1 : s;   // back rows first
-            double v = x.m.value(set, p);
-            Color colour = x.series(set - 1);
-            if (stacked) {
-                double part = std::max(0.0, v);
-                if (percent) part = totals[static_cast<size_t>(p)] > 0 ? 100 * part / totals[static_cast<size_t>(p)] : 0;
-                drawBar(x, plot, c0, c0 + width, base, base + part, colour, depthUnit, 0);
-                base += part;
-            } else if (zClustered) {
-                double shift = depthUnit * std::min(set - 1, 7);
-                drawBar(x, plot, c0, c0 + width, 0, v, colour, depthUnit, shift);
-            } else {
-                double w = width / x.sets;
-                drawBar(x, plot, c0 + (set - 1) * w, c0 + set * w, 0, v, colour, depthUnit, 0);
+    // Z-clustered: each set is a row of its own, one depth step further back per set; the rows
+    // past the eighth share the last step. The back rows are drawn first.
+    for (int row = x.sets; row >= 1; --row) {
+        if (!zClustered && row != 1) continue;
+        for (int p = 1; p <= x.points; ++p) {
+            double c0 = (p - 1) * slot + slot * 0.15, width = slot * 0.7;
+            double base = 0;
+            for (int s = 1; s <= x.sets; ++s) {
+                const int set = zClustered ? row : s;
+                if (zClustered && s > 1) break;
+                double v = x.m.value(set, p);
+                Color colour = x.series(set - 1);
+                if (stacked) {
+                    double part = std::max(0.0, v);
+                    if (percent) part = totals[static_cast<size_t>(p)] > 0 ? 100 * part / totals[static_cast<size_t>(p)] : 0;
+                    drawBar(x, plot, c0, c0 + width, base, base + part, colour, depthUnit, 0);
+                    base += part;
+                } else if (zClustered) {
+                    const double shift = depthUnit * std::min(set - 1, rows - 1);
+                    drawBar(x, plot, c0, c0 + width, 0, v, colour, depthUnit, shift);
+                } else {
+                    double w = width / x.sets;
+                    drawBar(x, plot, c0 + (set - 1) * w, c0 + set * w, 0, v, colour, depthUnit, 0);
+                }
             }
         }
     }
-    if (!percent) drawStatistics(x, plot, slot);
+    const double clusterW = slot * 0.7 / std::max(1, x.sets);
+    drawStatistics(x, plot, slot, [&](int s) { return slot * 0.15 + (s - 0.5) * clusterW; });
 }
 
 // ---- lines and areas ---------------------------------------------------------------------
@@ -427,30 +640,33 @@ void drawLines(Ctx& x, Rect r) {
     double lo = 0, hi = 0;
     for (int s = 1; s <= x.sets; ++s)
         for (int p = 1; p <= x.points; ++p) lo = std::min(lo, x.m.value(s, p)), hi = std::max(hi, x.m.value(s, p));
-    double depthUnit = threeD ? std::min(r.w, r.h) * 0.04 : 0;
-    Plot plot = drawAxes(x, r, axisScale(x.m.yAxis, lo, hi), false, false, depthUnit * std::min(x.sets, 8));
+    const int rows = threeD ? std::min(x.sets, 8) : 1;
+    double depthUnit = threeD ? std::min(r.w, r.h) * 0.3 / std::max(rows, 3) : 0;
+    Plot plot = drawAxes(x, r, axisScale(x.m.yAxis, lo, hi), false, false, depthUnit * rows);
     if (plot.area.w <= 1 || plot.area.h <= 1) return;
     const Rect& a = plot.area;
     double slot = a.w / std::max(1, x.points);
-    const bool lines = x.m.style != 1, symbols = x.m.style == 1 || x.m.style == 5;
+    const int style = knownStyle(x.m.type, x.m.style) ? x.m.style : 0;
+    const bool lines = style != 1, symbols = style == 1 || style == 5;
     for (int s = x.sets; s >= 1; --s) {   // back sets first in 3D
-        double shift = depthUnit * std::min(s - 1, 7);
+        // In 3D each set is a ribbon one depth step further back, read against the back wall.
+        double shift = depthUnit * std::min(s - 1, rows - 1);
         auto at = [&](int p) { return Point{a.x + (p - 0.5) * slot + shift, a.y + a.h - valuePos(plot, x.m.value(s, p)) - shift}; };
         Color colour = x.series(s - 1);
         x.c.beginGroup("series");
         for (int p = 1; p < x.points && lines; ++p) {
             Point p0 = at(p), p1 = at(p + 1);
             if (threeD)
-                x.c.polygon({p0, p1, {p1.x + depthUnit, p1.y - depthUnit}, {p0.x + depthUnit, p0.y - depthUnit}},
+                x.c.polygon({p0, p1, {p1.x + depthUnit * 0.8, p1.y - depthUnit * 0.8}, {p0.x + depthUnit * 0.8, p0.y - depthUnit * 0.8}},
                             x.outline(), Brush{colour, true});
             else
-                x.c.line(p0, p1, Pen{colour, 2, false});
+                x.c.line(p0, p1, Pen{colour, 2, x.pattern(s - 1)});
         }
         x.c.endGroup();
         if (symbols)
             for (int p = 1; p <= x.points; ++p) drawMarker(x, at(p), colour);
     }
-    drawStatistics(x, plot, slot);
+    drawStatistics(x, plot, slot, [&](int) { return slot * 0.5; });
 }
 
 void drawAreas(Ctx& x, Rect r) {
@@ -467,7 +683,7 @@ void drawAreas(Ctx& x, Rect r) {
     Plot plot = drawAxes(x, r, scale, false, percent, depth);
     if (plot.area.w <= 1 || plot.area.h <= 1) return;
     const Rect& a = plot.area;
-    double slot = a.w / std::max(1, x.points);
+    const double slot = a.w / std::max(1, x.points);
     std::vector<double> below(static_cast<size_t>(x.points) + 1, 0.0);
     for (int s = 1; s <= x.sets; ++s) {
         std::vector<Point> top, bottom;
@@ -475,7 +691,8 @@ void drawAreas(Ctx& x, Rect r) {
             double v = std::max(0.0, x.m.value(s, p));
             double t = totals[static_cast<size_t>(p)];
             if (percent) v = t > 0 ? 100 * v / t : 0;
-            double px = a.x + (x.points == 1 ? a.w / 2 : (p - 1) * a.w / (x.points - 1));
+            // The points stand at the centres of their slots, under their labels.
+            double px = a.x + (p - 0.5) * slot;
             double b = below[static_cast<size_t>(p)];
             bottom.push_back({px, a.y + a.h - valuePos(plot, b)});
             top.push_back({px, a.y + a.h - valuePos(plot, b + v)});
@@ -498,7 +715,6 @@ void drawAreas(Ctx& x, Rect r) {
         x.c.polygon(shape, x.outline(), Brush{colour, true});
         x.c.endGroup();
     }
-    if (!percent) drawStatistics(x, plot, slot);
 }
 
 // ---- bubbles -----------------------------------------------------------------------------
@@ -517,7 +733,14 @@ void drawBubbles(Ctx& x, Rect r) {
     }
     Scale sx = m.xAxis.fixed() ? Scale{m.xAxis.min, m.xAxis.max, std::clamp(m.xAxis.divisions, 1, 100)} : niceScale(0, xmax);
     Scale sy = m.yAxis.fixed() ? Scale{m.yAxis.min, m.yAxis.max, std::clamp(m.yAxis.divisions, 1, 100)} : niceScale(0, ymax);
-    Rect a{r.x + x.pad, r.y, r.w - x.pad, r.h - x.text.height - x.pad};
+    const double cellW0 = (r.w - x.pad) / sx.divisions;
+    int lines = 1;
+    std::vector<std::vector<std::string>> labels(static_cast<size_t>(sx.divisions) + 1);
+    for (int i = 1; i <= sx.divisions; ++i) {
+        labels[static_cast<size_t>(i)] = wrap(x, pointLabel(m, i), cellW0 - x.pad, x.text, 2);
+        lines = std::max(lines, static_cast<int>(labels[static_cast<size_t>(i)].size()));
+    }
+    Rect a{r.x + x.pad, r.y, r.w - x.pad, r.h - lines * x.text.height - x.pad};
     if (a.w <= 1 || a.h <= 1) return;
     x.result.plot = a;
     auto toX = [&](double v) { return a.x + a.w * (v - sx.lo) / (sx.hi - sx.lo); };
@@ -525,14 +748,16 @@ void drawBubbles(Ctx& x, Rect r) {
     x.c.beginGroup("axes");
     for (int i = 0; i <= sy.divisions; ++i) {
         double gy = a.y + a.h * i / sy.divisions;
-        x.c.line({a.x, gy}, {a.x + a.w, gy}, Pen{Grid, 1, false});
+        x.c.line({a.x, gy}, {a.x + a.w, gy}, Pen{Grid, 1, 0});
     }
     double cellW = a.w / sx.divisions;
-    for (int i = 0; i <= sx.divisions; ++i) x.c.line({a.x + cellW * i, a.y}, {a.x + cellW * i, a.y + a.h}, Pen{Grid, 1, false});
+    for (int i = 0; i <= sx.divisions; ++i) x.c.line({a.x + cellW * i, a.y}, {a.x + cellW * i, a.y + a.h}, Pen{Grid, 1, 0});
     for (int i = 1; i <= sx.divisions; ++i) {   // the x labels name the cells
-        std::string t = pointLabel(m, i);
-        double tw = x.c.textWidth(t, x.text);
-        if (tw <= cellW || i == 1) x.c.text({a.x + cellW * (i - 0.5) - tw / 2, a.y + a.h + x.pad / 2}, t, x.text, Black);
+        const auto& ls = labels[static_cast<size_t>(i)];
+        for (size_t li = 0; li < ls.size(); ++li) {
+            double tw = x.c.textWidth(ls[li], x.text);
+            textInside(x, {a.x + cellW * (i - 0.5) - tw / 2, a.y + a.h + x.pad / 2 + li * x.text.height}, ls[li], x.text, Black);
+        }
     }
     x.c.rectangle(a, x.outline(), Brush{White, false});
     x.c.endGroup();
@@ -544,18 +769,48 @@ void drawBubbles(Ctx& x, Rect r) {
     spacing = std::clamp(spacing, 0.05, 1.0);
     double unit = std::min(a.w / (sx.hi - sx.lo), a.h / (sy.hi - sy.lo));
     double maxR = std::max(2.0, unit * spacing * 0.7);
+    const double ringR = std::clamp(x.text.height * 0.25, 2.0, maxR);
     double vmax = 0;
     for (int p = 1; p <= x.points; ++p) vmax = std::max(vmax, m.value(1, p));
-    for (int p = 1; p <= x.points && vmax > 0; ++p) {
-        auto px = m.positions.find({1, p}), py = m.positions.find({2, p});
-        double v = m.value(1, p);
-        if (px == m.positions.end() || py == m.positions.end() || v <= 0) continue;   // lead and empty points
-        double rad = std::max(2.0, maxR * std::sqrt(v / vmax));
+    // A point's answer of the tertiary question: its place in its cell's run of points; its
+    // colour is that of its legend entry.
+    const int period = bubblePeriod(m);
+    auto colourOf = [&](int p) {
+        if (period > 0) return x.series((p - 1) % period - 1);
         auto mem = m.members.find(p);
-        Color colour = x.series(mem == m.members.end() ? 0 : mem->second - 2);
-        BubbleSpot b{p, toX(px->second), toY(py->second), rad};
+        return x.series(mem == m.members.end() ? 0 : mem->second - 2);
+    };
+    std::vector<BubbleSpot> rings;
+    for (int p = 1; p <= x.points; ++p) {
+        auto px = m.positions.find({1, p}), py = m.positions.find({2, p});
+        if (px == m.positions.end() || py == m.positions.end()) {
+            // A lead point has no position: it stands at its cell's upper left corner, which the
+            // cell's first bubble gives.
+            if (period == 0 || (p - 1) % period != 0) continue;
+            auto nx = m.positions.find({1, p + 1}), ny = m.positions.find({2, p + 1});
+            if (nx == m.positions.end() || ny == m.positions.end()) continue;
+            const double share = 1.0 / period;
+            rings.push_back({p, toX(nx->second - share), toY(ny->second + share), ringR, true});
+            continue;
+        }
+        double v = m.value(1, p);
+        BubbleSpot b{p, toX(px->second), toY(py->second), ringR, true};
+        if (v <= 0 || vmax <= 0) {   // an empty bubble: a ring to click on
+            rings.push_back(b);
+            continue;
+        }
+        b.r = std::max(2.0, maxR * std::sqrt(v / vmax));
+        b.marker = false;
         x.c.beginGroup("bubble");
-        x.c.ellipse({b.cx - rad, b.cy - rad, 2 * rad, 2 * rad}, x.outline(), Brush{colour, true});
+        x.c.ellipse({b.cx - b.r, b.cy - b.r, 2 * b.r, 2 * b.r}, x.outline(), Brush{colourOf(p), true});
+        x.c.endGroup();
+        x.result.bubbles.push_back(b);
+    }
+    // The rings last, so that no bubble covers them.
+    for (const BubbleSpot& b : rings) {
+        x.c.beginGroup("marker");
+        x.c.ellipse({b.cx - b.r, b.cy - b.r, 2 * b.r, 2 * b.r}, Pen{(b.point - 1) % std::max(1, period) == 0 ? Black : colourOf(b.point), 1, 0},
+                    Brush{White, true});
         x.c.endGroup();
         x.result.bubbles.push_back(b);
     }
@@ -567,13 +822,16 @@ RenderOptions screenOptions(const ChartModel& m) { return RenderOptions{m.colour
 RenderOptions printOptions(const ChartModel& m) { return RenderOptions{(m.printStyle & 1) != 0, m.printStyle >= 2, false}; }
 
 RenderResult render(const ChartModel& model, Canvas& canvas, const Rect& area, const RenderOptions& options) {
-    Ctx x{model, canvas, options, {}, {}, 4, 0, 0, {}};
+    Ctx x{model, canvas, options, {}, {}, 4, 0, 0, 1, area, {}};
     double base = std::clamp(std::min(area.w, area.h) / 28, 1.0, std::max(1.0, area.h / 6));
     x.text = Font{base, false};
     x.title = Font{base * 1.3, true};
     x.pad = base * 0.4;
     x.points = std::clamp(model.pointCount, 0, MaxDrawnPoints);
     x.sets = std::clamp(model.setCount, 0, MaxDrawnSets);
+    if (model.type != type::Bubble && x.points > 0)   // sets beyond the figure budget are left out
+        x.sets = std::min(x.sets, std::max(1, MaxDrawnFigures / x.points));
+    x.seriesCount = isPie(model.type) ? x.points : model.type == type::Bubble ? std::max(1, bubblePeriod(model) - 1) : x.sets;
     if (area.w <= 0 || area.h <= 0) return x.result;
     Rect r = drawFrame(x, area);
     if (r.w <= 0 || r.h <= 0) return x.result;
@@ -590,7 +848,7 @@ RenderResult render(const ChartModel& model, Canvas& canvas, const Rect& area, c
         switch (model.type) {
         case type::Line2D: case type::Line3D: drawLines(x, r); break;
         case type::Area2D: case type::Area3D: drawAreas(x, r); break;
-        default: drawBars(x, r); break;   // bar types, and any unknown type
+        default: drawBars(x, r); break;
         }
     }
     return x.result;
@@ -599,7 +857,8 @@ RenderResult render(const ChartModel& model, Canvas& canvas, const Rect& area, c
 int hitBubble(const RenderResult& result, double px, double py) {
     for (auto it = result.bubbles.rbegin(); it != result.bubbles.rend(); ++it) {
         double dx = px - it->cx, dy = py - it->cy;
-        if (dx * dx + dy * dy <= it->r * it->r) return it->point;
+        double r = it->marker ? std::max(it->r, 4.0) : it->r;   // a small ring is easy to hit
+        if (dx * dx + dy * dy <= r * r) return it->point;
     }
     return 0;
 }

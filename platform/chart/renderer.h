@@ -21,6 +21,7 @@ RenderOptions printOptions(const ChartModel& model);    // print style 84, no to
 struct BubbleSpot {
     int point = 0;
     double cx = 0, cy = 0, r = 0;
+    bool marker = false;   // a cell's lead point or an empty bubble: a small ring to click on
 };
 
 struct ToolbarButton {
@@ -41,8 +42,13 @@ int hitBubble(const RenderResult& result, double x, double y);
 // The chart type of the toolbar button at (x, y); 0 when none.
 int hitToolbar(const RenderResult& result, double x, double y);
 
-// Drawing limits: counts beyond them are drawn up to the limit.
+// Drawing limits: counts beyond them are drawn up to the limit, and no more than MaxDrawnFigures
+// bars, slices or line points in all (sets are left out first).
 inline constexpr int MaxDrawnPoints = 4000;
 inline constexpr int MaxDrawnSets = 256;
+inline constexpr int MaxDrawnFigures = 20000;
+
+// The note shown in place of a pie whose values are all 0.
+inline constexpr const char* EmptyPieNote = "No values to chart";
 
 }  // namespace chart

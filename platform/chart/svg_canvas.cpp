@@ -23,7 +23,8 @@ std::string colour(Color c) {
 std::string paint(const Pen& pen, const Brush& brush) {
     std::string s = " fill=\"" + (brush.filled ? colour(brush.color) : std::string("none")) + "\" stroke=\"" +
                     colour(pen.color) + "\" stroke-width=\"" + num(pen.width) + "\"";
-    if (pen.dashed) s += " stroke-dasharray=\"6 3\"";
+    static const char* const patterns[LinePatterns] = {"", "6 3", "1.5 3", "6 3 1.5 3", "6 3 1.5 3 1.5 3", "12 4"};
+    if (pen.dash > 0 && pen.dash < LinePatterns) s += std::string(" stroke-dasharray=\"") + patterns[pen.dash] + "\"";
     return s;
 }
 

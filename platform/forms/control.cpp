@@ -29,6 +29,7 @@ const char* kindName(ControlKind kind) {
     case ControlKind::DriveListBox: return "DriveListBox";
     case ControlKind::DirListBox: return "DirListBox";
     case ControlKind::FileListBox: return "FileListBox";
+    case ControlKind::Chart: return "Chart";
     }
     return "Control";
 }
@@ -79,6 +80,7 @@ void Control::move(double left, double top, double width, double height) {
     top_ = top;
     width_ = width;
     height_ = height;
+    geometryChanged();
     notify(What::Geometry);
 }
 

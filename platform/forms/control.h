@@ -32,6 +32,7 @@ enum class ControlBorder { None = 0, FixedSingle = 1 };
 enum class ControlKind {
     Label, TextBox, CommandButton, CheckBox, OptionButton, ComboBox, ListBox, HScrollBar,
     VScrollBar, Frame, Image, PictureBox, Timer, Menu, DriveListBox, DirListBox, FileListBox,
+    Chart,
 };
 const char* kindName(ControlKind kind);
 
@@ -129,6 +130,8 @@ protected:
     Control(Form& form, Frame* container, ControlKind kind, std::string name);
 
     void notify(What what);
+    // The control's size or place changed (before the host hears of it).
+    virtual void geometryChanged() {}
     bool eventsLive() const;          // events run: the form is loaded and out of design
     bool designing() const;
     void checkFontName(std::string_view name) const;

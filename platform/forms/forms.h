@@ -1,5 +1,6 @@
 #pragma once
 // Everything a form declaration needs.
+#include "platform/forms/chart_control.h"
 #include "platform/forms/color.h"
 #include "platform/forms/control.h"
 #include "platform/forms/controls.h"

@@ -89,6 +89,9 @@ public:
     virtual void clipboardClear() = 0;
     virtual void clipboardSetText(const std::string& text) = 0;
     virtual std::string clipboardText() const = 0;      // Ctrl+V in a text box
+    // Puts a picture on the clipboard: a raster image (PNG bytes) that other programs paste,
+    // and, when not empty, the same picture as SVG for programs that take vector drawings.
+    virtual void clipboardSetImage(const std::string& png, const std::string& svg) = 0;
 
     // ---- common dialogs (nothing = Cancel) ----
     virtual std::optional<std::string> saveFileDialog(const FileDialogOptions& options) = 0;

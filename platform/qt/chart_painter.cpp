@@ -1,5 +1,6 @@
 #include "platform/qt/chart_painter.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -19,7 +20,9 @@ QRectF qrect(const chart::Rect& r) { return QRectF(r.x, r.y, r.w, r.h); }
 void ChartPainterCanvas::use(const chart::Pen& pen, const chart::Brush& brush) {
     QPen p(qcolor(pen.color));
     p.setWidthF(pen.width);
-    if (pen.dashed) p.setStyle(Qt::DashLine);
+    static const Qt::PenStyle styles[chart::LinePatterns] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                                             Qt::DashDotLine, Qt::DashDotDotLine, Qt::DashLine};
+    if (pen.dash > 0 && pen.dash < chart::LinePatterns) p.setStyle(styles[pen.dash]);
     painter_.setPen(p);
     painter_.setBrush(brush.filled ? QBrush(qcolor(brush.color)) : QBrush(Qt::NoBrush));
 }
@@ -88,7 +91,18 @@ void writeChartPng(const chart::Chart& c, const std::string& path, int width, in
         throw basic::BasicError(basic::err::PathFileAccess, "cannot write " + path);
 }
 
-void installPictureWriter(chart::Chart& c) { c.setPictureWriter(&writeChartPng); }
+std::string chartPngBytes(const chart::Chart& c, int width, int height) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!renderChartImage(c, width, height).save(&buffer, "PNG")) return {};
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void installPictureWriter(chart::Chart& c) {
+    c.setPictureWriter(&writeChartPng);
+    c.setImageRenderer(&chartPngBytes);
+}
 
 ChartWidget::ChartWidget(chart::Chart& c, QWidget* parent) : QWidget(parent), chart_(c) {
     chart_.setRedrawHandler([this] { update(); });
@@ -101,19 +115,30 @@ void ChartWidget::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
     ChartPainterCanvas canvas(painter);
-    layout_ = chart::render(chart_.model(), canvas, chart::Rect{0, 0, double(width()), double(height())},
-                            chart::screenOptions(chart_.model()));
+    // The control's size, in pixels of the picture the chart writes; the widget's own size only
+    // while the control has none.
+    const double w = chart_.width() > 0 ? chart_.width() / double(chart::PixelTwips) : double(width());
+    const double h = chart_.height() > 0 ? chart_.height() / double(chart::PixelTwips) : double(height());
+    painter.setClipRect(QRectF(0, 0, w, h));
+    layout_ = chart::render(chart_.model(), canvas, chart::Rect{0, 0, w, h}, chart::screenOptions(chart_.model()));
 }
 
 // The hit test uses what was drawn last, measured with the screen's fonts.
 void ChartWidget::mousePressEvent(QMouseEvent* event) {
     const QPointF at = event->position();
     if (int type = chart::hitToolbar(layout_, at.x(), at.y())) {
-        chart_.setInteger(chart::prop::Type, static_cast<std::int16_t>(type));
-        chart_.setInteger(chart::prop::Action, chart::action::Draw);
+        if (route_)
+            route_(type, 0);
+        else
+            chart_.requestType(type);
         return;
     }
-    if (int point = chart::hitBubble(layout_, at.x(), at.y())) chart_.clickPoint(point);
+    if (int point = chart::hitBubble(layout_, at.x(), at.y())) {
+        if (route_)
+            route_(0, point);
+        else
+            chart_.clickPoint(point);
+    }
 }
 
 }  // namespace qtui

@@ -2,6 +2,7 @@
 // The chart control on Qt: a canvas over QPainter, pictures of a chart as QImage and PNG files
 // (the control's picture writer for bitmaps), and the screen widget that shows the chart and
 // passes clicks on bubbles and toolbar buttons back to the control.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,15 +38,22 @@ private:
 QImage renderChartImage(const chart::Chart& chart, int width, int height);
 // Writes the chart as a PNG file; basic::BasicError 75 when the file cannot be written.
 void writeChartPng(const chart::Chart& chart, const std::string& path, int width, int height);
-// Makes writeChartPng the chart's picture writer for bitmaps (action 6 while 21 did not read 2).
+// The chart as PNG bytes (the chart's raster image for the clipboard).
+std::string chartPngBytes(const chart::Chart& chart, int width, int height);
+// Makes writeChartPng the chart's picture writer for bitmaps (action 6 while 21 did not read 2)
+// and chartPngBytes its image renderer.
 void installPictureWriter(chart::Chart& chart);
 
-// Shows a chart; redraws on action 2 and reports clicks to the control.
+// Shows a chart at the control's Width and Height (what pictures and clicks use as well);
+// redraws on action 2 and reports clicks on bubbles and toolbar buttons, through `route` when
+// set (the form window runs them as user input of the chart's control), else to the control.
 class ChartWidget : public QWidget {
 public:
     explicit ChartWidget(chart::Chart& chart, QWidget* parent = nullptr);
     ~ChartWidget() override;
     const chart::RenderResult& lastLayout() const { return layout_; }
+    // (type, point): a toolbar type button (point 0) or a clicked data point (type 0).
+    void setClickRoute(std::function<void(int type, int point)> route) { route_ = std::move(route); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +62,7 @@ protected:
 private:
     chart::Chart& chart_;
     chart::RenderResult layout_;
+    std::function<void(int, int)> route_;
 };
 
 }  // namespace qtui

@@ -1,5 +1,7 @@
 #include "platform/qt/form_window.h"
 
+#include "platform/qt/chart_painter.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -269,6 +271,17 @@ QWidget* FormWindow::makeWidget(Control& c) {
     case ControlKind::PictureBox:
         w = new PictureBoxWidget(host_, static_cast<forms::PictureBox&>(c), parent);
         break;
+    case ControlKind::Chart: {
+        auto& control = static_cast<forms::ChartControl&>(c);
+        installPictureWriter(control.chart());
+        auto* chartWidget = new ChartWidget(control.chart(), parent);
+        chartWidget->setClickRoute([this, &control](int type, int point) {
+            if (!form_) return;
+            userAction([&] { type ? control.chooseType(type) : control.clickPoint(point); });
+        });
+        w = chartWidget;
+        break;
+    }
     case ControlKind::Timer:
     case ControlKind::Menu:
         return nullptr;

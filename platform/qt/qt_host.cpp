@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
+#include <QMimeData>
 #include <QColorDialog>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -364,6 +366,19 @@ void QtHost::clipboardSetText(const std::string& text) {
 }
 
 std::string QtHost::clipboardText() const { return fromQt(QGuiApplication::clipboard()->text()); }
+
+// A picture goes on the clipboard as an image (what other programs paste) and, when given, as SVG.
+void QtHost::clipboardSetImage(const std::string& png, const std::string& svg) {
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG")) {
+        QGuiApplication::clipboard()->clear();
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setImageData(image);
+    if (!svg.empty()) data->setData(QStringLiteral("image/svg+xml"), QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
 
 // ---- common dialogs ---------------------------------------------------------------------------
 std::optional<std::string> QtHost::saveFileDialog(const FileDialogOptions& o) {

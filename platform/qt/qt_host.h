@@ -72,6 +72,7 @@ public:
     void clipboardClear() override;
     void clipboardSetText(const std::string& text) override;
     std::string clipboardText() const override;
+    void clipboardSetImage(const std::string& png, const std::string& svg) override;
     std::optional<std::string> saveFileDialog(const FileDialogOptions& options) override;
     std::optional<std::string> openFileDialog(const FileDialogOptions& options) override;
     std::optional<Color> colorDialog(Color current) override;

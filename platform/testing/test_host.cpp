@@ -356,10 +356,22 @@ bool TestHost::startProgram(const std::string& path, const std::vector<std::stri
 
 void TestHost::clipboardClear() {
     clipboard_.clear();
+    clipboardImage_.clear();
+    clipboardSvg_.clear();
     ++clipboardClears_;
 }
 
-void TestHost::clipboardSetText(const std::string& text) { clipboard_ = text; }
+void TestHost::clipboardSetText(const std::string& text) {
+    clipboard_ = text;
+    clipboardImage_.clear();
+    clipboardSvg_.clear();
+}
+
+void TestHost::clipboardSetImage(const std::string& png, const std::string& svg) {
+    clipboard_.clear();
+    clipboardImage_ = png;
+    clipboardSvg_ = svg;
+}
 
 // The recording printer's metrics: byte count × round(size × 12) twips wide, round(size × 24)
 // twips high.

@@ -124,6 +124,8 @@ public:
     const std::vector<ProgramStart>& startedPrograms() const { return started_; }
     const std::string& clipboard() const { return clipboard_; }
     int clipboardClears() const { return clipboardClears_; }
+    const std::string& clipboardImage() const { return clipboardImage_; }      // PNG bytes
+    const std::string& clipboardSvg() const { return clipboardSvg_; }
     int doEventsCalls() const { return doEventsCalls_; }
     long long sleptMs() const { return sleptMs_; }
     print::RecordingPrinter& recordingPrinter() { return printer_; }
@@ -151,6 +153,7 @@ public:
     void clipboardClear() override;
     void clipboardSetText(const std::string& text) override;
     std::string clipboardText() const override { return clipboard_; }
+    void clipboardSetImage(const std::string& png, const std::string& svg) override;
     std::optional<std::string> saveFileDialog(const FileDialogOptions& options) override;
     std::optional<std::string> openFileDialog(const FileDialogOptions& options) override;
     std::optional<Color> colorDialog(Color current) override;
@@ -206,6 +209,7 @@ private:
     std::vector<ProgramStart> started_;
     std::string clipboard_;
     int clipboardClears_ = 0;
+    std::string clipboardImage_, clipboardSvg_;
     int doEventsCalls_ = 0;
     long long sleptMs_ = 0;
     print::RecordingPrinter printer_;

@@ -70,6 +70,10 @@ struct AnalysisState {
     std::vector<int16_t> selectedQuestions = std::vector<int16_t>(MaxSelectedQuestions + 1, 0);
     int16_t selectedCount = 0;
     int16_t rowQuestionIndex = 0, columnQuestionIndex = 0, layerQuestionIndex = 0;
+    // -1 when the analysis crosses questions (banner, cross table; set at each start), and while
+    // a chart shows the primary question's own distribution as its first data set (the chart
+    // window's "Graph Primary" switches it).
+    int16_t crossedAnalysis = 0;
     // Multi-field grouping by selection position 0..5: groups, width of a group, first value.
     std::vector<int16_t> intervalCounts = std::vector<int16_t>(MaxSelectedQuestions + 1, 0);
     std::vector<float> intervalWidths = std::vector<float>(MaxSelectedQuestions + 1, 0.0f);
@@ -77,8 +81,6 @@ struct AnalysisState {
     // The largest value of each multi-field position's question (the set-up window reads it when
     // a question is picked).
     std::vector<float> intervalEnds = std::vector<float>(MaxSelectedQuestions + 1, 0.0f);
-    // -1 when the analysis crosses questions (banner, cross table), else 0.
-    int16_t crossedAnalysis = 0;
     // Keyword analyses: keywords 1..keywordCount (entry 0 unused).
     std::vector<std::string> keywords = std::vector<std::string>(1);
     int16_t keywordCount = 0;

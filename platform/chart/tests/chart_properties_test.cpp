@@ -121,7 +121,7 @@ TEST(ChartProperties, BadIndicesAndCountsAreHarmless) {
     c.setInteger(prop::PointCount, 2);
     setPointValue(c, 40, 32767, 9);
     EXPECT_EQ(c.model().value(40, 32767), 9);
-    for (int type : {1, 2, 3, 4, 6, 8, 12, 13, 14, 99}) {
+    for (int type : {1, 2, 3, 4, 6, 8, 12, 13, 14}) {
         for (int count : {-5, 0, 32767}) {
             c.setInteger(prop::Type, static_cast<std::int16_t>(type));
             c.setInteger(prop::PointCount, static_cast<std::int16_t>(count));
@@ -130,6 +130,36 @@ TEST(ChartProperties, BadIndicesAndCountsAreHarmless) {
         }
     }
     EXPECT_EQ(c.svg(0, 0).find("<rect"), std::string::npos);
+}
+
+TEST(ChartProperties, UnknownTypesAndStylesAreRefused) {
+    struct Case { int number; double value; };
+    const std::vector<Case> refused{
+        {prop::Type, 0}, {prop::Type, 5}, {prop::Type, 7}, {prop::Type, 99}, {prop::Type, -1}, {prop::Type, 3.5},
+        {prop::Style, 7}, {prop::Style, -1}, {prop::Style, 6},   // bar 2D has styles 0 to 5
+    };
+    for (const Case& k : refused) {
+        Chart c;
+        c.setInteger(prop::Type, type::Bar2D);
+        c.setInteger(prop::Style, 2);
+        try {
+            c.setReal(k.number, k.value);
+            ADD_FAILURE() << k.number << " := " << k.value << " accepted";
+        } catch (const basic::BasicError& e) {
+            EXPECT_EQ(e.number(), basic::err::InvalidPropertyValue);
+        }
+        EXPECT_EQ(c.model().type, type::Bar2D) << k.number << " " << k.value;
+        EXPECT_EQ(c.model().style, 2) << k.number << " " << k.value;
+        EXPECT_EQ(c.integer(prop::Type), type::Bar2D) << "read back keeps the old value";
+        EXPECT_EQ(c.integer(prop::Style), 2);
+    }
+    // The styles of each type, as the chart window sends them.
+    struct Styles { int type; std::vector<int> ok; std::vector<int> not_; };
+    for (const Styles& k : std::vector<Styles>{{type::Pie2D, {0, 4}, {1, 2}}, {type::Bar3D, {0, 1, 2, 3, 4, 5, 6}, {7}},
+                                               {type::Line2D, {0, 1, 5}, {2, 4}}, {type::Area3D, {0, 2}, {1, 4}}}) {
+        for (int st : k.ok) EXPECT_TRUE(knownStyle(k.type, st)) << k.type << " " << st;
+        for (int st : k.not_) EXPECT_FALSE(knownStyle(k.type, st)) << k.type << " " << st;
+    }
 }
 
 // Event 9 numbers from clicks on the centres of the drawn bubbles.
@@ -146,9 +176,11 @@ TEST(ChartClick, BubbleHitTestReportsPointNumbers) {
     RenderResult r = render(c.model(), canvas, Rect{0, 0, 600, 400}, screenOptions(c.model()));
     // Point number of (x, y, z): ((y-1)*c1 + (x-1))*(c3+1) + z + 1; lead points (z = 0) and the
     // empty bubble are not drawn.
-    std::vector<int> drawn;
-    for (const BubbleSpot& b : r.bubbles) drawn.push_back(b.point);
+    std::vector<int> drawn, rings;
+    for (const BubbleSpot& b : r.bubbles) (b.marker ? rings : drawn).push_back(b.point);
     EXPECT_EQ(drawn, (std::vector<int>{2, 3, 5, 8, 9, 11, 12}));
+    // Lead points and the empty bubble are small rings, so that they can be clicked as well.
+    EXPECT_EQ(rings, (std::vector<int>{1, 4, 6, 7, 10}));
 
     struct Case { int point; int x, y, z; };
     for (Case k : std::vector<Case>{{2, 1, 1, 1}, {3, 1, 1, 2}, {5, 2, 1, 1}, {12, 2, 2, 2}}) {
@@ -161,6 +193,18 @@ TEST(ChartClick, BubbleHitTestReportsPointNumbers) {
         c.click(it->cx * PixelTwips, it->cy * PixelTwips);
         EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{EventPointClicked, k.point}})) << k.point;
     }
+    // A cell's lead point stands at the cell's upper left corner: (x - 1, y) in cells.
+    for (int lead : {1, 4, 7, 10}) {
+        auto it = std::find_if(r.bubbles.begin(), r.bubbles.end(), [&](const BubbleSpot& b) { return b.point == lead; });
+        ASSERT_NE(it, r.bubbles.end());
+        const int cell = (lead - 1) / 3, x = cell % 2 + 1, y = cell / 2 + 1;
+        EXPECT_NEAR((it->cx - r.plot.x) / r.plot.w, (x - 1) / 2.0, 1e-9) << lead;
+        EXPECT_NEAR((r.plot.y + r.plot.h - it->cy) / r.plot.h, y / 2.0, 1e-9) << lead;
+    }
+    auto ring = std::find_if(r.bubbles.begin(), r.bubbles.end(), [](const BubbleSpot& b) { return b.point == 6; });
+    events.clear();
+    c.click(ring->cx * PixelTwips, ring->cy * PixelTwips);
+    EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{EventPointClicked, 6}})) << "the empty bubble";
     events.clear();
     c.click(1, 1);   // outside every bubble
     EXPECT_TRUE(events.empty());
@@ -174,6 +218,7 @@ TEST(ChartClick, BubbleHitTestReportsPointNumbers) {
     EXPECT_TRUE(events.empty());
     // The bubble of the largest count is the largest.
     auto rOf = [&](int p) { return std::find_if(r.bubbles.begin(), r.bubbles.end(), [&](const BubbleSpot& b) { return b.point == p; })->r; };
+    EXPECT_LT(rOf(6), rOf(2)) << "a ring is smaller than any bubble";
     EXPECT_GT(rOf(12), rOf(2));
 }
 

@@ -1,0 +1,302 @@
+// The renderer's layout on a recording canvas: every text inside the picture and no category
+// label lost, legends only where they name something, pie percents, statistics lines only where
+// they match, distinct colours, greys and line patterns, bubble colours as their legend swatches,
+// and the figure budget of huge charts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/chart/chart.h"
+#include "platform/chart/renderer.h"
+#include "platform/chart/svg_canvas.h"
+#include "platform/chart/tests/chart_test_support.h"
+
+namespace chart {
+namespace {
+
+using namespace chart::testing;
+
+struct Recorded {
+    std::string group;
+    std::string kind;     // "text", "rect", "ellipse", "pie", "polygon", "line"
+    std::string text;
+    Rect box;             // texts: their box; shapes: their bounds
+    Pen pen;
+    Brush brush;
+    std::vector<Point> points;
+};
+
+// Measures like the SVG canvas (every byte half the line height wide) and records what is drawn.
+class RecordingCanvas : public Canvas {
+public:
+    std::vector<Recorded> items;
+    void beginGroup(std::string_view role) override { group_ = std::string(role); }
+    void endGroup() override { group_.clear(); }
+    void line(Point a, Point b, const Pen& pen) override { add("line", {}, bounds({a, b}), pen, {}, {a, b}); }
+    void rectangle(const Rect& r, const Pen& pen, const Brush& brush) override { add("rect", {}, r, pen, brush, {}); }
+    void polygon(const std::vector<Point>& c, const Pen& pen, const Brush& brush) override {
+        add("polygon", {}, bounds(c), pen, brush, c);
+    }
+    void ellipse(const Rect& b, const Pen& pen, const Brush& brush) override { add("ellipse", {}, b, pen, brush, {}); }
+    void pie(const Rect& b, double, double, const Pen& pen, const Brush& brush) override { add("pie", {}, b, pen, brush, {}); }
+    void text(Point at, std::string_view t, const Font& font, Color c) override {
+        add("text", std::string(t), Rect{at.x, at.y, textWidth(t, font), font.height}, Pen{c, 1, 0}, {}, {});
+    }
+    double textWidth(std::string_view t, const Font& font) override { return static_cast<double>(t.size()) * font.height * 0.5; }
+
+    std::vector<Recorded> of(const std::string& group, const std::string& kind = {}) const {
+        std::vector<Recorded> out;
+        for (const Recorded& r : items)
+            if (r.group == group && (kind.empty() || r.kind == kind)) out.push_back(r);
+        return out;
+    }
+    std::string allText() const {
+        std::string s;
+        for (const Recorded& r : items)
+            if (r.kind == "text") s += r.text + "\n";
+        return s;
+    }
+
+private:
+    static Rect bounds(const std::vector<Point>& ps) {
+        double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+        for (const Point& p : ps) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        return Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    void add(std::string kind, std::string text, Rect box, Pen pen, Brush brush, std::vector<Point> pts) {
+        items.push_back({group_, std::move(kind), std::move(text), box, pen, brush, std::move(pts)});
+    }
+    std::string group_;
+};
+
+RecordingCanvas drawn(const Chart& c, double w, double h, RenderResult* result = nullptr) {
+    RecordingCanvas canvas;
+    RenderResult r = render(c.model(), canvas, Rect{0, 0, w, h}, screenOptions(c.model()));
+    if (result) *result = r;
+    return canvas;
+}
+
+void label(Chart& c, int point, const std::string& t) {
+    c.setInteger(prop::CurrentPoint, static_cast<std::int16_t>(point));
+    c.setText(prop::PointLabel, t);
+}
+
+TEST(ChartLayout, TextsStayInsideAndNoCategoryLabelIsLost) {
+    const std::vector<std::string> agree{"Strongly disagree", "Disagree", "Neither agree nor disagree", "Agree",
+                                         "Strongly agree"};
+    struct Case { int type, style; double w, h; };
+    for (Case k : std::vector<Case>{{type::Bar2D, 0, 789, 425}, {type::Bar3D, 1, 789, 425}, {type::Bar2D, 0, 400, 250},
+                                    {type::Line2D, 0, 500, 300}, {type::Area2D, 0, 789, 425}, {type::Bar2D, 1, 500, 300}}) {
+        Chart c;
+        buildChart(c, k.type, k.style, {{5, 9, 3, 12, 7}, {1, 2, 3, 4, 5}});
+        for (int p = 1; p <= 5; ++p) label(c, p, agree[static_cast<size_t>(p - 1)]);
+        c.setText(prop::Title, std::string(200, 'T'));
+        c.setText(prop::XTitle, std::string(150, 'X'));
+        setLegend(c, 1, "A legend text far too long to stand beside the chart at this size");
+        const RecordingCanvas canvas = drawn(c, k.w, k.h);
+        for (const Recorded& t : canvas.items) {
+            if (t.kind != "text") continue;
+            EXPECT_GE(t.box.x, 0) << t.text << " type " << k.type;
+            EXPECT_LE(t.box.x + t.box.w, k.w + 1e-6) << t.text << " type " << k.type;
+            EXPECT_GE(t.box.y, 0) << t.text;
+            EXPECT_LE(t.box.y + t.box.h, k.h + 1e-6) << t.text;
+        }
+        // Every label keeps at least its first word, wrapped or shortened.
+        const std::string all = canvas.allText();
+        for (const char* first : {"Strongly", "Disagree", "Neither", "Agree"})
+            EXPECT_NE(all.find(first), std::string::npos) << first << " type " << k.type << " at " << k.w;
+        EXPECT_NE(all.find("..."), std::string::npos) << "the long title is shortened";
+    }
+}
+
+TEST(ChartLayout, LegendOnlyWhereItNamesSomething) {
+    Chart one;
+    buildChart(one, type::Bar2D, 0, {{1, 2}});
+    one.setInteger(prop::DataReset, ResetData);   // no legend text: a one-set chart has no legend
+    for (int p = 1; p <= 2; ++p) setPointValue(one, 1, p, p);
+    EXPECT_TRUE(drawn(one, 640, 400).of("legend").empty());
+    EXPECT_EQ(drawn(one, 640, 400).allText().find("Set 1"), std::string::npos);
+    Chart named;
+    buildChart(named, type::Bar2D, 0, {{1, 2}});
+    EXPECT_EQ(drawn(named, 640, 400).of("legend", "text").size(), 1u) << "a legend text of its own is shown";
+}
+
+TEST(ChartLayout, LegendsPastTwentyOneEntriesAndDistinctColours) {
+    Chart c;
+    std::vector<std::vector<int>> sets(30, std::vector<int>{1, 2});
+    buildChart(c, type::Bar2D, 0, sets);
+    const RecordingCanvas canvas = drawn(c, 789, 425);
+    std::vector<Recorded> swatches = canvas.of("legend", "rect");
+    ASSERT_EQ(swatches.size(), 30u) << "every entry is shown, in columns";
+    std::set<long> colours;
+    for (const Recorded& s : swatches) colours.insert(s.brush.color.number());
+    EXPECT_EQ(colours.size(), 30u) << "no colour repeats inside one chart";
+    const std::string all = canvas.allText();
+    EXPECT_NE(all.find("S30"), std::string::npos);
+}
+
+TEST(ChartLayout, BlackAndWhiteGreysAndLinePatterns) {
+    for (int sets : {4, 6, 9}) {
+        Chart c;
+        buildChart(c, type::Line2D, 0, std::vector<std::vector<int>>(static_cast<size_t>(sets), std::vector<int>{1, 3, 2}));
+        c.setInteger(prop::Colour, 0);
+        const RecordingCanvas canvas = drawn(c, 640, 400);
+        std::set<long> greys;
+        // The legend shows a piece of each line; the bar chart's swatches give the greys.
+        EXPECT_EQ(canvas.of("legend", "line").size(), static_cast<size_t>(sets));
+        Chart bars;
+        buildChart(bars, type::Bar2D, 0, std::vector<std::vector<int>>(static_cast<size_t>(sets), std::vector<int>{1, 3, 2}));
+        bars.setInteger(prop::Colour, 0);
+        for (const Recorded& s : drawn(bars, 640, 400).of("legend", "rect")) {
+            const Color g = s.brush.color;
+            EXPECT_EQ(g.r, g.g);
+            EXPECT_EQ(g.g, g.b);
+            EXPECT_LE(g.r, 220) << "every grey stands apart from the white background";
+            greys.insert(g.number());
+        }
+        EXPECT_EQ(greys.size(), static_cast<size_t>(sets));
+        std::set<int> patterns;
+        for (const Recorded& l : canvas.of("series", "line")) patterns.insert(l.pen.dash);
+        EXPECT_EQ(patterns.size(), static_cast<size_t>(std::min(sets, LinePatterns))) << sets << " sets";
+    }
+}
+
+TEST(ChartLayout, PiePercentsAddUpAndSpecialPies) {
+    Chart thirds;
+    buildChart(thirds, type::Pie2D, 4, {{1, 1, 1}});
+    const std::string text = drawn(thirds, 640, 400).allText();
+    EXPECT_NE(text.find("34%"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '%'), 3);
+    struct Case { std::vector<int> values; std::vector<int> percents; };
+    for (const Case& k : std::vector<Case>{{{1, 1, 1}, {34, 33, 33}}, {{1, 2, 3, 4, 5, 6}, {5, 9, 14, 19, 24, 29}},
+                                           {{2, 0, 2}, {50, 0, 50}}, {{1, 1, 1, 1, 1, 1, 1}, {15, 15, 14, 14, 14, 14, 14}}}) {
+        Chart c;
+        buildChart(c, type::Pie2D, 4, {k.values});
+        const RecordingCanvas canvas = drawn(c, 640, 400);
+        int sum = 0;
+        std::vector<int> shown;
+        for (const Recorded& t : canvas.of("slice", "text")) shown.push_back(std::stoi(t.text)), sum += shown.back();
+        EXPECT_EQ(sum, 100);
+        std::vector<int> want;
+        for (int p : k.percents)
+            if (p) want.push_back(p);
+        EXPECT_EQ(shown, want);
+    }
+    // One slice of everything: a whole ellipse, no radius.
+    Chart whole;
+    buildChart(whole, type::Pie2D, 0, {{0, 5, 0}});
+    RecordingCanvas canvas = drawn(whole, 640, 400);
+    EXPECT_TRUE(canvas.of("slice", "pie").empty());
+    EXPECT_EQ(canvas.of("slice", "ellipse").size(), 1u);
+    // All zero: an empty circle and a note.
+    Chart empty;
+    buildChart(empty, type::Pie3D, 0, {{0, 0}});
+    canvas = drawn(empty, 640, 400);
+    ASSERT_EQ(canvas.of("note", "text").size(), 1u);
+    EXPECT_EQ(canvas.of("note", "text")[0].text, EmptyPieNote);
+}
+
+TEST(ChartLayout, StatisticsLinesOnlyWhereTheyMatch) {
+    struct Case { int type, style; bool shown; };
+    for (Case k : std::vector<Case>{{type::Bar2D, 0, true}, {type::Bar2D, 1, true}, {type::Bar2D, 2, false},
+                                    {type::Bar2D, 5, false}, {type::Bar3D, 0, true}, {type::Bar3D, 6, false},
+                                    {type::Bar3D, 3, false}, {type::Line2D, 5, true}, {type::Line3D, 0, false},
+                                    {type::Area2D, 0, false}, {type::Area3D, 2, false}}) {
+        Chart c;
+        buildChart(c, k.type, k.style, {{1, 2, 3}, {3, 2, 1}});
+        c.setInteger(prop::Statistics, 9);
+        const RecordingCanvas canvas = drawn(c, 640, 400);
+        EXPECT_EQ(canvas.of("mean").size(), k.shown ? 2u : 0u) << k.type << "/" << k.style;
+        EXPECT_EQ(canvas.of("fit").size(), k.shown ? 2u : 0u) << k.type << "/" << k.style;
+        const std::string all = canvas.allText();
+        EXPECT_EQ(all.find("Mean\n") != std::string::npos, k.shown) << "named in the legend";
+        EXPECT_EQ(all.find("Best Fit\n") != std::string::npos, k.shown);
+    }
+}
+
+TEST(ChartLayout, AreaPointsStandUnderTheirLabels) {
+    Chart c;
+    buildChart(c, type::Area2D, 0, {{2, 4, 3, 1}});
+    const RecordingCanvas canvas = drawn(c, 640, 400);
+    const std::vector<Recorded> areas = canvas.of("area", "polygon");
+    ASSERT_EQ(areas.size(), 1u);
+    std::vector<double> labelCentres;
+    for (const Recorded& t : canvas.of("axes", "text"))
+        if (t.text.size() == 2 && t.text[0] == 'P') labelCentres.push_back(t.box.x + t.box.w / 2);
+    ASSERT_EQ(labelCentres.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(areas[0].points[i].x, labelCentres[i], 1e-6) << i;
+}
+
+TEST(ChartLayout, BubbleColoursAreTheirLegendSwatches) {
+    Chart c;
+    // Seventeen tertiary answers: entries past the 13th used to take other colours than their swatches.
+    buildBubble(c, 1, 1, 17, [](int, int, int) { return 3; });
+    const RecordingCanvas canvas = drawn(c, 900, 600);
+    const std::vector<Recorded> swatches = canvas.of("legend", "rect");
+    const std::vector<Recorded> bubbles = canvas.of("bubble", "ellipse");
+    ASSERT_EQ(swatches.size(), 17u);
+    ASSERT_EQ(bubbles.size(), 17u);
+    for (size_t z = 0; z < 17; ++z) EXPECT_EQ(bubbles[z].brush.color, swatches[z].brush.color) << "answer " << z + 1;
+}
+
+TEST(ChartLayout, HugeChartsStayWithinTheFigureBudget) {
+    Chart c;
+    c.setInteger(prop::Type, type::Bar2D);
+    c.setInteger(prop::PointCount, 32767);
+    c.setInteger(prop::SetCount, 32767);
+    for (int p = 1; p <= 50; ++p) setPointValue(c, 1, p, p);
+    c.setWidth(1000000);
+    c.setHeight(1000000);
+    const std::string svg = c.svg(MaxPicturePixels, MaxPicturePixels);
+    EXPECT_LE(countOf(svg, "<g class=\"bar\">"), MaxDrawnFigures);
+    EXPECT_LT(svg.size(), 20u * 1024 * 1024);
+    std::vector<std::tuple<int, int>> sizes;
+    c.setPictureWriter([&](const Chart&, const std::string&, int w, int h) { sizes.emplace_back(w, h); });
+    c.setInteger(prop::Action, 0);
+    c.setText(prop::PictureFile, "unused.bmp");
+    c.setInteger(prop::Action, action::WritePicture);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0], std::make_tuple(MaxPicturePixels, MaxPicturePixels)) << "a picture's size is capped";
+}
+
+// Z-clustered rows stand one depth step back each; the grid lies on the side and back walls, so a
+// back row's top meets its value's grid line at the row's depth (no grid across the front plane).
+TEST(ChartLayout, ZClusteredBackRowsReadAgainstTheWallGrid) {
+    Chart c;
+    buildChart(c, type::Bar3D, 6, {{3, 1}, {3, 2}, {3, 1}});
+    RenderResult result;
+    const RecordingCanvas canvas = drawn(c, 640, 400, &result);
+    std::vector<Rect> fronts;
+    for (const Recorded& r : canvas.of("bar", "rect")) fronts.push_back(r.box);
+    ASSERT_EQ(fronts.size(), 6u);
+    // Drawn back rows first: sets 3, 2, 1 at point 1 are fronts[0], [2], [4].
+    const Rect back = fronts[0], middle = fronts[2], front = fronts[4];
+    const double step = middle.x - front.x;
+    EXPECT_GT(step, 0);
+    EXPECT_NEAR(front.y - middle.y, step, 1e-9);
+    EXPECT_NEAR(back.x - front.x, 2 * step, 1e-9);
+    EXPECT_NEAR(front.y - back.y, 2 * step, 1e-9);
+    // The side-wall line of the value 3 starts at the front row's top and rises one unit per unit
+    // of depth: it passes every row's top at that row's depth.
+    const Rect& a = result.plot;
+    bool wall = false;
+    for (const Recorded& l : canvas.of("axes", "line")) {
+        const Point p0 = l.points[0], p1 = l.points[1];
+        if (std::abs(p0.x - a.x) < 1e-9 && std::abs(p0.y - front.y) < 1e-9 && p1.x > p0.x) {
+            wall = true;
+            EXPECT_NEAR(p0.y - p1.y, p1.x - p0.x, 1e-9);
+            EXPECT_GE(p1.x - p0.x, 2 * step - 1e-9);
+        }
+        const bool acrossFront = std::abs(p0.y - p1.y) < 1e-9 && std::abs(p0.y - front.y) < 1e-9 &&
+                                 std::min(p0.x, p1.x) <= a.x + 1e-9 && std::max(p0.x, p1.x) > a.x + a.w / 2;
+        EXPECT_FALSE(acrossFront) << "a grid line across the front plane reads the back rows wrong";
+    }
+    EXPECT_TRUE(wall);
+}
+
+}  // namespace
+}  // namespace chart

@@ -1,0 +1,257 @@
+// The analysis program's keyword and chart windows in real windows on the demo survey: a
+// Frequency analysis shown as a bar chart, its picture written, the chart copied to the clipboard
+// as an image, a bubble chart clicked on, and the keyword window with a list built from the
+// comments.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+
+#include "core/respondent_store.h"
+#include "examples/demo_survey.h"
+#include "platform/qt/chart_painter.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_host.h"
+#include "tabulon/analysis/anal_open.h"
+#include "tabulon/analysis/analysis_run.h"
+#include "tabulon/analysis/graph_win.h"
+#include "tabulon/form_main.h"
+#include "tabulon/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string screenshotFile(const std::string& name) {
+    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
+    fs::create_directories(dir);
+    return (dir / (name + ".png")).string();
+}
+
+void saveScreenshot(QWidget* w, const std::string& name) {
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->grab().save(QString::fromStdString(screenshotFile(name))));
+}
+
+// Every control of a shown form lies inside its window.
+void expectControlsInside(const forms::Form& form) {
+    for (const forms::Control* c : form.controls()) {
+        if (c->kind() == forms::ControlKind::Menu || c->kind() == forms::ControlKind::Timer || c->container()) continue;
+        EXPECT_GT(c->width(), 0) << c->displayName();
+        EXPECT_GT(c->height(), 0) << c->displayName();
+        EXPECT_LE(c->left() + c->width(), form.scaleWidth() + 1) << c->displayName();
+        if (c->kind() != forms::ControlKind::Chart) {   // the chart's lowest rows lie under the edge (as laid out)
+            EXPECT_LE(c->top() + c->height(), form.scaleHeight() + 1) << c->displayName();
+        }
+    }
+}
+
+// Demo respondents (Heard, Service, Busy, comment): twelve answers spread over the scales.
+void addRespondents(tabulon::Session& s) {
+    const char* comments[] = {"Great coffee, friendly staff.", "Too busy at lunch!", "Great pastries",
+                              "Coffee was cold.", "", "friendly people; great place"};
+    for (int r = 0; r < 12; ++r) {
+        s.answers.clearAnswers();
+        s.answers.chosenAnswers[2] = r % 5 + 1;
+        s.answers.chosenAnswers[4] = (r * 2) % 5 + 1;
+        s.answers.chosenAnswers[5] = r % 3 + 2;
+        s.answers.respondentComment = comments[r % 6];
+        ASSERT_TRUE(core::appendRespondent(s).stored);
+    }
+    s.answers.lastRespondent = s.surveyHeader.respondentCount;
+}
+
+class ChartWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = (fs::path(SURVEY_BUILD_DIR) / "qt_program_tests" / "chart_window").string();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        sdb = folder + "/demo.sdb";
+        examples::writeDemoSurvey(sdb);
+        session = std::make_unique<tabulon::Session>(host);
+        session->commandLine = sdb;
+        session->programFolder = folder;
+        tabulon::start(*session);
+        addRespondents(*session);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        host.closeWindows();
+        session.reset();
+        QCoreApplication::processEvents();
+    }
+    // The selection as the analysis set-up leaves it, then the run with the chart output.
+    void runChart(int16_t kind, std::vector<int16_t> questions) {
+        tabulon::AnalysisState& a = session->analysis;
+        session->analysisSource = 1;
+        session->analysisOrigin = 2;
+        a.analysisKind = kind;
+        a.selectedQuestions.assign(std::max<std::size_t>(questions.size() + 1, 7), 0);
+        for (std::size_t i = 0; i < questions.size(); ++i) a.selectedQuestions[i + 1] = questions[i];
+        a.selectedCount = static_cast<int16_t>(questions.size());
+        a.rowQuestionIndex = 1;
+        a.columnQuestionIndex = kind == tabulon::KindCrossTable ? 2 : 0;
+        a.layerQuestionIndex = kind == tabulon::KindCrossTable && questions.size() == 3 ? 3 : 0;
+        a.crossedAnalysis = kind == tabulon::KindCrossTable ? -1 : 0;
+        a.analysisActive = 1;
+        a.analysisOutput = tabulon::OutputChart;
+        ASSERT_EQ(tabulon::runAnalysis(a), tabulon::RunResult::Completed);
+        QCoreApplication::processEvents();
+    }
+    void clickButton(forms::CommandButton& b) {
+        auto* w = qobject_cast<QPushButton*>(host.widgetOf(b));
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    forms::QtHost host;
+    std::unique_ptr<tabulon::Session> session;
+    std::string folder, sdb;
+};
+
+TEST_F(ChartWindowTest, FrequencyBarChartPictureAndClipboardImage) {
+    runChart(tabulon::KindFrequency, {2, 4});
+    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
+    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    qtui::FormWindow* window = host.windowOf(g);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Frequency Analysis Graph"));
+    // The user picks "2D" in the "Bar" row.
+    auto* bar = host.widgetOf(g.radioButtonGraphType(3));
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(8, bar->height() / 2));
+    QCoreApplication::processEvents();
+    const chart::ChartModel& m = g.Graph.chart().model();
+    EXPECT_EQ(m.type, chart::type::Bar2D);
+    EXPECT_EQ(m.pointCount, 5);
+    EXPECT_EQ(m.label(2), "An advertisement");
+    double total = 0;
+    for (int p = 1; p <= 5; ++p) total += m.value(1, p);
+    EXPECT_EQ(total, 12);
+    expectControlsInside(g);
+    // The chart widget draws at the control's size.
+    QWidget* chartWidget = host.widgetOf(g.Graph);
+    ASSERT_NE(chartWidget, nullptr);
+    EXPECT_EQ(chartWidget->size(), QSize(g.Graph.chart().width() / 15, g.Graph.chart().height() / 15));
+    saveScreenshot(window, "tabulon_chart_frequency_bar");
+    // The chart's picture, written and read back.
+    const std::string png = g.Graph.chart().pngImage();
+    {
+        std::ofstream out(screenshotFile("tabulon_chart_frequency_bar_picture"), std::ios::binary);
+        out << png;
+    }
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+    EXPECT_EQ(picture.size(), QSize(g.Graph.chart().width() / 15, g.Graph.chart().height() / 15));
+
+    // Print with the clipboard as destination: the chart goes there as an image.
+    QGuiApplication::clipboard()->clear();
+    session->keywordChart.hooks.printGraphDialog = [this] {
+        session->graphDestination = 4;
+        return true;
+    };
+    clickButton(g.buttonPrintGraph);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_EQ(copied.size(), picture.size());
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_TRUE(mime->hasFormat(QStringLiteral("image/svg+xml")));
+
+    // Next goes to the second question; Close hands over to the output chooser.
+    clickButton(g.buttonGraphNext);
+    EXPECT_EQ(m.title, "Coffee Shop Visit - Service");
+    int chooser = 0;
+    session->keywordChart.hooks.showOutputChooser = [&] { ++chooser; };
+    clickButton(session->keywordChart.GraphWIN->buttonClose);
+    EXPECT_EQ(chooser, 1);
+    EXPECT_FALSE(session->keywordChart.GraphWIN.isLoaded());
+}
+
+TEST_F(ChartWindowTest, BubbleChartClickFillsTheHotBubbleData) {
+    runChart(tabulon::KindCrossTable, {2, 4, 5});
+    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    ASSERT_TRUE(g.radioButtonGraphType(12).enabled());
+    g.radioButtonGraphType(12).click();
+    QCoreApplication::processEvents();
+    auto* chartWidget = dynamic_cast<qtui::ChartWidget*>(host.widgetOf(g.Graph));
+    ASSERT_NE(chartWidget, nullptr);
+    chartWidget->repaint();
+    const auto& bubbles = chartWidget->lastLayout().bubbles;
+    ASSERT_FALSE(bubbles.empty());
+    const chart::BubbleSpot spot = bubbles.front();
+    QTest::mouseClick(chartWidget, Qt::LeftButton, {}, QPoint(int(spot.cx), int(spot.cy)));
+    QCoreApplication::processEvents();
+    const tabulon::HotBubbleData want = tabulon::hotBubbleData(session->analysis, spot.point);
+    EXPECT_EQ(g.labelBubbleX.caption(), want.xLabel);
+    EXPECT_EQ(g.labelCountForAnswer.caption(), want.countForAnswer);
+    EXPECT_FALSE(g.labelCountForAnswer.caption().empty());
+    saveScreenshot(host.windowOf(g), "tabulon_chart_bubble");
+}
+
+TEST_F(ChartWindowTest, KeywordWindowBuildsFromTheComments) {
+    session->formMain->menuAnalysisComments_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
+    qtui::FormWindow* window = host.windowOf(k);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Analysis of Comment Responses"));
+    clickButton(k.buttonBuildKeywords);
+    EXPECT_EQ(k.keywordList().front(), "Great");
+    EXPECT_EQ(k.listBoxKeywords(1).listCount(), static_cast<int>(k.keywordList().size()));
+    expectControlsInside(k);
+    saveScreenshot(window, "tabulon_keyword_window");
+    // A chart of the first two keywords.
+    std::vector<std::string> two(k.keywordList().begin(), k.keywordList().begin() + 4);
+    k.setKeywordList(two);
+    clickButton(k.buttonDoAnalysis(1));
+    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
+    EXPECT_FALSE(k.visible()) << "the keyword window is hidden while the chart is shown";
+    EXPECT_EQ(session->keywordChart.GraphWIN->caption(), "Comment Frequency Analysis Graph");
+    saveScreenshot(host.windowOf(*session->keywordChart.GraphWIN), "tabulon_chart_keywords");
+}
+
+// Each chart type of a two-question cross table, drawn in the window at its size: the figures lie
+// inside the chart control, and a picture of each is kept to look at.
+TEST_F(ChartWindowTest, EveryChartTypeOfACrossTable) {
+    runChart(tabulon::KindCrossTable, {2, 4});
+    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    auto* chartWidget = dynamic_cast<qtui::ChartWidget*>(host.widgetOf(g.Graph));
+    ASSERT_NE(chartWidget, nullptr);
+    struct Case { int type; const char* name; std::function<void()> style; };
+    const std::vector<Case> cases{
+        {2, "pie3d_percent", [&] { g.checkBoxAsPercent.click(); }},
+        {3, "bar2d_vstacked", [&] { g.radioButtonBar2DStyle(2).click(); }},
+        {4, "bar3d_zclustered", [&] { g.radioButtonBar3DStyle(6).click(); }},
+        {6, "line2d_mean_fit", [&] { g.checkBoxLineMean.click(); g.checkBoxLineBFit.click(); g.checkBoxAsColor.click(); }},
+        {13, "line3d", [] {}},
+        {14, "area3d", [] {}},
+    };
+    for (const Case& k : cases) {
+        g.radioButtonGraphType(k.type).click();
+        k.style();
+        QCoreApplication::processEvents();
+        chartWidget->repaint();
+        const chart::Rect plot = chartWidget->lastLayout().plot;
+        EXPECT_GT(plot.w, 100) << k.name;
+        EXPECT_LE(plot.x + plot.w, chartWidget->width()) << k.name;
+        EXPECT_LE(plot.y + plot.h, chartWidget->height()) << k.name;
+        saveScreenshot(host.windowOf(g), std::string("tabulon_chart_") + k.name);
+    }
+}
+
+}  // namespace

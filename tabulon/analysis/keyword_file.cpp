@@ -1,0 +1,108 @@
+#include "tabulon/analysis/keyword_file.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "platform/basic/basic.h"
+#include "platform/basic/basic_error.h"
+
+#include "core/file_error.h"
+#include "platform/files/files.h"
+
+namespace tabulon {
+
+namespace {
+
+core::RetryScope keywordRetry(forms::Host& host, int16_t* reshowDialog = nullptr) {
+    core::RetryScope retry(host, 50, core::Program::Tabulon, reshowDialog);
+    retry.setResetOnSuccess(true);
+    return retry;
+}
+
+std::string fileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A name beside `path` that no other save (of this or another running program) uses.
+std::string temporaryNameFor(const std::string& path) {
+    static std::atomic<int> counter{0};
+    return path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+}  // namespace
+
+KeywordFileContents readKeywordFile(forms::Host& host, const std::string& path) {
+    KeywordFileContents result;
+    host.doEvents();
+    core::RetryScope retry = keywordRetry(host);
+    // The look-up; its answer is not used further (opening reports a missing file).
+    if (!retry.run([&] { files::dir(path); })) return result;
+    bool isKeywordFile = false;
+    const bool read = retry.run([&] {
+        files::TextFile file;
+        file.open(path, files::TextFile::Mode::Input);
+        std::vector<std::string> keywords;
+        bool truncated = false;
+        isKeywordFile = !file.eof() && file.lineInput() == KeywordFileHeader;
+        if (isKeywordFile) {
+            while (!file.eof()) {
+                if (keywords.size() == static_cast<std::size_t>(MaxListedKeywords)) {
+                    truncated = true;
+                    break;
+                }
+                keywords.push_back(file.lineInput());
+            }
+        }
+        file.close();
+        result.keywords = std::move(keywords);
+        result.truncated = truncated;
+    });
+    host.setPointer(forms::Pointer::Default);
+    if (!read) return result;
+    if (!isKeywordFile) {
+        result.keywords.clear();
+        host.msgBox(path, forms::MsgButtons::OK, forms::MsgIcon::None, "Not a Orvaliscope keyword file!");
+        result.status = KeywordFileContents::Status::NotKeywordFile;
+        return result;
+    }
+    result.status = KeywordFileContents::Status::Read;
+    return result;
+}
+
+KeywordFileWrite writeKeywordFile(forms::Host& host, const std::string& path,
+                                  const std::vector<std::string>& keywords, int16_t* reshowDialog) {
+    host.setPointer(forms::Pointer::Hourglass);
+    core::RetryScope retry = keywordRetry(host, reshowDialog);
+    std::string existing;
+    if (!retry.run([&] { existing = files::dir(path); })) return KeywordFileWrite::GaveUp;
+    if (!existing.empty()) {
+        host.setPointer(forms::Pointer::Default);
+        if (host.msgBox("File Already Exists : " + fileNameOf(existing) + " Overwrite it?", forms::MsgButtons::YesNo,
+                        forms::MsgIcon::None, "Create Keyword File Information") != forms::MsgResult::Yes)
+            return KeywordFileWrite::Declined;
+        host.setPointer(forms::Pointer::Hourglass);
+    }
+    const std::string target = existing.empty() ? path : files::resolveCase(path);
+    const bool written = retry.run([&] {
+        const std::string temporary = temporaryNameFor(target);
+        try {
+            files::TextFile file;
+            file.open(temporary, files::TextFile::Mode::Output);
+            file.printLine(KeywordFileHeader);
+            for (const std::string& k : keywords) file.printLine(k);
+            file.close();
+            files::replaceFile(temporary, target);
+        } catch (...) {
+            // Whatever failed, the partial file goes; the old keyword file is untouched.
+            std::remove(basic::toUtf8(temporary).c_str());
+            throw;
+        }
+    });
+    host.setPointer(forms::Pointer::Default);
+    return written ? KeywordFileWrite::Written : KeywordFileWrite::GaveUp;
+}
+
+}  // namespace tabulon

@@ -1,0 +1,79 @@
+#include "tabulon/keyword_chart_commands.h"
+
+#include "core/dialogs/form_openfile.h"
+#include "tabulon/analysis/anal_open.h"
+#include "tabulon/analysis/analysis.h"
+#include "tabulon/analysis/analysis_run.h"
+#include "tabulon/analysis/graph_win.h"
+#include "tabulon/form_main.h"
+
+namespace tabulon {
+
+void openCommentAnalysis(Session& s) {
+    s.host.setPointer(forms::Pointer::Hourglass);
+    s.keywordChart.AnalOpen.unload();
+    s.analysisSource = 2;
+    AnalOpen& window = s.keywordChart.AnalOpen.get();
+    window.setCaption("Analysis of Comment Responses");
+    window.show();
+}
+
+void openOpenEndedAnalysis(Session& s) {
+    s.host.setPointer(forms::Pointer::Hourglass);
+    s.analysisSource = 3;
+    AnalOpen& window = s.keywordChart.AnalOpen.get();
+    window.setCaption("Analysis of Open Ended Responses");
+    window.listBoxQuestionsAvailable.clear();
+    const core::QuestionTables& t = s.tables;
+    for (int q = 1; q <= t.questionCount(); ++q) {
+        const auto i = static_cast<std::size_t>(q);
+        const int type = t.questionTypes[i];
+        if ((type >= 5 && type <= 8) || ((type == 1 || type == 2) && t.fieldLengths[i] > 0))
+            window.listBoxQuestionsAvailable.addItem(t.questionLabels[i]);
+    }
+    if (window.listBoxQuestionsAvailable.listCount() > 0) window.listBoxQuestionsAvailable.setListIndex(0);
+    window.show();
+}
+
+namespace {
+
+std::optional<std::string> chooseKeywordFile(Session& s) {
+    {
+        auto& dialog = s.formOpenfile.get();
+        dialog.setCaption("Select a Keyword File");
+        dialog.FileListBox.setPattern("*.Key");
+        dialog.TextBox.setText("*.Key");
+        dialog.TextBox.selectAll();
+    }
+    s.formOpenfile->showModal();
+    s.formOpenfile.unload();
+    if (s.openFile.fileChosen != -1) return std::nullopt;
+    s.openFile.fileChosen = 0;
+    s.host.doEvents();
+    return s.openFile.chosenPath();
+}
+
+}  // namespace
+
+void connectKeywordChartCommands(Session& s) {
+    s.commands.commentAnalysis = [&s] { openCommentAnalysis(s); };
+    s.commands.openEndedAnalysis = [&s] { openOpenEndedAnalysis(s); };
+    s.analysis.outputs.showGraph = [&s] { s.keywordChart.GraphWIN->show(); };
+
+    KeywordChartWindows::Hooks& h = s.keywordChart.hooks;
+    h.mainWindow = [&s]() -> forms::Form* { return s.formMain.ifLoaded(); };
+    h.chooseKeywordFile = [&s] { return chooseKeywordFile(s); };
+    h.surveyPath = [&s] { return s.sdbPath; };
+    h.runAnalysis = [&s] { runAnalysis(s.analysis); };
+    h.showQuestion = [&s](int16_t question) {
+        if (s.showQuestion) s.showQuestion(question);
+    };
+    h.showOutputChooser = [&s] { showOutputChooser(s.analysisWindows); };
+    h.printGraphDialog = [&s] { return s.analysisWindows.showPrintGraph(s.keywordChart.GraphWIN.ifLoaded()); };
+    h.showSetupWindow = [&s](bool visible) {
+        if (auto* f = s.analysisWindows.Analysis.ifLoaded()) visible ? f->show() : f->hide();
+    };
+    s.analysisWindows.keywordWindow = [&s]() -> forms::Form* { return s.keywordChart.AnalOpen.ifLoaded(); };
+}
+
+}  // namespace tabulon
