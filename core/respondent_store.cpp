@@ -426,9 +426,9 @@ EditOutcome saveEditedRespondent(SurveySession& s) {
             if (!comment.empty()) texts.add(std::move(comment), [&rec](int32_t p) { rec.commentPosition = p; });
         }
         bool ok = texts.flush(retry, f.tdb);
-        for (const auto& [position, text] : inPlace) {
+        for (const auto& entry : inPlace) {
             if (!ok) break;
-            ok = retry.run([&] { f.tdb.write(position, swappedCopy(text)); });
+            ok = retry.run([&] { f.tdb.write(entry.first, swappedCopy(entry.second)); });
         }
         if (!ok) {
             releaseRecordOneLock(s);

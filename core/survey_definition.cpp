@@ -84,8 +84,10 @@ bool isOldFormat(const SurveyHeader& h) { return h.fileMark == OldSurveyFileMark
 int maxAnswerCount(int16_t type) {
     switch (type) {
     case ratingScale:
+    case ranking:
+    case multiField:
+    case dualScale: return AnswerControlCount;       // one answer control each, both columns together
     case scrollBar: return AnswerTableSize - 1 - 3;   // three end labels follow the answers
-    case dualScale: return AnswerTableSize - 1 - 2;   // two column headings follow
     default: return AnswerTableSize - 1;
     }
 }
@@ -93,12 +95,11 @@ int maxAnswerCount(int16_t type) {
 std::string checkQuestionRecord(const QuestionRecord& q) {
     if (q.questionType < infoText || q.questionType > dualScale)
         return "unknown question type " + std::to_string(q.questionType);
-    if (q.questionType != infoText) {
-        if (q.answerCount < 0 || q.answerCount > maxAnswerCount(q.questionType))
-            return "answer count " + std::to_string(q.answerCount) + " out of range";
-        if (q.questionType == dualScale && q.answerCount % 2 != 0)
-            return "odd answer count " + std::to_string(q.answerCount) + " of a dual scale";
-    }
+    // Every type: the answers and their skip targets are read into the tables whatever the type.
+    if (q.answerCount < 0 || q.answerCount > maxAnswerCount(q.questionType))
+        return "answer count " + std::to_string(q.answerCount) + " out of range";
+    if (q.questionType == dualScale && q.answerCount % 2 != 0)
+        return "odd answer count " + std::to_string(q.answerCount) + " of a dual scale";
     if (q.fieldLength < 0 || q.fieldLength > TextBlockLength)
         return "field length " + std::to_string(q.fieldLength) + " out of range";
     return {};

@@ -17,6 +17,7 @@ inline constexpr int16_t SurveyFileMark = 5354;
 inline constexpr int16_t OldSurveyFileMark = 1029;
 inline constexpr int TextBlockLength = 1980;
 inline constexpr int AnswerTableSize = 116;           // answer labels and skip targets 0..115
+inline constexpr int AnswerControlCount = 24;         // answer controls of a rating, ranking, multi-field, dual scale
 inline constexpr char SegmentEnd = static_cast<char>(255);
 
 enum QuestionType : int16_t {
@@ -88,7 +89,8 @@ bool isAcceptedFormat(const SurveyHeader& header);
 bool isOldFormat(const SurveyHeader& header);          // the older survey format (mark 1029)
 
 // ---- question records read from a file -----------------------------------------------------
-// The largest answerCount the answer tables hold for a type (labels take the entries after it).
+// The largest answerCount a type can hold: the answer tables (labels take the entries after the
+// answers), and for the types shown with one control per answer, the 24 controls.
 int maxAnswerCount(int16_t questionType);
 // Checks a question record read from a file against the limits of its type and of the tables
 // that hold its answers. Empty when sound, else what is wrong (for a "damaged question" message).

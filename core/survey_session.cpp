@@ -1,5 +1,7 @@
 #include "core/survey_session.h"
 
+#include "core/survey_change.h"
+
 namespace core {
 
 void SurveyFiles::close() {
@@ -10,7 +12,7 @@ void SurveyFiles::close() {
 
 void openSurveyFiles(SurveyFiles& f, const std::string& surveyPath) {
     f.surveyPath = surveyPath;
-    f.sdb.open(surveyPath, SurveyRecordLength, files::Share::Shared);
+    openSurveyDefinition(f.sdb, surveyPath);
     // While another user holds the lock on record 1 (a respondent being stored, answers being
     // reset) the open counts as failed; the caller's retry repeats it.
     f.sdb.lockRecord(1);

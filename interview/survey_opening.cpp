@@ -5,6 +5,7 @@
 #include "core/respondent_store.h"
 #include "core/response_file.h"
 #include "core/survey_definition.h"
+#include "core/survey_change.h"
 #include "interview/display_engine.h"
 #include "interview/form_comments.h"
 #include "interview/form_main.h"
@@ -109,7 +110,7 @@ void openSurveyForInterview(Interview& s) {
     const std::string sdbPath = files::resolveCase(s.sdbPath);
     f.close();
     f.surveyPath = sdbPath;
-    if (!retry.run([&] { f.sdb.open(sdbPath, core::SurveyRecordLength, files::Share::Shared); })) return giveUp();
+    if (!retry.run([&] { core::openSurveyDefinition(f.sdb, sdbPath); })) return giveUp();
     sdbOpened = true;
     s.sdbOpen = true;
     if (!retry.run([&] {
@@ -184,6 +185,13 @@ void openSurveyForInterview(Interview& s) {
         }
     }
     if (!retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); })) return giveUp();
+    // A response is stored only into whole records of this survey's layout.
+    long long rdbSize = 0;
+    if (!retry.run([&] { rdbSize = f.rdb.length(); })) return giveUp();
+    if (const std::string problem = core::responseFileMismatch(s.rdbPath, rdbSize, n); !problem.empty()) {
+        host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Critical, "Open File Error");
+        return giveUp();
+    }
 
     // Text store.
     s.tdbPath = core::siblingPath(sdbPath, ".tdb");

@@ -3,6 +3,7 @@
 #include "core/file_error.h"
 #include "core/question_reader.h"
 #include "core/respondent_store.h"
+#include "core/survey_change.h"
 #include "platform/files/files.h"
 #include "tabulon/form_main.h"
 #include "tabulon/survey_closing.h"
@@ -71,7 +72,7 @@ void openSurveyForAnalysis(Session& s) {
     // The file as it is spelled on disk, so that nothing beside it gets created under another case.
     s.sdbPath = files::resolveCase(s.sdbPath);
 
-    if (!retry.run([&] { f.sdb.open(s.sdbPath, core::SurveyRecordLength, files::Share::Shared); })) return giveUp();
+    if (!retry.run([&] { core::openSurveyDefinition(f.sdb, s.sdbPath); })) return giveUp();
     f.surveyPath = s.sdbPath;
     // While another user holds the header lock (storing a respondent, resetting), this fails and
     // is tried again.
@@ -135,6 +136,13 @@ void openSurveyForAnalysis(Session& s) {
         if (window) window->labelRespondentCount.setCaption(std::to_string(s.surveyHeader.respondentCount) + " Respondents");
     }
     if (!retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); })) return giveUp();
+    // Responses are read and stored only in whole records of this survey's layout.
+    long long rdbSize = 0;
+    if (!retry.run([&] { rdbSize = f.rdb.length(); })) return giveUp();
+    if (const std::string problem = core::responseFileMismatch(s.rdbPath, rdbSize, n); !problem.empty()) {
+        host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Critical, "Open File Error");
+        return giveUp();
+    }
 
     s.tdbPath = core::siblingPath(s.sdbPath, ".tdb");
     bool tdbFound = false;

@@ -169,6 +169,47 @@ TEST_F(QuestionReaderTest, DamagedQuestionIsReportedAndNotTaken) {
     EXPECT_EQ(loadQuestionTables(*s), ReadStatus::Damaged);
 }
 
+TEST_F(QuestionReaderTest, AnswerCountsBeyondTheTablesOrControlsOfTheirTypeAreDamage) {
+    struct Case {
+        const char* name;
+        FixtureQuestion question;
+        int16_t answerCount;
+        bool damaged;
+    };
+    // The information text with 200 answers once wrote past the 116-entry tables (a fuzz find);
+    // a rating, ranking or multi-field question has 24 answer controls.
+    const std::vector<Case> cases = {
+        {"info 200", FixtureQuestion::info("I", "Text"), 200, true},
+        {"info 115", FixtureQuestion::info("I", "Text"), 115, false},
+        {"rating 25", FixtureQuestion::rating("R", "Rate", {{"1"}, {"2"}}, "L", "R", "C"), 25, true},
+        {"rating 24", FixtureQuestion::rating("R", "Rate", {{"1"}, {"2"}}, "L", "R", "C"), 24, false},
+        {"ranking 115", FixtureQuestion::ranking("K", "Rank", {"a", "b"}), 115, true},
+        {"multi-field 30", FixtureQuestion::multiField("M", "Fields", {"a"}, 4), 30, true},
+        {"dual scale 26", FixtureQuestion::dualScale("D", "Dual", {"a"}, {"b"}, "L", "R"), 26, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        SurveyBuilder b;
+        FixtureQuestion q = c.question;
+        q.answerCount = c.answerCount;
+        std::string block;
+        for (int i = 0; i <= 200; ++i) block += "1  x" + std::string(1, static_cast<char>(255));
+        q.rawTextBlock = block;
+        b.addQuestion(q);
+        const std::string path = b.write(folder.path());
+        SurveySession s(host, Program::Tabulon);
+        openSurveyFiles(s.files, path);
+        ASSERT_EQ(loadQuestion(s, 0, true), ReadStatus::Read);
+        s.prepareForQuestions();
+        EXPECT_EQ(loadQuestion(s, 1, true), c.damaged ? ReadStatus::Damaged : ReadStatus::Read);
+        if (c.damaged) {
+            EXPECT_NE(s.lastProblem.find("answer count"), std::string::npos) << s.lastProblem;
+        }
+        s.files.close();
+    }
+}
+
 TEST_F(QuestionReaderTest, TwentyTriesThenTheRecordLockedQuestion) {
     auto s = open(SurveyBuilder::allTypes());
     ASSERT_EQ(loadQuestion(*s, 2, true), ReadStatus::Read);

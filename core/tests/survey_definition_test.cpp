@@ -82,9 +82,11 @@ TEST(QuestionRecordTest, DamagedRecordsAreNamed) {
         bool sound;
     };
     const Case cases[] = {
-        {1, 115, 0, true},  {1, 116, 0, false}, {3, 112, 0, true},  {3, 113, 0, false}, {4, 113, 0, false},
-        {8, 112, 0, true},  {8, 114, 0, false}, {8, 5, 0, false},   {9, 1, 0, false},   {-1, 1, 0, false},
-        {2, -1, 0, false},  {6, 3, -2, false},  {0, 9999, 0, true},
+        {1, 115, 0, true},  {1, 116, 0, false}, {3, 24, 0, true},   {3, 25, 0, false},  {3, 112, 0, false},
+        {4, 112, 0, true},  {4, 113, 0, false}, {5, 24, 0, true},   {5, 25, 0, false},  {6, 24, 0, true},
+        {6, 115, 0, false}, {8, 24, 0, true},   {8, 26, 0, false},  {8, 5, 0, false},   {9, 1, 0, false},
+        {-1, 1, 0, false},  {2, -1, 0, false},  {6, 3, -2, false},  {0, 0, 0, true},    {0, 115, 0, true},
+        {0, 116, 0, false}, {0, 9999, 0, false}, {0, -1, 0, false}, {7, 116, 0, false},
     };
     for (const Case& c : cases) {
         QuestionRecord r;

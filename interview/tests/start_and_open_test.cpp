@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/survey_change.h"
 #include "interview/form_resp_id.h"
 #include "interview/survey_opening.h"
 #include "interview_fixture.h"
@@ -166,6 +167,18 @@ TEST_F(StartTest, MissingResponseFileWithStoredResponses) {
         EXPECT_EQ(survey_testing::decodeHeader(record).respondentCount, yes ? 0 : 12);
         EXPECT_EQ(std::filesystem::exists(rdb), yes);
     }
+}
+
+TEST_F(StartTest, ResponseFileWithoutWholeRecordsIsRefusedAndNothingIsStoredIntoIt) {
+    const std::string path = write(twoQuestions());
+    const std::string rdb = folder + "/Poll.rdb";
+    // Two questions: records of 42 bytes; 50 bytes are no whole number of them.
+    survey_testing::writeFileBytes(rdb, std::string(50, 'r'));
+    host.expectMsgBox("Open File Error", core::responseFileMismatch(rdb, 50, 2), forms::MsgResult::OK);
+    launch(path);
+    EXPECT_FALSE(state->sdbOpen);
+    EXPECT_EQ(survey_testing::readFileBytes(rdb), std::string(50, 'r'));
+    EXPECT_FALSE(files::isHeldOpen(path));
 }
 
 TEST_F(StartTest, MissingTextStoreIsCreatedWithItsHeaderText) {

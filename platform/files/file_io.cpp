@@ -22,6 +22,8 @@ struct FailurePlan {
     std::mutex mutex;
     long operations = 0;
     std::vector<InjectedFailure> failures;
+    long stopAt = 0;        // operation number before which the process ends (0: none)
+    int stopExitCode = 0;
 };
 
 FailurePlan& plan() {
@@ -103,6 +105,13 @@ void clearInjectedFailures() {
     p.failures.clear();
 }
 
+void stopBeforeOperation(int k, int exitCode) {
+    auto& p = plan();
+    std::lock_guard lock(p.mutex);
+    p.stopAt = k >= 1 ? p.operations + k : 0;
+    p.stopExitCode = exitCode;
+}
+
 long operationCount() {
     auto& p = plan();
     std::lock_guard lock(p.mutex);
@@ -121,6 +130,8 @@ void countOperation() {
     {
         std::lock_guard lock(p.mutex);
         const long current = ++p.operations;
+        // A kill: nothing of this operation happens, nothing is flushed or closed.
+        if (p.stopAt != 0 && current >= p.stopAt) ::_exit(p.stopExitCode);
         for (auto it = p.failures.begin(); it != p.failures.end(); ++it) {
             if (current >= it->firstOperation) {
                 number = it->number;

@@ -153,6 +153,9 @@ inline constexpr int RenameAcrossDevices = 74;   // Name onto another device
 // Input #, Print #, kill, rename, replace and copy; a failing operation counts as one.
 void injectFailure(int k, int errorNumber, int count = 1);
 void clearInjectedFailures();
+// Ends the process at once (`_exit(exitCode)`) when the k-th operation from now is about to run,
+// as a kill there would: for crash tests in a forked child. k < 1 switches it off.
+void stopBeforeOperation(int k, int exitCode);
 long operationCount();
 
 }  // namespace files

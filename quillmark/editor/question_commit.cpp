@@ -1,7 +1,9 @@
 #include "quillmark/editor/question_commit.h"
 
 #include "core/file_error.h"
+#include "core/survey_change.h"
 #include "platform/basic/basic.h"
+#include "quillmark/store/question_selection.h"
 #include "quillmark/store/record_layer.h"
 #include "quillmark/store/response_remap.h"
 #include "quillmark/store/survey_opening.h"
@@ -10,28 +12,26 @@ namespace quillmark {
 
 namespace {
 
-void removeQuietly(const std::string& path) {
-    try {
-        if (files::exists(path)) files::kill(path);
-    } catch (const basic::BasicError&) {
-        // Left for the next rebuild, which deletes a left-over work file first.
-    }
-}
-
 std::string describe(const basic::BasicError& e) {
     return "error " + std::to_string(e.number()) + (e.description().empty() ? "" : " (" + e.description() + ")");
 }
 
 // Writes the survey definition in its new order into `workPath`: the header with the new count,
 // then the questions; the new question (order entry 0) is `edited`. With skip patterns switched on
-// the targets follow the moved questions.
-void writeRebuiltSurvey(Designer& d, const std::string& workPath, const std::vector<int16_t>& order,
-                        const core::QuestionRecord& edited, int32_t oldCount) {
+// the targets follow the moved questions. Answers the number of targets cleared because their new
+// number passed 999.
+int writeRebuiltSurvey(Designer& d, const std::string& workPath, const std::vector<int16_t>& order,
+                       const core::QuestionRecord& edited, int32_t oldCount) {
     const int32_t newCount = static_cast<int32_t>(order.size()) - 1;
     std::vector<int32_t> newNumberOf(static_cast<std::size_t>(oldCount) + 1, 0);
     for (int32_t i = 1; i <= newCount; ++i)
         if (order[static_cast<std::size_t>(i)] > 0) newNumberOf[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = i;
-    const bool renumber = d.surveyHeader.surveyOptions.skipPatternsEnabled == 1;
+    // Targets change only where a stored question moved or went (not for Add and Duplicate, where
+    // a target past the last question keeps pointing at the question added there).
+    bool moved = false;
+    for (int32_t old = 1; old <= oldCount; ++old) moved = moved || newNumberOf[static_cast<std::size_t>(old)] != old;
+    const bool renumber = moved && d.surveyHeader.surveyOptions.skipPatternsEnabled == 1;
+    int pastLimit = 0;
 
     if (files::exists(workPath)) files::kill(workPath);
     files::RecordFile work;
@@ -49,7 +49,7 @@ void writeRebuiltSurvey(Designer& d, const std::string& workPath, const std::vec
             if (renumber) {
                 const core::QuestionRecord stored = core::QuestionRecord::decode(bytes);
                 if (unpackQuestion(d, stored) &&
-                    renumberSkipTargets(d.skipTargets(), stored.answerCount, newNumberOf) &&
+                    renumberSkipTargets(d.skipTargets(), stored.answerCount, newNumberOf, &pastLimit) &&
                     packQuestionText(d).status == PackResult::Packed)
                     bytes = d.questionRecord().encode();
             }
@@ -58,47 +58,10 @@ void writeRebuiltSurvey(Designer& d, const std::string& workPath, const std::vec
     }
     work.sync();
     work.close();
+    return pastLimit;
 }
 
 }  // namespace
-
-std::string movePictures(const std::string& sdbPath, const std::vector<int16_t>& order, int32_t oldCount) {
-    std::vector<int32_t> newNumberOf(static_cast<std::size_t>(oldCount) + 1, 0);
-    for (std::size_t i = 1; i < order.size(); ++i)
-        if (order[i] > 0 && order[i] <= oldCount) newNumberOf[static_cast<std::size_t>(order[i])] = static_cast<int32_t>(i);
-    std::string problems;
-    auto note = [&](const std::string& what, const basic::BasicError& e) {
-        problems += (problems.empty() ? "" : "\r\n") + what + " (" + describe(e) + ")";
-    };
-    // First every moving picture steps aside, so that no rename lands on a picture still to move.
-    std::vector<int32_t> moving;
-    for (int32_t old = 1; old <= oldCount; ++old) {
-        const int32_t now = newNumberOf[static_cast<std::size_t>(old)];
-        if (now == old) continue;
-        const std::string picture = core::questionPicturePath(sdbPath, old);
-        try {
-            if (!files::exists(picture)) continue;
-            if (now == 0) {
-                files::kill(picture);     // the picture of a deleted question
-                continue;
-            }
-            files::renameFile(picture, picture + ".move");
-            moving.push_back(old);
-        } catch (const basic::BasicError& e) {
-            note("The picture " + picture + " could not be moved", e);
-        }
-    }
-    for (int32_t old : moving) {
-        const std::string from = core::questionPicturePath(sdbPath, old) + ".move";
-        const std::string to = core::questionPicturePath(sdbPath, newNumberOf[static_cast<std::size_t>(old)]);
-        try {
-            files::renameFile(from, to);
-        } catch (const basic::BasicError& e) {
-            note("The picture " + from + " could not be renamed to " + to, e);
-        }
-    }
-    return problems;
-}
 
 bool reopenSurveyFile(Designer& d, files::Share share) {
     d.files.sdb.close();
@@ -177,7 +140,10 @@ int32_t commitQuestionAction(QuestionEditor& editor) {
     const int32_t newCount = static_cast<int32_t>(order.size()) - 1;
     if (newCount > 32767) return refuse("A survey holds at most 32767 questions.");
 
-    // The responses in the new layout are written to the work file first.
+    // Every structural action rebuilds the survey in its new order into the work file, beside the
+    // responses in the new layout, and commits both together: the survey is the old one or the
+    // new one, whatever happens on the way.
+    if (const std::string busy = core::beginSurveyChange(d.sdbPath); !busy.empty()) return refuse(busy);
     const bool remap = d.surveyHeader.respondentCount > 0;
     if (remap) {
         if (!prepareResponseRemap(d)) return refuse(d.lastWarning);
@@ -185,49 +151,37 @@ int32_t commitQuestionAction(QuestionEditor& editor) {
         d.oldQuestionCount = static_cast<int16_t>(newCount);
         d.newQuestionCount = static_cast<int16_t>(newCount);
         d.questionMap = order;
-        if (buildRemappedResponses(d) != RemapStatus::Done) return refuse(d.lastWarning);
+        const RemapStatus built = buildRemappedResponses(d);
+        d.questionMap.assign(1, 0);
+        if (built != RemapStatus::Done) return refuse(d.lastWarning);
     }
-
-    if (action == actionAdd || action == actionDuplicate) {
-        // Appended in place: the exclusive hold keeps every other program out meanwhile.
-        d.questionRecord() = edited;
-        if (!putSurveyRecord(d, count + 1)) {
-            if (remap) discardRemappedResponses(d);
-            return refuse("The new question could not be written; the survey was not changed.");
-        }
-        if (remap && commitRemappedResponses(d) != RemapStatus::Done) return refuse(d.lastWarning);
-        if (!updateHeaderFields(d, [&](core::SurveyHeader& h) { h.questionCount = static_cast<int16_t>(count + 1); }))
-            return refuse("The survey header could not be written; the new question is not part of the survey.");
-        return finish(count + 1);
-    }
-
-    // Insert and Delete: the survey is rebuilt in its new order into a work file.
-    const std::string workPath = core::siblingPath(d.sdbPath, ".tmp");
+    const std::string workPath = core::SurveyChangeFiles(d.sdbPath).surveyWork;
+    int pastLimit = 0;
     try {
-        writeRebuiltSurvey(d, workPath, order, edited, count);
+        pastLimit = writeRebuiltSurvey(d, workPath, order, edited, count);
     } catch (const basic::BasicError& e) {
-        removeQuietly(workPath);
-        if (remap) discardRemappedResponses(d);
+        core::discardSurveyChange(d.sdbPath);
         return refuse("The survey could not be rebuilt (" + describe(e) + "); it was not changed.");
     }
-    if (remap && commitRemappedResponses(d) != RemapStatus::Done) {
-        removeQuietly(workPath);
-        return refuse(d.lastWarning);
-    }
-    d.files.sdb.close();
-    try {
-        files::replaceFile(workPath, d.sdbPath);
-    } catch (const basic::BasicError& e) {
-        removeQuietly(workPath);
-        return refuse("The survey file could not be replaced (" + describe(e) + ")." +
-                      (remap ? std::string("\r\nThe stored responses already follow the new question order.") : ""));
+    if (pastLimit > 0) {
+        host.setPointer(forms::Pointer::Default);
+        host.msgBox(std::to_string(pastLimit) +
+                        " skip targets pointed past question 999 and were cleared;\r\nthose answers now go on to the "
+                        "next question.",
+                    forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Insert Question Warning");
+        host.setPointer(forms::Pointer::Hourglass);
     }
     // The question pictures carry question numbers: they move with their questions.
-    const std::string pictureProblems = movePictures(d.sdbPath, order, count);
-    if (!pictureProblems.empty()) {
-        editor.lastMessage = pictureProblems;
-        host.msgBox(pictureProblems, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Question Pictures");
+    if (!commitRestructure(d, order, count)) {
+        if (core::surveyChangePending(d.sdbPath)) {
+            editor.lastMessage = d.lastWarning;
+            host.setPointer(forms::Pointer::Default);
+            host.msgBox(d.lastWarning, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Question Not Saved");
+            return finish(d.currentQuestion);
+        }
+        return refuse(d.lastWarning + "\r\nThe survey was not changed.");
     }
+    if (action == actionAdd || action == actionDuplicate) return finish(count + 1);
     if (action == actionDelete) return finish(a <= newCount ? a : 1);
     return finish(a);
 }

@@ -64,13 +64,16 @@ std::vector<std::string> splitTypedAnswers(const std::string& typed) {
 }
 
 bool renumberSkipTargets(std::array<int16_t, core::AnswerTableSize>& targets, int slots,
-                         const std::vector<int32_t>& newNumberOf) {
+                         const std::vector<int32_t>& newNumberOf, int* pastLimit) {
     bool changed = false;
     for (int i = 0; i <= slots && i < core::AnswerTableSize; ++i) {
         const int t = targets[static_cast<std::size_t>(i)];
         if (t <= 0) continue;
         int32_t now = t < static_cast<int>(newNumberOf.size()) ? newNumberOf[static_cast<std::size_t>(t)] : 0;
-        if (now > 999) now = 0;
+        if (now > 999) {
+            now = 0;
+            if (pastLimit) ++*pastLimit;
+        }
         if (now != t) {
             targets[static_cast<std::size_t>(i)] = static_cast<int16_t>(now);
             changed = true;

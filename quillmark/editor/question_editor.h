@@ -74,9 +74,10 @@ std::vector<std::string> splitTypedAnswers(const std::string& typed);
 
 // Skip targets of a question after the questions were renumbered: `newNumberOf`(t) is the new
 // number of old question t (0 when it is gone). Targets that end up above 999 or point at a
-// removed question become 0. True when any target changed.
+// removed question become 0. True when any target changed; `pastLimit` (when given) is raised by
+// the number of targets cleared because their new number passed 999.
 bool renumberSkipTargets(std::array<int16_t, core::AnswerTableSize>& targets, int slots,
-                         const std::vector<int32_t>& newNumberOf);
+                         const std::vector<int32_t>& newNumberOf, int* pastLimit = nullptr);
 
 // Locks the record of a question for a read, change and write (retried, then asked about); false
 // when the user gave up. unlockQuestionRecord releases it.

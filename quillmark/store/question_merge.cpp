@@ -1,6 +1,7 @@
 #include "quillmark/store/question_merge.h"
 
 #include "core/file_error.h"
+#include "core/survey_change.h"
 #include "platform/basic/basic.h"
 #include "quillmark/store/converter.h"
 #include "quillmark/store/question_selection.h"
@@ -68,7 +69,7 @@ bool mergeSurveyFile(Designer& d) {
             source.close();
             // Opening would create a missing file: the name must name an existing survey.
             if (!files::exists(d.mergeSourcePath)) throw files::fileError(basic::err::FileNotFound);
-            source.open(files::resolveCase(d.mergeSourcePath), core::SurveyRecordLength, files::Share::Shared);
+            core::openSurveyDefinition(source, files::resolveCase(d.mergeSourcePath));
             source.lockRecord(1);
             source.unlockRecord(1);
         }))
@@ -111,6 +112,7 @@ bool mergeSurveyFile(Designer& d) {
 
     d.oldQuestionCount = d.rdbQuestionCount = static_cast<int16_t>(oldCount);
     d.newQuestionCount = static_cast<int16_t>(oldCount + added);
+    if (const std::string busy = core::beginSurveyChange(d.sdbPath); !busy.empty()) return refuse(d, busy);
     if (!prepareResponseRemap(d)) return refuse(d, d.lastWarning.empty() ? "The survey header could not be read." : d.lastWarning);
     const bool responses = d.surveyHeader.respondentCount > 0;
     if (responses) {
@@ -121,25 +123,32 @@ bool mergeSurveyFile(Designer& d) {
         if (built != RemapStatus::Done) return refuse(d, d.lastWarning);
     }
 
-    // The appended records lie beyond the stored count until the header is written.
-    for (int32_t k = 1; k <= added; ++k) {
-        d.questionRecord() = records[static_cast<std::size_t>(k - 1)];
-        if (!putSurveyRecord(d, oldCount + k)) {
-            discardRemappedResponses(d);
-            return refuse(d, "Question " + std::to_string(oldCount + k) + " could not be written.");
-        }
-        if (d.keywordList.size() < static_cast<std::size_t>(oldCount + k))
-            d.keywordList.resize(static_cast<std::size_t>(oldCount + k));
-        d.keywordList[static_cast<std::size_t>(oldCount + k - 1)] = basic::rtrim(d.questionRecord().keyword);
+    // The merged survey definition is written whole into the work file: the stored questions,
+    // the merged ones after them, the header with the new count.
+    const std::string workPath = core::SurveyChangeFiles(d.sdbPath).surveyWork;
+    try {
+        files::RecordFile work;
+        work.open(workPath, core::SurveyRecordLength, files::Share::Exclusive);
+        core::SurveyHeader header = d.surveyHeader;
+        header.questionCount = d.newQuestionCount;
+        work.put(1, header.encode());
+        for (int32_t i = 1; i <= oldCount; ++i) work.put(i + 1, d.files.sdb.get(i + 1));
+        for (int32_t k = 1; k <= added; ++k) work.put(oldCount + k + 1, records[static_cast<std::size_t>(k - 1)].encode());
+        work.sync();
+        work.close();
+    } catch (const basic::BasicError& e) {
+        core::discardSurveyChange(d.sdbPath);
+        return refuse(d, "The merged survey could not be written (error " + std::to_string(e.number()) + ").");
     }
 
-    const int16_t newCount = d.newQuestionCount;
-    const bool done = commitRestructure(d, responses, [&] {
-        if (updateHeaderFields(d, [&](core::SurveyHeader& h) { h.questionCount = newCount; })) return true;
-        d.lastWarning = "The survey header could not be written.";
-        return false;
-    });
-    if (!done) return refuse(d, d.lastWarning);
+    if (!commitRestructure(d, {}, oldCount)) {
+        if (core::surveyChangePending(d.sdbPath)) {
+            d.host.setPointer(forms::Pointer::Default);
+            d.host.msgBox(d.lastWarning, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, MergeErrorTitle);
+            return false;
+        }
+        return refuse(d, d.lastWarning);
+    }
     d.host.setPointer(forms::Pointer::Default);
     return true;
 }

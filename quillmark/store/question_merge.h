@@ -1,9 +1,10 @@
 #pragma once
 // Merge Questions from a Survey: appends every question of another survey definition to the end
 // of the open survey, which is held exclusively meanwhile. The source's records are read and
-// checked completely before anything is written; stored responses get empty answers for the
-// appended questions through the response work file, and the new question count is written
-// last, so a merge that stops leaves the survey as it was.
+// checked completely before anything is written; the merged survey definition and, with stored
+// responses, the responses with empty answers for the appended questions are written into work
+// files and committed together (core/survey_change.h): a merge that stops leaves the survey as
+// it was.
 #include <cstdint>
 
 #include "core/read_status.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/basic/basic.h"
+#include "core/survey_change.h"
 #include "platform/files/files.h"
 #include "quillmark/store/form_create_survey.h"
 #include "quillmark/store/form_options.h"
@@ -109,16 +110,10 @@ void commonEnd(Designer& d) {
     setMainWindowVisible(d, true);
 }
 
-void reportReorderFailure(Designer& d) {
+void reportReorderFailure(Designer& d, bool pending) {
     d.host.setPointer(forms::Pointer::Default);
-    // A backup left behind means the earlier responses could not be put back (it holds them).
-    bool intact = true;
-    try {
-        intact = !files::exists(core::siblingPath(d.sdbPath, ".rbk"));
-    } catch (const basic::BasicError&) {
-    }
     d.host.msgBox("The questions were not reordered:\r\n" + d.lastWarning +
-                      (intact ? "\r\nThe survey is unchanged." : std::string()),
+                      (pending ? std::string() : std::string("\r\nThe survey is unchanged.")),
                   forms::MsgButtons::OK, forms::MsgIcon::Critical, "Question ReOrder Error");
 }
 
@@ -141,21 +136,13 @@ void confirmReorder(Designer& d) {
     d.oldQuestionCount = d.rdbQuestionCount = static_cast<int16_t>(total);
 
     bool done = reorderSurvey(d);
+    bool pending = false;
     if (done) {
-        const bool responsesBuilt = d.surveyHeader.respondentCount > 0;
-        done = commitRestructure(d, responsesBuilt, [&] {
-            menuCloseSurvey_Click(d);
-            try {
-                files::replaceFile(d.workPath, d.sdbPath);
-                return true;
-            } catch (const basic::BasicError& e) {
-                d.lastWarning = "The survey file could not be replaced (" + describe(e) + ").";
-                return false;
-            }
-        });
+        done = commitRestructure(d, d.questionMap, total);
+        pending = !done && core::surveyChangePending(d.sdbPath);
     }
-    removeQuietly(d.workPath);
-    if (!done) reportReorderFailure(d);
+    d.questionMap.assign(1, 0);
+    if (!done) reportReorderFailure(d, pending);
     // The reorder ends the exclusive hold either way: the survey is opened again shared.
     const std::string path = d.sdbPath;
     if (d.sdbOpen) menuCloseSurvey_Click(d);
@@ -326,11 +313,7 @@ bool reorderSurvey(Designer& d) {
         if (!why.empty()) d.lastWarning = why;
         return false;
     };
-    try {
-        if (files::exists(d.workPath)) files::kill(d.workPath);
-    } catch (const basic::BasicError& e) {
-        return fail("The work file " + d.workPath + " could not be deleted (" + describe(e) + ").");
-    }
+    if (const std::string busy = core::beginSurveyChange(d.sdbPath); !busy.empty()) return fail(busy);
     if (!prepareResponseRemap(d)) return fail(d.lastWarning.empty() ? "The survey header could not be read." : "");
     try {
         d.workFile.close();
@@ -399,36 +382,15 @@ bool reorderSurvey(Designer& d) {
     return true;
 }
 
-bool commitRestructure(Designer& d, bool responsesBuilt, const std::function<bool()>& second) {
-    const std::string backup = core::siblingPath(d.sdbPath, ".rbk");
-    if (responsesBuilt) {
-        try {
-            if (files::exists(backup)) files::kill(backup);
-            files::copyFile(d.rdbPath, backup);
-        } catch (const basic::BasicError& e) {
-            removeQuietly(backup);
-            discardRemappedResponses(d);
-            d.lastWarning = "The response file could not be copied (" + describe(e) + ").";
-            return false;
-        }
-        if (commitRemappedResponses(d) != RemapStatus::Done) {
-            removeQuietly(backup);
-            return false;
-        }
-    }
-    if (!second()) {
-        if (responsesBuilt) {
-            try {
-                files::replaceFile(backup, d.rdbPath);
-            } catch (const basic::BasicError& e) {
-                d.lastWarning += "\r\nThe previous responses are kept in " + backup + " (" + describe(e) + ").";
-                return false;
-            }
-        }
-        return false;
-    }
-    removeQuietly(backup);
-    return true;
+bool commitRestructure(Designer& d, const std::vector<int16_t>& order, int32_t oldCount) {
+    const core::ChangeResult result =
+        core::commitSurveyChange(d.sdbPath, order, oldCount, [&] { menuCloseSurvey_Click(d); });
+    if (result.outcome == core::ChangeOutcome::Committed) return true;
+    d.lastWarning = result.problem;
+    if (result.outcome == core::ChangeOutcome::NotCommitted) return false;
+    // Committed but not yet applied: a passing error may be gone by now.
+    if (d.sdbOpen) menuCloseSurvey_Click(d);
+    return core::settleInterruptedChange(d.sdbPath).outcome == core::SettleOutcome::Finished;
 }
 
 }  // namespace quillmark

@@ -2,10 +2,11 @@
 // The question selection list beside the editor: the user lists questions of the open survey
 // and then either rewrites the survey in that order (ReOrder) or makes a new survey of them
 // (Clone). A reorder rebuilds the survey definition into the work file ".tmp" and, with stored
-// responses, the response file into ".rmp"; only when both are complete does it replace the
-// response file and then the survey definition. When the second replace fails the response file
-// is put back from its copy ".rbk", so both files stay as they were.
+// responses, the response file into ".rmp"; only when both are complete is the change committed
+// (core/survey_change.h): the response file, the question pictures, the survey definition last.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "quillmark/store/designer.h"
 
@@ -36,9 +37,12 @@ bool reorderSurvey(Designer& d);
 // number of targets cleared because they did not fit.
 int remapSkipTargets(Designer& d);
 
-// Commits a restructuring: the remapped response file (when built) replaces the ".rdb", then
-// `second` completes the change; when it fails the response file is restored. The work files
-// are gone afterwards either way. False when nothing was changed.
-bool commitRestructure(Designer& d, bool responsesBuilt, const std::function<bool()>& second);
+// Commits a prepared restructuring (the new survey definition in ".tmp", the remapped responses
+// in ".rmp" when built) by the survey commit rule: the question pictures follow `order` (entry i =
+// old number of new question i; empty: no picture moves), the response file is replaced, the
+// survey definition last. Closes the survey. True when the survey is the new one; otherwise
+// lastWarning says why, and the survey is the old one unless the change is pending, when the
+// next open completes it.
+bool commitRestructure(Designer& d, const std::vector<int16_t>& order, int32_t oldCount);
 
 }  // namespace quillmark

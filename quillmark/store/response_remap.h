@@ -1,8 +1,10 @@
 #pragma once
 // Rewrites every stored response when questions move: each new question takes the answer value
 // and text reference of the old question the map names (0 = a new question, no answer). The new
-// records are written completely to the work file ".rmp" first; only then does it replace the
-// response file ".rdb". Any failure removes the work file and leaves the response file untouched.
+// records are written completely to the work file ".rmp" first. A restructure commits the work
+// file together with its new survey definition (core/survey_change.h); replacing the response
+// file alone (commitRemappedResponses, remapResponseFile) suits only a change that leaves the
+// definition as it is. Any failure removes the work file and leaves the response file untouched.
 #include <cstdint>
 #include <string>
 #include <vector>

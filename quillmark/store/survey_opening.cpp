@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/file_error.h"
+#include "core/survey_change.h"
 #include "platform/files/files.h"
 #include "quillmark/store/converter.h"
 #include "quillmark/store/record_layer.h"
@@ -110,7 +111,7 @@ void openSurveyForEditing(Designer& d) {
     core::SurveyFiles& f = d.files;
     f.close();
     f.surveyPath = d.sdbPath;
-    if (!retry.run([&] { f.sdb.open(d.sdbPath, core::SurveyRecordLength, files::Share::Shared); })) return f.close();
+    if (!retry.run([&] { core::openSurveyDefinition(f.sdb, d.sdbPath); })) return f.close();
     // Fails while another program stores a respondent; tried again under the retry contract.
     if (!retry.run([&] {
             f.sdb.lockRecord(1);

@@ -124,6 +124,44 @@ TEST(QuillmarkWindowTest, StartsOnTheDemoSurveyWithItsCaptionSizeAndMenus) {
     }
 }
 
+TEST(QuillmarkWindowTest, AChangeCutOffBeforeTheDefinitionWasReplacedIsFinishedAtStart) {
+    const std::string folder = freshFolder("cut_off_change");
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb);
+    // A deletion of the last question, committed (its change list in place) and cut off before
+    // the survey definition was replaced: the new definition waits under its work name.
+    std::string bytes;
+    {
+        std::ifstream in(sdb, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_EQ(bytes.size(), 10u * 2048);
+    std::string shorter = bytes.substr(0, 9 * 2048);
+    shorter[6] = 8;
+    shorter[7] = 0;
+    std::ofstream(folder + "/demo.tmp", std::ios::binary) << shorter;
+    std::ofstream(folder + "/demo.jnl", std::ios::binary) << "SURVEY CHANGE\nEND\n";
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        program.commandLine = sdb;
+        program.programFolder = folder;
+        program.commands.endProgram = [&host] { host.quit(); };
+        program.commands.editorShown = [&host, &program] { quillmark::embedEditorWindow(host, program); };
+        auto& m = program.formMain.get();
+        m.show();
+        program.placeEditor();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(program.sdbOpen, -1);
+        EXPECT_EQ(m.labelQNumberTotal.caption(), "8");
+        EXPECT_FALSE(fs::exists(folder + "/demo.jnl"));
+        EXPECT_FALSE(fs::exists(folder + "/demo.tmp"));
+        EXPECT_EQ(fs::file_size(sdb), 9u * 2048);
+        saveScreenshot(host.windowOf(m), "quillmark_change_finished_at_start");
+        host.closeWindows();
+    }
+}
+
 TEST(QuillmarkWindowTest, StartFrameShowsTheProgramPicture) {
     const std::string folder = freshFolder("picture");
     writeBitmap(folder + "/Quillmark.bmp", 240, 160);

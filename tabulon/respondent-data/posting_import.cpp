@@ -30,9 +30,17 @@ double numericValue(const std::string& raw) {
     }
 }
 
-// A 32-bit answer number; a value that does not fit is no answer (the key still counts).
+// A value that does not fit 32 bits stands in the rows as the largest (or smallest) 32-bit number:
+// no question has that many answers, so the import's range check reports it and the respondent
+// is stored without that answer.
+constexpr int32_t TooLarge = std::numeric_limits<int32_t>::max();
+constexpr int32_t TooSmall = std::numeric_limits<int32_t>::min();
+
+bool fits32(double v) { return v >= TooSmall && v <= TooLarge; }
+
+// A 32-bit answer number; a value that does not fit becomes TooLarge or TooSmall.
 int32_t answer32(double v) {
-    if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())) return 0;
+    if (!fits32(v)) return v < 0 ? TooSmall : TooLarge;
     return static_cast<int32_t>(v);
 }
 
@@ -114,17 +122,20 @@ int postingAnswers(RespondentDataState& s, const std::string& line) {
             case TypeDual: {
                 double value = 0;
                 std::string others;
+                bool tooWide = false;   // a column's value did not fit
                 for (int c = 1; c <= 2; ++c) {
+                    bool wide = false;
                     const auto take = [&](const std::optional<PostingValue>& v) {
                         ++count;
                         const double x = numericValue(v->raw);
                         value = basic::roundHalfEven(c == 1 ? x * 65536 : value + x);
-                        if (!(value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()))
-                            value = 0;
+                        wide = !fits32(value);
+                        if (wide) value = 0;
                     };
                     if (auto v = findPostingKey(line, key("QD", q, "-" + std::to_string(c) + "="))) take(v);
                     if (!(value != 0 && value <= 65535))
                         if (auto v = findPostingKey(line, key("QDP", q, "-" + std::to_string(c) + "="))) take(v);
+                    tooWide = tooWide || wide;
                     if (auto v = findPostingKey(line, key("QDO", q, "-" + std::to_string(c) + "="))) {
                         const std::string text = textValue(v);
                         if (!text.empty()) ++count;
@@ -132,7 +143,7 @@ int postingAnswers(RespondentDataState& s, const std::string& line) {
                     }
                     others += basic::SegmentMark;
                 }
-                w.chosenAnswers[qi] = static_cast<int32_t>(value);
+                w.chosenAnswers[qi] = tooWide ? TooLarge : static_cast<int32_t>(value);
                 w.verbatimTexts[qi] = others;
                 break;
             }
@@ -143,10 +154,12 @@ int postingAnswers(RespondentDataState& s, const std::string& line) {
                     w.chosenAnswers[qi] = answer32(numericValue(v->raw));
                 }
                 if (type == TypeSingle) {
-                    if (w.chosenAnswers[qi] == 0)
+                    const int32_t fromQS = w.chosenAnswers[qi];
+                    if (fromQS == 0 || fromQS == TooLarge || fromQS == TooSmall)
                         if (auto v = findPostingKey(line, key("QSP", q))) {
                             ++count;
-                            w.chosenAnswers[qi] = answer32(numericValue(v->raw));
+                            const int32_t fromQSP = answer32(numericValue(v->raw));
+                            if (fromQSP != 0 || fromQS == 0) w.chosenAnswers[qi] = fromQSP;
                         }
                     w.verbatimTexts[qi] = textValue(findPostingKey(line, key("QSO", q)));
                     if (!w.verbatimTexts[qi].empty()) {

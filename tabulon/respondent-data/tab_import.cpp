@@ -102,6 +102,9 @@ struct Importer {
     forms::Host& host;
     std::vector<ImportColumn> columns;
     int expected = 0;
+    std::vector<std::string> lines;   // the whole file, read once
+    std::size_t nextIndex = 0;
+    int stored = 0;
     // The record number is shown and events run every few tens of milliseconds, not per line.
     core::EventPacer pacer{host};
 
@@ -129,14 +132,12 @@ struct Importer {
     }
     // Reads the next line; false at the end of the file.
     bool nextLine(std::string& line) {
-        if (s.sourceFile.eof()) return false;
-        line = s.sourceFile.lineInput();
+        if (nextIndex >= lines.size()) return false;
+        line = lines[nextIndex++];
         return true;
     }
     void restart() {
-        s.sourceFile.rewind();
-        std::string title;
-        nextLine(title);   // the title row, whatever it holds
+        nextIndex = 1;   // after the title row, whatever it holds
     }
 
     // Field counts; false when the import ends here.
@@ -150,6 +151,14 @@ struct Importer {
             progress(record);
             const int count = static_cast<int>(splitFields(line).size());
             if (count != expected) bad.emplace_back(record, count);
+        }
+        if (bad.empty() && record == 0) {
+            s.Status.unload();
+            host.pointerDefault();
+            host.msgBox("The file " + s.sourcePath + " holds no respondent records" + CrLf +
+                            "below its title row: nothing was imported.",
+                        forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "ASCII Import Failed");
+            return false;
         }
         if (bad.empty()) return true;
         s.Status.unload();
@@ -268,6 +277,10 @@ struct Importer {
             case ColumnDualOtherText: {
                 std::string text = tildePairs(basic::trim(withoutSegmentMarks(raw)), "  ");
                 core::normaliseSpaces(text);
+                // Cut to the Other box's length, as the box would: a longer text would not be
+                // read back whole (the dual scale's second text would be lost).
+                if (static_cast<long long>(text.size()) > c.maximumLength)
+                    text.resize(static_cast<std::size_t>(std::max(c.maximumLength, 0)));
                 if (c.kind == ColumnOtherText) {
                     w.verbatimTexts[q] = text;
                 } else {
@@ -332,8 +345,14 @@ struct Importer {
             if (!core::appendRespondent(s.survey)) {
                 host.msgBox("Import ASCII Survey Data Failed", forms::MsgButtons::OK, forms::MsgIcon::None,
                             "Error - Import ASCII Survey");
-                break;
+                return;
             }
+            ++stored;
+        }
+        if (stored == 0) {
+            host.pointerDefault();
+            host.msgBox("No respondent in " + s.sourcePath + " gave an answer:" + CrLf + "nothing was imported.",
+                        forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "ASCII Import Failed");
         }
     }
 
@@ -353,6 +372,28 @@ struct Importer {
 };
 
 }  // namespace
+
+std::vector<std::string> splitImportLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false;   // a line has begun that no line end has closed yet
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            lines.push_back(std::move(line));
+            line.clear();
+            open = false;
+            continue;
+        }
+        open = true;
+        // NUL and the other control bytes never reach a stored text; TAB separates the fields.
+        if (static_cast<unsigned char>(c) < 32 && c != '\t') continue;
+        line += c;
+    }
+    if (open) lines.push_back(std::move(line));
+    return lines;
+}
 
 std::vector<ImportColumn> importColumns(const core::SurveySession& survey) {
     std::vector<ImportColumn> columns;
@@ -408,7 +449,7 @@ void importASCIIResponses(RespondentDataState& s) {
     host.doEvents();
     if (s.windows.endAnalysis) s.windows.endAnalysis();
     s.sourcePath = s.chosenFolder + s.chosenFileName;
-    Importer im{s, host, importColumns(s.survey), expectedFieldCount(s.survey)};
+    Importer im{s, host, importColumns(s.survey), expectedFieldCount(s.survey), {}, 0, 0};
 
     // The existence check and the opening go to the file-error dialog at their first error.
     {
@@ -428,7 +469,12 @@ void importASCIIResponses(RespondentDataState& s) {
     s.fileChosen = 0;
 
     try {
-        if (s.sourceFile.eof()) throw files::fileError(62);   // not even a title row
+        {
+            files::ByteFile source;
+            source.open(files::resolveCase(s.sourcePath), files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+            im.lines = splitImportLines(source.read(1, static_cast<std::size_t>(source.length())));
+        }
+        if (im.lines.empty()) throw files::fileError(62);   // not even a title row
         if (!im.checkFieldCounts() || !im.checkValues()) {
             im.end();
             return;

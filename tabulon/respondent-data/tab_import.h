@@ -3,6 +3,7 @@
 // line per respondent, numbers), checks every line's field count and every value against its
 // question, and after the user's consent appends one respondent per line.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tabulon/respondent-data/respondent_data_state.h"
@@ -22,6 +23,10 @@ struct ImportColumn {
     int32_t maximum = 0;
     int32_t maximumLength = 0;
 };
+
+// The lines of an import file: LF, CR LF and CR each end a line, and the end of the file ends the
+// last one. NUL and the other control bytes but TAB are left out of the lines.
+std::vector<std::string> splitImportLines(std::string_view bytes);
 
 // The columns of a record of the open survey (every question, the comment not included).
 std::vector<ImportColumn> importColumns(const core::SurveySession& survey);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/survey_change.h"
 #include "core/survey_definition.h"
 #include "platform/files/files.h"
 #include "tabulon/form_main.h"
@@ -242,6 +243,39 @@ TEST_F(TabulonTest, MissingResponseFileWithRespondentsDeclinedLeavesNoSurveyAndT
     EXPECT_FALSE(fileExists(rdb));
     EXPECT_EQ(readBytes(path), before);
     EXPECT_FALSE(files::isHeldOpen(path));
+}
+
+TEST_F(TabulonTest, ResponseFileWithoutWholeRecordsIsRefusedAndLeftAsItIs) {
+    const std::string path = writeSurvey(smallSurvey(2));
+    const std::string rdb = core::siblingPath(path, ".rdb");
+    const std::string bytes = readBytes(rdb) + "cut";
+    survey_testing::writeFileBytes(rdb, bytes);
+    const int questions = survey_testing::readSurvey(path).header.questionCount;
+    host.expectMsgBox("Open File Error",
+                      core::responseFileMismatch(rdb, static_cast<long long>(bytes.size()), questions),
+                      MsgResult::OK);
+    startWith(path);
+    expectNoSurvey(*session);
+    EXPECT_EQ(readBytes(rdb), bytes);
+    EXPECT_FALSE(files::isHeldOpen(path));
+}
+
+TEST_F(TabulonTest, AnInterruptedRestructureIsFinishedBeforeTheSurveyIsRead) {
+    const std::string path = writeSurvey(smallSurvey(2));
+    const core::SurveyChangeFiles change(path);
+    // A reorder committed (its change list in place) and cut off before either file was replaced.
+    const std::string newDefinition = readBytes(path), newResponses = readBytes(change.responses);
+    survey_testing::writeFileBytes(change.surveyWork, newDefinition);
+    survey_testing::writeFileBytes(change.responsesWork, newResponses);
+    survey_testing::writeFileBytes(path, std::string(2048 * 2, 'x'));
+    survey_testing::writeFileBytes(change.responses, "old");
+    survey_testing::writeFileBytes(change.changeList, "SURVEY CHANGE\nEND\n");
+    startWith(path);
+    EXPECT_TRUE(session->rdbOpen());
+    EXPECT_EQ(readBytes(path), newDefinition);
+    EXPECT_EQ(readBytes(change.responses), newResponses);
+    EXPECT_FALSE(fileExists(change.changeList));
+    EXPECT_TRUE(host.msgBoxes().empty());
 }
 
 TEST_F(TabulonTest, MissingResponseFileWithRespondentsAcceptedZeroesTheCountOnDisk) {

@@ -643,3 +643,28 @@ TEST_F(EditorFixture, OptionBoxesCheckTheirValues) {
     EXPECT_EQ(q.maxValue, 20);
     EXPECT_EQ(q.minValue, 1);
 }
+
+namespace {
+
+TEST_F(EditorFixture, InsertWarnsBeforeSkipTargetsPastQuestion999AreCleared) {
+    survey_testing::SurveyBuilder b;
+    b.addQuestion(survey_testing::FixtureQuestion::singleChoice("Q1", "First", {{"Yes", 999}, {"No", 5}}));
+    for (int q = 2; q <= 999; ++q)
+        b.addQuestion(survey_testing::FixtureQuestion::info("I" + std::to_string(q), "Text"));
+    open(b.write(dir.path(), "Poll"));
+    showQuestion(1);
+    ASSERT_TRUE(form().buttonInsertQuestion.click());
+    ASSERT_TRUE(form().textBoxKeyword.replaceText("New"));
+    ASSERT_TRUE(form().textBoxAnswers.replaceText("Yes\r\nNo"));
+    host.expectMsgBox("Insert Question Warning",
+                      "1 skip targets pointed past question 999 and were cleared;\r\nthose answers now go on to the "
+                      "next question.",
+                      forms::MsgResult::OK);
+    ASSERT_TRUE(form().buttonActionOK.click());
+    const auto s = stored();
+    ASSERT_EQ(s.header.questionCount, 1000);
+    EXPECT_EQ(s.questions[2].segments.at(1).substr(0, 3), "0  ") << "999 became 1000: cleared";
+    EXPECT_EQ(s.questions[2].segments.at(2).substr(0, 3), "6  ");
+}
+
+}  // namespace

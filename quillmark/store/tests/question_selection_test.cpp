@@ -1,5 +1,8 @@
 #include "quillmark/store/question_selection.h"
 
+#include <filesystem>
+#include <map>
+
 #include "quillmark/store/form_create_survey.h"
 #include "quillmark/store/form_options.h"
 #include "quillmark/store/record_layer.h"
@@ -352,6 +355,43 @@ TEST_F(SelectionTest, CloneWritesTheListedQuestionsIntoANewSurveyAndOpensIt) {
     EXPECT_EQ(designer.sdbPath, copy);
     EXPECT_EQ(designer.sdbOpen, -1);
     EXPECT_FALSE(designer.selectionShown);
+}
+
+TEST_F(SelectionTest, QuestionPicturesFollowTheirQuestionsThroughAReorder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> order;
+        std::map<int, std::string> pictures;   // after the reorder: question → whose picture
+    };
+    // Pictures of questions 1 and 3 beforehand.
+    const std::vector<Case> cases = {
+        {"3, 1, 2", {"3 - Q3", "1 - Q1", "2 - Q2"}, {{1, "picture 3"}, {2, "picture 1"}}},
+        {"2, 3 (1 left out)", {"2 - Q2", "3 - Q3"}, {{2, "picture 3"}}},
+        {"1 twice", {"1 - Q1", "1 - Q1", "3 - Q3"}, {{1, "picture 1"}, {2, "picture 1"}, {3, "picture 3"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        designer.files.close();
+        const std::string sdb = threeQuestionSurvey(2);
+        for (int q = 1; q <= 4; ++q) std::filesystem::remove(core::questionPicturePath(sdb, q));
+        survey_testing::writeFileBytes(core::questionPicturePath(sdb, 1), "picture 1");
+        survey_testing::writeFileBytes(core::questionPicturePath(sdb, 3), "picture 3");
+        openSurvey(sdb);
+        startReorder(false);
+        designer.keywordSelections = c.order;
+        host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+            if (box.title == "Question ReOrder Warning") return forms::MsgResult::Yes;
+            return std::nullopt;
+        });
+        host.expectMsgBox("Quillmark", sdb + " Successfully ReOrdered!", forms::MsgResult::OK);
+        buttonDoListboxYes_Click(designer);
+        std::map<int, std::string> pictures;
+        for (int q = 1; q <= 4; ++q)
+            if (fileExists(core::questionPicturePath(sdb, q))) pictures[q] = readFileBytes(core::questionPicturePath(sdb, q));
+        EXPECT_EQ(pictures, c.pictures);
+        EXPECT_EQ(workFiles(), "");
+        host.setMsgBoxScript({});
+    }
 }
 
 }  // namespace

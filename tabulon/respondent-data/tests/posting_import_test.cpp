@@ -120,8 +120,11 @@ TEST(PostingAnswers, KeysOfEveryType) {
         {"QDP6-1=2&QDP6-2=1", 2, [&] { EXPECT_EQ(w.chosenAnswers[6], 2 * 65536 + 1); }},
         {"QDO6-1=was&QDO6-2=is%FFnow", 2, [&] { EXPECT_EQ(w.verbatimTexts[6], "was" + ff + "is now" + ff); }},
         {"QS3=", 1, [&] { EXPECT_EQ(w.chosenAnswers[3], 0); }},
-        {"QS3=99999999999999", 1, [&] { EXPECT_EQ(w.chosenAnswers[3], 0); }},
-        {"QD6-1=99999999999", 1, [&] { EXPECT_EQ(w.chosenAnswers[6], 0); }},
+        // Values beyond 32 bits stand as the largest number, which the import's check reports.
+        {"QS3=99999999999999", 1, [&] { EXPECT_EQ(w.chosenAnswers[3], 2147483647); }},
+        {"QS3=-99999999999999", 1, [&] { EXPECT_EQ(w.chosenAnswers[3], -2147483647 - 1); }},
+        {"QD6-1=99999999999", 1, [&] { EXPECT_EQ(w.chosenAnswers[6], 2147483647); }},
+        {"QS5=99999999999&QSP5=2", 2, [&] { EXPECT_EQ(w.chosenAnswers[5], 2); }},
         {"QT7=Hi%00%01there&QQ8-1=12&QQ8-2=123456", 2,
          [&] { EXPECT_EQ(w.verbatimTexts[7], "Hithere"); EXPECT_EQ(w.verbatimTexts[8], "12   12345"); }},
         {"Comments=Nice+one", 1, [&] { EXPECT_EQ(w.respondentComment, "Nice one"); }},
@@ -275,6 +278,22 @@ TEST(PostingImport, UnreadablePostingFile) {
     tabulon::parsePostingFile(p.o.state);
     EXPECT_EQ(p.o.state.sourceOpen, 0);
     EXPECT_FALSE(p.o.Status.isLoaded());
+}
+
+
+TEST(PostingImport, AValueBeyond32BitsIsReportedAndStoredAsNotAnswered) {
+    PostingRun p(postingSurvey());
+    p.o.host.expectMsgBox("ASCII Import Warning",
+                          "There were 1 invalid answer records found.\r\nResponse Values outside rating intervals.\r\n"
+                          "Would you like to review the bad Records?",
+                          forms::MsgResult::Yes);
+    p.o.host.expectMsgBox("Import Anyway!", "Shall I try to import any\r\nof the data that is valid?\r\n",
+                          forms::MsgResult::Yes);
+    p.run("QS3=99999999999&QS5=2\r\n", false);
+    ASSERT_EQ(p.o.reports.size(), 1u);
+    EXPECT_NE(p.o.reports[0].text.find("<(Range 0 - 5)=2147483647>"), std::string::npos) << p.o.reports[0].text;
+    EXPECT_EQ(p.storedRating(), (std::vector<int32_t>{0}));
+    EXPECT_EQ(readSurvey(p.o.path).respondent(1).answers.at(5).choice, 2);
 }
 
 }  // namespace

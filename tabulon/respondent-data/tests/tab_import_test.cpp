@@ -104,12 +104,78 @@ TEST(TabImport, StoresAnswerAndComment) {
 
 TEST(TabImport, TitleRowOnlyImportsNothing) {
     OpenSurvey o(oneSingle());
-    o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+    // Nothing to import is said as such, never as a passed verification.
+    o.host.expectMsgBox("ASCII Import Failed",
+                        "The file " + o.file("In.exp") +
+                            " holds no respondent records\r\nbelow its title row: nothing was imported.",
+                        forms::MsgResult::OK);
     int refreshed = 0;
     o.survey.refreshSurveyCounts = [&] { ++refreshed; };
     runImport(o, "Q1\tComments\r\n");
     EXPECT_EQ(storedCount(o), 0);
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_FALSE(o.Status.isLoaded());
+}
+
+TEST(TabImport, EveryLineEndIsALineEnd) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"CR LF", "title\r\n3\tnice\r\n1\tok\r\n"},
+        {"LF", "title\n3\tnice\n1\tok\n"},
+        {"CR", "title\r3\tnice\r1\tok\r"},
+        {"mixed, no end after the last", "title\n3\tnice\r\n1\tok"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        OpenSurvey o(oneSingle());
+        o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+        runImport(o, bytes);
+        const auto stored = readSurvey(o.path);
+        ASSERT_EQ(stored.header.respondentCount, 2);
+        EXPECT_EQ(stored.respondent(1).answers.at(1).choice, 3);
+        EXPECT_EQ(stored.respondent(1).comment, "nice");
+        EXPECT_EQ(stored.respondent(2).answers.at(1).choice, 1);
+        EXPECT_EQ(stored.respondent(2).comment, "ok");
+    }
+}
+
+TEST(TabImport, LinesWithoutAnyAnswerImportNothingAndSaySo) {
+    OpenSurvey o(oneSingle());
+    o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+    o.host.expectMsgBox("ASCII Import Failed",
+                        "No respondent in " + o.file("In.exp") + " gave an answer:\r\nnothing was imported.",
+                        forms::MsgResult::OK);
+    runImport(o, "title\r\n0\t\r\n0\t \r\n");
+    EXPECT_EQ(storedCount(o), 0);
+}
+
+TEST(TabImport, SplitLinesDropControlBytesButKeepTabs) {
+    EXPECT_EQ(tabulon::splitImportLines(std::string("a\0b\tc\x01\x1f\r\n\x7f\xff", 13)),
+              (std::vector<std::string>{"ab\tc", "\x7f\xff"}));
+    EXPECT_EQ(tabulon::splitImportLines("\r\n\n\r"), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(tabulon::splitImportLines(""), std::vector<std::string>{});
+}
+
+TEST(TabImport, OtherTextsAreCutToTheirLengthAndControlBytesNeverStored) {
+    SurveyBuilder b;
+    b.addQuestion(FixtureQuestion::dualScale("Dual", "Dual", {"a", "b"}, {"c", "d"}, "L", "R", 5));
+    b.addQuestion(FixtureQuestion::singleChoice("One", "One", {{"a"}, {"Other"}}, 4));
+    b.addQuestion(FixtureQuestion::openEnded("Open", "Open", 50));
+    OpenSurvey o(b);
+    o.host.expectMsgBox("ASCII Import Warning",
+                        "There were 1 invalid answer records found.\r\nResponse Values outside rating intervals.\r\n"
+                        "Would you like to review the bad Records?",
+                        forms::MsgResult::No);
+    o.host.expectMsgBox("Import Anyway!", AnywayText, forms::MsgResult::Yes);
+    const std::string nul(1, '\0');
+    runImport(o, "title\r\n1\t2\tfirst long\tsecond long\t2\tOther long\tx" + nul + "y\x02z\tc\x1b" "d\r\n");
+    const auto stored = readSurvey(o.path);
+    ASSERT_EQ(stored.header.respondentCount, 1);
+    const auto r = stored.respondent(1);
+    EXPECT_EQ(r.answers.at(1).other1, "first");
+    EXPECT_EQ(r.answers.at(1).other2, "secon") << "the second Other text is read back whole";
+    EXPECT_EQ(r.answers.at(2).otherText, "Othe");
+    EXPECT_EQ(r.answers.at(3).text, "xyz");
+    EXPECT_EQ(r.comment, "cd");
 }
 
 TEST(TabImport, WrongFieldCountsAreReportedAndNothingIsStored) {

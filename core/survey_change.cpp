@@ -1,0 +1,296 @@
+#include "core/survey_change.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "core/response_file.h"
+#include "core/survey_definition.h"
+
+namespace core {
+
+namespace {
+
+constexpr const char* ListMark = "SURVEY CHANGE";
+constexpr const char* ListEnd = "END";
+constexpr const char* StagedSuffix = ".new";
+
+std::string describe(const basic::BasicError& e) {
+    return "error " + std::to_string(e.number()) + (e.description().empty() ? "" : " (" + e.description() + ")");
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder == ".") return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+void removeIfThere(const std::string& path) {
+    if (files::exists(path)) files::kill(path);
+}
+
+// Every staged picture of the survey in its folder: names of the form "<picture of n>.new".
+std::vector<std::string> stagedPictures(const std::string& sdbPath) {
+    std::vector<std::string> found;
+    const std::string folder = folderOf(sdbPath);
+    for (const std::string& name : files::listFiles(folder, "*" + std::string(StagedSuffix))) {
+        const std::string base = name.substr(0, name.size() - 4);
+        std::size_t digits = base.size();
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(base[digits - 1]))) --digits;
+        const std::string number = base.substr(digits);
+        if (number.size() < 3 || number.size() > 9) continue;
+        const int n = std::stoi(number);
+        if (nameOf(questionPicturePath(sdbPath, n)) == base) found.push_back(joinPath(folder, name));
+    }
+    return found;
+}
+
+std::string changeListText(const std::vector<PictureMove>& moves) {
+    std::string text = std::string(ListMark) + "\n";
+    for (const PictureMove& m : moves)
+        text += "picture " + std::to_string(m.question) + (m.staged ? " staged\n" : " removed\n");
+    return text + ListEnd + "\n";
+}
+
+// The picture moves of a change list; a list that is not whole (it never is, as it takes its name
+// only when complete) moves no pictures.
+std::vector<PictureMove> parseChangeList(const std::string& text) {
+    std::vector<PictureMove> moves;
+    std::size_t at = 0;
+    bool first = true, ended = false;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (first) {
+            if (line != ListMark) return {};
+            first = false;
+            continue;
+        }
+        if (line == ListEnd) {
+            ended = true;
+            break;
+        }
+        PictureMove m;
+        char fate[16] = {};
+        long long q = 0;
+        if (std::sscanf(line.c_str(), "picture %lld %15s", &q, fate) != 2 || q < 1 || q > 2147483647LL) return {};
+        m.question = static_cast<int32_t>(q);
+        const std::string f = fate;
+        if (f == "staged")
+            m.staged = true;
+        else if (f != "removed")
+            return {};
+        moves.push_back(m);
+    }
+    return ended ? moves : std::vector<PictureMove>{};
+}
+
+std::string readWhole(const std::string& path) {
+    files::ByteFile f;
+    f.open(path, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+    const long long length = f.length();
+    if (length > (1LL << 26)) return {};
+    return f.read(1, static_cast<std::size_t>(length));
+}
+
+// The apply steps: each may run again after a kill and finds its work done.
+void applyChange(const SurveyChangeFiles& f, const std::vector<PictureMove>& moves,
+                 const std::function<void()>& releaseSurvey) {
+    if (files::exists(f.responsesWork)) files::replaceFile(f.responsesWork, f.responses);
+    for (const PictureMove& m : moves) {
+        const std::string picture = questionPicturePath(f.survey, m.question);
+        if (m.staged) {
+            const std::string staged = stagedPicturePath(f.survey, m.question);
+            if (files::exists(staged)) files::replaceFile(staged, picture);
+        } else {
+            removeIfThere(picture);
+        }
+    }
+    if (releaseSurvey) releaseSurvey();
+    if (files::exists(f.surveyWork)) files::replaceFile(f.surveyWork, f.survey);
+    removeIfThere(f.changeList);
+}
+
+void removeStagedPictures(const std::string& sdbPath) {
+    for (const std::string& path : stagedPictures(sdbPath)) removeIfThere(path);
+}
+
+}  // namespace
+
+SurveyChangeFiles::SurveyChangeFiles(const std::string& sdbPath)
+    : survey(sdbPath),
+      responses(siblingPath(sdbPath, ".rdb")),
+      surveyWork(siblingPath(sdbPath, ".tmp")),
+      responsesWork(siblingPath(sdbPath, ".rmp")),
+      changeList(siblingPath(sdbPath, ".jnl")),
+      changeListWork(siblingPath(sdbPath, ".jnw")) {}
+
+std::string stagedPicturePath(const std::string& sdbPath, int32_t question) {
+    return questionPicturePath(sdbPath, question) + StagedSuffix;
+}
+
+std::vector<PictureMove> stagePictureMoves(const std::string& sdbPath, const std::vector<int16_t>& order,
+                                           int32_t oldCount) {
+    std::vector<PictureMove> moves;
+    const int32_t newCount = static_cast<int32_t>(order.size()) - 1;
+    const int32_t last = newCount > oldCount ? newCount : oldCount;
+    for (int32_t i = 1; i <= last; ++i) {
+        const int32_t from = i <= newCount ? order[static_cast<std::size_t>(i)] : 0;
+        if (from == i) continue;
+        // A name beyond the old questions that a new question takes belongs to no question yet.
+        if (from == 0 && i > oldCount) continue;
+        const bool source = from >= 1 && from <= oldCount && files::exists(questionPicturePath(sdbPath, from));
+        if (source) {
+            const std::string staged = stagedPicturePath(sdbPath, i);
+            files::copyFile(questionPicturePath(sdbPath, from), staged);
+            files::ByteFile copy;
+            copy.open(staged, files::Share::Shared);
+            copy.sync();
+            copy.close();
+            moves.push_back({i, true});
+        } else if (files::exists(questionPicturePath(sdbPath, i))) {
+            moves.push_back({i, false});
+        }
+    }
+    return moves;
+}
+
+std::string beginSurveyChange(const std::string& sdbPath) {
+    const SurveyChangeFiles f(sdbPath);
+    try {
+        if (files::exists(f.changeList))
+            return "An earlier change of this survey is not finished yet; close the survey and open it again.";
+        removeStagedPictures(sdbPath);
+        removeIfThere(f.changeListWork);
+        removeIfThere(f.responsesWork);
+        removeIfThere(f.surveyWork);
+    } catch (const basic::BasicError& e) {
+        return "The work files of an earlier change could not be removed (" + describe(e) + ").";
+    }
+    return {};
+}
+
+void discardSurveyChange(const std::string& sdbPath) {
+    const SurveyChangeFiles f(sdbPath);
+    // Each removal is tried a few times, so that a passing error leaves nothing behind; what is
+    // left is removed by the next open of the survey.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        try {
+            removeStagedPictures(sdbPath);
+            removeIfThere(f.changeListWork);
+            removeIfThere(f.responsesWork);
+            removeIfThere(f.surveyWork);
+            return;
+        } catch (const basic::BasicError&) {
+        }
+    }
+}
+
+ChangeResult commitSurveyChange(const std::string& sdbPath, const std::vector<int16_t>& order, int32_t oldCount,
+                                const std::function<void()>& releaseSurvey) {
+    const SurveyChangeFiles f(sdbPath);
+    ChangeResult result;
+    std::vector<PictureMove> moves;
+    try {
+        if (!files::exists(f.surveyWork))
+            throw basic::BasicError(basic::err::FileNotFound, files::errorDescription(basic::err::FileNotFound));
+        if (!order.empty()) moves = stagePictureMoves(sdbPath, order, oldCount);
+        files::ByteFile list;
+        if (files::exists(f.changeListWork)) files::kill(f.changeListWork);
+        list.open(f.changeListWork, files::Share::Exclusive);
+        list.write(1, changeListText(moves));
+        list.sync();
+        list.close();
+        // The commit point: from here on the change is finished, now or at the next open.
+        files::replaceFile(f.changeListWork, f.changeList);
+    } catch (const basic::BasicError& e) {
+        discardSurveyChange(sdbPath);
+        result.problem = "The change could not be committed (" + describe(e) + ").";
+        return result;
+    }
+    try {
+        applyChange(f, moves, releaseSurvey);
+        result.outcome = ChangeOutcome::Committed;
+    } catch (const basic::BasicError& e) {
+        result.outcome = ChangeOutcome::Pending;
+        result.problem = "The change could not be completed yet (" + describe(e) +
+                         "); it is completed when the survey is opened again.";
+    }
+    return result;
+}
+
+bool surveyChangePending(const std::string& sdbPath) { return files::exists(SurveyChangeFiles(sdbPath).changeList); }
+
+SettleResult settleInterruptedChange(const std::string& sdbPath) {
+    const SurveyChangeFiles f(sdbPath);
+    SettleResult result;
+    try {
+        const bool committed = files::exists(f.changeList);
+        if (!committed && !files::exists(f.surveyWork) && !files::exists(f.responsesWork) &&
+            !files::exists(f.changeListWork))
+            return result;
+        // Only while nobody holds the survey: a holder may be the program whose change it is.
+        files::RecordFile hold;
+        if (files::exists(f.survey)) {
+            try {
+                hold.open(files::resolveCase(f.survey), SurveyRecordLength, files::Share::Exclusive);
+            } catch (const basic::BasicError& e) {
+                if (e.number() != basic::err::PathFileAccess && e.number() != basic::err::PermissionDenied) throw;
+                result.outcome = SettleOutcome::Busy;
+                return result;
+            }
+        }
+        if (committed) {
+            applyChange(f, parseChangeList(readWhole(f.changeList)), [&] { hold.close(); });
+            result.outcome = SettleOutcome::Finished;
+        } else {
+            removeStagedPictures(sdbPath);
+            removeIfThere(f.changeListWork);
+            removeIfThere(f.responsesWork);
+            removeIfThere(f.surveyWork);
+            result.outcome = SettleOutcome::RolledBack;
+        }
+    } catch (const basic::BasicError& e) {
+        result.outcome = SettleOutcome::Failed;
+        result.errorNumber = e.number();
+        result.problem = "An interrupted change of the survey could not be settled (" + describe(e) + ").";
+    }
+    return result;
+}
+
+void openSurveyDefinition(files::RecordFile& sdb, const std::string& sdbPath) {
+    auto settle = [&] {
+        const SettleResult r = settleInterruptedChange(sdbPath);
+        if (r.outcome == SettleOutcome::Failed) throw files::fileError(r.errorNumber);
+    };
+    settle();
+    sdb.open(sdbPath, SurveyRecordLength, files::Share::Shared);
+    // A change committed between the settling and the open: the open may hold the old definition
+    // beside the new responses. Settle it and open again.
+    if (!surveyChangePending(sdbPath)) return;
+    sdb.close();
+    settle();
+    if (surveyChangePending(sdbPath)) throw files::fileError(basic::err::PathFileAccess);
+    sdb.open(sdbPath, SurveyRecordLength, files::Share::Shared);
+}
+
+std::string responseFileMismatch(const std::string& rdbPath, long long size, int questionCount) {
+    const long long length = responseRecordLength(questionCount < 0 ? 0 : questionCount);
+    if (size % length == 0) return {};
+    return "The response file " + rdbPath + " does not fit this survey:\r\n" + std::to_string(size) +
+           " bytes are not whole responses of " + std::to_string(length) + " bytes (" +
+           std::to_string(questionCount) + " questions).\r\nNo responses can be read or stored until it is repaired.";
+}
+
+}  // namespace core

@@ -1,0 +1,99 @@
+#pragma once
+// The one commit rule for changing a survey's layout (reorder, merge of questions, the editor's
+// Add, Insert, Duplicate and Delete, the response remap), so that a kill at any point leaves the
+// old survey or the new one, never a mix:
+//  1. prepare: the new survey definition is written completely into ".tmp" and, with stored
+//     responses, the responses in the new layout into ".rmp"; both synced. Nothing else changes.
+//  2. commit point: the question pictures that change number are copied to staged names, then
+//     the change list ".jnl" takes its name (written and synced as ".jnw", renamed over).
+//  3. apply: the response file is replaced, the pictures take their new names, the survey
+//     definition is replaced last, and the change list is removed.
+// Whoever opens a survey first settles a change that was cut off: with a change list it is
+// finished (every apply step can run again), without one its work files are removed.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/files/files.h"
+
+namespace core {
+
+// The files of a change beside the survey definition.
+struct SurveyChangeFiles {
+    explicit SurveyChangeFiles(const std::string& sdbPath);
+    std::string survey;            // ".sdb"
+    std::string responses;         // ".rdb"
+    std::string surveyWork;        // ".tmp": the new survey definition
+    std::string responsesWork;     // ".rmp": the responses in the new layout
+    std::string changeList;        // ".jnl": exists from the commit point until the change is done
+    std::string changeListWork;    // ".jnw": the change list while it is written
+};
+
+// A question picture's staged name: the picture's own name with ".new" appended.
+std::string stagedPicturePath(const std::string& sdbPath, int32_t question);
+
+// What becomes of the picture named after question `question`: the staged copy takes the name,
+// or the picture is removed (its question now has none).
+struct PictureMove {
+    int32_t question = 0;
+    bool staged = false;
+    bool operator==(const PictureMove&) const = default;
+};
+
+// The picture moves of a new question order (entry i = the old number of new question i, 0 for a
+// new question; entry 0 unused) over `oldCount` questions: new question i shows the picture of
+// its old question. Names beyond the old count that a new question takes are left alone.
+// Copies every picture that changes number to its staged name and syncs it. Throws BasicError.
+std::vector<PictureMove> stagePictureMoves(const std::string& sdbPath, const std::vector<int16_t>& order,
+                                           int32_t oldCount);
+
+// Before a change is prepared (the caller holds the survey definition exclusively): removes the
+// work files of an earlier attempt. Answers what stands in the way (a change list of an earlier,
+// unfinished change), empty when the change may go ahead.
+std::string beginSurveyChange(const std::string& sdbPath);
+
+// Removes the work files of a change that is given up before its commit point (staged pictures,
+// the change list's work file, ".rmp", ".tmp", in that order). Never throws.
+void discardSurveyChange(const std::string& sdbPath);
+
+enum class ChangeOutcome {
+    Committed,     // the survey is the new one
+    Pending,       // committed, but an apply step failed: the next open of the survey finishes it
+    NotCommitted,  // nothing changed; the work files are removed
+};
+struct ChangeResult {
+    ChangeOutcome outcome = ChangeOutcome::NotCommitted;
+    std::string problem;           // what failed (Pending, NotCommitted)
+};
+
+// Commits a prepared change (".tmp" complete, ".rmp" when the responses change): stages the
+// pictures of `order` (empty: no pictures move), writes the change list and applies it.
+// `releaseSurvey` closes the caller's own handle of the survey definition just before it is
+// replaced (the caller holds it exclusively until then, which keeps every other program out).
+ChangeResult commitSurveyChange(const std::string& sdbPath, const std::vector<int16_t>& order, int32_t oldCount,
+                                const std::function<void()>& releaseSurvey);
+
+// True while the survey has a committed change that is not yet applied.
+bool surveyChangePending(const std::string& sdbPath);
+
+enum class SettleOutcome { Nothing, RolledBack, Finished, Busy, Failed };
+struct SettleResult {
+    SettleOutcome outcome = SettleOutcome::Nothing;
+    std::string problem;
+    int errorNumber = 0;           // Failed: the file error met
+};
+// Finishes or rolls back a change that was cut off, when nobody holds the survey (Busy: another
+// program holds the survey definition, which may be its change under way; nothing is touched).
+SettleResult settleInterruptedChange(const std::string& sdbPath);
+
+// Opens the survey definition shared for reading a survey, settling an interrupted change first.
+// While a change of another program is still under way the open fails with 75, so that the
+// caller's retry waits for it; a change that cannot be finished fails with its file error.
+void openSurveyDefinition(files::RecordFile& sdb, const std::string& sdbPath);
+
+// Empty when a response file of `size` bytes holds whole records of a survey of `questionCount`
+// questions; else the message that refuses it.
+std::string responseFileMismatch(const std::string& rdbPath, long long size, int questionCount);
+
+}  // namespace core

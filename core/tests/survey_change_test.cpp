@@ -1,0 +1,198 @@
+#include "core/survey_change.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/survey_definition.h"
+#include "core/tests/test_support.h"
+
+using namespace core;
+using core_test::TempDir;
+using survey_testing::readFileBytes;
+using survey_testing::writeFileBytes;
+
+namespace {
+
+// A survey of three questions whose definition and responses are marked "old", with pictures
+// of questions 1 and 3, and a prepared change to the "new" files.
+struct Change {
+    TempDir dir;
+    std::string sdb = dir.path() + "/Poll.sdb";
+    SurveyChangeFiles f{sdb};
+
+    Change() {
+        writeFileBytes(sdb, std::string(2048, 'o'));
+        writeFileBytes(f.responses, "old responses");
+        writeFileBytes(questionPicturePath(sdb, 1), "picture 1");
+        writeFileBytes(questionPicturePath(sdb, 3), "picture 3");
+    }
+    void prepare(bool responses = true) {
+        writeFileBytes(f.surveyWork, std::string(2048, 'n'));
+        if (responses) writeFileBytes(f.responsesWork, "new responses");
+    }
+    bool isOld() const { return readFileBytes(sdb) == std::string(2048, 'o') && readFileBytes(f.responses) == "old responses"; }
+    bool isNew() const { return readFileBytes(sdb) == std::string(2048, 'n') && readFileBytes(f.responses) == "new responses"; }
+    std::string picture(int q) const {
+        const std::string p = questionPicturePath(sdb, q);
+        return std::filesystem::exists(p) ? readFileBytes(p) : "none";
+    }
+    std::string leftovers() const {
+        std::string found;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = e.path().filename().string();
+            for (const char* ext : {".tmp", ".rmp", ".jnl", ".jnw", ".new"})
+                if (name.ends_with(ext)) found += name + " ";
+        }
+        return found;
+    }
+};
+
+TEST(SurveyChangeTest, CommitReplacesResponsesAndPicturesAndTheDefinitionLast) {
+    Change c;
+    c.prepare();
+    // New order: 3, 1 (question 2 deleted): 1 shows the old 3's picture, 2 the old 1's.
+    bool released = false;
+    const ChangeResult r = commitSurveyChange(c.sdb, {0, 3, 1}, 3, [&] {
+        released = true;
+        // The definition is still the old one when the caller lets go of it; the rest is done.
+        EXPECT_EQ(readFileBytes(c.sdb), std::string(2048, 'o'));
+        EXPECT_EQ(readFileBytes(c.f.responses), "new responses");
+        EXPECT_EQ(c.picture(1), "picture 3");
+    });
+    EXPECT_EQ(r.outcome, ChangeOutcome::Committed) << r.problem;
+    EXPECT_TRUE(released);
+    EXPECT_TRUE(c.isNew());
+    EXPECT_EQ(c.picture(1), "picture 3");
+    EXPECT_EQ(c.picture(2), "picture 1");
+    EXPECT_EQ(c.picture(3), "none");
+    EXPECT_EQ(c.leftovers(), "");
+}
+
+TEST(SurveyChangeTest, PictureMovesFollowTheOrder) {
+    struct Case {
+        const char* name;
+        std::vector<int16_t> order;
+        int32_t oldCount;
+        std::vector<PictureMove> moves;
+    };
+    // Pictures exist for questions 1 and 3 (and a stray one for question 5 beyond the survey).
+    const std::vector<Case> cases = {
+        {"unchanged", {0, 1, 2, 3}, 3, {}},
+        {"insert at 1", {0, 0, 1, 2, 3}, 3, {{1, false}, {2, true}, {3, false}, {4, true}}},
+        {"add after 3 leaves the stray picture of 4 alone", {0, 1, 2, 3, 0}, 3, {}},
+        {"delete 1", {0, 2, 3}, 3, {{1, false}, {2, true}, {3, false}}},
+        {"reorder with a question listed twice", {0, 3, 3, 1}, 3, {{1, true}, {2, true}, {3, true}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Change c;
+        writeFileBytes(questionPicturePath(c.sdb, 4), "stray");
+        EXPECT_EQ(stagePictureMoves(c.sdb, k.order, k.oldCount), k.moves);
+        discardSurveyChange(c.sdb);
+        EXPECT_EQ(c.leftovers(), "");
+        EXPECT_EQ(c.picture(4), "stray");
+    }
+}
+
+TEST(SurveyChangeTest, OpeningRollsBackAnUncommittedChangeAndFinishesACommittedOne) {
+    {
+        Change c;
+        c.prepare();
+        writeFileBytes(stagedPicturePath(c.sdb, 2), "staged");
+        writeFileBytes(c.f.changeListWork, "SURVEY CHANGE\npic");   // cut off while written
+        files::RecordFile sdb;
+        openSurveyDefinition(sdb, c.sdb);
+        sdb.close();
+        EXPECT_TRUE(c.isOld());
+        EXPECT_EQ(c.leftovers(), "");
+        EXPECT_EQ(c.picture(2), "none");
+    }
+    {
+        // Committed, and cut off after the responses and the first picture were in place.
+        Change c;
+        c.prepare();
+        writeFileBytes(stagedPicturePath(c.sdb, 2), "picture 1");
+        writeFileBytes(c.f.changeList, "SURVEY CHANGE\npicture 1 staged\npicture 2 staged\npicture 3 removed\nEND\n");
+        std::filesystem::rename(c.f.responsesWork, c.f.responses);
+        writeFileBytes(questionPicturePath(c.sdb, 1), "picture 3");
+        const SettleResult r = settleInterruptedChange(c.sdb);
+        EXPECT_EQ(r.outcome, SettleOutcome::Finished) << r.problem;
+        EXPECT_TRUE(c.isNew());
+        EXPECT_EQ(c.picture(1), "picture 3");
+        EXPECT_EQ(c.picture(2), "picture 1");
+        EXPECT_EQ(c.picture(3), "none");
+        EXPECT_EQ(c.leftovers(), "");
+        EXPECT_EQ(settleInterruptedChange(c.sdb).outcome, SettleOutcome::Nothing);
+    }
+}
+
+TEST(SurveyChangeTest, AChangeUnderWayInAnotherProgramIsLeftAloneAndTheOpenWaits) {
+    Change c;
+    c.prepare();
+    files::RecordFile holder;   // the program whose change it is holds the survey alone
+    holder.open(c.sdb, SurveyRecordLength, files::Share::Exclusive);
+    EXPECT_EQ(settleInterruptedChange(c.sdb).outcome, SettleOutcome::Busy);
+    files::RecordFile sdb;
+    try {
+        openSurveyDefinition(sdb, c.sdb);
+        ADD_FAILURE() << "opened during another program's change";
+    } catch (const basic::BasicError& e) {
+        EXPECT_EQ(e.number(), basic::err::PathFileAccess);
+    }
+    EXPECT_TRUE(std::filesystem::exists(c.f.surveyWork));
+    EXPECT_TRUE(std::filesystem::exists(c.f.responsesWork));
+    // Committed and released but not yet replaced: an open finishes it before it reads.
+    writeFileBytes(c.f.changeList, "SURVEY CHANGE\nEND\n");
+    holder.close();
+    openSurveyDefinition(sdb, c.sdb);
+    EXPECT_EQ(sdb.get(1, 1), "n");
+    sdb.close();
+    EXPECT_TRUE(c.isNew());
+}
+
+TEST(SurveyChangeTest, BeginRefusesWhileACommittedChangeIsUnfinished) {
+    Change c;
+    c.prepare();
+    EXPECT_EQ(beginSurveyChange(c.sdb), "");
+    EXPECT_EQ(c.leftovers(), "");
+    writeFileBytes(c.f.changeList, "SURVEY CHANGE\nEND\n");
+    EXPECT_NE(beginSurveyChange(c.sdb), "");
+}
+
+TEST(SurveyChangeTest, AFailedCommitPointLeavesTheOldSurveyAndNoWorkFiles) {
+    Change c;
+    c.prepare();
+    // The commit point is the rename of the change list: fail everything up to it in turn.
+    for (int k = 1; k <= 12; ++k) {
+        SCOPED_TRACE(k);
+        c.prepare();
+        files::injectFailure(k, basic::err::DiskFull, 1);
+        const ChangeResult r = commitSurveyChange(c.sdb, {0, 2, 1, 3}, 3, {});
+        files::clearInjectedFailures();
+        if (r.outcome == ChangeOutcome::NotCommitted) {
+            EXPECT_TRUE(c.isOld());
+            EXPECT_EQ(c.leftovers(), "");
+            continue;
+        }
+        // Past the commit point a failing step leaves the change to the next open.
+        if (r.outcome == ChangeOutcome::Pending) settleInterruptedChange(c.sdb);
+        EXPECT_TRUE(c.isNew());
+        EXPECT_EQ(c.leftovers(), "");
+        break;
+    }
+}
+
+TEST(SurveyChangeTest, ResponseFileMustHoldWholeRecords) {
+    struct Case {
+        long long size;
+        int questions;
+        bool fits;
+    };
+    const Case cases[] = {{0, 3, true}, {50, 3, true}, {100, 3, true}, {99, 3, false},
+                          {26, 0, true}, {27, 0, false}, {58, 4, true}, {50, 4, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(responseFileMismatch("P.rdb", c.size, c.questions).empty(), c.fits) << c.size << "/" << c.questions;
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// Writes the seed corpus of every fuzz target into <folder>/<target>/: sound inputs of each
+// reader (a survey of every question type with respondents, import lines with each line end,
+// postings, Java survey data, small pictures), from which the fuzzers start.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "core/dialogs/status.h"
+#include "core/question_reader.h"
+#include "core/survey_session.h"
+#include "fuzz_support.h"
+#include "quillmark/publishing/java_survey_writer.h"
+#include "tabulon/respondent-data/tab_import.h"
+#include "testing/survey_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void seed(const fs::path& folder, const std::string& target, const std::string& name, const std::string& bytes) {
+    fs::create_directories(folder / target);
+    std::ofstream(folder / target / name, std::ios::binary) << bytes;
+}
+
+std::string le32(uint32_t v) {
+    std::string s;
+    for (int k = 0; k < 4; ++k) s += static_cast<char>((v >> (8 * k)) & 0xFF);
+    return s;
+}
+
+std::string bmp(int width, int height) {
+    const int row = ((width * 3 + 3) / 4) * 4;
+    const uint32_t pixels = static_cast<uint32_t>(row * height);
+    std::string b = "BM" + le32(54 + pixels) + le32(0) + le32(54) + le32(40) + le32(static_cast<uint32_t>(width)) +
+                    le32(static_cast<uint32_t>(height));
+    b += std::string("\x01\x00\x18\x00", 4) + le32(0) + le32(pixels) + le32(2835) + le32(2835) + le32(0) + le32(0);
+    for (uint32_t i = 0; i < pixels; ++i) b += static_cast<char>(i * 37);
+    return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: fuzz_seeds <corpus folder>\n";
+        return 2;
+    }
+    const fs::path out = argv[1];
+    const std::string work = fuzzing::scratchFolder();
+
+    survey_testing::SurveyBuilder b = survey_testing::SurveyBuilder::allTypes();
+    b.addRespondent(survey_testing::SurveyBuilder::allTypesRespondent(1));
+    b.addRespondent(survey_testing::SurveyBuilder::allTypesRespondent(2));
+    const std::string sdbPath = b.write(work, "Seed");
+    const std::string sdb = survey_testing::readFileBytes(sdbPath);
+    const std::string rdb = survey_testing::readFileBytes(core::siblingPath(sdbPath, ".rdb"));
+    const std::string tdb = survey_testing::readFileBytes(core::siblingPath(sdbPath, ".tdb"));
+
+    // Opening a survey: lengths, then the three files.
+    seed(out, "fuzz_survey_open", "all_types", le32(static_cast<uint32_t>(sdb.size())) +
+                                                   le32(static_cast<uint32_t>(rdb.size())) + sdb + rdb + tdb);
+    seed(out, "fuzz_survey_open", "no_respondents", le32(static_cast<uint32_t>(sdb.size())) + le32(0) + sdb + tdb);
+
+    // The TAB import: a title row and two records with a value in every field, in each line end.
+    {
+        fuzzing::QuietHost host;
+        core::SurveySession survey(host, core::Program::Tabulon);
+        core::openSurveyFiles(survey.files, sdbPath);
+        core::loadQuestion(survey, 0, true);
+        survey.prepareForQuestions();
+        core::loadQuestionTables(survey);
+        std::string record;
+        int k = 0;
+        for (const tabulon::ImportColumn& c : tabulon::importColumns(survey)) {
+            record += k++ == 0 ? "" : "\t";
+            record += c.kind == tabulon::ColumnOtherText || c.kind == tabulon::ColumnDualOtherText || c.kind == 7
+                          ? std::string("text")
+                          : std::to_string(c.maximum > 0 ? 1 : 0);
+        }
+        if (tabulon::expectedFieldCount(survey) > k) record += "\tA comment";
+        survey.files.close();
+        const std::string title = "Title row";
+        seed(out, "fuzz_tab_import", "crlf", title + "\r\n" + record + "\r\n" + record + "\r\n");
+        seed(out, "fuzz_tab_import", "lf", title + "\n" + record + "\n" + record);
+        seed(out, "fuzz_tab_import", "cr", title + "\r" + record + "\r");
+    }
+
+    // Postings: one line of every key family, one with a sender address, escapes and an access code.
+    seed(out, "fuzz_posting_reader", "all_keys",
+         "QS2=1&QSP2=2&QSO2=Other+text&QM3=1&QM3=2&QM3_0=1&QMP3=3&QMO3=more&QS4=3&QS5=2&QR6-1=1&QR6-2=2&"
+         "QQ7-1=12&QQ7-2=7&QT8=Hello%20there%0D%0Aagain&QD9-1=1&QD9-2=2&QDP9-1=3&QDO9-1=x&QDO9-2=y&"
+         "Comments=Fine&SAC=Key&IPA=10.0.0.1&IPS=10.0.0.2\r\nQS2=2&IPS=10.0.0.3\r\n");
+    seed(out, "fuzz_posting_reader", "lf_lines", "QS2=1\nQT8=%FF%00%41\n\nQS4=99999999999\n");
+
+    // Java survey data: the survey's records in their Java form.
+    {
+        std::string jdb = quillmark::javaHeaderRecord(std::string_view(sdb).substr(0, 2048));
+        for (std::size_t at = 2048; at + 2048 <= sdb.size(); at += 2048)
+            jdb += quillmark::javaQuestionRecord(std::string_view(sdb).substr(at, 2048));
+        seed(out, "fuzz_java_survey_data", "all_types", jdb);
+    }
+
+    seed(out, "fuzz_bmp_picture", "2x2", bmp(2, 2));
+    seed(out, "fuzz_bmp_picture", "3x1", bmp(3, 1));
+    fs::remove_all(work);
+    return 0;
+}

@@ -1,0 +1,54 @@
+// The web posting reader: the file read into lines (through the file layer, which is how the
+// reader takes it), and every line's keys decoded into the answers of a survey of every question
+// type, in memory.
+#include <cstdint>
+
+#include "core/dialogs/status.h"
+#include "core/question_reader.h"
+#include "core/survey_session.h"
+#include "fuzz_support.h"
+#include "tabulon/respondent-data/posting_file.h"
+#include "tabulon/respondent-data/posting_import.h"
+#include "tabulon/respondent-data/respondent_data_state.h"
+#include "testing/survey_builder.h"
+
+namespace {
+
+// The survey the postings answer, opened once.
+struct OpenSurvey {
+    fuzzing::QuietHost host;
+    core::SurveySession survey{host, core::Program::Tabulon};
+    core::ProgressLink progress;
+    core::DialogOwner owner;
+    forms::FormRef<core::Status> status{host, progress, owner};
+    tabulon::RespondentDataState state{survey, progress, status};
+
+    OpenSurvey() {
+        survey_testing::SurveyBuilder b = survey_testing::SurveyBuilder::allTypes();
+        const std::string path = b.write(fuzzing::scratchFolder(), "Postings");
+        core::openSurveyFiles(survey.files, path);
+        core::loadQuestion(survey, 0, true);
+        survey.prepareForQuestions();
+        core::loadQuestionTables(survey);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static OpenSurvey open;
+    const std::string path = fuzzing::scratchFolder() + "/Input.pos";
+    fuzzing::writeBytes(path, data, size);
+    std::vector<std::string> lines;
+    try {
+        lines = tabulon::readPostingLines(path);
+    } catch (const basic::BasicError&) {
+        return 0;
+    }
+    for (const std::string& line : lines) {
+        tabulon::postingAnswers(open.state, line);
+        tabulon::senderAddress(line);
+        if (auto v = tabulon::findLastPostingKey(line, "SAC=")) tabulon::urlDecode(v->raw);
+    }
+    return 0;
+}

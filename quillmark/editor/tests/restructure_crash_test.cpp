@@ -1,0 +1,232 @@
+// Every restructure of a survey with stored responses, stopped at each of its file operations in
+// turn: by a kill (a forked child that ends at the N-th operation) and by a file error from the
+// N-th operation on. Whatever the point, opening the survey afterwards finds the old survey or
+// the new one, with its responses and question pictures, never a mix, and no work file is left.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "core/survey_change.h"
+#include "core/survey_session.h"
+#include "editor_test_support.h"
+#include "quillmark/editor/question_commit.h"
+#include "quillmark/store/question_merge.h"
+#include "quillmark/store/question_selection.h"
+
+namespace {
+
+using survey_testing::readFileBytes;
+
+constexpr int StoppedExit = 86;
+constexpr int PictureCount = 5;
+
+// What a user of the survey sees of it: the definition, the responses and the pictures.
+struct SurveyState {
+    std::string sdb, rdb;
+    std::map<int, std::string> pictures;
+    bool operator==(const SurveyState&) const = default;
+};
+
+SurveyState stateOf(const std::string& sdbPath) {
+    SurveyState s;
+    s.sdb = readFileBytes(sdbPath);
+    s.rdb = readFileBytes(core::siblingPath(sdbPath, ".rdb"));
+    for (int q = 1; q <= PictureCount; ++q) {
+        const std::string picture = core::questionPicturePath(sdbPath, q);
+        if (std::filesystem::exists(picture)) s.pictures[q] = readFileBytes(picture);
+    }
+    return s;
+}
+
+// Work files of a change beside the survey.
+std::string leftovers(const std::string& folder) {
+    std::string found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        for (const char* suffix : {".tmp", ".rmp", ".jnl", ".jnw", ".new", ".rbk"})
+            if (name.size() > 4 && name.substr(name.size() - 4) == suffix) found += name + " ";
+    }
+    return found;
+}
+
+// Opening the survey as every program does: an interrupted change is settled first.
+void openAndClose(const std::string& sdbPath) {
+    core::SurveyFiles f;
+    core::openSurveyFiles(f, sdbPath);
+    f.close();
+}
+
+// Answers every box as a user who goes ahead: Yes, OK, Cancel on a retry.
+void goAhead(forms::TestHost& host) {
+    host.setVerifyOnDestruction(false);
+    host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        if (box.buttons == forms::MsgButtons::YesNo)
+            return forms::MsgResult::Yes;
+        if (box.buttons == forms::MsgButtons::RetryCancel) return forms::MsgResult::Cancel;
+        if (box.buttons == forms::MsgButtons::OKCancel) return forms::MsgResult::OK;
+        return forms::MsgResult::OK;
+    });
+}
+
+// One restructure: `prepare` brings the designer to the point of confirming, `confirm` does it.
+struct Restructure {
+    std::string name;
+    std::function<void(quillmark::QuestionEditor&)> prepare;
+    std::function<void(quillmark::QuestionEditor&)> confirm;
+};
+
+void editorAction(quillmark::QuestionEditor& e, int16_t action, int question) {
+    auto& f = e.formQuestionEditor.get();
+    f.scrollBarQuestion.scrollTo(question);
+    forms::CommandButton& button = action == quillmark::actionAdd        ? f.buttonAddQuestion
+                                   : action == quillmark::actionInsert   ? f.buttonInsertQuestion
+                                   : action == quillmark::actionDuplicate ? f.buttonDuplicateQuestion
+                                                                          : f.buttonDeleteQuestion;
+    button.click();
+    if (action != quillmark::actionDelete) f.textBoxKeyword.replaceText("New");
+    if (action == quillmark::actionAdd || action == quillmark::actionInsert) f.textBoxAnswers.replaceText("Yes\r\nNo");
+}
+
+std::vector<Restructure> restructures(const std::string& sourcePath) {
+    auto confirmEditor = [](quillmark::QuestionEditor& e) { e.formQuestionEditor->buttonActionOK.click(); };
+    std::vector<Restructure> all = {
+        {"reorder",
+         [](quillmark::QuestionEditor& e) {
+             quillmark::menuReOrderQuestions_Click(e.designer);
+             e.designer.keywordSelections = {"3 - Q3", "1 - Q1", "2 - Q2"};
+         },
+         [](quillmark::QuestionEditor& e) { quillmark::buttonDoListboxYes_Click(e.designer); }},
+        {"merge",
+         [sourcePath](quillmark::QuestionEditor& e) {
+             quillmark::reopenSurveyFile(e.designer, files::Share::Exclusive);
+             e.designer.mergeSourcePath = sourcePath;
+         },
+         [](quillmark::QuestionEditor& e) { quillmark::mergeSurveyFile(e.designer); }},
+    };
+    const std::pair<const char*, int16_t> actions[] = {{"add", quillmark::actionAdd},
+                                                       {"insert", quillmark::actionInsert},
+                                                       {"duplicate", quillmark::actionDuplicate},
+                                                       {"delete", quillmark::actionDelete}};
+    for (const auto& [name, action] : actions)
+        all.push_back({name, [action](quillmark::QuestionEditor& e) { editorAction(e, action, 2); }, confirmEditor});
+    return all;
+}
+
+struct RestructureCrashTest : editor_test::EditorFixture {
+    std::string source;
+
+    // The survey of three questions with two respondents and pictures of questions 1, 2 and 3,
+    // and the one-question survey merged into it; every other file of the folder is removed.
+    void freshSurvey() {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry.path());
+        path = threeQuestions(2);
+        for (int q = 1; q <= 3; ++q)
+            survey_testing::writeFileBytes(core::questionPicturePath(path, q), "picture of question " + std::to_string(q));
+        survey_testing::SurveyBuilder s;
+        s.addQuestion(survey_testing::FixtureQuestion::singleChoice("S1", "Source", {{"A", 0}, {"B", 0}}));
+        source = s.write(dir.path(), "Source");
+    }
+
+    // Runs `r` in a child process that ends before its k-th file operation (k = 0: never).
+    // Answers the child's exit code.
+    int runInChild(const Restructure& r, int k) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int code = 0;
+            try {
+                forms::TestHost h;
+                goAhead(h);
+                quillmark::Designer d{h};
+                quillmark::QuestionEditor e{d};
+                quillmark::installEditorHooks(e);
+                e.formQuestionEditor->show();
+                d.sdbPath = path;
+                quillmark::openSurveyForEditing(d);
+                e.formQuestionEditor->enableSurveyControls();
+                r.prepare(e);
+                if (k > 0) files::stopBeforeOperation(k, StoppedExit);
+                r.confirm(e);
+            } catch (...) {
+                code = 3;
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(RestructureCrashTest, AKillAtAnyFileOperationLeavesTheOldOrTheNewSurvey) {
+    for (const Restructure& r : restructures(dir.file("Source.sdb"))) {
+        SCOPED_TRACE(r.name);
+        freshSurvey();
+        const SurveyState before = stateOf(path);
+        ASSERT_EQ(runInChild(r, 0), 0);
+        const SurveyState after = stateOf(path);
+        ASSERT_NE(after.sdb, before.sdb);
+        ASSERT_EQ(leftovers(dir.path()), "");
+
+        int kills = 0, old = 0;
+        for (int k = 1; k < 5000; ++k) {
+            freshSurvey();
+            const int code = runInChild(r, k);
+            if (code == 0) break;
+            ASSERT_EQ(code, StoppedExit) << "operation " << k;
+            ++kills;
+            ASSERT_NO_THROW(openAndClose(path)) << "operation " << k;
+            const SurveyState now = stateOf(path);
+            EXPECT_TRUE(now == before || now == after) << "kill before operation " << k;
+            EXPECT_EQ(leftovers(dir.path()), "") << "kill before operation " << k;
+            if (now == before) ++old;
+        }
+        // The kills met both sides of the commit point.
+        EXPECT_GT(old, 0);
+        EXPECT_GT(kills, old);
+    }
+}
+
+TEST_F(RestructureCrashTest, AFileErrorAtAnyStepLeavesTheOldOrTheNewSurvey) {
+    for (const Restructure& r : restructures(dir.file("Source.sdb"))) {
+        SCOPED_TRACE(r.name);
+        freshSurvey();
+        const SurveyState before = stateOf(path);
+        ASSERT_EQ(runInChild(r, 0), 0);
+        const SurveyState after = stateOf(path);
+        for (int errorNumber : {61, 70}) {
+            for (int k = 1; k < 5000; ++k) {
+                freshSurvey();
+                long operations = 0;
+                {
+                    forms::TestHost h;
+                    goAhead(h);
+                    quillmark::Designer d{h};
+                    quillmark::QuestionEditor e{d};
+                    quillmark::installEditorHooks(e);
+                    e.formQuestionEditor->show();
+                    d.sdbPath = path;
+                    quillmark::openSurveyForEditing(d);
+                    e.formQuestionEditor->enableSurveyControls();
+                    r.prepare(e);
+                    const long start = files::operationCount();
+                    // The error stays: every retry meets it too.
+                    files::injectFailure(k, errorNumber, 100000);
+                    r.confirm(e);
+                    operations = files::operationCount() - start;
+                    files::clearInjectedFailures();
+                    quillmark::menuCloseSurvey_Click(d);
+                }
+                ASSERT_NO_THROW(openAndClose(path)) << "error from operation " << k;
+                const SurveyState now = stateOf(path);
+                EXPECT_TRUE(now == before || now == after) << "error " << errorNumber << " from operation " << k;
+                EXPECT_EQ(leftovers(dir.path()), "") << "error " << errorNumber << " from operation " << k;
+                if (operations < k) break;
+            }
+        }
+    }
+}
+
+}  // namespace
