@@ -8,6 +8,11 @@
 #include "tabulon/form_post.h"
 #include "tabulon/print_respondents.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
+#include "tabulon/respondent-data/answers.h"
+#include "tabulon/respondent-data/merge_data.h"
+#include "tabulon/respondent-data/questions.h"
+#include "tabulon/merge_commands.h"
+#include "tabulon/review_commands.h"
 
 namespace tabulon {
 
@@ -26,6 +31,7 @@ Session::Session(forms::Host& h)
       ExportData([this] { return std::make_unique<tabulon::ExportData>(host, *this); }),
       formPost([this] { return std::make_unique<tabulon::formPost>(host, *this); }),
       formJDB2SDB([this] { return std::make_unique<tabulon::formJDB2SDB>(host, javaConversion, owner); }),
+      MergeData([this] { return std::make_unique<tabulon::MergeData>(host, *this, owner); }),
       analysis(*this, progress, Status),
       data(*this, progress, Status) {
     owner.program = core::Program::Tabulon;
@@ -44,12 +50,17 @@ Session::Session(forms::Host& h)
     };
     data.windows.endAnalysis = [this] { analysis.analysisKind = 0; };
     connectDataCommands(*this);
+    connectMergeCommands(*this);
+    connectReviewCommands(*this);
     printLabels.assign(core::PrintLabelCount, std::string());
     sizeWorkTables(1);
 }
 
 Session::~Session() {
     // The windows go first: their handlers may still refer to the state.
+    review.Questions.destroy();
+    review.Answers.destroy();
+    MergeData.destroy();
     formJDB2SDB.destroy();
     formPost.destroy();
     ExportData.destroy();
@@ -114,6 +125,10 @@ void Session::takeOpenFileChoice() {
     data.fileChosen = openFile.fileChosen;
     data.chosenFolder = openFile.chosenFolder;
     data.chosenFileName = openFile.chosenFileName;
+}
+
+MergeContext Session::mergeContext() {
+    return MergeContext{*this, *this, data, MergeData, programFolder, reopenRequested};
 }
 
 void start(Session& session) {

@@ -22,7 +22,9 @@
 #include "platform/forms/forms.h"
 #include "tabulon/analysis/analysis_state.h"
 #include "tabulon/respondent-data/jdb_conversion.h"
+#include "tabulon/respondent-data/merge_surveys.h"
 #include "tabulon/respondent-data/respondent_data_state.h"
+#include "tabulon/respondent-data/review_state.h"
 
 namespace vantrel { class formPrintAnswers; }
 
@@ -32,6 +34,7 @@ class formMain;
 class ExportData;
 class formPost;
 class formJDB2SDB;
+class MergeData;
 
 // Commands of the main window whose windows belong to the analysis and respondent-data parts of
 // the program. The main window checks each command's guard first and then calls the hook, when
@@ -54,7 +57,9 @@ struct CommandHooks {
     std::function<void()> uploadToWeb;
 };
 
-struct Session : core::SurveySession {
+// The merge source and merge settings (sourceFile, sourceRdbFile, mergeConfirmed, lastDiskStamp,
+// ...) come from MergeSourceState.
+struct Session : core::SurveySession, MergeSourceState {
     explicit Session(forms::Host& host);
     ~Session();
     Session(const Session&) = delete;
@@ -82,10 +87,8 @@ struct Session : core::SurveySession {
     int16_t programPictureShown = 0;
     int16_t surveyPictureShown = 0;
 
-    // ---- work tables of the merge commands (entries 0..N) ----
     // The analysis work tables (categoryCounts, selectedQuestions, keywords, ...) live in
-    // `analysis`, the export and import settings in `data`.
-    std::vector<int16_t> sourceQuestionTypes, sourceAnswerCounts;
+    // `analysis`, the export and import settings in `data`, the merge's in MergeSourceState.
 
     // ---- start-up defaults ----
     int16_t webLoggedOn = 0;
@@ -106,18 +109,9 @@ struct Session : core::SurveySession {
     int16_t pickedQuestionCount = 0;
     int16_t verbatimOpenEnded = 0, verbatimComments = 0;
     int16_t printCurrentOnly = 0;
-    int16_t mergeFromMailDisk = 0, mergeConfirmed = 0;
-    std::string lastDiskStamp = std::string(20, ' ');
     int16_t downloadKind = 0, downloadDone = 0, webOperation = 0;
     int16_t editArmed = 0;
     int16_t postOptionsAccepted = 0;    // -1 when the repeated-sender dialog was left with OK
-
-    // ---- a merge source (an import source and the posting work file are in `data`) ----
-    files::RecordFile sourceFile;       // the merge source's survey definition
-    files::ByteFile sourceRdbFile;
-    int16_t sourceRdbOpen = 0;
-    files::ByteFile sourceTdbFile;
-    int16_t sourceTdbOpen = 0;
 
     CommandHooks commands;
 
@@ -135,6 +129,7 @@ struct Session : core::SurveySession {
     forms::FormRef<tabulon::ExportData> ExportData;          // export options
     forms::FormRef<tabulon::formPost> formPost;              // repeated senders of a posting file
     forms::FormRef<tabulon::formJDB2SDB> formJDB2SDB;        // target name of a JDB conversion
+    forms::FormRef<tabulon::MergeData> MergeData;            // merge confirmation
 
     // ---- the analysis and respondent-data parts of the program ----
     // The tabulation's settings and work tables: analysisKind, selectedQuestions, keywords, the
@@ -147,6 +142,8 @@ struct Session : core::SurveySession {
     RespondentDataState data;
     // Conversion of a Java survey data file: jdbPath, targetPath and convertAccepted.
     JavaConversionState javaConversion{*this, progress, Status};
+    // Review of single respondents: the windows Answers and Questions, reviewMode, the edit flags.
+    ReviewState review{*this, owner, progress, editArmed};
 
     // Sets the start-up defaults and builds tdbBanner.
     void setStartupDefaults();
@@ -158,6 +155,8 @@ struct Session : core::SurveySession {
     void closeAllFiles();
     // Hands the file-open dialog's choice (fileChosen, folder, name) to the import procedures.
     void takeOpenFileChoice();
+    // What the merge of another survey or a mail diskette works on.
+    MergeContext mergeContext();
 };
 
 // The text-store header text of the analysis program: three lines ending in CR LF, 160 bytes.
