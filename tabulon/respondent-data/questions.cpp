@@ -58,6 +58,7 @@ Questions::Questions(forms::Host& host, ReviewState& review)
       textBox2ScalesLeft(frameAnswers, "textBox2ScalesLeft"),
       textBox2ScalesRight(frameAnswers, "textBox2ScalesRight"),
       textBoxFieldQTY(frameAnswers, "textBoxFieldQTY", 1, AnswerButtons),
+      labelAnswerInfo(*this, "labelAnswerInfo"),
       frameSumTotal(*this, "frameSumTotal"),
       labelMustEqual(frameSumTotal, "labelMustEqual"),
       labelMustEqualValue(frameSumTotal, "labelMustEqualValue"),
@@ -65,7 +66,6 @@ Questions::Questions(forms::Host& host, ReviewState& review)
       labelTotalValue(frameSumTotal, "labelTotalValue"),
       labelBalance(frameSumTotal, "labelBalance"),
       labelBalanceValue(frameSumTotal, "labelBalanceValue"),
-      labelAnswerInfo(*this, "labelAnswerInfo"),
       review_(review) {
     setCaption("Survey Question Review");
     setBorderStyle(forms::BorderStyle::FixedDialog);
@@ -94,7 +94,7 @@ Questions::Questions(forms::Host& host, ReviewState& review)
     scrollBarRespondent.move(5655, 375, 3840, 240);
 
     frameQuestion.setCaption("");
-    frameQuestion.move(0, -45, 9540, 5285);
+    frameQuestion.move(0, 0, 9540, 5240);
     const forms::Alignment alignments[3] = {forms::Alignment::Left, forms::Alignment::Right, forms::Alignment::Center};
     for (int i = 0; i <= 2; ++i) {
         forms::TextBox& box = textBoxQuestion(i);
@@ -216,7 +216,7 @@ Questions::Questions(forms::Host& host, ReviewState& review)
     }
 
     labelAnswerInfo.setAlignment(forms::Alignment::Center);
-    labelAnswerInfo.setFont(sansSerif(8.25, true));
+    labelAnswerInfo.setFont(sansSerif(8.25, false));
     labelAnswerInfo.move(0, 5280, 9540, 225);
 
     // ---- events ----

@@ -49,6 +49,8 @@ public:
     forms::TextBox textBox2ScalesLeft;
     forms::TextBox textBox2ScalesRight;
     forms::ControlArray<forms::TextBox> textBoxFieldQTY;
+    // The hint lies under the totals bar, which covers it while it shows.
+    forms::Label labelAnswerInfo;
     forms::Frame frameSumTotal;
     forms::Label labelMustEqual;
     forms::Label labelMustEqualValue;
@@ -56,7 +58,6 @@ public:
     forms::Label labelTotalValue;
     forms::Label labelBalance;
     forms::Label labelBalanceValue;
-    forms::Label labelAnswerInfo;
 
     // ---- the question display ----
     // Shows question currentQuestion and, in review mode, the loaded respondent's answer to it.

@@ -71,7 +71,7 @@ public:
             for (auto it = expected_.begin(); it != expected_.end(); ++it) {
                 if (text.find(it->first) == std::string::npos) continue;
                 for (QAbstractButton* b : box->buttons())
-                    if (box->standardButton(b) == it->second) {
+                    if (b->text().remove(QLatin1Char('&')).toStdString() == it->second) {
                         expected_.erase(it);
                         b->click();
                         return;
@@ -82,14 +82,15 @@ public:
         });
         timer_.start(20);
     }
-    void expect(const std::string& textPart, QMessageBox::StandardButton answer) {
-        expected_.emplace_back(textPart, answer);
+    // `button` is the caption of the button to press ("Yes", "No", "OK").
+    void expect(const std::string& textPart, const std::string& button) {
+        expected_.emplace_back(textPart, button);
     }
     bool allAnswered() const { return expected_.empty(); }
 
 private:
     QTimer timer_;
-    std::vector<std::pair<std::string, QMessageBox::StandardButton>> expected_;
+    std::vector<std::pair<std::string, std::string>> expected_;
 };
 
 TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidgets) {
@@ -158,7 +159,7 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
         EXPECT_EQ(session.answers.respondentModified, -1);
 
         // Close: the changed respondent is stored after Yes.
-        boxes.expect("Response record 1 has been modified.", QMessageBox::Yes);
+        boxes.expect("Response record 1 has been modified.", "Yes");
         QTest::mouseClick(host.widgetOf(session.review.Answers->buttonClose), Qt::LeftButton);
         QCoreApplication::processEvents();
         EXPECT_TRUE(boxes.allAnswered());
@@ -184,19 +185,48 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
         tabulon::showQuestionReview(session, 9);
         EXPECT_TRUE(shown);
 
-        // The merge confirmation dialog, as openMergeSource leaves it.
+        host.closeWindows();
+    }
+    // Windows of this host that are still being deleted go before the host does.
+    QCoreApplication::processEvents();
+}
+
+TEST(TabulonReviewWindows, TheMergeConfirmationDialogShowsTheSourceAndCancelDeclines) {
+    const std::string folder = freshFolder("merge");
+    const std::string sdb = SurveyBuilder::allTypes().write(folder, "Poll");
+    forms::QtHost host;
+    {
+        tabulon::Session session(host);
+        session.commandLine = sdb;
+        session.programFolder = folder;
+        tabulon::start(session);
+        QCoreApplication::processEvents();
+        // The merge confirmation dialog, as openMergeSource leaves it, shown modally as the merge
+        // commands show it; Cancel declines.
         tabulon::MergeData& merge = session.MergeData.get();
         merge.labelSurveyTitle.setCaption("All question types");
         merge.labelRespondentCount.setCaption("25 Respondents");
         merge.labelQuestionCount.setCaption("9 Questions");
         merge.labelFilename.setCaption("Import: " + sdb);
-        merge.show();
-        QCoreApplication::processEvents();
-        expectControlsInsideWindow(host, merge);
-        saveScreenshot(host.windowOf(merge), "tabulon_merge_data");
+        QTimer confirm;
+        bool confirmShown = false;
+        QObject::connect(&confirm, &QTimer::timeout, [&] {
+            if (confirmShown || !session.MergeData.isLoaded() || !session.MergeData->visible()) return;
+            confirmShown = true;
+            expectControlsInsideWindow(host, *session.MergeData);
+            saveScreenshot(host.windowOf(*session.MergeData), "tabulon_merge_data");
+            QTest::mouseClick(host.widgetOf(session.MergeData->buttonMergeCancel), Qt::LeftButton);
+        });
+        confirm.start(10);
+        session.mergeConfirmed = -1;
+        session.MergeData->showModal();
+        EXPECT_TRUE(confirmShown);
+        EXPECT_EQ(session.mergeConfirmed, 0);
         session.MergeData.unload();
         host.closeWindows();
     }
+    // Windows of this host that are still being deleted go before the host does.
+    QCoreApplication::processEvents();
 }
 
 }  // namespace
