@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "core/byte_order.h"
 #include "core/question_reader.h"
@@ -370,6 +372,16 @@ TEST_F(MergeTest, AnOldFormatSourceIsOfferedToTheConverterAsOneArgument) {
     EXPECT_EQ(survey_testing::readSurvey(target).header.respondentCount, 1);
 }
 
+// A scripted host whose pauses between tries really wait, so that a lock held by another process
+// is waited for as a program waits for it.
+class PatientHost : public forms::TestHost {
+public:
+    void sleepMs(int ms) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        forms::TestHost::sleepMs(ms);
+    }
+};
+
 // Stores `count` respondents into the survey at `path` from a separate process, as another
 // station would; exits 0 when every one was stored.
 pid_t storeFromOtherProcess(const std::string& path, int count) {
@@ -377,8 +389,12 @@ pid_t storeFromOtherProcess(const std::string& path, int count) {
     if (pid != 0) return pid;
     int failures = 0;
     try {
-        forms::TestHost childHost;
+        PatientHost childHost;
         childHost.setVerifyOnDestruction(false);
+        // A station that keeps trying while the survey is locked.
+        childHost.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<MsgResult> {
+            return box.buttons == forms::MsgButtons::RetryCancel ? MsgResult::Retry : MsgResult::OK;
+        });
         core::SurveySession s(childHost, core::Program::Tabulon);
         core::openSurveyFiles(s.files, path);
         if (core::loadQuestion(s, 0, false) != core::ReadStatus::Read) ::_exit(3);
@@ -398,16 +414,28 @@ pid_t storeFromOtherProcess(const std::string& path, int count) {
     ::_exit(failures == 0 ? 0 : 1);
 }
 
-TEST_F(MergeTest, AMergeWhileAnotherProcessStoresLosesNothing) {
-    const std::string target = surveyIn("target", allTypesWith({1}));
+TEST(MergeConcurrencyTest, AMergeWhileAnotherProcessStoresLosesNothing) {
+    TempFolder folder;
+    const std::string target = allTypesWith({1}).write(folder.folder("target"), "Poll");
     std::vector<int> seeds;
     for (int s = 2; s <= 41; ++s) seeds.push_back(s);
-    surveyIn("source", allTypesWith(seeds));
-    startWith(target);
+    allTypesWith(seeds).write(folder.folder("source"), "Poll");
+    PatientHost host;
+    auto session = std::make_unique<tabulon::Session>(host);
+    session->programFolder = folder.folder("program");
+    session->commandLine = target;
+    tabulon::start(*session);
     const int stationCount = 60;
     const pid_t child = storeFromOtherProcess(target, stationCount);
     ASSERT_GT(child, 0);
-    mergeThroughMenu(folder / "source", "Poll.sdb", confirm());
+    session->openFile.chosenFolder = folder / "source" + "/";
+    host.onModal<core::formOpenfile>([](core::formOpenfile& f) {
+        f.TextBox.replaceText("Poll.sdb");
+        f.DlgButton(0).click();
+    });
+    host.onModal<tabulon::MergeData>([](tabulon::MergeData& d) { d.buttonMergeOk.click(); });
+    ASSERT_TRUE(session->formMain->menuImportStudy.choose());
+    EXPECT_TRUE(host.msgBoxes().empty()) << "the merge met no error";
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
@@ -433,6 +461,8 @@ TEST_F(MergeTest, AMergeWhileAnotherProcessStoresLosesNothing) {
     }
     for (int k = 1; k <= stationCount; ++k) EXPECT_EQ(stationSeen[static_cast<std::size_t>(k)], 1) << k;
     for (int seed = 1; seed <= 41; ++seed) EXPECT_EQ(mergedSeen[static_cast<std::size_t>(seed)], 1) << seed;
+    EXPECT_GE(session->surveyHeader.respondentCount, 1 + 40);
+    session.reset();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Edit > Respondent's Answers: the Answers window and the question review window, driven through
 // their controls; what they store is read back from the bytes on disk.
 #include "core/respondent_records.h"
+#include "interview/printout/form_print_answers.h"
+#include "tabulon/export_data.h"
 #include "tabulon/respondent-data/answers.h"
 #include "tabulon/respondent-data/questions.h"
 #include "tabulon/review_commands.h"
@@ -61,6 +63,14 @@ TEST_F(ReviewTest, EveryQuestionTypeIsShownEditedAndStoredBack) {
          },
          [](tabulon::Questions& w) { w.button(2).click(); },
          [](FixtureAnswerValue& a) { a.choice = 2; }},
+        {"single choice cleared by clicking the chosen answer",
+         2,
+         {},
+         [](tabulon::Questions& w) {
+             w.button(4).click();
+             EXPECT_FALSE(w.textBoxAnswerOther1.visible());
+         },
+         [](FixtureAnswerValue& a) { a.choice = 0; }},
         {"single choice Other text",
          2,
          {},
@@ -102,6 +112,15 @@ TEST_F(ReviewTest, EveryQuestionTypeIsShownEditedAndStoredBack) {
          },
          [](tabulon::Questions& w) { w.button(2).click(); },
          [](FixtureAnswerValue& a) { a.ranks = {2, 3, 1}; }},
+        {"ranking: a cleared rank is given again",
+         6,
+         {},
+         [](tabulon::Questions& w) {
+             w.button(1).click();
+             w.button(2).click();
+             EXPECT_EQ(w.button(2).caption(), "2");
+         },
+         [](FixtureAnswerValue& a) { a.ranks = {0, 2, 1}; }},
         {"numeric fields",
          7,
          [](tabulon::Questions& w) {
@@ -405,6 +424,65 @@ TEST_F(ReviewTest, AnswerKeysChooseLikeTheMouseAndOtherBoxesKeepTheirLetters) {
         host.expectMsgBox(SaveTitle, saveQuestion(1), MsgResult::No);
     });
     session->review.Answers->buttonClose.click();
+}
+
+TEST_F(ReviewTest, ExportAndPrintTakeTheShownRespondentAlone) {
+    auto& answers = openAnswers(3);
+    answers.scrollBarRespondent.setValue(2);
+    std::string start, stop;
+    host.onModal<tabulon::ExportData>([&](tabulon::ExportData& d) {
+        start = d.textBoxPrntstart.text();
+        stop = d.textBoxPrntstop.text();
+        d.buttonExportOk.click();
+    });
+    ASSERT_TRUE(answers.buttonExportAnswers.click());
+    EXPECT_EQ(start, "2");
+    EXPECT_EQ(stop, "2");
+    const std::string exported = readBytes(core::siblingPath(path, ".exp"));
+    EXPECT_NE(exported.find("Remark number 2"), std::string::npos);
+    EXPECT_EQ(exported.find("Remark number 1"), std::string::npos);
+    EXPECT_EQ(exported.find("Remark number 3"), std::string::npos);
+
+    std::string caption;
+    host.onModal<vantrel::formPrintAnswers>([&](vantrel::formPrintAnswers& f) {
+        caption = f.caption();
+        f.buttonOK.click();
+    });
+    ASSERT_TRUE(session->review.Answers->buttonPrintAnswers.click());
+    EXPECT_EQ(caption, "Print One Respondent");
+    ASSERT_EQ(host.recordingPrinter().documents().size(), 1u);
+    std::string printed;
+    for (const auto& item : host.recordingPrinter().items()) printed += item.text + "\n";
+    EXPECT_NE(printed.find("Teal 2"), std::string::npos);
+    EXPECT_EQ(printed.find("Teal 1"), std::string::npos);
+    session->review.Answers->buttonClose.click();
+}
+
+TEST_F(ReviewTest, WithoutCommentsTheCommentBoxIsCutOffAndCannotBeEdited) {
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    b.header().options.commentsEnabled = 0;
+    b.addRespondent(SurveyBuilder::allTypesRespondent(1));
+    path = b.write(folder.path(), "Poll");
+    startWith(path);
+    ASSERT_TRUE(main().menuEditResponses.choose());
+    auto& answers = session->review.Answers.get();
+    EXPECT_EQ(answers.height(), 1940);
+    EXPECT_FALSE(answers.textBoxCommentField.enabled());
+    EXPECT_FALSE(answers.textBoxCommentField.click());
+    EXPECT_EQ(session->answers.respondentModified, 0);
+    EXPECT_FALSE(main().menuEdit.visible()) << "the survey menus are away while the window is open";
+    answers.buttonClose.click();
+    EXPECT_TRUE(main().menuEdit.visible());
+}
+
+TEST_F(ReviewTest, EndingTheProgramOffersAChangedRespondentFirst) {
+    auto& answers = openAnswers(2);
+    answers.buttonVoidResponse.click();
+    host.expectMsgBox(SaveTitle, saveQuestion(1), MsgResult::Yes);
+    ASSERT_TRUE(main().closeBox());
+    EXPECT_TRUE(session->programEnded);
+    EXPECT_TRUE(survey_testing::readSurvey(path).respondent(1).answers.empty());
+    EXPECT_EQ(survey_testing::readSurvey(path).respondent(2).answers, SurveyBuilder::allTypesRespondent(2).answers);
 }
 
 }  // namespace
