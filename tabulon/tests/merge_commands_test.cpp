@@ -191,6 +191,13 @@ TEST_F(MergeTest, SourcesThatDoNotMatchAreRefusedAndChangeNothing) {
              return p;
          },
          CannotMerge, ""},
+        {"a damaged question record",
+         [&] {
+             const std::string p = surveyIn("damaged", allTypesWith({5}));
+             patchInt16(p, 3, 34, 500);   // question 2: more answers than any question holds
+             return p;
+         },
+         CannotMerge, ""},
         {"a response file missing",
          [&] {
              const std::string p = surveyIn("norecords", allTypesWith({5}));
@@ -238,6 +245,24 @@ TEST_F(MergeTest, DeclinedMergesMergeNothing) {
     EXPECT_TRUE(bytesOf(target) == before);
     EXPECT_EQ(session->mergeConfirmed, 0);
     EXPECT_FALSE(session->sourceFile.isOpen() || session->sourceRdbFile.isOpen());
+}
+
+TEST_F(MergeTest, ASourceWithoutRespondentsMergesNothing) {
+    const std::string target = surveyIn("target", allTypesWith({1}));
+    surveyIn("source", allTypesWith({}));
+    startWith(target);
+    const SurveyBytes before = bytesOf(target);
+    DialogLabels labels;
+    mergeThroughMenu(folder / "source", "Poll.sdb", confirm(&labels));
+    EXPECT_EQ(labels.respondents, "0 Respondents");
+    EXPECT_TRUE(bytesOf(target) == before);
+    EXPECT_EQ(session->lastRespondent(), 1);
+
+    // Without a response file such a source is closed without a word.
+    std::filesystem::remove(folder / "source" + "/Poll.rdb");
+    mergeThroughMenu(folder / "source", "Poll.sdb");
+    EXPECT_EQ(mergeDialogShows(), 1);
+    EXPECT_TRUE(bytesOf(target) == before);
 }
 
 TEST_F(MergeTest, DamagedTextsOfASourceRespondentAreDroppedAndReported) {
