@@ -485,5 +485,46 @@ TEST_F(ReviewTest, EndingTheProgramOffersAChangedRespondentFirst) {
     EXPECT_EQ(survey_testing::readSurvey(path).respondent(2).answers, SurveyBuilder::allTypesRespondent(2).answers);
 }
 
+TEST_F(ReviewTest, F1OpensTheAnalysisProgramsHelpFromTheReviewWindows) {
+    auto& answers = openAnswers(1);
+    answers.scrollBarRespondent.pressKey(forms::key::F1);
+    answers.buttonClose.pressKey(forms::key::F1);
+    review([](tabulon::Questions& w) {
+        w.comboBoxQuestion.chooseItem(4);
+        w.scrollBarAnswerOption.pressKey(forms::key::F1);
+        w.comboBoxQuestion.pressKey(forms::key::F1);
+        EXPECT_EQ(w.comboBoxQuestion.listIndex(), 4);
+    });
+    ASSERT_EQ(host.helpCalls().size(), 4u);
+    for (const auto& call : host.helpCalls()) {
+        EXPECT_EQ(call.file, "SURVEY.HLP");
+        EXPECT_EQ(call.key, "Tabulon");
+    }
+    session->review.Answers->buttonClose.click();
+}
+
+TEST_F(ReviewTest, NumericFieldBoxesTakeOnlyNumbersAndTheirSigns) {
+    openAnswers(1);
+    struct Case {
+        std::string typed, kept;
+    };
+    const std::vector<Case> cases = {
+        {"12.5.3", "12.53"}, {"$-5", "$5"}, {"-4,5%", "-4,5%"}, {"a1b'2'", "1'2"},
+    };
+    review([&](tabulon::Questions& w) {
+        w.comboBoxQuestion.chooseItem(6);
+        forms::TextBox& field = w.textBoxFieldQTY(2);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            field.setFocus();
+            field.setText("");
+            field.typeText(c.typed);
+            EXPECT_EQ(field.text(), c.kept);
+        }
+        host.expectMsgBox(SaveTitle, saveQuestion(1), MsgResult::No);
+    });
+    session->review.Answers->buttonClose.click();
+}
+
 }  // namespace
 }  // namespace tabulon_testing
