@@ -526,5 +526,34 @@ TEST_F(ReviewTest, NumericFieldBoxesTakeOnlyNumbersAndTheirSigns) {
     session->review.Answers->buttonClose.click();
 }
 
+TEST_F(ReviewTest, ARespondentThatCannotBeReadIsReportedAndNeverWritten) {
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    b.addRespondent(SurveyBuilder::allTypesRespondent(1));
+    FixtureRespondent damaged = SurveyBuilder::allTypesRespondent(2);
+    damaged.rawValues[8] = 2000000000;   // the open text lies beyond the text store
+    damaged.rawValues[2] = 9;            // and its single choice is out of range
+    b.addRespondent(damaged);
+    path = b.write(folder.path(), "Poll");
+    startWith(path);
+    ASSERT_TRUE(main().menuEditResponses.choose());
+    auto& answers = session->review.Answers.get();
+    const std::string rdbBefore = readBytes(core::siblingPath(path, ".rdb"));
+    std::vector<std::string> shown;
+    host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<MsgResult> {
+        shown.push_back(box.title + ": " + box.text.substr(0, box.text.find('\r')));
+        return MsgResult::OK;
+    });
+    answers.scrollBarRespondent.setValue(2);
+    answers.buttonValidateAnswers.click();
+    host.setMsgBoxScript({});
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Respondent Record Information: Response record 2 could not be read completely:",
+                         "Respondent Record Information: Response record 2 could not be read completely:",
+                         "Validate Information Message: These response records could not be read completely and were not checked:"}));
+    EXPECT_EQ(readBytes(core::siblingPath(path, ".rdb")), rdbBefore);
+    EXPECT_EQ(session->answers.respondentModified, 0);
+    answers.buttonClose.click();
+}
+
 }  // namespace
 }  // namespace tabulon_testing
