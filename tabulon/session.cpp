@@ -6,12 +6,12 @@
 #include "tabulon/export_data.h"
 #include "tabulon/form_main.h"
 #include "tabulon/form_post.h"
+#include "tabulon/merge_commands.h"
 #include "tabulon/print_respondents.h"
-#include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon/respondent-data/answers.h"
+#include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon/respondent-data/merge_data.h"
 #include "tabulon/respondent-data/questions.h"
-#include "tabulon/merge_commands.h"
 #include "tabulon/review_commands.h"
 
 namespace tabulon {

@@ -13,9 +13,9 @@
 // when every respondent was copied, so a merge that stops counts none of them. Messages are shown
 // only after the lock is released.
 //
-//   MergeContext m{survey, program.merge, program.data, program.MergeData, folder, reopen};
-//   do { host.doEvents(); openMergeSource(m); } while (reopen == -1);
-//   if (program.data.sourceOpen == -1) { ...MergeData...; mergeRespondents(m); }
+//   MergeContext m = session.mergeContext();         // the analysis program's state builds it
+//   do { host.doEvents(); openMergeSource(m); } while (m.reopenRequested == -1);
+//   if (m.data.sourceOpen == -1) { ...MergeData shown, confirmed...; mergeRespondents(m); }
 #include <cstdint>
 #include <string>
 #include <vector>
