@@ -37,12 +37,14 @@ void hideSurveyMenus(Session& s) {
 
 }  // namespace
 
-void exportSurveyData(Session& s) {
+void exportSurveyData(Session& s) { exportSurveyData(s, 1, s.lastRespondent()); }
+
+void exportSurveyData(Session& s, int32_t from, int32_t to) {
     RespondentDataState& d = s.data;
     s.host.setPointer(forms::Pointer::Hourglass);
     d.workPath = core::siblingPath(s.sdbPath, ".exp");
-    d.exportFromRespondent = 1;
-    d.exportToRespondent = s.lastRespondent();
+    d.exportFromRespondent = from;
+    d.exportToRespondent = to;
     d.fromQuestion = 1;
     d.toQuestion = s.surveyHeader.questionCount;
     {

@@ -10,6 +10,8 @@ namespace tabulon {
 // Export > "&Respondent's Answers": presets the file name and ranges, shows ExportData and
 // exports while the dialog is confirmed; an illegal file name shows the dialog again.
 void exportSurveyData(Session& s);
+// The same for the respondents `from` to `to` (the Answers window exports the one it shows).
+void exportSurveyData(Session& s, int32_t from, int32_t to);
 
 // Import > "A TAB Delimited &ASCII File": the file-open dialog for "*.exp", then the import with
 // the progress window.

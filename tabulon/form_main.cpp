@@ -6,6 +6,8 @@
 #include "platform/files/files.h"
 #include "tabulon/data_commands.h"
 #include "tabulon/print_respondents.h"
+#include "tabulon/respondent-data/answers.h"
+#include "tabulon/respondent-data/questions.h"
 #include "tabulon/survey_closing.h"
 #include "tabulon/survey_opening.h"
 
@@ -217,7 +219,10 @@ void formMain::Form_Resize() {
 }
 
 void formMain::Form_Unload(bool& /*cancel*/) {
-    // Every change was written when it was made: closing the files is all that is left.
+    // Every change was written when it was made, except a reviewed respondent not yet stored:
+    // the review window offers it before the files close.
+    session_.review.Questions.unload();
+    session_.review.Answers.unload();
     session_.closeAllFiles();
     session_.programEnded = true;
     for (forms::Form* f : std::vector<forms::Form*>(host().loadedForms()))
@@ -225,6 +230,8 @@ void formMain::Form_Unload(bool& /*cancel*/) {
 }
 
 void formMain::endProgram() {
+    session_.review.Questions.unload();
+    session_.review.Answers.unload();
     session_.closeAllFiles();
     session_.programEnded = true;
     for (forms::Form* f : std::vector<forms::Form*>(host().loadedForms()))

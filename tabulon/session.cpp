@@ -9,8 +9,13 @@
 #include "tabulon/analysis/anal_open.h"
 #include "tabulon/analysis/graph_win.h"
 #include "tabulon/keyword_chart_commands.h"
+#include "tabulon/merge_commands.h"
 #include "tabulon/print_respondents.h"
+#include "tabulon/respondent-data/answers.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
+#include "tabulon/respondent-data/merge_data.h"
+#include "tabulon/respondent-data/questions.h"
+#include "tabulon/review_commands.h"
 
 namespace tabulon {
 
@@ -29,6 +34,7 @@ Session::Session(forms::Host& h)
       ExportData([this] { return std::make_unique<tabulon::ExportData>(host, *this); }),
       formPost([this] { return std::make_unique<tabulon::formPost>(host, *this); }),
       formJDB2SDB([this] { return std::make_unique<tabulon::formJDB2SDB>(host, javaConversion, owner); }),
+      MergeData([this] { return std::make_unique<tabulon::MergeData>(host, *this, owner); }),
       analysis(*this, progress, Status),
       data(*this, progress, Status) {
     owner.program = core::Program::Tabulon;
@@ -55,6 +61,9 @@ Session::Session(forms::Host& h)
     commands.printComments = [this] { analysisWindows.printVerbatim(); };
     commands.printOpenEnded = [this] { analysisWindows.printVerbatim(); };
     connectKeywordChartCommands(*this);
+    connectMergeCommands(*this);
+    connectReviewCommands(*this);
+    showQuestion = [this](int16_t question) { showQuestionReview(*this, question); };
     printLabels.assign(core::PrintLabelCount, std::string());
     sizeWorkTables(1);
 }
@@ -64,6 +73,9 @@ Session::~Session() {
     analysisWindows.destroyWindows();
     keywordChart.GraphWIN.destroy();
     keywordChart.AnalOpen.destroy();
+    review.Questions.destroy();
+    review.Answers.destroy();
+    MergeData.destroy();
     formJDB2SDB.destroy();
     formPost.destroy();
     ExportData.destroy();
@@ -128,6 +140,10 @@ void Session::takeOpenFileChoice() {
     data.fileChosen = openFile.fileChosen;
     data.chosenFolder = openFile.chosenFolder;
     data.chosenFileName = openFile.chosenFileName;
+}
+
+MergeContext Session::mergeContext() {
+    return MergeContext{*this, *this, data, MergeData, programFolder, reopenRequested};
 }
 
 void start(Session& session) {

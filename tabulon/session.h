@@ -24,7 +24,9 @@
 #include "tabulon/analysis/analysis_windows.h"
 #include "tabulon/analysis/keyword_chart_windows.h"
 #include "tabulon/respondent-data/jdb_conversion.h"
+#include "tabulon/respondent-data/merge_surveys.h"
 #include "tabulon/respondent-data/respondent_data_state.h"
+#include "tabulon/respondent-data/review_state.h"
 
 namespace vantrel { class formPrintAnswers; }
 
@@ -34,6 +36,7 @@ class formMain;
 class ExportData;
 class formPost;
 class formJDB2SDB;
+class MergeData;
 
 // Commands of the main window whose windows belong to the analysis and respondent-data parts of
 // the program. The main window checks each command's guard first and then calls the hook, when
@@ -56,7 +59,9 @@ struct CommandHooks {
     std::function<void()> uploadToWeb;
 };
 
-struct Session : core::SurveySession {
+// The merge source and merge settings (sourceFile, sourceRdbFile, mergeConfirmed, lastDiskStamp,
+// ...) come from MergeSourceState.
+struct Session : core::SurveySession, MergeSourceState {
     explicit Session(forms::Host& host);
     ~Session();
     Session(const Session&) = delete;
@@ -84,10 +89,8 @@ struct Session : core::SurveySession {
     int16_t programPictureShown = 0;
     int16_t surveyPictureShown = 0;
 
-    // ---- work tables of the merge commands (entries 0..N) ----
     // The analysis work tables (categoryCounts, selectedQuestions, keywords, ...) live in
-    // `analysis`, the export and import settings in `data`.
-    std::vector<int16_t> sourceQuestionTypes, sourceAnswerCounts;
+    // `analysis`, the export and import settings in `data`, the merge's in MergeSourceState.
 
     // ---- start-up defaults ----
     int16_t webLoggedOn = 0;
@@ -108,18 +111,9 @@ struct Session : core::SurveySession {
     int16_t pickedQuestionCount = 0;
     int16_t verbatimOpenEnded = 0, verbatimComments = 0;
     int16_t printCurrentOnly = 0;
-    int16_t mergeFromMailDisk = 0, mergeConfirmed = 0;
-    std::string lastDiskStamp = std::string(20, ' ');
     int16_t downloadKind = 0, downloadDone = 0, webOperation = 0;
     int16_t editArmed = 0;
     int16_t postOptionsAccepted = 0;    // -1 when the repeated-sender dialog was left with OK
-
-    // ---- a merge source (an import source and the posting work file are in `data`) ----
-    files::RecordFile sourceFile;       // the merge source's survey definition
-    files::ByteFile sourceRdbFile;
-    int16_t sourceRdbOpen = 0;
-    files::ByteFile sourceTdbFile;
-    int16_t sourceTdbOpen = 0;
 
     CommandHooks commands;
 
@@ -137,6 +131,7 @@ struct Session : core::SurveySession {
     forms::FormRef<tabulon::ExportData> ExportData;          // export options
     forms::FormRef<tabulon::formPost> formPost;              // repeated senders of a posting file
     forms::FormRef<tabulon::formJDB2SDB> formJDB2SDB;        // target name of a JDB conversion
+    forms::FormRef<tabulon::MergeData> MergeData;            // merge confirmation
 
     // ---- the analysis and respondent-data parts of the program ----
     // The tabulation's settings and work tables: analysisKind, selectedQuestions, keywords, the
@@ -161,6 +156,8 @@ struct Session : core::SurveySession {
                                                           printFontName, printFontIndex, printFontSize,
                                                           graphDestination, graphPrintStyle, verbatimComments,
                                                           verbatimOpenEnded, showQuestion}};
+    // Review of single respondents: the windows Answers and Questions, reviewMode, the edit flags.
+    ReviewState review{*this, owner, progress, editArmed};
 
     // Sets the start-up defaults and builds tdbBanner.
     void setStartupDefaults();
@@ -172,6 +169,8 @@ struct Session : core::SurveySession {
     void closeAllFiles();
     // Hands the file-open dialog's choice (fileChosen, folder, name) to the import procedures.
     void takeOpenFileChoice();
+    // What the merge of another survey or a mail diskette works on.
+    MergeContext mergeContext();
 };
 
 // The text-store header text of the analysis program: three lines ending in CR LF, 160 bytes.

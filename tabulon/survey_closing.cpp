@@ -5,6 +5,8 @@
 #include "core/respondent_store.h"
 #include "platform/files/files.h"
 #include "tabulon/form_main.h"
+#include "tabulon/respondent-data/answers.h"
+#include "tabulon/respondent-data/questions.h"
 
 namespace tabulon {
 
@@ -20,6 +22,9 @@ void showResetRefused(forms::Host& host) {
 }  // namespace
 
 void closeSurvey(Session& s) {
+    // The review windows go with the survey they show.
+    s.review.Questions.unload();
+    s.review.Answers.unload();
     s.files.close();
     s.closeSourceFiles();
 

@@ -129,6 +129,7 @@ void renameFile(const std::string& from, const std::string& to);   // never repl
 void replaceFile(const std::string& from, const std::string& to);  // share check, rename over, fsync folder
 void copyFile(const std::string& from, const std::string& to);     // replaces to
 bool isHeldOpen(const std::string& path);                 // another handle has it open (share check)
+bool sameFile(const std::string& a, const std::string& b); // one file under two names (device and inode)
 std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern); // sorted
 std::vector<std::string> listFolders(const std::string& folder);                            // sorted
 void changeFolder(const std::string& folder);             // ChDir; missing → 76

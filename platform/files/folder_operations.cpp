@@ -198,6 +198,13 @@ bool isHeldOpen(const std::string& path) {
     return held;
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(resolveCase(a).c_str(), &sa) != 0 || ::stat(resolveCase(b).c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> out;
     for (const auto& name : entriesOf(folder, true))

@@ -1,0 +1,232 @@
+// The respondent review in real windows: Edit > Respondent's Answers, moving between respondents,
+// Review Answers with every question type on the screen, an answer changed with the mouse and
+// stored when the Answers window closes; the merge confirmation dialog; screenshots of each.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_host.h"
+#include "tabulon/form_main.h"
+#include "tabulon/respondent-data/answers.h"
+#include "tabulon/respondent-data/merge_data.h"
+#include "tabulon/respondent-data/questions.h"
+#include "tabulon/review_commands.h"
+#include "tabulon/session.h"
+#include "testing/survey_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using survey_testing::SurveyBuilder;
+
+std::string freshFolder(const std::string& name) {
+    const fs::path p = fs::path(SURVEY_BUILD_DIR) / "qt_tabulon_tests" / name;
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p.string();
+}
+
+void saveScreenshot(QWidget* w, const std::string& name) {
+    QCoreApplication::processEvents();
+    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
+    fs::create_directories(dir);
+    ASSERT_TRUE(w->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
+}
+
+// Every control that shows lies inside its window's client area.
+void expectControlsInsideWindow(forms::QtHost& host, const forms::Form& form) {
+    qtui::FormWindow* window = host.windowOf(form);
+    ASSERT_NE(window, nullptr);
+    const QRect client(QPoint(0, 0), window->client()->size());
+    for (const forms::Control* c : form.controls()) {
+        if (!c->isShowing() || c->kind() == forms::ControlKind::Menu || c->kind() == forms::ControlKind::Timer)
+            continue;
+        QWidget* w = host.widgetOf(*c);
+        ASSERT_NE(w, nullptr) << c->displayName();
+        const QRect inClient(w->mapTo(window->client(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(client.contains(inClient)) << c->displayName() << " lies outside " << form.name();
+        EXPECT_GT(c->width(), 0) << c->displayName();
+        EXPECT_GT(c->height(), 0) << c->displayName();
+    }
+}
+
+// Answers message boxes that the test expects; any other box fails the test.
+class BoxAnswerer {
+public:
+    BoxAnswerer() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            const std::string text = box->text().toStdString();
+            for (auto it = expected_.begin(); it != expected_.end(); ++it) {
+                if (text.find(it->first) == std::string::npos) continue;
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text().remove(QLatin1Char('&')).toStdString() == it->second) {
+                        expected_.erase(it);
+                        b->click();
+                        return;
+                    }
+            }
+            ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << text;
+            box->buttons().front()->click();
+        });
+        timer_.start(20);
+    }
+    // `button` is the caption of the button to press ("Yes", "No", "OK").
+    void expect(const std::string& textPart, const std::string& button) {
+        expected_.emplace_back(textPart, button);
+    }
+    bool allAnswered() const { return expected_.empty(); }
+
+private:
+    QTimer timer_;
+    std::vector<std::pair<std::string, std::string>> expected_;
+};
+
+TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidgets) {
+    const std::string folder = freshFolder("review");
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    b.addRespondent(SurveyBuilder::allTypesRespondent(1));
+    b.addRespondent(SurveyBuilder::allTypesRespondent(2));
+    const std::string sdb = b.write(folder, "Poll");
+    forms::QtHost host;
+    BoxAnswerer boxes;
+    {
+        tabulon::Session session(host);
+        session.commandLine = sdb;
+        session.programFolder = folder;
+        tabulon::start(session);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(session.formMain->menuEditResponses.choose());
+        QCoreApplication::processEvents();
+        tabulon::Answers& answers = session.review.Answers.get();
+        qtui::FormWindow* answersWindow = host.windowOf(answers);
+        ASSERT_NE(answersWindow, nullptr);
+        ASSERT_TRUE(answersWindow->isVisible());
+        EXPECT_EQ(answersWindow->windowTitle().toStdString(), "Edit Respondent's Answers");
+        EXPECT_EQ(answers.labelShowDate.caption(), "01-02-2024");
+        expectControlsInsideWindow(host, answers);
+        saveScreenshot(answersWindow, "tabulon_answers");
+
+        // Scroll to respondent 2 and back with the keyboard on the scroll bar.
+        QWidget* scroll = host.widgetOf(answers.scrollBarRespondent);
+        QTest::keyClick(scroll, Qt::Key_Right);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers.labelCurrentRespondent.caption(), "Respondent 2");
+        EXPECT_EQ(answers.textBoxCommentField.text(), "Comment of respondent 2");
+        QTest::keyClick(scroll, Qt::Key_Left);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers.labelCurrentRespondent.caption(), "Respondent 1");
+
+        // Review Answers: every question on the screen, then the rating changed with the mouse.
+        int stage = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (stage != 0 || !session.review.Questions.isLoaded() || !session.review.Questions->visible()) return;
+            stage = 1;
+            tabulon::Questions& q = *session.review.Questions;
+            qtui::FormWindow* w = host.windowOf(q);
+            for (int question = 1; question <= 9; ++question) {
+                q.comboBoxQuestion.chooseItem(question - 1);
+                QCoreApplication::processEvents();
+                expectControlsInsideWindow(host, q);
+                saveScreenshot(w, "tabulon_review_question_" + std::to_string(question));
+            }
+            q.comboBoxQuestion.chooseItem(3);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(host.widgetOf(q.buttonRate(5)), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(q.buttonRate(5).fontBold());
+            saveScreenshot(w, "tabulon_review_rating_changed");
+            QTest::mouseClick(host.widgetOf(q.buttonClose), Qt::LeftButton);
+            stage = 2;
+        });
+        poll.start(10);
+        QTest::mouseClick(host.widgetOf(answers.buttonReviewAnswers), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(stage, 2);
+        EXPECT_FALSE(session.review.Questions.isLoaded());
+        EXPECT_EQ(session.answers.respondentModified, -1);
+
+        // Close: the changed respondent is stored after Yes.
+        boxes.expect("Response record 1 has been modified.", "Yes");
+        QTest::mouseClick(host.widgetOf(session.review.Answers->buttonClose), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxes.allAnswered());
+        EXPECT_FALSE(session.review.Answers.isLoaded());
+
+        const auto stored = survey_testing::readSurvey(sdb);
+        EXPECT_EQ(stored.respondent(1).answers.at(4).choice, 5);
+        EXPECT_EQ(stored.respondent(1).answers.at(2), SurveyBuilder::allTypesRespondent(1).answers.at(2));
+        EXPECT_EQ(stored.respondent(2).answers, SurveyBuilder::allTypesRespondent(2).answers);
+
+        // The show-only window of the analysis windows' Show Question commands.
+        QTimer showOnly;
+        bool shown = false;
+        QObject::connect(&showOnly, &QTimer::timeout, [&] {
+            if (shown || !session.review.Questions.isLoaded() || !session.review.Questions->visible()) return;
+            shown = true;
+            tabulon::Questions& q = *session.review.Questions;
+            expectControlsInsideWindow(host, q);
+            saveScreenshot(host.windowOf(q), "tabulon_question_show_only");
+            QTest::mouseClick(host.widgetOf(q.buttonClose), Qt::LeftButton);
+        });
+        showOnly.start(10);
+        tabulon::showQuestionReview(session, 9);
+        EXPECT_TRUE(shown);
+
+        host.closeWindows();
+    }
+    // Windows of this host that are still being deleted go before the host does.
+    QCoreApplication::processEvents();
+}
+
+TEST(TabulonReviewWindows, TheMergeConfirmationDialogShowsTheSourceAndCancelDeclines) {
+    const std::string folder = freshFolder("merge");
+    const std::string sdb = SurveyBuilder::allTypes().write(folder, "Poll");
+    forms::QtHost host;
+    {
+        tabulon::Session session(host);
+        session.commandLine = sdb;
+        session.programFolder = folder;
+        tabulon::start(session);
+        QCoreApplication::processEvents();
+        // The merge confirmation dialog, as openMergeSource leaves it, shown modally as the merge
+        // commands show it; Cancel declines.
+        tabulon::MergeData& merge = session.MergeData.get();
+        merge.labelSurveyTitle.setCaption("All question types");
+        merge.labelRespondentCount.setCaption("25 Respondents");
+        merge.labelQuestionCount.setCaption("9 Questions");
+        merge.labelFilename.setCaption("Import: " + sdb);
+        QTimer confirm;
+        bool confirmShown = false;
+        QObject::connect(&confirm, &QTimer::timeout, [&] {
+            if (confirmShown || !session.MergeData.isLoaded() || !session.MergeData->visible()) return;
+            confirmShown = true;
+            expectControlsInsideWindow(host, *session.MergeData);
+            saveScreenshot(host.windowOf(*session.MergeData), "tabulon_merge_data");
+            QTest::mouseClick(host.widgetOf(session.MergeData->buttonMergeCancel), Qt::LeftButton);
+        });
+        confirm.start(10);
+        session.mergeConfirmed = -1;
+        session.MergeData->showModal();
+        EXPECT_TRUE(confirmShown);
+        EXPECT_EQ(session.mergeConfirmed, 0);
+        session.MergeData.unload();
+        host.closeWindows();
+    }
+    // Windows of this host that are still being deleted go before the host does.
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
