@@ -7,7 +7,9 @@
 #include "tabulon/form_main.h"
 #include "tabulon/form_post.h"
 #include "tabulon/print_respondents.h"
+#include "tabulon/respondent-data/form_download.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
+#include "tabulon/web_commands.h"
 
 namespace tabulon {
 
@@ -26,6 +28,7 @@ Session::Session(forms::Host& h)
       ExportData([this] { return std::make_unique<tabulon::ExportData>(host, *this); }),
       formPost([this] { return std::make_unique<tabulon::formPost>(host, *this); }),
       formJDB2SDB([this] { return std::make_unique<tabulon::formJDB2SDB>(host, javaConversion, owner); }),
+      formDownload([this] { return std::make_unique<tabulon::formDownload>(host, web, owner); }),
       analysis(*this, progress, Status),
       data(*this, progress, Status) {
     owner.program = core::Program::Tabulon;
@@ -43,13 +46,18 @@ Session::Session(forms::Host& h)
         return showPostOptions(*this, request, duplicateAction);
     };
     data.windows.endAnalysis = [this] { analysis.analysisKind = 0; };
+    web.hooks.programFolder = [this] { return programFolder; };
+    // The save and open dialogs start where the file-open dialog's folder list stands.
+    web.hooks.startFolder = [this] { return formOpenfile->DirsBox.path(); };
     connectDataCommands(*this);
+    connectWebCommands(*this);
     printLabels.assign(core::PrintLabelCount, std::string());
     sizeWorkTables(1);
 }
 
 Session::~Session() {
     // The windows go first: their handlers may still refer to the state.
+    formDownload.destroy();
     formJDB2SDB.destroy();
     formPost.destroy();
     ExportData.destroy();

@@ -23,6 +23,7 @@
 #include "tabulon/analysis/analysis_state.h"
 #include "tabulon/respondent-data/jdb_conversion.h"
 #include "tabulon/respondent-data/respondent_data_state.h"
+#include "tabulon/respondent-data/web_exchange.h"
 
 namespace vantrel { class formPrintAnswers; }
 
@@ -32,6 +33,7 @@ class formMain;
 class ExportData;
 class formPost;
 class formJDB2SDB;
+class formDownload;
 
 // Commands of the main window whose windows belong to the analysis and respondent-data parts of
 // the program. The main window checks each command's guard first and then calls the hook, when
@@ -87,9 +89,7 @@ struct Session : core::SurveySession {
     // `analysis`, the export and import settings in `data`.
     std::vector<int16_t> sourceQuestionTypes, sourceAnswerCounts;
 
-    // ---- start-up defaults ----
-    int16_t webLoggedOn = 0;
-    std::string webUser, webPassword, webServer, cgiDirectory, postScript;
+    // ---- start-up defaults (the web exchange's are in `web`, below) ----
     int16_t graphPrintStyle = 0;
     int16_t graphDestination = 5;
     std::string textSample;
@@ -108,7 +108,6 @@ struct Session : core::SurveySession {
     int16_t printCurrentOnly = 0;
     int16_t mergeFromMailDisk = 0, mergeConfirmed = 0;
     std::string lastDiskStamp = std::string(20, ' ');
-    int16_t downloadKind = 0, downloadDone = 0, webOperation = 0;
     int16_t editArmed = 0;
     int16_t postOptionsAccepted = 0;    // -1 when the repeated-sender dialog was left with OK
 
@@ -135,6 +134,7 @@ struct Session : core::SurveySession {
     forms::FormRef<tabulon::ExportData> ExportData;          // export options
     forms::FormRef<tabulon::formPost> formPost;              // repeated senders of a posting file
     forms::FormRef<tabulon::formJDB2SDB> formJDB2SDB;        // target name of a JDB conversion
+    forms::FormRef<tabulon::formDownload> formDownload;      // the web exchange
 
     // ---- the analysis and respondent-data parts of the program ----
     // The tabulation's settings and work tables: analysisKind, selectedQuestions, keywords, the
@@ -147,6 +147,18 @@ struct Session : core::SurveySession {
     RespondentDataState data;
     // Conversion of a Java survey data file: jdbPath, targetPath and convertAccepted.
     JavaConversionState javaConversion{*this, progress, Status};
+    // The web exchange: log-on, server settings and the transfer's local file (the conversion's
+    // targetPath), kept while the program runs.
+    WebExchangeState web{javaConversion.targetPath};
+    int16_t& webLoggedOn = web.webLoggedOn;
+    std::string& webUser = web.webUser;
+    std::string& webPassword = web.webPassword;
+    std::string& webServer = web.webServer;
+    std::string& cgiDirectory = web.cgiDirectory;
+    std::string& postScript = web.postScript;
+    int16_t& downloadKind = web.downloadKind;
+    int16_t& downloadDone = web.downloadDone;
+    int16_t& webOperation = web.webOperation;
 
     // Sets the start-up defaults and builds tdbBanner.
     void setStartupDefaults();
