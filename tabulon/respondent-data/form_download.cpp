@@ -101,7 +101,7 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     buttonCancel.setCaption("&Close");
 
     // ---- the two transfer frames, at one place ----
-    frameDownload.move(60, 2385, 7110, 1500);
+    frameDownload.move(60, 2400, 7110, 1500);
     labelDownloadHelp.move(120, 240, 6870, 480);
     labelDownloadHelp.setWordWrap(true);
     labelDownloadHelp.setCaption(
@@ -114,7 +114,7 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     buttonDownload.move(5640, 900, 1350, 375);
     buttonDownload.setCaption("&Down Load");
 
-    frameUpload.move(60, 2385, 7110, 1500);
+    frameUpload.move(60, 2400, 7110, 1500);
     labelUploadHelp.move(120, 240, 6870, 480);
     labelUploadHelp.setWordWrap(true);
     labelUploadHelp.setCaption(
@@ -127,7 +127,7 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     frameUpload.setVisible(false);
 
     // ---- status ----
-    frameStatus.move(60, 3945, 7110, 930);
+    frameStatus.move(60, 3960, 7110, 930);
     labelDownloadStatus.move(120, 180, 5580, 330);
     labelDownloadStatus.setFontSize(12);
     labelDownloadStatus.setFontBold(true);
