@@ -44,7 +44,7 @@ std::string serverError(int status) { return "Server Error " + std::to_string(st
 
 formDownload::formDownload(forms::Host& host, WebExchangeState& state, const core::DialogOwner& owner)
     : Form(host, "formDownload"),
-      Inet1(*this, "Inet1", state.hooks.makeTransport ? state.hooks.makeTransport() : nullptr),
+      Inet1(*this, "Inet1"),
       state_(state),
       owner_(owner) {
     setCaption("Download a JDB Survey");

@@ -10,11 +10,8 @@
 // characters). The password lives only in memory.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/net/transport.h"
 
 namespace tabulon {
 
@@ -42,8 +39,6 @@ struct WebExchangeState {
     struct Hooks {
         std::function<std::string()> programFolder;   // where the profile file lives
         std::function<std::string()> startFolder;     // first folder of the save and open dialogs
-        // The transport of the window's transfers; unset: libcurl.
-        std::function<std::unique_ptr<net::Transport>()> makeTransport;
     } hooks;
 };
 

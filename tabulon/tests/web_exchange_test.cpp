@@ -136,6 +136,9 @@ TEST_F(WebExchangeTest, LogOnWithRightAndWrongCredentials) {
          "Invalid Account Record"},
         {"connection cut", "alice", "s3cret", [](RelayStandIn& r) { r.dropNextReply(); }, "Failed", 1,
          "Communication Error with Host"},
+        {"folder that leaves its place", "alice", "s3cret",
+         [](RelayStandIn& r) { r.addAccount({"alice", "s3cret", 1, 2, "alicedir/../root"}); }, "Failed", 1,
+         "Invalid Account Record"},
         {"reserved name", "  OrvaliScope ", "x", nullptr, "Logged Off", 0, ""},
     };
     for (const Case& c : cases) {
