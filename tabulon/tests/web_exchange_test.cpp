@@ -276,6 +276,30 @@ TEST_F(WebExchangeTest, DownloadedJavaSurveyDataBecomesASurvey) {
     EXPECT_EQ(relay.requests().back().header("Content-Type"), "orvaliscope/read-binary");
 }
 
+TEST_F(WebExchangeTest, NoToProcessingLeavesTheWindowOpenAndTheFileDownloaded) {
+    const std::string jdb = jdbBytes();
+    relay.putFile("alicedir", "poll.jdb", jdb);
+    start();
+    const std::string target = folder / "kept.jdb";
+    bool stillShown = false;
+    host.onModal<formDownload>([&](formDownload& f) {
+        logOn(f);
+        browse(f);
+        host.expectMsgBox("Convert to Orvaliscope database", "Would you like to convert it to a SDB file now?",
+                          MsgResult::No);
+        download(f, "poll", target);
+        stillShown = f.isLoaded() && f.visible();
+        EXPECT_EQ(f.labelDownloadStatus.caption(), "Downloaded: " + target);
+        f.buttonCancel.click();
+    });
+    ASSERT_TRUE(main().menuDownloadJDB.choose());
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(session->downloadDone, 0);
+    EXPECT_EQ(readBytes(target), jdb);
+    EXPECT_FALSE(fileExists(folder / "kept.sdb")) << "nothing converted";
+    EXPECT_EQ(host.modalShows(), std::vector<std::string>({"formDownload"}));
+}
+
 TEST_F(WebExchangeTest, DownloadedPostingsAreImportedIntoTheOpenSurvey) {
     const std::string surveyPath = writeSurvey(smallSurvey(0), "Web");
     // The server pads the file with bytes 255: they are not part of it.
