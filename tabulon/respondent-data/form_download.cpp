@@ -307,6 +307,11 @@ void formDownload::buttonLogOn_Click() {
                       forms::MsgIcon::Exclamation, "Log On");
         return;
     }
+    if (hasControlCharacter(user)) {
+        host().msgBox("A user name cannot contain control characters.", forms::MsgButtons::OK,
+                      forms::MsgIcon::Exclamation, "Log On");
+        return;
+    }
     std::string base, why;
     bool plain = false;
     if (relayBase(textboxWebserver.text(), textboxcgibin.text(), comboCgirun.text(), base, plain, why) && plain &&

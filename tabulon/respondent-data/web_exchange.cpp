@@ -37,6 +37,12 @@ std::string encodedDirectory(const std::string& directory) {
 
 }  // namespace
 
+bool hasControlCharacter(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 32 || c == 127) return true;
+    return false;
+}
+
 bool relayBase(const std::string& serverBox, const std::string& cgiBox, const std::string& scriptBox,
                std::string& base, bool& plainHttp, std::string& why) {
     std::string host = serverBox;
@@ -56,16 +62,18 @@ bool relayBase(const std::string& serverBox, const std::string& cgiBox, const st
               "and a port after it.";
         return false;
     }
+    if (hasControlCharacter(cgiBox) || hasControlCharacter(scriptBox)) {
+        why = "The cgi directory and the cgi-script cannot contain control characters.";
+        return false;
+    }
     base = scheme + host + "/" + net::encodeUrlPart(cgiBox, true) + "/" + net::encodeUrlPart(scriptBox) +
            "?orvaliscope/";
     return true;
 }
 
 bool safeServerName(const std::string& name) {
-    if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
-    for (unsigned char c : name)
-        if (c < 32 || c == 127 || c == '/' || c == '\\') return false;
-    return true;
+    if (name.empty() || name == "." || name.find("..") != std::string::npos || hasControlCharacter(name)) return false;
+    return name.find_first_of("/\\") == std::string::npos;
 }
 
 bool safeUserDirectory(const std::string& directory) {

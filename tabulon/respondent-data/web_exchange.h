@@ -54,6 +54,9 @@ inline constexpr int16_t WebLogOn = 1, WebFileList = 2, WebDownloadJdb = 3, WebD
 bool relayBase(const std::string& serverBox, const std::string& cgiBox, const std::string& scriptBox,
                std::string& base, bool& plainHttp, std::string& why);
 
+// Whether a text holds a byte below 32 or 127.
+bool hasControlCharacter(const std::string& text);
+
 // A name the server gave (a list entry) that can stand as one file name: not empty, no "/", "\",
 // "..", nor control characters.
 bool safeServerName(const std::string& name);

@@ -183,6 +183,7 @@ TEST_F(WebExchangeTest, NamesThatChangeTheRequestAreRefusedOrEncoded) {
     relay.addAccount({"eve & co", "pw", 1, 1, "evedir"});
     start();
     host.expectMsgBox("Log On", "A user name cannot contain a colon (\":\").", MsgResult::OK);
+    host.expectMsgBox("Log On", "A user name cannot contain control characters.", MsgResult::OK);
     host.expectMsgBox("Unencrypted Connection",
                       "The web server is reached over plain http: the user name, the password and every file "
                       "travel unencrypted and can be read on the way.\r\nLog on anyway?",
@@ -190,6 +191,9 @@ TEST_F(WebExchangeTest, NamesThatChangeTheRequestAreRefusedOrEncoded) {
     host.onModal<formDownload>([&](formDownload& f) {
         fillLogOn(f, "alice:x", "s3cret");
         f.buttonLogOn.click();   // refused: the server would see the user "alice"
+        fillLogOn(f, "alice", "s3cret");
+        f.textboxUsername.setText("alice\x01");
+        f.buttonLogOn.click();
         fillLogOn(f, "alice", "s3cret", "http://" + relay.hostAndPort());
         f.buttonLogOn.click();   // plain http, and the user says No
         EXPECT_FALSE(f.Inet1.stillExecuting());

@@ -33,6 +33,8 @@ TEST(WebRequests, TheRequestStartNamesTheServerOverHttpsUnlessToldOtherwise) {
         {"user@host", "cgi-bin", "qxrelay", false, "", false},
         {"my host", "cgi-bin", "qxrelay", false, "", false},
         {"ftp://host", "cgi-bin", "qxrelay", false, "", false},
+        {"host", "cgi\r\nbin", "qxrelay", false, "", false},
+        {"host", "cgi-bin", "qx\x7F", false, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.server);
