@@ -147,6 +147,26 @@ TEST(WebExchangeWindow, LogsOnToTheStandInAndListsTheFolder) {
         ASSERT_TRUE(session.formMain->menuDownloadJDB.choose());
         EXPECT_TRUE(ran);
         EXPECT_EQ(session.webLoggedOn, -1);
+
+        // Still logged on: the upload frame in the same place.
+        ran = false;
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            auto& f = *session.formDownload;
+            QWidget* window = host.windowOf(f);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->windowTitle().toStdString(), "Upload File to Web Server");
+            EXPECT_EQ(f.labelLoggedOn.caption(), "Logged On");
+            EXPECT_TRUE(host.widgetOf(f.Text1)->isVisible());
+            EXPECT_FALSE(host.widgetOf(f.comboFiles)->isVisible());
+            type(host, f.Text1, (folder / "wave.pos").string());
+            EXPECT_EQ(f.uploadKind, "ASCII");
+            expectControlsInside(f);
+            saveScreenshot(window, "tabulon_web_exchange_upload");
+            click(host, f.buttonCancel);
+        });
+        ASSERT_TRUE(session.formMain->menuUploadToWeb.choose());
+        EXPECT_TRUE(ran);
     }
     host.closeWindows();
 }
