@@ -2,6 +2,7 @@
 // is the survey to open; the program folder holds the start picture "Tabulon.bmp".
 #include <QApplication>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/qt/qt_host.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
         tabulon::Session session(host);
         session.commandLine = commandLine;
         session.programFolder = sys::programFolder();
+        // A private web server's certificate (a PEM file) to trust for the web exchange.
+        if (const char* trusted = std::getenv("TABULON_TRUSTED_CERTIFICATES")) session.web.trustedCertificateFile = trusted;
         tabulon::start(session);
         if (!session.programEnded) host.run();
         host.closeWindows();

@@ -12,10 +12,12 @@
 #include "tabulon/merge_commands.h"
 #include "tabulon/print_respondents.h"
 #include "tabulon/respondent-data/answers.h"
+#include "tabulon/respondent-data/form_download.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon/respondent-data/merge_data.h"
 #include "tabulon/respondent-data/questions.h"
 #include "tabulon/review_commands.h"
+#include "tabulon/web_commands.h"
 
 namespace tabulon {
 
@@ -35,6 +37,7 @@ Session::Session(forms::Host& h)
       formPost([this] { return std::make_unique<tabulon::formPost>(host, *this); }),
       formJDB2SDB([this] { return std::make_unique<tabulon::formJDB2SDB>(host, javaConversion, owner); }),
       MergeData([this] { return std::make_unique<tabulon::MergeData>(host, *this, owner); }),
+      formDownload([this] { return std::make_unique<tabulon::formDownload>(host, web, owner); }),
       analysis(*this, progress, Status),
       data(*this, progress, Status) {
     owner.program = core::Program::Tabulon;
@@ -64,6 +67,10 @@ Session::Session(forms::Host& h)
     connectMergeCommands(*this);
     connectReviewCommands(*this);
     showQuestion = [this](int16_t question) { showQuestionReview(*this, question); };
+    web.hooks.programFolder = [this] { return programFolder; };
+    // The save and open dialogs start where the file-open dialog's folder list stands.
+    web.hooks.startFolder = [this] { return formOpenfile->DirsBox.path(); };
+    connectWebCommands(*this);
     printLabels.assign(core::PrintLabelCount, std::string());
     sizeWorkTables(1);
 }
@@ -76,6 +83,7 @@ Session::~Session() {
     review.Questions.destroy();
     review.Answers.destroy();
     MergeData.destroy();
+    formDownload.destroy();
     formJDB2SDB.destroy();
     formPost.destroy();
     ExportData.destroy();

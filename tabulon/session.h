@@ -27,6 +27,7 @@
 #include "tabulon/respondent-data/merge_surveys.h"
 #include "tabulon/respondent-data/respondent_data_state.h"
 #include "tabulon/respondent-data/review_state.h"
+#include "tabulon/respondent-data/web_exchange.h"
 
 namespace vantrel { class formPrintAnswers; }
 
@@ -37,6 +38,7 @@ class ExportData;
 class formPost;
 class formJDB2SDB;
 class MergeData;
+class formDownload;
 
 // Commands of the main window whose windows belong to the analysis and respondent-data parts of
 // the program. The main window checks each command's guard first and then calls the hook, when
@@ -92,9 +94,7 @@ struct Session : core::SurveySession, MergeSourceState {
     // The analysis work tables (categoryCounts, selectedQuestions, keywords, ...) live in
     // `analysis`, the export and import settings in `data`, the merge's in MergeSourceState.
 
-    // ---- start-up defaults ----
-    int16_t webLoggedOn = 0;
-    std::string webUser, webPassword, webServer, cgiDirectory, postScript;
+    // ---- start-up defaults (the web exchange's are in `web`, below) ----
     int16_t graphPrintStyle = 0;
     int16_t graphDestination = 5;
     std::string textSample;
@@ -111,7 +111,6 @@ struct Session : core::SurveySession, MergeSourceState {
     int16_t pickedQuestionCount = 0;
     int16_t verbatimOpenEnded = 0, verbatimComments = 0;
     int16_t printCurrentOnly = 0;
-    int16_t downloadKind = 0, downloadDone = 0, webOperation = 0;
     int16_t editArmed = 0;
     int16_t postOptionsAccepted = 0;    // -1 when the repeated-sender dialog was left with OK
 
@@ -132,6 +131,7 @@ struct Session : core::SurveySession, MergeSourceState {
     forms::FormRef<tabulon::formPost> formPost;              // repeated senders of a posting file
     forms::FormRef<tabulon::formJDB2SDB> formJDB2SDB;        // target name of a JDB conversion
     forms::FormRef<tabulon::MergeData> MergeData;            // merge confirmation
+    forms::FormRef<tabulon::formDownload> formDownload;      // the web exchange
 
     // ---- the analysis and respondent-data parts of the program ----
     // The tabulation's settings and work tables: analysisKind, selectedQuestions, keywords, the
@@ -158,6 +158,18 @@ struct Session : core::SurveySession, MergeSourceState {
                                                           verbatimOpenEnded, showQuestion}};
     // Review of single respondents: the windows Answers and Questions, reviewMode, the edit flags.
     ReviewState review{*this, owner, progress, editArmed};
+    // The web exchange: log-on, server settings and the transfer's local file (the conversion's
+    // targetPath), kept while the program runs.
+    WebExchangeState web{javaConversion.targetPath};
+    int16_t& webLoggedOn = web.webLoggedOn;
+    std::string& webUser = web.webUser;
+    std::string& webPassword = web.webPassword;
+    std::string& webServer = web.webServer;
+    std::string& cgiDirectory = web.cgiDirectory;
+    std::string& postScript = web.postScript;
+    int16_t& downloadKind = web.downloadKind;
+    int16_t& downloadDone = web.downloadDone;
+    int16_t& webOperation = web.webOperation;
 
     // Sets the start-up defaults and builds tdbBanner.
     void setStartupDefaults();

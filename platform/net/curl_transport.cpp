@@ -1,8 +1,11 @@
 // The libcurl transport: one easy handle at a time on a multi handle, moved on without blocking
 // by poll(). The transfer states are read from curl's timing information.
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <mutex>
 
 #include "platform/net/transfer.h"
@@ -18,7 +21,8 @@ void globalInit() {
 
 class CurlTransport final : public Transport {
 public:
-    explicit CurlTransport(int connectTimeoutMs) : connectTimeoutMs_(connectTimeoutMs) {
+    CurlTransport(int connectTimeoutMs, int stallTimeoutMs)
+        : connectTimeoutMs_(connectTimeoutMs), stallTimeoutMs_(stallTimeoutMs) {
         globalInit();
         multi_ = curl_multi_init();
     }
@@ -33,6 +37,11 @@ public:
         request_ = request;
         reply_.clear();
         tooLong_ = false;
+        writeFailed_ = false;
+        sentOffset_ = 0;
+        received_ = 0;
+        moved_ = 0;
+        lastMove_ = std::chrono::steady_clock::now();
         errorBuffer_[0] = '\0';
         easy_ = multi_ ? curl_easy_init() : nullptr;
         if (!easy_) {
@@ -58,10 +67,17 @@ public:
         set(CURLOPT_WRITEFUNCTION, &CurlTransport::write);
         set(CURLOPT_WRITEDATA, this);
         set(CURLOPT_HTTPHEADER, headers_);
+        if (!request_.trustedCertificates.empty()) set(CURLOPT_CAINFO, request_.trustedCertificates.c_str());
         if (request_.method == "POST") {
             set(CURLOPT_POST, 1L);
-            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
-            set(CURLOPT_POSTFIELDS, request_.body.data());
+            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.bodySize));
+            if (request_.bodyFd >= 0) {
+                // Sent as it is read: no copy of the file in memory.
+                set(CURLOPT_READFUNCTION, &CurlTransport::read);
+                set(CURLOPT_READDATA, this);
+            } else {
+                set(CURLOPT_POSTFIELDS, request_.body.data());
+            }
         } else {
             set(CURLOPT_HTTPGET, 1L);
         }
@@ -86,6 +102,10 @@ public:
             fail("the transfer engine failed");
             return take();
         }
+        if (stalled()) {
+            fail("the server stopped answering");
+            return take();
+        }
         int queued = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
             if (msg->msg != CURLMSG_DONE || msg->easy_handle != easy_) continue;
@@ -97,9 +117,11 @@ public:
                 result_.finished = true;
                 result_.status = static_cast<int>(status);
                 result_.body = std::move(reply_);
+                result_.received = received_;
                 reply_.clear();
             } else {
-                std::string why = tooLong_ ? "the reply is too long"
+                std::string why = tooLong_       ? "the reply is too long"
+                                 : writeFailed_ ? "the reply cannot be written to its file"
                                  : errorBuffer_[0] ? std::string(errorBuffer_)
                                                    : std::string(curl_easy_strerror(code));
                 fail(why);
@@ -117,12 +139,67 @@ private:
     static std::size_t write(char* data, std::size_t size, std::size_t count, void* self) {
         auto* t = static_cast<CurlTransport*>(self);
         std::size_t n = size * count;
+        if (t->request_.replyFd >= 0) {
+            if (t->received_ + n > MaxReplyFileBytes) {
+                t->tooLong_ = true;
+                return 0;
+            }
+            std::size_t done = 0;
+            while (done < n) {
+                ssize_t w = ::pwrite(t->request_.replyFd, data + done, n - done,
+                                     static_cast<off_t>(t->received_ + done));
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) {
+                    t->writeFailed_ = true;
+                    return 0;
+                }
+                done += static_cast<std::size_t>(w);
+            }
+            t->received_ += n;
+            return n;
+        }
         if (t->reply_.size() + n > MaxReplyBytes) {
             t->tooLong_ = true;
             return 0;   // curl ends the transfer with a write error
         }
         t->reply_.append(data, n);
+        t->received_ += n;
         return n;
+    }
+
+    // The body of a file, read where the last piece ended. A file that ends early (it shrank
+    // after its size was taken) aborts the request rather than send a short body.
+    static std::size_t read(char* buffer, std::size_t size, std::size_t count, void* self) {
+        auto* t = static_cast<CurlTransport*>(self);
+        std::uint64_t left = t->request_.bodySize - t->sentOffset_;
+        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, size * count));
+        if (want == 0) return 0;
+        ssize_t n;
+        do {
+            n = ::pread(t->request_.bodyFd, buffer, want, static_cast<off_t>(t->sentOffset_));
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0) return CURL_READFUNC_ABORT;
+        t->sentOffset_ += static_cast<std::uint64_t>(n);
+        return static_cast<std::size_t>(n);
+    }
+
+    // Once connected, a request that moves no byte (sent or received, headers included) for
+    // stallTimeoutMs_ has stalled.
+    bool stalled() {
+        curl_off_t up = 0, down = 0;
+        long headers = 0;
+        curl_easy_getinfo(easy_, CURLINFO_SIZE_UPLOAD_T, &up);
+        curl_easy_getinfo(easy_, CURLINFO_SIZE_DOWNLOAD_T, &down);
+        curl_easy_getinfo(easy_, CURLINFO_HEADER_SIZE, &headers);
+        const auto moved = static_cast<std::uint64_t>(up) + static_cast<std::uint64_t>(down) +
+                           static_cast<std::uint64_t>(headers);
+        const auto now = std::chrono::steady_clock::now();
+        if (moved != moved_ || result_.reached < 4) {
+            moved_ = moved;
+            lastMove_ = now;
+            return false;
+        }
+        return now - lastMove_ >= std::chrono::milliseconds(stallTimeoutMs_);
     }
 
     // The states the request has passed, from curl's timing information.
@@ -178,6 +255,12 @@ private:
     }
 
     int connectTimeoutMs_;
+    int stallTimeoutMs_;
+    bool writeFailed_ = false;
+    std::uint64_t sentOffset_ = 0;
+    std::uint64_t received_ = 0;
+    std::uint64_t moved_ = 0;
+    std::chrono::steady_clock::time_point lastMove_;
     CURLM* multi_ = nullptr;
     CURL* easy_ = nullptr;
     bool added_ = false;
@@ -191,8 +274,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Transport> makeCurlTransport(int connectTimeoutMs) {
-    return std::make_unique<CurlTransport>(connectTimeoutMs);
+std::unique_ptr<Transport> makeCurlTransport(int connectTimeoutMs, int stallTimeoutMs) {
+    return std::make_unique<CurlTransport>(connectTimeoutMs, stallTimeoutMs);
 }
 
 }  // namespace net

@@ -1,5 +1,7 @@
 #include "platform/net/scripted_transport.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace net {
@@ -23,6 +25,14 @@ void ScriptedTransport::queueFailure(std::vector<int> steps, std::string error) 
 
 void ScriptedTransport::start(const Request& request) {
     requests_.push_back(request);
+    Request& seen = requests_.back();
+    if (request.bodyFd >= 0) {
+        // A file body is recorded as the bytes it held.
+        seen.body.assign(static_cast<std::size_t>(request.bodySize), '\0');
+        ssize_t n = ::pread(request.bodyFd, seen.body.data(), seen.body.size(), 0);
+        seen.body.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    }
+    replyFd_ = request.replyFd;
     if (replies_.empty()) {
         current_ = Reply{};
         current_.fails = true;
@@ -54,10 +64,19 @@ Progress ScriptedTransport::poll() {
     p.finished = true;
     p.failed = current_.fails;
     p.status = current_.status;
-    if (current_.fails)
+    if (current_.fails) {
         p.error = current_.error;
-    else
+    } else if (replyFd_ >= 0) {
+        p.received = current_.body.size();
+        if (::pwrite(replyFd_, current_.body.data(), current_.body.size(), 0) !=
+            static_cast<ssize_t>(current_.body.size())) {
+            p.failed = true;
+            p.error = "the reply cannot be written to its file";
+        }
+    } else {
         p.body = current_.body;
+        p.received = current_.body.size();
+    }
     return p;
 }
 

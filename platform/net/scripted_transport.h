@@ -2,7 +2,8 @@
 // A transport that plays scripted replies, for headless tests of the windows that drive a
 // transfer. Each request takes the next scripted reply; each poll moves it one step: through the
 // listed states, then to its end (the reply or the failure). A request without a scripted reply
-// fails ("no scripted reply"). The requests are recorded as the transfer passed them on.
+// fails ("no scripted reply"). The requests are recorded as the transfer passed them on (a body
+// sent from a file is recorded as its bytes); a reply to a file is written to it at the end.
 //
 //   auto script = std::make_unique<net::ScriptedTransport>();
 //   net::ScriptedTransport& fake = *script;
@@ -50,6 +51,7 @@ private:
     int reached_ = 0;
     bool running_ = false;
     int cancels_ = 0;
+    int replyFd_ = -1;
 };
 
 }  // namespace net

@@ -1,11 +1,18 @@
 #include "platform/net/transfer.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <utility>
 
+#include "platform/basic/basic_error.h"
+#include "platform/files/files.h"
 #include "platform/forms/form.h"
 #include "platform/forms/timer.h"
 
@@ -47,8 +54,10 @@ bool urlAccepted(const std::string& url, std::string& why) {
 
 }  // namespace
 
-bool prepareRequest(const std::string& url, const std::string& method, const std::string& body,
-                    const std::string& headers, Request& out, std::string& why) {
+namespace {
+
+bool prepareWithSize(const std::string& url, const std::string& method, const std::string& body,
+                     std::uint64_t bodySize, const std::string& headers, Request& out, std::string& why) {
     out = Request{};
     std::string m;
     for (char c : method) m += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -82,7 +91,7 @@ bool prepareRequest(const std::string& url, const std::string& method, const std
         std::string value = trim(line.substr(colon + 1));
         if (name == "content-length") {
             ++lengths;
-            if (lengths > 1 || value != std::to_string(body.size())) {
+            if (lengths > 1 || value != std::to_string(bodySize)) {
                 why = "Content-Length must be given once and equal the body's length";
                 return false;
             }
@@ -94,15 +103,23 @@ bool prepareRequest(const std::string& url, const std::string& method, const std
         }
         out.headers.push_back(line);
     }
-    if (m == "POST" && lengths == 0) out.headers.push_back("Content-Length: " + std::to_string(body.size()));
-    if (m == "GET" && !body.empty()) {
+    if (m == "POST" && lengths == 0) out.headers.push_back("Content-Length: " + std::to_string(bodySize));
+    if (m == "GET" && bodySize != 0) {
         why = "a GET request carries no body";
         return false;
     }
     out.url = url;
     out.method = m;
     out.body = body;
+    out.bodySize = bodySize;
     return true;
+}
+
+}  // namespace
+
+bool prepareRequest(const std::string& url, const std::string& method, const std::string& body,
+                    const std::string& headers, Request& out, std::string& why) {
+    return prepareWithSize(url, method, body, body.size(), headers, out, why);
 }
 
 std::string encodeUrlPart(const std::string& text, bool keepSlash) {
@@ -133,30 +150,117 @@ Transfer::Transfer(std::unique_ptr<Transport> transport)
 
 Transfer::~Transfer() {
     if (active_ && !pendingInvalid_) transport_->cancel();
+    closeBodyFile();
+    discardReply();
 }
 
 void Transfer::setPolling(bool on) {
     if (timer_ && timer_->timerEnabled() != on) timer_->setTimerEnabled(on);
 }
 
-ExecuteResult Transfer::execute(const std::string& url, const std::string& method,
-                                const std::string& body, const std::string& headers) {
-    if (active_) return ExecuteResult::Busy;
+void Transfer::closeBodyFile() {
+    if (bodyFd_ >= 0) ::close(bodyFd_);
+    bodyFd_ = -1;
+}
+
+bool Transfer::openBodyFile(const std::string& path, Request& request) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        error_ = "the file to send cannot be read";
+        return false;
+    }
+    bodyFd_ = fd;
+    request.bodyFd = fd;
+    request.bodySize = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+bool Transfer::createReplyFile(const std::string& target) {
+    std::string folder = ".";
+    std::string base = target;
+    if (std::size_t cut = target.find_last_of('/'); cut != std::string::npos) {
+        folder = cut == 0 ? "/" : target.substr(0, cut);
+        base = target.substr(cut + 1);
+    }
+    if (base.empty()) {
+        error_ = "no file name for the reply";
+        return false;
+    }
+    // Hidden, unique and created only here (O_EXCL), in the target's folder so that the rename
+    // stays on one file system.
+    std::string pattern = (folder == "/" ? std::string("/") : folder + "/") + "." + base + ".part-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error_ = "the downloaded file cannot be created in its folder";
+        return false;
+    }
+    replyFd_ = fd;
+    replyTemp_ = name.data();
+    replyTarget_ = target;
+    return true;
+}
+
+void Transfer::discardReply() {
+    if (replyFd_ >= 0) ::close(replyFd_);
+    replyFd_ = -1;
+    if (!replyTemp_.empty()) ::unlink(replyTemp_.c_str());
+    replyTemp_.clear();
+    replyTarget_.clear();
+}
+
+ExecuteResult Transfer::execute(const std::string& url, const std::string& method, const std::string& body,
+                                const std::string& headers, const ExecuteOptions& options) {
+    const RequestId id = ++lastId_;
+    if (active_) {
+        // The running request keeps its states; this one hears its refusal at the next loop point.
+        refusedBusy_.push_back(id);
+        setPolling(true);
+        return ExecuteResult::Busy;
+    }
+    currentId_ = id;
     state_ = 0;
     status_ = 0;
     reply_.clear();
     readPos_ = 0;
+    replySize_ = 0;
     error_.clear();
+    closeBodyFile();
+    discardReply();
     active_ = true;
+
     Request request;
-    if (!prepareRequest(url, method, body, headers, request, error_)) {
+    bool ok = true;
+    std::uint64_t size = body.size();
+    int fd = -1;
+    if (!options.bodyFile.empty()) {
+        if (!body.empty()) {
+            error_ = "a request has one body";
+            ok = false;
+        } else if ((ok = openBodyFile(options.bodyFile, request))) {
+            size = request.bodySize;
+            fd = request.bodyFd;
+        }
+    }
+    ok = ok && prepareWithSize(url, method, body, size, headers, request, error_);
+    request.bodyFd = fd;
+    if (ok && !options.replyFile.empty()) ok = createReplyFile(options.replyFile);
+    if (!ok) {
+        closeBodyFile();
+        discardReply();
         pendingInvalid_ = true;
         setPolling(true);
         return ExecuteResult::Invalid;
     }
+    request.replyFd = replyFd_;
     request.userName = user_;
     request.password = password_;
+    request.trustedCertificates = caFile_;
     transport_->start(request);
+    request.password.assign(request.password.size(), '\0');
     setPolling(true);
     return ExecuteResult::Started;
 }
@@ -166,61 +270,134 @@ void Transfer::cancel() {
     if (!pendingInvalid_) transport_->cancel();
     active_ = false;
     pendingInvalid_ = false;
-    setPolling(false);
+    closeBodyFile();
+    discardReply();
+    setPolling(!refusedBusy_.empty());
 }
 
-void Transfer::raise(int state) {
-    state_ = state;
+void Transfer::raise(int state, RequestId id) {
+    stateId_ = id;
+    if (id == currentId_) state_ = state;
     onStateChanged.invoke(-1, state);
 }
 
 bool Transfer::pump() {
-    if (!active_ || delivering_) return false;
+    if (delivering_ || (!active_ && refusedBusy_.empty())) return false;
     delivering_ = true;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{delivering_};
 
+    bool raised = active_ && pumpRunning();
+    // Then the refusals of requests asked for while one ran, each under its own number.
+    while (!refusedBusy_.empty()) {
+        const RequestId refused = refusedBusy_.front();
+        refusedBusy_.erase(refusedBusy_.begin());
+        raise(StateError, refused);
+        raised = true;
+    }
+    setPolling(active_ || !refusedBusy_.empty());
+    return raised;
+}
+
+bool Transfer::pumpRunning() {
+    const RequestId id = currentId_;
     if (pendingInvalid_) {
         pendingInvalid_ = false;
         active_ = false;
-        setPolling(false);
-        raise(StateError);
+        raise(StateError, id);
         return true;
     }
 
     Progress p = transport_->poll();
     int target = std::clamp(p.reached, 0, static_cast<int>(StateDisconnected));
     if (p.finished && !p.failed) target = StateDisconnected;
+    // A handler may cancel this request and start the next one: the states and the reply of this
+    // poll belong to this request only.
+    auto same = [&] { return active_ && currentId_ == id; };
     bool raised = false;
-    // A handler may cancel the request (or start none: execute is refused while it runs).
-    while (active_ && state_ < target) {
-        raise(state_ + 1);
+    while (same() && state_ < target) {
+        raise(state_ + 1, id);
         raised = true;
     }
-    if (!active_ || !p.finished) return raised;
+    if (!same() || !p.finished) return raised;
 
     // The request is over before the last state is raised, so its handler may start the next.
     active_ = false;
-    setPolling(false);
+    closeBodyFile();
     status_ = p.status;
     if (p.failed) {
         error_ = p.error.empty() ? "the transfer failed" : p.error;
-        raise(StateError);
+        discardReply();
+        raise(StateError, id);
     } else {
-        reply_ = std::move(p.body);
-        raise(StateComplete);
+        if (replyFd_ >= 0) {
+            struct stat st {};
+            replySize_ = ::fstat(replyFd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : p.received;
+        } else {
+            reply_ = std::move(p.body);
+            replySize_ = reply_.size();
+        }
+        raise(StateComplete, id);
     }
     return true;
 }
 
 std::string Transfer::getChunk(int size, int kind) {
     if (state_ != StateComplete || size < 1 || (kind != ChunkText && kind != ChunkBytes)) return {};
-    if (readPos_ >= reply_.size()) return {};
-    std::string chunk = reply_.substr(readPos_, static_cast<std::size_t>(size));
+    if (readPos_ >= replySize_) return {};
+    if (replyFd_ >= 0) {
+        std::string chunk(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(size),
+                                                                            replySize_ - readPos_)),
+                          '\0');
+        ssize_t n;
+        do {
+            n = ::pread(replyFd_, chunk.data(), chunk.size(), static_cast<off_t>(readPos_));
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0) return {};
+        chunk.resize(static_cast<std::size_t>(n));
+        readPos_ += chunk.size();
+        return chunk;
+    }
+    std::string chunk = reply_.substr(static_cast<std::size_t>(readPos_), static_cast<std::size_t>(size));
     readPos_ += chunk.size();
     return chunk;
 }
 
+bool Transfer::saveReply(int stripTrailing) {
+    if (state_ != StateComplete || replyTemp_.empty()) return false;
+    if (replyFd_ >= 0) {
+        if (stripTrailing >= 0 && stripTrailing <= 255) {
+            // Walk back over the trailing run, a block at a time.
+            std::uint64_t end = replySize_;
+            char block[4096];
+            bool done = false;
+            while (end > 0 && !done) {
+                const std::uint64_t from = end > sizeof block ? end - sizeof block : 0;
+                const auto count = static_cast<std::size_t>(end - from);
+                if (::pread(replyFd_, block, count, static_cast<off_t>(from)) != static_cast<ssize_t>(count))
+                    throw basic::BasicError(basic::err::DeviceIO, "Device I/O error");
+                std::size_t i = count;
+                while (i > 0 && static_cast<unsigned char>(block[i - 1]) == stripTrailing) --i;
+                end = from + i;
+                done = i > 0;
+            }
+            if (end != replySize_ && ::ftruncate(replyFd_, static_cast<off_t>(end)) != 0)
+                throw basic::BasicError(basic::err::DeviceIO, "Device I/O error");
+            replySize_ = end;
+        }
+        // An ordinary file of the user's, not the private mode of a temporary one.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(replyFd_, 0666 & ~mask) != 0) throw basic::BasicError(basic::err::PermissionDenied, "Permission denied");
+        ::close(replyFd_);
+        replyFd_ = -1;
+    }
+    files::replaceFile(replyTemp_, replyTarget_);   // syncs the new content, then renames
+    replyTemp_.clear();
+    replyTarget_.clear();
+    readPos_ = replySize_;
+    return true;
+}
 }  // namespace net

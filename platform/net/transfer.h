@@ -26,8 +26,21 @@
 // equal the body's length; without one, the transfer adds it for a POST. "Expect: 100-continue"
 // is never sent. Credentials go as HTTP basic authentication with every request, unasked; they
 // appear in nothing the transfer reports.
+//
+// Every execute() gives its request a number (lastRequest()); while a state is raised,
+// stateRequest() names the request it belongs to, so a handler can tell the reply it waits for
+// from a late one. A request refused because another runs raises state 11 for its own number at
+// the next loop point; the running request goes on undisturbed.
+//
+// Large bodies and replies stay out of memory: ExecuteOptions::bodyFile sends a file as it is
+// read, and ExecuteOptions::replyFile writes the reply as it arrives into a temporary file in the
+// folder of the given path. That file takes the path's name only through saveReply(), which the
+// caller calls after judging the status; otherwise it is deleted, so an error page or a cut
+// reply never replaces a file.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/forms/event.h"
 #include "platform/net/transport.h"
@@ -57,9 +70,21 @@ enum ChunkKind { ChunkText = 0, ChunkBytes = 1 };
 
 enum class ExecuteResult {
     Started,    // running; 12 or 11 will follow
-    Busy,       // refused: another request runs; nothing is raised for this call
+    Busy,       // refused: another request runs; state 11 for this call follows at the next
+                // loop point, and the running request goes on
     Invalid,    // refused: the URL, method or headers cannot be sent; state 11 follows at the
                 // next loop point (so a caller that ignores the result still sees the failure)
+};
+
+using RequestId = std::uint64_t;
+
+struct ExecuteOptions {
+    // The body is this file, read as it is sent (the body argument must then be empty). A
+    // Content-Length the caller gives must equal the file's size; without one it is added.
+    std::string bodyFile;
+    // The reply is written to a temporary file in this path's folder; saveReply() renames it to
+    // this path.
+    std::string replyFile;
 };
 
 class Transfer {
@@ -79,19 +104,40 @@ public:
     void setUserName(std::string user) { user_ = std::move(user); }
     void setPassword(std::string password) { password_ = std::move(password); }
     const std::string& userName() const { return user_; }
+    // https: trust the certificates of this PEM file instead of the system's (a private server,
+    // the tests' own certificate); "" for the system's. Checks stay on either way.
+    void setTrustedCertificateFile(std::string path) { caFile_ = std::move(path); }
+    const std::string& trustedCertificateFile() const { return caFile_; }
 
     // ---- requests ----
     ExecuteResult execute(const std::string& url, const std::string& method,
-                          const std::string& body = {}, const std::string& headers = {});
+                          const std::string& body = {}, const std::string& headers = {},
+                          const ExecuteOptions& options = {});
     bool stillExecuting() const { return active_; }
     // Drops the running request; no further state is raised for it.
     void cancel();
+    // The number of the last execute() (also of a refused one); 0 before the first.
+    RequestId lastRequest() const { return lastId_; }
+    // The request whose state is being raised (or was raised last).
+    RequestId stateRequest() const { return stateId_; }
 
     // ---- the completed reply (after state 12; the next execute drops it) ----
     // The next at most `size` characters (kind 0) or bytes (kind 1) of the reply: both are byte
     // strings here. Empty once the reply is exhausted, before state 12, after a failure, and for
-    // a size below 1 or an unknown kind.
+    // a size below 1 or an unknown kind. A reply in a file is read from that file.
     std::string getChunk(int size, int kind);
+    // The reply's length in bytes.
+    std::uint64_t replySize() const { return replySize_; }
+    // Whether a completed reply waits in its temporary file.
+    bool replyFileReady() const { return state_ == StateComplete && !replyTemp_.empty(); }
+    // Gives the completed reply in its temporary file the name of ExecuteOptions::replyFile,
+    // replacing a file of that name. With `stripTrailing` 0..255, bytes of that value are first
+    // removed from the end of the whole reply. Throws basic::BasicError (the file layer's
+    // numbers) when it cannot; the reply then stays in its temporary file and a second call may
+    // try again. Returns false when there is no completed reply in a file.
+    bool saveReply(int stripTrailing = -1);
+    // Deletes a reply's temporary file (also done by the next execute and on destruction).
+    void discardReply();
     int responseCode() const { return status_; }
     // The last state raised (0 before the first request).
     int state() const { return state_; }
@@ -105,15 +151,27 @@ public:
     static constexpr int PollIntervalMs = 10;
 
 private:
-    void raise(int state);
-    void finish();
+    void raise(int state, RequestId id);
+    bool pumpRunning();
     void setPolling(bool on);
+    bool openBodyFile(const std::string& path, Request& request);
+    bool createReplyFile(const std::string& target);
+    void closeBodyFile();
 
     std::unique_ptr<Transport> transport_;
     std::unique_ptr<forms::Timer> timer_;
     std::string user_, password_;
+    std::string caFile_;
     bool active_ = false;
     bool pendingInvalid_ = false;   // a refused request whose state 11 is still to be raised
+    std::vector<RequestId> refusedBusy_;   // refused while another ran: state 11 still to raise
+    RequestId lastId_ = 0;
+    RequestId currentId_ = 0;       // the request under way (or the last one)
+    RequestId stateId_ = 0;
+    int bodyFd_ = -1;
+    int replyFd_ = -1;
+    std::string replyTarget_, replyTemp_;
+    std::uint64_t replySize_ = 0;
     bool delivering_ = false;
     int state_ = 0;
     int status_ = 0;
@@ -131,10 +189,12 @@ bool prepareRequest(const std::string& url, const std::string& method, const std
 // `keepSlash`), so a typed name or a server-supplied entry stays one part of a URL.
 std::string encodeUrlPart(const std::string& text, bool keepSlash = false);
 
-// The libcurl transport: connect time-out 30 s (settable for tests), proxies from the usual
-// environment variables, http and https only, certificate checks on, no redirects followed,
-// replies up to MaxReplyBytes.
-std::unique_ptr<Transport> makeCurlTransport(int connectTimeoutMs = 30000);
+// The libcurl transport: connect time-out 30 s; once connected, a request that moves no byte for
+// 60 s fails (both settable for tests); proxies from the usual environment variables, http and
+// https only, certificate checks on, no redirects followed, replies held in memory up to
+// MaxReplyBytes (a reply file up to MaxReplyFileBytes).
+std::unique_ptr<Transport> makeCurlTransport(int connectTimeoutMs = 30000, int stallTimeoutMs = 60000);
 constexpr std::size_t MaxReplyBytes = 256u * 1024u * 1024u;
+constexpr std::uint64_t MaxReplyFileBytes = 4ull * 1024u * 1024u * 1024u;
 
 }  // namespace net

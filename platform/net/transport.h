@@ -2,20 +2,26 @@
 // What carries one request for net::Transfer: the real libcurl transport, or a scripted one for
 // headless tests of the windows that drive a transfer. A transport runs at most one request at a
 // time and reports its progress when polled; it never raises events itself.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace net {
 
 // A request that Transfer has already checked: the URL parses, the method is GET or POST, and
-// the header lines are single lines with at most one Content-Length, equal to the body's size.
+// the header lines are single lines with exactly one Content-Length for a POST, equal to the
+// body's size.
 struct Request {
     std::string url;
     std::string method;                  // "GET" or "POST"
-    std::string body;
+    std::string body;                    // the body, when it is not read from bodyFd
+    int bodyFd = -1;                     // >= 0: the body is read from this file as it is sent
+    std::uint64_t bodySize = 0;          // the body's length (of `body` or of the file)
+    int replyFd = -1;                    // >= 0: the reply is written to this file as it arrives
     std::vector<std::string> headers;    // "Name: value", without line ends
     std::string userName;                // basic authentication; empty user = none
     std::string password;
+    std::string trustedCertificates;     // a PEM file to trust for https instead of the system's
 };
 
 // Where a request stands. `reached` is the highest transfer state reached so far (0..10); the
@@ -25,7 +31,8 @@ struct Progress {
     bool finished = false;
     bool failed = false;
     int status = 0;                      // HTTP status of the reply (0 when there is none)
-    std::string body;                    // the whole reply, on success
+    std::string body;                    // the whole reply, on success (empty with a reply file)
+    std::uint64_t received = 0;          // bytes of the reply written to the reply file
     std::string error;                   // why it failed (never holds credentials)
 };
 

@@ -1,4 +1,4 @@
-// The adapter's tests run real widgets on the offscreen platform.
+// The analysis program's window tests run real widgets on the offscreen platform.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -1,55 +1,77 @@
 #pragma once
 // Test-only: an HTTP server on 127.0.0.1 and an ephemeral port, run on its own thread for the
 // life of the object. The stand-ins below build on it. Header-only (cpp-httplib); a test target
-// that includes it links Threads.
+// that includes it links Threads. Given a certificate and its key it speaks https (the target
+// then defines CPPHTTPLIB_OPENSSL_SUPPORT and links OpenSSL, as the library was built).
 #include <httplib.h>
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 namespace net::standin {
 
+// A certificate and key (PEM files) for an https stand-in.
+struct TlsFiles {
+    std::string certificate;
+    std::string key;
+};
+
 class LoopbackServer {
 public:
-    LoopbackServer() = default;
+    explicit LoopbackServer(const TlsFiles& tls = {}) {
+        if (tls.certificate.empty()) {
+            server_ = std::make_unique<httplib::Server>();
+        } else {
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+            server_ = std::make_unique<httplib::SSLServer>(tls.certificate.c_str(), tls.key.c_str());
+            scheme_ = "https";
+#else
+            throw std::runtime_error("loopback server: built without TLS");
+#endif
+        }
+        if (!server_->is_valid()) throw std::runtime_error("loopback server: cannot set up");
+    }
     virtual ~LoopbackServer() { stop(); }
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     int port() const { return port_; }
-    // "127.0.0.1:<port>": what a client puts after "http://".
+    // "127.0.0.1:<port>": what a client puts after "http://" (or "https://").
     std::string hostAndPort() const { return "127.0.0.1:" + std::to_string(port_); }
+    const std::string& scheme() const { return scheme_; }
 
 protected:
-    httplib::Server& server() { return server_; }
+    httplib::Server& server() { return *server_; }
 
     // Binds and starts serving; call once the routes are set. Waits (bounded) until it listens.
     void startServing() {
-        server_.set_keep_alive_max_count(1);
-        server_.set_read_timeout(5, 0);
-        server_.set_write_timeout(5, 0);
-        server_.set_payload_max_length(64u * 1024u * 1024u);
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        server_->set_keep_alive_max_count(1);
+        server_->set_read_timeout(5, 0);
+        server_->set_write_timeout(5, 0);
+        server_->set_payload_max_length(64u * 1024u * 1024u);
+        port_ = server_->bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i)
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        for (int i = 0; i < 500 && !server_->is_running(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 
     void stop() {
         if (thread_.joinable()) {
-            server_.stop();
+            server_->stop();
             thread_.join();
         }
     }
 
 private:
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    std::string scheme_ = "http";
 };
 
 // Percent-decoding of a query text ("%20" → blank); "+" stays as it is, a broken escape is kept.

@@ -10,10 +10,12 @@
 //   url = "http://" + relay.hostAndPort() + "/cgi-bin/qxrelay?orvaliscope/alice.uaf";
 //
 // Hooks for the failure cases: a status with an HTML page for the next requests, a short account
-// record, a slow reply, a connection dropped in the middle of the reply, the line end of directory
-// lists and a last name without one.
+// record, a slow reply, replies held until released (no timing races: a test holds, starts its
+// second request, then releases), a connection dropped in the middle of the reply, the line end of
+// directory lists and a last name without one. Given a certificate and key it speaks https.
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -83,16 +85,20 @@ class RelayStandIn : public LoopbackServer {
 public:
     enum class LineEnd { CR, LF, CRLF };
 
-    explicit RelayStandIn(std::string scriptPath = "/cgi-bin/qxrelay") : scriptPath_(std::move(scriptPath)) {
+    explicit RelayStandIn(std::string scriptPath = "/cgi-bin/qxrelay", const TlsFiles& tls = {})
+        : LoopbackServer(tls), scriptPath_(std::move(scriptPath)) {
         server().Post(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
         server().Get(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
         startServing();
     }
-    ~RelayStandIn() override { stop(); }
+    ~RelayStandIn() override {
+        releaseReplies();
+        stop();
+    }
 
     // "http://127.0.0.1:<port>/cgi-bin/qxrelay?orvaliscope/" + tail.
     std::string url(const std::string& tail) const {
-        return "http://" + hostAndPort() + scriptPath_ + "?orvaliscope/" + tail;
+        return scheme() + "://" + hostAndPort() + scriptPath_ + "?orvaliscope/" + tail;
     }
 
     // ---- content ----
@@ -134,6 +140,18 @@ public:
     void dropNextReply() { std::lock_guard lock(mutex_); dropNext_ = true; }
     void setListLineEnd(LineEnd e) { std::lock_guard lock(mutex_); lineEnd_ = e; }
     void setLastNameWithoutLineEnd(bool on) { std::lock_guard lock(mutex_); lastBare_ = on; }
+    // Requests that arrive from now on wait, before any byte of their reply, until released (at
+    // most 20 s, so a forgotten release cannot hang a test).
+    void holdReplies() { std::lock_guard lock(mutex_); hold_ = true; }
+    void releaseReplies() {
+        {
+            std::lock_guard lock(mutex_);
+            hold_ = false;
+        }
+        released_.notify_all();
+    }
+    // How many requests wait in holdReplies().
+    int heldRequests() const { std::lock_guard lock(mutex_); return held_; }
 
     std::vector<SeenRequest> requests() const {
         std::lock_guard lock(mutex_);
@@ -161,6 +179,12 @@ private:
             drop = std::exchange(dropNext_, false);
         }
         if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        {
+            std::unique_lock lock(mutex_);
+            ++held_;
+            released_.wait_for(lock, std::chrono::seconds(20), [this] { return !hold_; });
+            --held_;
+        }
         answer(req, res, seen);
         seen.status = res.status;
         {
@@ -287,6 +311,9 @@ private:
 
     std::string scriptPath_;
     mutable std::mutex mutex_;
+    std::condition_variable released_;
+    bool hold_ = false;
+    int held_ = 0;
     std::map<std::string, Account> accounts_;
     std::map<std::string, std::map<std::string, std::string>> files_;
     std::vector<SeenRequest> seen_;

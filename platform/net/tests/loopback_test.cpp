@@ -1,6 +1,7 @@
 // The libcurl transfer against the loopback stand-ins of the relay script and the posting script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -276,6 +277,9 @@ TEST_F(Loopback, DroppedConnectionFails) {
 TEST_F(Loopback, SecondRequestDuringASlowReplyIsRefused) {
     relay.setReplyDelayMs(300);
     ASSERT_EQ(post("alice.uaf", "orvaliscope/read-binary", "READFILE"), ExecuteResult::Started);
+    const RequestId first = transfer.lastRequest();
+    std::vector<std::pair<RequestId, int>> seen;
+    transfer.onStateChanged = [&](int s) { seen.emplace_back(transfer.stateRequest(), s); };
     for (int i = 0; i < 20; ++i) {
         transfer.pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -284,8 +288,14 @@ TEST_F(Loopback, SecondRequestDuringASlowReplyIsRefused) {
     EXPECT_EQ(transfer.execute(relay.url("alicedir/dir.jdb"), "POST", "DIRECTORY",
                                headersFor("orvaliscope/get-directory", 9)),
               ExecuteResult::Busy);
+    const RequestId refused = transfer.lastRequest();
     run();
-    expectSuccessStates();
+    std::vector<int> ofFirst, ofRefused;
+    for (const auto& [id, s] : seen) (id == first ? ofFirst : ofRefused).push_back(s);
+    EXPECT_EQ(ofRefused, std::vector<int>({11})) << "the refusal is raised for the refused request";
+    EXPECT_EQ(ofFirst.back(), 12) << "the running request goes on";
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first != first && e.first != refused; }), 0);
+    EXPECT_EQ(transfer.responseCode(), 200);
     EXPECT_EQ(readAll(2048, ChunkBytes).size(), 188u);
     EXPECT_EQ(relay.requests().size(), 1u);
 }
@@ -308,6 +318,150 @@ TEST_F(Loopback, UnreachableServerAndUnparsableUrlFail) {
     run();
     EXPECT_EQ(states, std::vector<int>({11}));
     EXPECT_TRUE(relay.requests().empty());
+}
+
+namespace fs = std::filesystem;
+
+fs::path scratch(const std::string& name) {
+    fs::path p = fs::temp_directory_path() / ("net_loopback_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(Loopback, FilesGoOutAndComeInByteForByte) {
+    fs::path folder = scratch("files");
+    std::string bytes;
+    for (int i = 0; i < 3 * 1024 * 1024 + 5; ++i) bytes += static_cast<char>((i * 7) % 256);
+    {
+        std::ofstream out(folder / "big.jdb", std::ios::binary);
+        out << bytes;
+    }
+    ExecuteOptions up;
+    up.bodyFile = (folder / "big.jdb").string();
+    ASSERT_EQ(transfer.execute(relay.url("alicedir/big.jdb"), "POST", "", "Content-Type: orvaliscope/write-binary", up),
+              ExecuteResult::Started);
+    run();
+    expectSuccessStates();
+    EXPECT_EQ(transfer.responseCode(), 200);
+    EXPECT_EQ(relay.requests().back().header("Content-Length"), std::to_string(bytes.size()));
+    EXPECT_TRUE(relay.file("alicedir", "big.jdb") == bytes) << "stored byte for byte";
+
+    ExecuteOptions down;
+    down.replyFile = (folder / "back.jdb").string();
+    states.clear();
+    ASSERT_EQ(transfer.execute(relay.url("alicedir/big.jdb"), "POST", "READFILE",
+                               headersFor("orvaliscope/read-binary", 8), down),
+              ExecuteResult::Started);
+    run();
+    expectSuccessStates();
+    EXPECT_EQ(transfer.replySize(), bytes.size());
+    EXPECT_FALSE(fs::exists(folder / "back.jdb"));
+    ASSERT_TRUE(transfer.saveReply());
+    EXPECT_TRUE(slurp(folder / "back.jdb") == bytes);
+    fs::remove_all(folder);
+}
+
+TEST_F(Loopback, ACutReplyLeavesNoFile) {
+    fs::path folder = scratch("cut");
+    relay.putFile("alicedir", "s.jdb", std::string(5000, 's'));
+    relay.dropNextReply();
+    ExecuteOptions down;
+    down.replyFile = (folder / "s.jdb").string();
+    post("alicedir/s.jdb", "orvaliscope/read-binary", "READFILE");
+    transfer.cancel();
+    states.clear();
+    transfer.execute(relay.url("alicedir/s.jdb"), "POST", "READFILE", headersFor("orvaliscope/read-binary", 8), down);
+    run();
+    expectFailureStates();
+    EXPECT_FALSE(transfer.saveReply());
+    EXPECT_TRUE(fs::is_empty(folder)) << "neither the target nor a temporary file";
+    fs::remove_all(folder);
+}
+
+TEST_F(Loopback, AServerThatStopsAnsweringEndsInElevenAndCancelStopsARequest) {
+    Transfer quick(makeCurlTransport(30000, 200));
+    quick.setUserName("alice");
+    quick.setPassword("s3cret");
+    std::vector<int> seen;
+    quick.onStateChanged = [&](int s) { seen.push_back(s); };
+    relay.holdReplies();
+    ASSERT_EQ(quick.execute(relay.url("alice.uaf"), "POST", "READFILE", headersFor("orvaliscope/read-binary", 8)),
+              ExecuteResult::Started);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (quick.stillExecuting() && std::chrono::steady_clock::now() < until) {
+        quick.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(quick.stillExecuting());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), 11);
+    EXPECT_EQ(quick.errorText(), "the server stopped answering");
+
+    // Cancel while the server holds the reply: nothing more is raised, and the next request runs.
+    seen.clear();
+    quick.execute(relay.url("alice.uaf"), "POST", "READFILE", headersFor("orvaliscope/read-binary", 8));
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (relay.heldRequests() < 2 && std::chrono::steady_clock::now() < until) {
+        quick.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    quick.cancel();
+    std::size_t raised = seen.size();
+    EXPECT_FALSE(quick.pump());
+    EXPECT_EQ(seen.size(), raised);
+    relay.releaseReplies();
+    seen.clear();
+    quick.execute(relay.url("alice.uaf"), "POST", "READFILE", headersFor("orvaliscope/read-binary", 8));
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (quick.stillExecuting() && std::chrono::steady_clock::now() < until) {
+        quick.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), 12);
+    EXPECT_EQ(quick.responseCode(), 200);
+}
+
+TEST(LoopbackTls, HttpsNeedsATrustedCertificate) {
+    setenv("no_proxy", "127.0.0.1", 1);
+    const std::string dir = NET_TEST_CERT_DIR;
+    RelayStandIn relay("/cgi-bin/qxrelay", {dir + "/loopback_cert.pem", dir + "/loopback_key.pem"});
+    relay.addAccount({"alice", "s3cret", 1, 1, "alicedir"});
+    ASSERT_EQ(relay.url("alice.uaf").rfind("https://", 0), 0u);
+    struct Case {
+        std::string trusted;
+        int lastState;
+    };
+    const Case cases[] = {
+        {"", 11},                                  // the system's certificates do not know it
+        {dir + "/loopback_cert.pem", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trusted);
+        Transfer t;
+        t.setUserName("alice");
+        t.setPassword("s3cret");
+        t.setTrustedCertificateFile(c.trusted);
+        t.execute(relay.url("alice.uaf"), "POST", "READFILE", headersFor("orvaliscope/read-binary", 8));
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (t.stillExecuting() && std::chrono::steady_clock::now() < until) {
+            t.pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(t.state(), c.lastState) << t.errorText();
+        if (c.lastState == 12) {
+            EXPECT_EQ(t.responseCode(), 200);
+            EXPECT_EQ(t.getChunk(2048, ChunkBytes).size(), 188u);
+        }
+    }
 }
 
 // Real requests through a form's timer on the test host: virtual time drives the polling.

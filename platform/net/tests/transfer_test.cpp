@@ -2,8 +2,13 @@
 // checks, reading the reply in chunks, and delivery through a form's timer on the test host.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,7 +28,10 @@ struct Rig {
         auto script = std::make_unique<ScriptedTransport>();
         fake = script.get();
         transfer = std::make_unique<Transfer>(std::move(script));
-        transfer->onStateChanged = [this](int s) { states.push_back(s); };
+        transfer->onStateChanged = [this](int s) {
+            states.push_back(s);
+            ids.push_back(transfer->stateRequest());
+        };
     }
     // Pumps until the request is over; bounded.
     void run() {
@@ -32,6 +40,7 @@ struct Rig {
     ScriptedTransport* fake = nullptr;
     std::unique_ptr<Transfer> transfer;
     std::vector<int> states;
+    std::vector<RequestId> ids;   // the request of each state
 };
 
 std::vector<int> range(int from, int to) {
@@ -196,11 +205,15 @@ TEST(TransferRequests, UnsendableRequestsEndInElevenAtTheNextLoopPoint) {
         Rig rig;
         rig.fake->queueReply(200, "never");
         EXPECT_EQ(rig.transfer->execute(c.url, c.method, c.body, c.headers), ExecuteResult::Invalid);
+        const RequestId invalid = rig.transfer->lastRequest();
         EXPECT_TRUE(rig.states.empty());
         EXPECT_TRUE(rig.transfer->stillExecuting()) << "until its failure is delivered";
         EXPECT_EQ(rig.transfer->execute(Url, "POST", "READFILE", LogOnHeaders), ExecuteResult::Busy);
+        const RequestId busy = rig.transfer->lastRequest();
+        EXPECT_NE(invalid, busy);
         rig.run();
-        EXPECT_EQ(rig.states, std::vector<int>({11}));
+        EXPECT_EQ(rig.states, std::vector<int>({11, 11})) << "the failure, then the refusal of the second";
+        EXPECT_EQ(rig.ids, std::vector<RequestId>({invalid, busy}));
         EXPECT_TRUE(rig.fake->requests().empty());
         EXPECT_FALSE(rig.transfer->errorText().empty());
     }
@@ -349,6 +362,184 @@ TEST(UrlParts, EncodingKeepsEachPartWhole) {
         EXPECT_TRUE(prepareRequest("http://h/s?orvaliscope/" + encodeUrlPart(c.text, c.keepSlash), "POST", "", "", r, why))
             << "an encoded part always makes a URL curl takes";
     }
+}
+
+}  // namespace
+}  // namespace net
+
+namespace net {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test for reply and body files.
+fs::path scratchFolder(const std::string& name) {
+    fs::path p = fs::temp_directory_path() / ("net_transfer_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(TransferRequests, RequestStartedAfterACancelInAHandlerGetsItsOwnReply) {
+    Rig rig;
+    rig.fake->queueReply(200, "first", {1, 2, 3, 4});
+    rig.fake->queueReply(200, "second");
+    RequestId second = 0;
+    rig.transfer->onStateChanged = [&](int s) {
+        rig.states.push_back(s);
+        rig.ids.push_back(rig.transfer->stateRequest());
+        if (s == 3 && second == 0) {
+            rig.transfer->cancel();
+            EXPECT_EQ(rig.transfer->execute(Url, "POST", "DIRECTORY", "Content-Length: 9"), ExecuteResult::Started);
+            second = rig.transfer->lastRequest();
+        }
+    };
+    rig.transfer->execute(Url, "POST", "READFILE", LogOnHeaders);
+    const RequestId first = rig.transfer->lastRequest();
+    rig.run();
+    ASSERT_EQ(rig.fake->requests().size(), 2u) << "the new request was sent";
+    EXPECT_EQ(rig.fake->requests()[1].body, "DIRECTORY");
+    for (std::size_t i = 0; i < rig.states.size(); ++i) {
+        if (rig.ids[i] == first) {
+            EXPECT_LE(rig.states[i], 3) << "nothing of the cancelled request after 3";
+        }
+    }
+    EXPECT_EQ(rig.ids.back(), second);
+    EXPECT_EQ(rig.states.back(), 12);
+    EXPECT_EQ(rig.transfer->getChunk(100, ChunkText), "second");
+}
+
+TEST(TransferReplyFile, TheReplyTakesTheNameOnlyWhenSaved) {
+    fs::path folder = scratchFolder("reply");
+    fs::path target = folder / "wave.pos";
+    spit(target, "the user's own file");
+    struct Case {
+        const char* what;
+        bool fails;
+        int status;
+        bool save;
+        std::string expected;   // the target afterwards
+    };
+    const Case cases[] = {
+        {"error page not saved", false, 404, false, "the user's own file"},
+        {"cut reply", true, 0, false, "the user's own file"},
+        {"accepted and saved", false, 200, true, "reply bytes\xFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        if (c.fails)
+            rig.fake->queueFailure({1, 2, 3, 4, 7});
+        else
+            rig.fake->queueReply(c.status, "reply bytes\xFF");
+        ExecuteOptions options;
+        options.replyFile = target.string();
+        ASSERT_EQ(rig.transfer->execute(Url, "POST", "READFILE", LogOnHeaders, options), ExecuteResult::Started);
+        rig.run();
+        EXPECT_EQ(rig.transfer->replyFileReady(), !c.fails);
+        if (!c.fails) {
+            EXPECT_EQ(rig.transfer->getChunk(5, ChunkBytes), "reply") << "readable in chunks from its file";
+            EXPECT_EQ(slurp(target), "the user's own file") << "not in place before it is saved";
+        }
+        if (c.save) {
+            EXPECT_TRUE(rig.transfer->saveReply());
+            EXPECT_FALSE(rig.transfer->saveReply()) << "saved once";
+        } else {
+            rig.transfer->discardReply();
+        }
+        EXPECT_EQ(slurp(target), c.expected);
+        EXPECT_EQ(namesIn(folder), std::vector<std::string>({"wave.pos"})) << "no temporary file is left";
+    }
+    fs::remove_all(folder);
+}
+
+TEST(TransferReplyFile, TrailingBytesAreStrippedFromTheWholeReplyOnly) {
+    fs::path folder = scratchFolder("strip");
+    std::string inner(5000, 'x');
+    inner[1023] = '\xFF';   // a real byte 255 at the end of a 1024-byte piece stays
+    struct Case {
+        std::string reply, expected;
+    };
+    const Case cases[] = {
+        {"abc\xFF\xFF", "abc"},
+        {"abc", "abc"},
+        {"\xFF\xFF\xFF", ""},
+        {"", ""},
+        {inner + std::string(4100, '\xFF'), inner},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.size());
+        Rig rig;
+        rig.fake->queueReply(200, c.reply);
+        ExecuteOptions options;
+        options.replyFile = (folder / "p.pos").string();
+        rig.transfer->execute(Url, "POST", "READFILE", LogOnHeaders, options);
+        rig.run();
+        ASSERT_TRUE(rig.transfer->saveReply(255));
+        EXPECT_EQ(slurp(folder / "p.pos"), c.expected);
+    }
+    fs::remove_all(folder);
+}
+
+TEST(TransferBodyFile, TheFileIsTheBodyAndItsSizeTheLength) {
+    fs::path folder = scratchFolder("body");
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) bytes += static_cast<char>(i % 256);
+    spit(folder / "up.jdb", bytes);
+    spit(folder / "empty.msg", "");
+    struct Case {
+        std::string file, body, headers;
+        ExecuteResult result;
+        std::string expectedLength;
+    };
+    const Case cases[] = {
+        {"up.jdb", "", "Content-Type: orvaliscope/write-binary", ExecuteResult::Started, "3000"},
+        {"up.jdb", "", "Content-Length: 3000", ExecuteResult::Started, "3000"},
+        {"empty.msg", "", "", ExecuteResult::Started, "0"},
+        {"up.jdb", "", "Content-Length: 2999", ExecuteResult::Invalid, ""},
+        {"missing.pos", "", "", ExecuteResult::Invalid, ""},
+        {"", "", "", ExecuteResult::Invalid, ""},   // the folder itself
+        {"up.jdb", "and a body", "", ExecuteResult::Invalid, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.headers);
+        Rig rig;
+        rig.fake->queueReply(200, "OK");
+        ExecuteOptions options;
+        options.bodyFile = (folder / c.file).string();
+        EXPECT_EQ(rig.transfer->execute(Url, "POST", c.body, c.headers, options), c.result);
+        rig.run();
+        if (c.result != ExecuteResult::Started) {
+            EXPECT_TRUE(rig.fake->requests().empty());
+            EXPECT_EQ(rig.states, std::vector<int>({11}));
+            continue;
+        }
+        ASSERT_EQ(rig.fake->requests().size(), 1u);
+        const Request& r = rig.fake->requests()[0];
+        EXPECT_EQ(r.body, c.file == "up.jdb" ? bytes : "");
+        EXPECT_EQ(r.bodySize, c.file == "up.jdb" ? bytes.size() : 0u);
+        EXPECT_NE(std::find(r.headers.begin(), r.headers.end(), "Content-Length: " + c.expectedLength), r.headers.end());
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

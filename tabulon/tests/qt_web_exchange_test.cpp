@@ -1,0 +1,174 @@
+// The web exchange window in real widgets: logged on to the relay stand-in over https and listing
+// the user's folder through the window's own buttons, with a screenshot of both states.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/net/testing/relay_stand_in.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_host.h"
+#include "tabulon/form_main.h"
+#include "tabulon/respondent-data/form_download.h"
+#include "tabulon/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void saveScreenshot(QWidget* w, const std::string& name) {
+    QCoreApplication::processEvents();
+    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
+    fs::create_directories(dir);
+    ASSERT_TRUE(w->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
+}
+
+// Every control lies inside its container, and every frame inside the window's client area.
+void expectControlsInside(const forms::Form& form) {
+    for (const forms::Control* c : form.controls()) {
+        if (c->kind() == forms::ControlKind::Menu || c->kind() == forms::ControlKind::Timer) continue;
+        EXPECT_GT(c->width(), 0) << c->displayName();
+        EXPECT_GT(c->height(), 0) << c->displayName();
+        const forms::Control* parent = c->container();
+        const double w = parent ? parent->width() : form.scaleWidth();
+        const double h = parent ? parent->height() : form.scaleHeight();
+        if (!parent && !c->visible()) continue;
+        EXPECT_GE(c->left(), 0) << c->displayName();
+        EXPECT_GE(c->top(), 0) << c->displayName();
+        EXPECT_LE(c->left() + c->width(), w) << c->displayName();
+        if (parent || c->top() < form.scaleHeight()) {
+            EXPECT_LE(c->top() + c->height(), h) << c->displayName();
+        }
+    }
+}
+
+// Real clicks and typing on a control's widget.
+void click(forms::QtHost& host, const forms::Control& c) {
+    auto* button = qobject_cast<QPushButton*>(host.widgetOf(c));
+    ASSERT_NE(button, nullptr) << c.displayName();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+// Replaces the box's text as the user does: select all, then type.
+void type(forms::QtHost& host, const forms::Control& c, const std::string& text) {
+    auto* box = qobject_cast<QLineEdit*>(host.widgetOf(c));
+    ASSERT_NE(box, nullptr) << c.displayName();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromStdString(text));
+    QCoreApplication::processEvents();
+}
+
+void waitForReply(tabulon::formDownload& f) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (f.Inet1.stillExecuting() && std::chrono::steady_clock::now() < until) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(f.Inet1.stillExecuting());
+    QCoreApplication::processEvents();
+}
+
+TEST(WebExchangeWindow, LogsOnToTheStandInAndListsTheFolder) {
+    setenv("no_proxy", "127.0.0.1", 1);
+    const std::string certs = NET_TEST_CERT_DIR;
+    net::standin::RelayStandIn relay("/cgi-bin/qxrelay", {certs + "/loopback_cert.pem", certs + "/loopback_key.pem"});
+    relay.addAccount({"alice", "s3cret", 1, 1, "alicedir"});
+    for (const char* name : {"Spring Poll.jdb", "customer-survey.jdb", "wave 2.jdb", "staff.jdb"})
+        relay.putFile("alicedir", name, "x");
+
+    const fs::path folder = fs::path(SURVEY_BUILD_DIR) / "qt_tabulon_tests" / "web";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    forms::QtHost host;
+    // A message box would wait for a user: fail with its text and close it.
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "message box: " << box->text().toStdString();
+            box->buttons().front()->click();
+        }
+    });
+    watchdog.start(300);
+    {
+        tabulon::Session session(host);
+        session.programFolder = folder.string();
+        tabulon::start(session);
+        QCoreApplication::processEvents();
+        session.web.trustedCertificateFile = certs + "/loopback_cert.pem";
+        bool ran = false;
+        // The script acts on the window once the menu has shown it modally.
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            auto& f = *session.formDownload;
+            QWidget* window = host.windowOf(f);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->windowTitle().toStdString(), "Download a JDB Survey");
+            EXPECT_EQ(f.labelLoggedOn.caption(), "Logged Off");
+            expectControlsInside(f);
+            saveScreenshot(window, "tabulon_web_exchange_logged_off");
+
+            type(host, f.textboxUsername, "alice");
+            type(host, f.textboxPassword, "s3cret");
+            type(host, f.textboxWebserver, "https://" + relay.hostAndPort());
+            EXPECT_EQ(qobject_cast<QLineEdit*>(host.widgetOf(f.textboxPassword))->echoMode(), QLineEdit::Password);
+            click(host, f.buttonLogOn);
+            waitForReply(f);
+            EXPECT_EQ(f.labelLoggedOn.caption(), "Logged On") << f.labelLogStatus.caption();
+            click(host, f.buttonRefresh);
+            waitForReply(f);
+            EXPECT_EQ(f.labelDownloadStatus.caption(), "Directory Received");
+            auto* list = qobject_cast<QComboBox*>(host.widgetOf(f.comboFiles));
+            EXPECT_NE(list, nullptr);
+            if (list) {
+                EXPECT_EQ(list->count(), 4);
+                EXPECT_EQ(list->itemText(0).toStdString(), "customer-survey");
+                list->setCurrentIndex(0);
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(f.height(), tabulon::formDownload::LoggedOnHeight);
+            expectControlsInside(f);
+            saveScreenshot(window, "tabulon_web_exchange_logged_on");
+            click(host, f.buttonCancel);
+        });
+        ASSERT_TRUE(session.formMain->menuDownloadJDB.choose());
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(session.webLoggedOn, -1);
+
+        // Still logged on: the upload frame in the same place.
+        ran = false;
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            auto& f = *session.formDownload;
+            QWidget* window = host.windowOf(f);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->windowTitle().toStdString(), "Upload File to Web Server");
+            EXPECT_EQ(f.labelLoggedOn.caption(), "Logged On");
+            EXPECT_TRUE(host.widgetOf(f.Text1)->isVisible());
+            EXPECT_FALSE(host.widgetOf(f.comboFiles)->isVisible());
+            type(host, f.Text1, (folder / "wave.pos").string());
+            EXPECT_EQ(f.uploadKind, "ASCII");
+            expectControlsInside(f);
+            saveScreenshot(window, "tabulon_web_exchange_upload");
+            click(host, f.buttonCancel);
+        });
+        ASSERT_TRUE(session.formMain->menuUploadToWeb.choose());
+        EXPECT_TRUE(ran);
+    }
+    host.closeWindows();
+}
+
+}  // namespace
