@@ -354,14 +354,15 @@ void FormWindow::connectWidget(Control& c, QWidget* w) {
         connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, &s](int action) {
             if (!form_ || action == QAbstractSlider::SliderMove || action == QAbstractSlider::SliderNoAction)
                 return;
-            const bool inverted = s.min() > s.max();
-            auto dir = [&](bool add) { return (add != inverted) ? 1 : -1; };
+            // The add arrow and page area lie at the bottom or right end, which is the Max end
+            // in the model also when Min > Max (the bar then shows its values inverted), so
+            // "add" is always a step toward Max.
             QPointer<FormWindow> self(this);
             switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd: userAction([&] { s.arrow(dir(true)); }); break;
-            case QAbstractSlider::SliderSingleStepSub: userAction([&] { s.arrow(dir(false)); }); break;
-            case QAbstractSlider::SliderPageStepAdd: userAction([&] { s.page(dir(true)); }); break;
-            case QAbstractSlider::SliderPageStepSub: userAction([&] { s.page(dir(false)); }); break;
+            case QAbstractSlider::SliderSingleStepAdd: userAction([&] { s.arrow(1); }); break;
+            case QAbstractSlider::SliderSingleStepSub: userAction([&] { s.arrow(-1); }); break;
+            case QAbstractSlider::SliderPageStepAdd: userAction([&] { s.page(1); }); break;
+            case QAbstractSlider::SliderPageStepSub: userAction([&] { s.page(-1); }); break;
             default: break;
             }
             if (self && form_) bar->setSliderPosition(s.value());   // the model's step wins
