@@ -152,6 +152,7 @@ QAction* FormWindow::actionOf(const forms::Menu& m) const {
 
 template <class F>
 void FormWindow::userAction(F&& f) {
+    host_.beginInput();
     try {
         f();
     } catch (const basic::BasicError& e) {
@@ -163,6 +164,7 @@ void FormWindow::userAction(F&& f) {
         host_.msgBox(e.what(), forms::MsgButtons::OK, forms::MsgIcon::Critical, "Error");
     }
     host_.afterInput();
+    host_.endInput();
 }
 
 bool FormWindow::acceptsInput(const Control* c) const {

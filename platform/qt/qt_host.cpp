@@ -178,8 +178,13 @@ int QtHost::run() {
     return 0;
 }
 
+void QtHost::endInput() {
+    if (--inputDepth_ == 0) QTimer::singleShot(0, bridge_.get(), [this] { checkMainLoop(); });
+}
+
 void QtHost::checkMainLoop() {
     if (!bridge_->mainLoop) return;
+    if (inputDepth_ > 0) return;   // checked again when the handling ends
     for (Form* f : loadedForms())
         if (f->visible()) return;
     bridge_->mainLoop->quit();
@@ -217,7 +222,7 @@ void QtHost::windowGone(Form& form) {
                    windows_.end());
     for (auto& [f, loop] : bridge_->modalLoops)
         if (f == &form) loop->quit();
-    QTimer::singleShot(0, qApp, [this] { checkMainLoop(); });
+    QTimer::singleShot(0, bridge_.get(), [this] { checkMainLoop(); });
 }
 
 // ---- fonts, colours, metrics ------------------------------------------------------------------
@@ -415,7 +420,7 @@ void QtHost::formShown(Form& form) {
     bridge_->schedule();
 }
 
-void QtHost::formHidden(Form&) { QTimer::singleShot(0, qApp, [this] { checkMainLoop(); }); }
+void QtHost::formHidden(Form&) { QTimer::singleShot(0, bridge_.get(), [this] { checkMainLoop(); }); }
 
 void QtHost::formUnloading(Form&) {}
 
@@ -440,12 +445,14 @@ void QtHost::runModalLoop(Form& form) {
 void QtHost::timersChanged() { bridge_->schedule(); }
 
 void QtHost::fireTimers() {
+    beginInput();
     try {
         runDueTimers();
     } catch (const std::exception& e) {
         msgBox(e.what(), MsgButtons::OK, MsgIcon::Critical, "Error");
     }
     afterInput();
+    endInput();
 }
 
 void QtHost::afterInput() {

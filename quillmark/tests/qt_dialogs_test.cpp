@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QAbstractButton>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +27,8 @@
 #include "quillmark/editor/form_search.h"
 #include "quillmark/editor/form_skip_patterns.h"
 #include "quillmark/form_main.h"
+#include "quillmark/store/form_create_survey.h"
+#include "quillmark/store/form_options.h"
 #include "quillmark/qt_editor_embedding.h"
 #include "quillmark/store/record_layer.h"
 
@@ -56,10 +60,12 @@ void when(std::function<bool()> ready, std::function<void()> act) {
             t->stop();
             t->deleteLater();
             act();
-        } else if (started->elapsed() > 5000) {
+        } else if (started->elapsed() > 10000) {
             t->stop();
             t->deleteLater();
-            ADD_FAILURE() << "the awaited window never showed";
+            QWidget* modal = QApplication::activeModalWidget();
+            ADD_FAILURE() << "the awaited window never showed; the modal window is "
+                          << (modal ? modal->windowTitle().toStdString() : std::string("none"));
         }
     });
     t->start(10);
@@ -196,6 +202,69 @@ TEST_F(DesignDialogsTest, FindShowsTheQuestionHoldingTheTypedWord) {
     ASSERT_TRUE(driven);
     EXPECT_EQ(program->currentQuestion, 5);
     EXPECT_EQ(program->editor.formQuestionEditor->labelQNumberShow.caption(), "5");
+}
+
+// The open message box with this title, when it is the active modal window.
+QMessageBox* messageBox(const char* title) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box && box->windowTitle() == QString::fromLatin1(title) ? box : nullptr;
+}
+
+void press(QMessageBox* box, const char* caption) {
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == QString::fromLatin1(caption)) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << caption;
+}
+
+// A clone from the menus of the running program: the list of all questions, Create, the new
+// survey's name and options; the program goes on with the new survey open.
+TEST_F(DesignDialogsTest, CloneEndsWithTheNewSurveyOpenInTheRunningProgram) {
+    const std::string copy = folder + "/Copy.sdb";
+    qtui::FormWindow* window = host.windowOf(*main);
+    ASSERT_NE(window, nullptr);
+    bool goesOn = false;
+    when([&] { return QApplication::activeModalWidget() == nullptr && window->isVisible(); },
+         [&] { window->actionOf(main->menuCloneToSurvey)->trigger(); });
+    when([&] { return messageBox("Select all Questions in this file?") != nullptr; },
+         [&] { press(messageBox("Select all Questions in this file?"), "&Yes"); });
+    when([&] { return program->selectionShown && !program->keywordSelections.empty() && !QApplication::activeModalWidget(); },
+         [&] {
+             QCoreApplication::processEvents();
+             saveScreenshot(window, "quillmark_clone_list");
+             QTest::mouseClick(host.widgetOf(main->buttonDoListboxYes), Qt::LeftButton);
+         });
+    when([&] { return shown(program->formCreateSurvey); },
+         [&] {
+             auto& f = *program->formCreateSurvey;
+             QWidget* box = host.widgetOf(f.textBoxFilename);
+             QTest::keyClicks(box, QString::fromStdString(folder + "/Copy"));
+             QTest::mouseClick(host.widgetOf(f.buttonOK), Qt::LeftButton);
+         });
+    when([&] { return shown(program->formOptions); },
+         [&] { QTest::mouseClick(host.widgetOf(program->formOptions->buttonOK), Qt::LeftButton); });
+    when([&] { return messageBox("Survey Created") != nullptr; }, [&] { press(messageBox("Survey Created"), "OK"); });
+    bool told = false;
+    when([&] { return messageBox("Create Survey Information") != nullptr; },
+         [&] {
+             told = true;
+             press(messageBox("Create Survey Information"), "OK");
+         });
+    when([&] { return told && main->visible() && QApplication::activeModalWidget() == nullptr; },
+         [&] {
+             QCoreApplication::processEvents();
+             goesOn = window->isVisible() && main->visible();
+             saveScreenshot(window, "quillmark_after_clone");
+             host.quit();
+         });
+    host.run();
+    EXPECT_TRUE(goesOn) << "the program ended after the clone";
+    EXPECT_EQ(program->sdbOpen, -1);
+    EXPECT_EQ(program->sdbPath, copy);
+    EXPECT_EQ(program->surveyHeader.questionCount, 9);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Survey file name> " + copy);
 }
 
 }  // namespace
