@@ -231,7 +231,15 @@ print::QtPrinter& QtHost::qtPrinter() const {
         print::QtPrinter::Options o;
         o.destination = options_.printToPdf ? print::QtPrinter::Destination::Pdf : print::QtPrinter::Destination::Automatic;
         printer_ = std::make_unique<print::QtPrinter>(o);
-        if (printer_->printsToPdf()) printer_->setPdfPath(print::pdfPathFor(QStringLiteral("printout")));
+        if (printer_->printsToPdf()) {
+            // Each printout is a file of its own, and the user is told where it went.
+            printer_->setAutomaticPdfNames(true);
+            auto* self = const_cast<QtHost*>(this);
+            printer_->written = [self](const QString& path) {
+                self->msgBox("The printout was written to the file\r\n\r\n" + qtui::fromQt(path), MsgButtons::OK,
+                             MsgIcon::Information, "Printout");
+            };
+        }
     }
     return *printer_;
 }

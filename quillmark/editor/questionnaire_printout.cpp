@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/file_error.h"
+#include "core/survey_definition.h"
 #include "interview/printout/print_layout.h"
 #include "interview/printout/text_normaliser.h"
 #include "platform/basic/basic.h"
@@ -60,6 +61,7 @@ QuestionnairePrintout::Outcome QuestionnairePrintout::printBlankQuestionnaire() 
     lineCount = 500;
     cancelRequested = false;
     skipPatterns_ = designer_.surveyHeader.surveyOptions.skipPatternsEnabled == 1;
+    printer_.setDocumentName(core::printoutName(designer_.sdbPath, "blank questionnaire"));
     if (hooks_.showProgress) hooks_.showProgress();
     try {
         computeGeometry();

@@ -259,6 +259,7 @@ TEST_F(PrintoutFixture, LongScalesAndAnswersStayInsideThePrintableArea) {
     b.addQuestion(FixtureQuestion::info("End", "The end."));
     openSurvey(b);
     ASSERT_EQ(run(), QuestionnairePrintout::Outcome::Printed);
+    EXPECT_EQ(printer.documents().back().name, "Club blank questionnaire");
     const auto& items = printer.documents().back().items;
     for (const auto& it : items) {
         EXPECT_GE(it.x, 0) << it.text;
