@@ -264,6 +264,9 @@ QWidget* FormWindow::makeWidget(Control& c) {
         break;
     case ControlKind::Frame:
         w = new QGroupBox(parent);
+        // A frame is opaque: what lies under it (the question screen under the start frame)
+        // does not show through.
+        w->setAutoFillBackground(true);
         break;
     case ControlKind::Image:
         w = new ImageWidget(parent);
@@ -645,7 +648,8 @@ void FormWindow::syncAll(Control& c) {
             auto* g = static_cast<QGroupBox*>(w);
             g->setFlat(f.borderStyle() == forms::ControlBorder::None);
             if (f.borderStyle() == forms::ControlBorder::None)
-                g->setStyleSheet(QStringLiteral("QGroupBox { border: 0px; margin: 0px; padding: 0px; }"));
+                g->setStyleSheet(QStringLiteral(
+                    "QGroupBox { border: 0px; margin: 0px; padding: 0px; background-color: palette(window); }"));
             else
                 g->setStyleSheet(QString());
             break;
