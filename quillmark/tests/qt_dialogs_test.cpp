@@ -10,6 +10,9 @@
 #include <QAbstractButton>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +30,8 @@
 #include "quillmark/editor/form_search.h"
 #include "quillmark/editor/form_skip_patterns.h"
 #include "quillmark/form_main.h"
+#include "quillmark/publishing/form_mail_disk.h"
+#include "quillmark/publishing/publishing.h"
 #include "quillmark/store/form_create_survey.h"
 #include "quillmark/store/form_options.h"
 #include "quillmark/qt_editor_embedding.h"
@@ -202,6 +207,53 @@ TEST_F(DesignDialogsTest, FindShowsTheQuestionHoldingTheTypedWord) {
     ASSERT_TRUE(driven);
     EXPECT_EQ(program->currentQuestion, 5);
     EXPECT_EQ(program->editor.formQuestionEditor->labelQNumberShow.caption(), "5");
+}
+
+// The mail diskette dialog: its texts follow one another without overlapping, and its limit bar
+// (the larger value at the top) starts at 1 with its thumb at the bottom; the up arrow raises it.
+TEST_F(DesignDialogsTest, MailDisketteDialogTextsAndLimitBar) {
+    auto& f = program->publishing.formMailDisk.get();
+    f.scrollMaxRespondents.setMin(342);
+    f.labelMaxRespond.setCaption("342");
+    f.show();
+    QCoreApplication::processEvents();
+    expectLaidOut(f);
+    const forms::Label* rows[][3] = {{&f.labelText1, &f.labelFreeBytes, &f.labelText2},
+                                     {&f.labelText4, &f.labelRequireBytes, &f.labelText5},
+                                     {&f.labelText6, &f.labelMaxRespond, &f.labelText7},
+                                     {&f.labelText9, &f.labelOEcount, &f.labelText10}};
+    for (const auto& row : rows)
+        for (int i = 0; i < 3; ++i) {
+            QWidget* w = host.widgetOf(*row[i]);
+            // The text fits its label in the font it is drawn with, and the next label starts after it.
+            EXPECT_LE(w->fontMetrics().horizontalAdvance(w->property("text").toString()), w->width()) << row[i]->displayName();
+            if (i < 2) {
+                EXPECT_LE(row[i]->left() + row[i]->width(), row[i + 1]->left()) << row[i]->displayName();
+            }
+        }
+    auto* bar = qobject_cast<QScrollBar*>(host.widgetOf(f.scrollMaxRespondents));
+    ASSERT_NE(bar, nullptr);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    const auto part = [&](QStyle::SubControl sc) {
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, sc, bar);
+    };
+    EXPECT_EQ(f.scrollMaxRespondents.value(), 1);
+    EXPECT_GT(part(QStyle::SC_ScrollBarSlider).center().y(), bar->height() / 2);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, part(QStyle::SC_ScrollBarSubLine).center());
+    EXPECT_EQ(f.scrollMaxRespondents.value(), 2);
+    EXPECT_EQ(f.labelMaxOnDiskette.caption(), "2");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, part(QStyle::SC_ScrollBarAddLine).center());
+    EXPECT_EQ(f.scrollMaxRespondents.value(), 1);
+    saveScreenshot(host.windowOf(f), "quillmark_mail_diskette");
+    f.hide();
 }
 
 // The open message box with this title, when it is the active modal window.
