@@ -257,6 +257,9 @@ void formMain::Form_Load() {
     state.formOpenfile.unload();
 
     if (state.commandLine.empty()) return;
+    // The window is on the screen before the survey opens, so that the messages of the open and
+    // the access-code prompt stand over it rather than alone.
+    show();
     buttonSelectSurvey.setEnabled(false);
     state.fileChosen = true;
     state.chosenFolder.clear();

@@ -22,6 +22,7 @@
 #include "examples/demo_survey.h"
 #include "interview/form_confirm.h"
 #include "interview/form_main.h"
+#include "interview/form_resp_id.h"
 #include "interview/form_thankyou.h"
 #include "interview/interview.h"
 #include "platform/qt/form_window.h"
@@ -258,6 +259,32 @@ TEST_F(VantrelScreensTest, QuestionPictureIsShownAndLeft) {
     EXPECT_TRUE(onTop(m.buttonNextQuestion));
     EXPECT_TRUE(onTop(m.buttonViewImageTop));
     EXPECT_EQ(state->currentQuestion, 2);
+}
+
+// A survey with an access code, started from the command line: the prompt stands over the
+// shown main window; the right code starts the interview.
+TEST_F(VantrelScreensTest, AccessCodePromptStandsOverTheMainWindow) {
+    {
+        std::fstream f(sdb, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string code = core::encodeAccessCode("kiosk");
+        f.seekp(98);
+        f.write(code.data(), static_cast<std::streamsize>(code.size()));
+    }
+    state->commandLine = sdb;
+    bool asked = false, mainShown = false;
+    when([&] { return state->formRespID.isLoaded() && state->formRespID->visible(); },
+         [&] {
+             asked = true;
+             mainShown = window() && window()->isVisible();
+             saveScreenshot(window(), "vantrel_access_code");
+             QWidget* box = host.widgetOf(state->formRespID->textBoxRespondentID);
+             QTest::keyClicks(box, QStringLiteral("kiosk"));
+             QTest::keyClick(box, Qt::Key_Return);
+         });
+    state->formMain->show();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(mainShown);
+    EXPECT_TRUE(state->formMain->buttonFinishSurvey.visible());
 }
 
 }  // namespace
