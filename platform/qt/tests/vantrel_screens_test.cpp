@@ -24,6 +24,7 @@
 #include "interview/form_main.h"
 #include "interview/form_resp_id.h"
 #include "interview/form_thankyou.h"
+#include "interview/idle_timeout.h"
 #include "interview/interview.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
@@ -285,6 +286,48 @@ TEST_F(VantrelScreensTest, AccessCodePromptStandsOverTheMainWindow) {
     EXPECT_TRUE(asked);
     EXPECT_TRUE(mainShown);
     EXPECT_TRUE(state->formMain->buttonFinishSurvey.visible());
+}
+
+// Start Over (the idle time-out) on a question with a picture, in a survey with an access code:
+// while the prompt for the next respondent is up, the window shows the start screen, none of
+// the last interview's controls.
+TEST_F(VantrelScreensTest, StartOverLeavesNoControlOfTheLastInterviewInView) {
+    {
+        std::fstream f(sdb, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string code = core::encodeAccessCode("kiosk");
+        f.seekp(98);
+        f.write(code.data(), static_cast<std::streamsize>(code.size()));
+    }
+    writeBitmap(core::questionPicturePath(sdb, 2), 100, 80);
+    state->commandLine = sdb;
+    auto answerPrompt = [this] {
+        QWidget* box = host.widgetOf(state->formRespID->textBoxRespondentID);
+        QTest::keyClicks(box, QStringLiteral("kiosk"));
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    auto promptShown = [this] { return state->formRespID.isLoaded() && state->formRespID->visible(); };
+    when(promptShown, answerPrompt);
+    state->formMain->show();
+    auto& m = *state->formMain;
+    QTest::mouseClick(host.widgetOf(m.buttonNextQuestion), Qt::LeftButton);
+    ASSERT_EQ(state->currentQuestion, 2);
+    ASSERT_TRUE(onTop(m.buttonViewImageTop));
+
+    bool checked = false;
+    when(promptShown, [&] {
+        checked = true;
+        for (const forms::Control* c :
+             {static_cast<forms::Control*>(&m.buttonViewImageTop), static_cast<forms::Control*>(&m.buttonEnterComments),
+              static_cast<forms::Control*>(&m.labelQstatus1), static_cast<forms::Control*>(&m.buttonNextQuestion)})
+            EXPECT_FALSE(onTop(*c)) << c->displayName();
+        saveScreenshot(window(), "vantrel_start_over_prompt");
+        answerPrompt();
+    });
+    vantrel::startOver(*state);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(state->currentQuestion, 1);
+    EXPECT_FALSE(onTop(m.buttonViewImageTop));
+    EXPECT_TRUE(onTop(m.buttonNextQuestion));
 }
 
 }  // namespace
