@@ -63,7 +63,7 @@ formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     frameStart.setBorderStyle(forms::ControlBorder::None);
     frameReturn.move(0, 7575, 11940, 735);
     frameReturn.setBorderStyle(forms::ControlBorder::None);
-    designButton(buttonCloseImage, "Return to Survey", 4792, 135, 2355, 450);
+    designButton(buttonCloseImage, "Return to Survey", 2970, 135, 1740, 570);
     buttonCloseImage.setVisible(false);
 
     frameSelect.move(0, 7500, 11955, 630);
