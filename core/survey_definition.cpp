@@ -208,4 +208,12 @@ std::string questionPicturePath(std::string_view surveyPath, int question) {
     return path;
 }
 
+std::string printoutName(std::string_view surveyPath, std::string_view what) {
+    const std::size_t slash = surveyPath.find_last_of("/\\");
+    std::string_view name = slash == std::string_view::npos ? surveyPath : surveyPath.substr(slash + 1);
+    name = name.substr(0, name.find('.'));
+    if (name.empty()) return std::string(what);
+    return std::string(name) + " " + std::string(what);
+}
+
 }  // namespace core

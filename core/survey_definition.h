@@ -141,5 +141,8 @@ std::string siblingPath(std::string_view surveyPath, std::string_view extension)
 // when the name has none). Numbers of four digits or more use all their digits and lengthen the
 // path as needed, so that no two questions share a picture name.
 std::string questionPicturePath(std::string_view surveyPath, int question);
+// The name of a printout of the survey: its file name up to the first "." and what is printed
+// ("Poll respondent 3", "Poll blank questionnaire"); just what is printed when there is no path.
+std::string printoutName(std::string_view surveyPath, std::string_view what);
 
 }  // namespace core

@@ -63,7 +63,7 @@ formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     frameStart.setBorderStyle(forms::ControlBorder::None);
     frameReturn.move(0, 7575, 11940, 735);
     frameReturn.setBorderStyle(forms::ControlBorder::None);
-    designButton(buttonCloseImage, "Return to Survey", 4792, 135, 2355, 450);
+    designButton(buttonCloseImage, "Return to Survey", 2970, 135, 1740, 570);
     buttonCloseImage.setVisible(false);
 
     frameSelect.move(0, 7500, 11955, 630);
@@ -157,25 +157,28 @@ formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     buttonEnterComments.setVisible(false);
     designButton(buttonFinishSurvey, "Finish/Exit Survey", 9375, 135, 2475, 450);
     buttonFinishSurvey.setVisible(false);
-    designButton(buttonViewImageTop, "&View", 2550, 135, 870, 450);
+    // Between Previous and Next: the View Image pair on the upper row, the answered state and
+    // the question counter side by side on the lower row, so that none covers another.
+    designButton(buttonViewImageTop, "&View", 2595, 120, 870, 270);
     buttonViewImageTop.setVisible(false);
-    designButton(buttonViewImageBot, "Image", 3420, 135, 870, 450);
+    designButton(buttonViewImageBot, "Image", 3465, 120, 885, 270);
     buttonViewImageBot.setVisible(false);
     labelQuestionAnswered.setCaption("Not Answered");
-    labelQuestionAnswered.move(2550, 150, 1740, 255);
+    labelQuestionAnswered.move(2535, 420, 1245, 255);
     labelQuestionAnswered.setAlignment(forms::Alignment::Center);
     labelQuestionAnswered.setForeColor(forms::rgb(255, 0, 0));
     labelQuestionAnswered.setBackColor(forms::colors::White);
-    designFont(labelQuestionAnswered, "MS Sans Serif", 9.75, true);
+    // A point smaller than the window's 9.75, so that it fits beside the counter.
+    designFont(labelQuestionAnswered, "MS Sans Serif", 8.25, true);
     labelQuestionAnswered.setVisible(false);
-    LabelBack.move(2550, 420, 1740, 255);
+    LabelBack.move(3795, 420, 570, 255);
     LabelBack.setBackColor(forms::colors::Black);
     labelQstatus1.setCaption("0");
-    labelQstatus1.move(2580, 450, 660, 195);
+    labelQstatus1.move(3795, 450, 240, 195);
     labelQstatus2.setCaption("of");
-    labelQstatus2.move(3240, 450, 300, 195);
+    labelQstatus2.move(4035, 450, 120, 195);
     labelQstatus3.setCaption("0");
-    labelQstatus3.move(3540, 450, 660, 195);
+    labelQstatus3.move(4155, 450, 210, 195);
     for (forms::Label* l : {&labelQstatus1, &labelQstatus2, &labelQstatus3}) {
         l->setForeColor(forms::rgb(0, 255, 0));
         l->setBackColor(forms::colors::Black);
@@ -254,6 +257,9 @@ void formMain::Form_Load() {
     state.formOpenfile.unload();
 
     if (state.commandLine.empty()) return;
+    // The window is on the screen before the survey opens, so that the messages of the open and
+    // the access-code prompt stand over it rather than alone.
+    show();
     buttonSelectSurvey.setEnabled(false);
     state.fileChosen = true;
     state.chosenFolder.clear();

@@ -18,18 +18,6 @@ public:
 
     Interview& state;
 
-    // ---- start screen ----
-    forms::Frame frameStart{*this, "frameStart"};
-    forms::Image imageGlobal{frameStart, "imageGlobal"};
-    forms::Frame frameReturn{frameStart, "frameReturn"};
-    forms::CommandButton buttonCloseImage{frameReturn, "buttonCloseImage"};
-
-    forms::Frame frameSelect{*this, "frameSelect"};
-    forms::CommandButton buttonSelectSurvey{frameSelect, "buttonSelectSurvey"};
-    forms::CommandButton buttonStartSurvey{frameSelect, "buttonStartSurvey"};
-    forms::CommandButton buttonHelpSurvey{frameSelect, "buttonHelpSurvey"};
-    forms::CommandButton buttonExitSurvey{frameSelect, "buttonExitSurvey"};
-
     // ---- question screen ----
     forms::Frame frameQuestion{*this, "frameQuestion"};
     forms::ControlArray<forms::TextBox> textBoxQuestion{frameQuestion, "textBoxQuestion", 0, 2};
@@ -80,6 +68,21 @@ public:
     forms::Label labelQstatus1{frameControl, "labelQstatus1"};
     forms::Label labelQstatus2{frameControl, "labelQstatus2"};
     forms::Label labelQstatus3{frameControl, "labelQstatus3"};
+
+    // ---- start screen ----
+    // Declared after the question screen and the Control bar: controls made later lie above
+    // earlier ones, and the start frame (with the pictures) covers the question screen and the
+    // Control bar while it is shown, the Select bar lying over the start frame's lower band.
+    forms::Frame frameStart{*this, "frameStart"};
+    forms::Image imageGlobal{frameStart, "imageGlobal"};
+    forms::Frame frameReturn{frameStart, "frameReturn"};
+    forms::CommandButton buttonCloseImage{frameReturn, "buttonCloseImage"};
+
+    forms::Frame frameSelect{*this, "frameSelect"};
+    forms::CommandButton buttonSelectSurvey{frameSelect, "buttonSelectSurvey"};
+    forms::CommandButton buttonStartSurvey{frameSelect, "buttonStartSurvey"};
+    forms::CommandButton buttonHelpSurvey{frameSelect, "buttonHelpSurvey"};
+    forms::CommandButton buttonExitSurvey{frameSelect, "buttonExitSurvey"};
 
     forms::Timer timerTimeOut{*this, "timerTimeOut"};
 

@@ -286,7 +286,9 @@ void layoutEditor(formQuestionEditor& e, double w, double h) {
 
 void DesignProgram::placeEditor() {
     auto* m = formMain.ifLoaded();
-    const bool wanted = m != nullptr && !mainWindowHidden && sdbOpen == -1 && !programEnded;
+    // Not before the main window is shown (a survey opened while the main window loads): the
+    // editor would stand alone on the screen until the main window takes it in.
+    const bool wanted = m != nullptr && m->visible() && !mainWindowHidden && sdbOpen == -1 && !programEnded;
     if (!wanted) {
         if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->hide();
         return;

@@ -308,9 +308,13 @@ void formMain::Form_Load() {
     host().setPointer(forms::Pointer::Default);
 }
 
+double formMain::designWidth() const {
+    return frameKeywordSelections.visible() ? MainWidth + SelectionFrameWidth + SelectionMargin : MainWidth;
+}
+
 void formMain::Form_Resize() {
     if (windowState() != forms::WindowState::Normal) return;
-    if (width() != MainWidth || height() != MainHeight) move(left(), top(), MainWidth, MainHeight);
+    if (width() != designWidth() || height() != MainHeight) move(left(), top(), designWidth(), MainHeight);
 }
 
 void formMain::Form_Unload(bool& /*cancel*/) {
@@ -403,7 +407,10 @@ void formMain::showNoSurveyState() {
     framePullDown.setVisible(false);
     frameStart.setVisible(true);
     frameReadQuestionStatus.setVisible(false);
-    frameKeywordSelections.setVisible(false);
+    if (frameKeywordSelections.visible()) {
+        frameKeywordSelections.setVisible(false);
+        if (windowState() == forms::WindowState::Normal) move(left(), top(), designWidth(), MainHeight);
+    }
     listBoxKeywordSelections.clear();
     comboBoxKeyword.clear();
     comboBoxKeyword.setVisible(true);
@@ -591,7 +598,19 @@ void formMain::showSelectionList() {
     buttonAddToList.setEnabled(p.selectionAddEnabled);
     buttonInsertList.setEnabled(p.selectionAddEnabled);
     if (!p.selectionConfirmCaption.empty()) buttonDoListboxYes.setCaption(p.selectionConfirmCaption);
+    // The list in inverted system colours: the window's text colour behind the window's colour.
+    listBoxKeywordSelections.setBackColor(forms::systemColor(forms::SystemColor::WindowText));
+    listBoxKeywordSelections.setForeColor(forms::systemColor(forms::SystemColor::WindowBackground));
+    if (frameKeywordSelections.visible() == p.selectionShown) return;
+    // The frame stands right of the editor's whole width; the window grows by it, and shrinks
+    // back when the list closes.
+    const double editorWidth = scaleWidth() - (frameKeywordSelections.visible() ? SelectionFrameWidth + SelectionMargin : 0);
+    frameKeywordSelections.move(editorWidth + SelectionMargin / 2, 1215, SelectionFrameWidth, 6045);
     frameKeywordSelections.setVisible(p.selectionShown);
+    if (windowState() == forms::WindowState::Normal) {
+        move(left(), top(), designWidth(), MainHeight);
+        moveOntoScreen();
+    }
 }
 
 void formMain::listBoxKeywordSelections_Click() {

@@ -14,6 +14,11 @@ class formMain : public forms::Form {
 public:
     static constexpr double MainWidth = 12000;
     static constexpr double MainHeight = 8580;
+    // While the selection list is shown the window is wider by the list's frame and a margin, so
+    // that the frame stands beside the editor and the editor keeps its whole width.
+    static constexpr double SelectionFrameWidth = 3825;
+    static constexpr double SelectionMargin = 120;
+    double designWidth() const;
 
     formMain(forms::Host& host, DesignProgram& program);
 

@@ -252,10 +252,21 @@ void formOpenfile::okClicked() {
         if (!isLoaded()) return;
     }
     if (lastSeparator != std::string::npos) {
-        // The folder is what stands before the last separator; a bare root ("/", "c:\") is
-        // itself the folder, so that "/*.sdb" and "c:\*.sdb" open the root with that pattern.
+        // The folder is what stands before the last separator. When that separator is the root's
+        // ("/home", "c:\data", "c:\*.sdb"), the whole text is the folder, except that a pattern
+        // or a file in the root opens the root itself (with that pattern, or the list's).
         std::string folder = text.substr(0, lastSeparator);
-        if (folder.empty() || (folder.size() == 2 && folder[1] == ':')) folder = text.substr(0, lastSeparator + 1);
+        if (folder.empty() || (folder.size() == 2 && folder[1] == ':')) {
+            const std::string root = text.substr(0, lastSeparator + 1);
+            bool rootFile = false;
+            try {
+                std::error_code error;
+                rootFile = std::filesystem::is_regular_file(folderFromTyped(text, DirsBox.path()), error);
+            } catch (const basic::BasicError&) {
+                // A drive that cannot be read: the folder step below reports it.
+            }
+            folder = wildcard || rootFile ? root : text;
+        }
         if (!retry.run([&] { DirsBox.setPath(folderFromTyped(folder, DirsBox.path())); })) {
             selectText();
             return;

@@ -176,3 +176,20 @@ TEST(SiblingPathTest, QuestionPictures) {
 }
 
 }  // namespace
+
+TEST(PrintoutName, SurveyNameAndWhatIsPrinted) {
+    struct Case {
+        const char* path;
+        const char* what;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"/data/surveys/Poll.sdb", "respondent 3", "Poll respondent 3"},
+        {"C:\\SURVEYS\\CARS.SDB", "report", "CARS report"},
+        {"/data/v1.2/Club", "blank questionnaire", "Club blank questionnaire"},   // only the name's dot counts
+        {"/data/x.y.sdb", "report", "x report"},
+        {"", "answers", "answers"},
+        {"/data/.sdb", "answers", "answers"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(core::printoutName(c.path, c.what), c.name) << c.path;
+}

@@ -5,6 +5,7 @@
 
 #include "core/respondent_records.h"
 #include "interview/printout/answer_printout.h"
+#include "interview/printout/print_layout.h"
 #include "platform/basic/basic.h"
 #include "platform/print/printer.h"
 
@@ -101,10 +102,14 @@ void AnswerPrintout::layoutScale() {
     const double rightWidth = printer_.textWidth(" " + basic::trim(right));
     fitLevel = 1;
     scaleSpacing = 5;
+    scaleRunsOn = false;
+    scaleRows.assign(static_cast<std::size_t>(n) + 1, 0);
+    scaleRowCount = 1;
 
     bool restart = true;
     while (restart) {
         restart = false;
+        scaleRunsOn = false;
         for (auto& row : answerPositions) row.fill(0);
         for (int i = 1; i <= n; ++i) {
             const std::string cell = basic::trim(answerLabels[i]) + " ";
@@ -117,14 +122,38 @@ void AnswerPrintout::layoutScale() {
             if (basic::clng32(extent) <= textColumnWidth) continue;
             // Too wide: the end labels move to a line of their own (level 2), the marks go
             // (level 3; a chosen point is then bold and underlined), the spacing shrinks to two
-            // blanks (level 4). A scale too wide even then runs on past the column as it is.
-            if (fitLevel >= 4) continue;
+            // blanks (level 4). A scale too wide even then runs on over further lines below.
+            if (fitLevel >= 4) {
+                scaleRunsOn = true;
+                continue;
+            }
             ++fitLevel;
             if (fitLevel >= 3) answerMarks = {std::string(), std::string()};
             if (fitLevel >= 4) scaleSpacing = 2;
             restart = true;
             break;
         }
+    }
+    if (scaleRunsOn) {
+        // No spacing fits: the points start at the text column, and a point that would pass
+        // its end begins the next line there, so that every point stays on the paper.
+        std::vector<double> cells(static_cast<std::size_t>(n) + 1, 0);
+        for (int i = 1; i <= n; ++i) cells[static_cast<std::size_t>(i)] = printer_.textWidth(basic::trim(answerLabels[i]) + " ");
+        const auto places = runOnScale(cells, printer_.textWidth(answerMarks[0]),
+                                       printer_.textWidth(answerMarks[0] + std::string(scaleSpacing, ' ')),
+                                       textColumnWidth);
+        for (int i = 1; i <= n; ++i) {
+            const auto& place = places[static_cast<std::size_t>(i)];
+            answerPositions[2][i] = place.start;
+            answerPositions[3][i] = place.end;
+            scaleRows[static_cast<std::size_t>(i)] = place.row;
+        }
+        scaleRowCount = places[static_cast<std::size_t>(n)].row + 1;
+        answerPositions[1][n] = answerPositions[3][n] + printer_.textWidth(answerMarks[0] + " ");
+        linesNeeded += 1;                   // the end labels' own line
+        scaleOffset = columnPositions[1];
+        linesNeeded += scaleRowCount;       // the scale's lines
+        return;
     }
     answerPositions[1][n] = answerPositions[3][n] + printer_.textWidth(answerMarks[0] + " ");
     if (fitLevel > 1) linesNeeded += 1;   // the end labels' own line
@@ -170,7 +199,38 @@ void AnswerPrintout::layoutColumns() {
     }
     for (int k = 1; k <= columnCount; ++k) answerPositions[1][k] = columnPositions[1] + (k - 1) * columnWidth;
     rowCount = (n + columnCount - 1) / columnCount;
-    linesNeeded += rowCount;
+
+    // A label wider than its column (the last column ends with the text column) is wrapped to
+    // that width, as the cut Other labels are; its row then takes the lines of its longest label.
+    orderColumns();
+    const double columnEnd = columnPositions[1] + static_cast<double>(textColumnWidth);
+    labelLines.assign(static_cast<std::size_t>(n) + 1, {});
+    for (int r = 0; r < rowCount; ++r) {
+        std::size_t rowLines = 1;
+        for (int c = 1; c <= columnCount; ++c) {
+            const int t = r * columnCount + c;
+            if (t > n) break;
+            const int a = columnOrder[static_cast<std::size_t>(t)];
+            const double right = c < columnCount ? answerPositions[1][c + 1] : columnEnd;
+            auto& lines = labelLines[static_cast<std::size_t>(a)];
+            lines = wrapToWidth(answerLabels[a], right - answerPositions[1][c],
+                                [this](std::string_view text) { return printer_.textWidth(text); });
+            rowLines = std::max(rowLines, lines.size());
+        }
+        linesNeeded += static_cast<double>(rowLines);
+    }
+}
+
+void AnswerPrintout::orderColumns() {
+    // The answers run down the columns: place t (counted row by row) holds answer columnOrder(t).
+    const int n = answerCount();
+    columnOrder.assign(static_cast<std::size_t>(n) + 1, 0);
+    int k = 1;
+    for (int l = 1; l <= columnCount; ++l)
+        for (int m = 1; m <= rowCount; ++m) {
+            const int t = (m - 1) * columnCount + l;
+            if (k <= n && t <= n) columnOrder[static_cast<std::size_t>(t)] = k++;
+        }
 }
 
 void AnswerPrintout::printAnswerBlock() {
@@ -200,6 +260,10 @@ void AnswerPrintout::printScale() {
     const bool marks = !answerMarks[0].empty();
     for (int i = 1; i <= n; ++i) {
         const bool chosen = isChosen(i);
+        if (scaleRunsOn && i > 1 && scaleRows[static_cast<std::size_t>(i)] != scaleRows[static_cast<std::size_t>(i - 1)]) {
+            printer_.printLine();
+            ++lineCount;
+        }
         if (i == 1 && fitLevel == 1) {
             printer_.setCurrentX(scaleOffset);
             printer_.print(left);
@@ -232,15 +296,7 @@ void AnswerPrintout::printColumns() {
     const int16_t type = questionType();
     const bool marked = type == core::singleChoice || type == core::multipleChoice || type == core::dualScale;
 
-    // The answers run down the columns: place t (counted row by row) holds answer columnOrder(t).
-    columnOrder.assign(static_cast<std::size_t>(n) + 1, 0);
-    int k = 1;
-    for (int l = 1; l <= columnCount; ++l)
-        for (int m = 1; m <= rowCount; ++m) {
-            const int t = (m - 1) * columnCount + l;
-            if (k <= n && t <= n) columnOrder[static_cast<std::size_t>(t)] = k++;
-        }
-
+    orderColumns();
     if (type == core::dualScale) {
         printer_.setFontUnderline(true);
         printer_.setCurrentX(answerPositions[1][1]);
@@ -251,21 +307,33 @@ void AnswerPrintout::printColumns() {
         printer_.setFontUnderline(false);
     }
 
-    int c = 1;
-    for (int t = 1; t <= n; ++t) {
-        const int a = columnOrder[static_cast<std::size_t>(t)];
-        const bool chosen = marked && isChosen(a);
-        if (c > columnCount) {
+    // Row by row; a row whose labels were wrapped prints their further lines under the labels.
+    const double indent = printer_.textWidth(answerMarks[0]) + printer_.textWidth(" ");
+    for (int r = 0; r < rowCount; ++r) {
+        std::size_t rowLines = 1;
+        for (int c = 1; c <= columnCount; ++c) {
+            const int t = r * columnCount + c;
+            if (t > n) break;
+            const int a = columnOrder[static_cast<std::size_t>(t)];
+            const auto& lines = labelLines[static_cast<std::size_t>(a)];
+            const bool chosen = marked && isChosen(a);
+            printer_.setCurrentX(answerPositions[1][c]);
+            if (marked) printMark(chosen);
+            printer_.print(" " + (lines.empty() ? answerLabels[a] : lines.front()));
+            rowLines = std::max(rowLines, lines.size());
+        }
+        for (std::size_t j = 1; j < rowLines; ++j) {
             printer_.printLine();
             ++lineCount;
-            c = 1;
+            for (int c = 1; c <= columnCount; ++c) {
+                const int t = r * columnCount + c;
+                if (t > n) break;
+                const auto& lines = labelLines[static_cast<std::size_t>(columnOrder[static_cast<std::size_t>(t)])];
+                if (j >= lines.size()) continue;
+                printer_.setCurrentX(answerPositions[1][c] + indent);
+                printer_.print(lines[j]);
+            }
         }
-        printer_.setCurrentX(answerPositions[1][c]);
-        if (marked) printMark(chosen);
-        printer_.print(" " + answerLabels[a]);
-        ++c;
-    }
-    if (c != 1) {
         printer_.printLine();
         ++lineCount;
     }

@@ -5,6 +5,7 @@
 
 #include "core/file_error.h"
 #include "core/question_reader.h"
+#include "core/survey_definition.h"
 #include "core/text_helpers.h"
 #include "interview/printout/form_print_answers.h"
 #include "interview/printout/text_normaliser.h"
@@ -43,7 +44,21 @@ std::string AnswerPrintout::verbatimText() const {
     return texts[static_cast<std::size_t>(q)];
 }
 
+namespace {
+
+// The number of the respondent whose record was read or stored last (0 when none).
+int32_t respondentNumber(const core::WorkingAnswers& w) {
+    if (w.responseRecordPosition < 1 || w.responseRecordLength < 1) return 0;
+    return static_cast<int32_t>((w.responseRecordPosition - 1) / w.responseRecordLength + 1);
+}
+
+}  // namespace
+
 void AnswerPrintout::beginDocument() {
+    // Each respondent's printout is named after the survey and the respondent.
+    const int32_t number = respondentNumber(session_.answers);
+    printer_.setDocumentName(core::printoutName(
+        session_.files.surveyPath, number > 0 ? "respondent " + std::to_string(number) : std::string("answers")));
     answerLabels.fill(std::string());
     pageNumber = 0;
     lineCount = 500;

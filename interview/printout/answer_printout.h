@@ -91,6 +91,14 @@ public:
     int columnCount = 1;
     int rowCount = 0;
     std::vector<int> columnOrder;
+    // A scale that fits at no level starts at the text column and runs on over further lines:
+    // the row of each point (index by answer), and the rows it takes.
+    bool scaleRunsOn = false;
+    std::vector<int> scaleRows;
+    int scaleRowCount = 1;
+    // Column labels wrapped inside their column (index by answer): the label's lines, the first
+    // printed after the mark and a blank, the others at the label's own indent.
+    std::vector<std::vector<std::string>> labelLines;
 
     // The answer block of the current question (types 1 to 6 and 8): marks and label changes,
     // then positions and the lines it needs, then the printing.
@@ -109,6 +117,7 @@ private:
     void layoutColumns();
     void printScale();
     void printColumns();
+    void orderColumns();
 
     core::SurveySession& session_;
     PrintSettings& settings_;

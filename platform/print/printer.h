@@ -115,6 +115,11 @@ public:
     void abortDoc() noexcept;                    // discards the open document, if any
 
     // ---- job ----
+    // What the next document holds, as a short name (for example "Poll respondent 3",
+    // Windows-1252): the job's name, and the file's name where printouts become files. Kept
+    // until it is set again.
+    void setDocumentName(std::string_view name) { documentName_ = std::string(name); }
+    const std::string& documentName() const { return documentName_; }
     bool documentOpen() const { return docOpen_; }
     int page() const { return page_; }           // current page number, 1 when no document is open
     int pagesInDocument() const { return docOpen_ ? page_ : 0; }
@@ -154,6 +159,7 @@ private:
     double y_ = 0;
     bool docOpen_ = false;
     int page_ = 1;
+    std::string documentName_;
 };
 
 // The point sizes a font offers for from..to: set each size, read it back, and add

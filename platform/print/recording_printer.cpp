@@ -114,6 +114,7 @@ RecordedDocument& RecordingPrinter::openDocument() {
 void RecordingPrinter::beginDocument() {
     if (failOnBegin_) printerError("the printer cannot start a document");
     documents_.push_back(RecordedDocument{});
+    documents_.back().name = documentName();
 }
 
 void RecordingPrinter::drawShapeItem(const ShapeItem& shape) { openDocument().shapes.push_back(shape); }

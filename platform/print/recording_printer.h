@@ -32,6 +32,7 @@ struct PrintedItem {
 struct RecordedDocument {
     enum class State { Open, Ended, Aborted };
     State state = State::Open;
+    std::string name;                 // the printer's document name when the document began
     int pages = 1;
     std::vector<PrintedItem> items;
     std::vector<ShapeItem> shapes;    // drawn shapes, in order (not output calls)

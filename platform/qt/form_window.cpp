@@ -154,6 +154,7 @@ QAction* FormWindow::actionOf(const forms::Menu& m) const {
 
 template <class F>
 void FormWindow::userAction(F&& f) {
+    host_.beginInput();
     try {
         f();
     } catch (const basic::BasicError& e) {
@@ -165,6 +166,7 @@ void FormWindow::userAction(F&& f) {
         host_.msgBox(e.what(), forms::MsgButtons::OK, forms::MsgIcon::Critical, "Error");
     }
     host_.afterInput();
+    host_.endInput();
 }
 
 bool FormWindow::acceptsInput(const Control* c) const {
@@ -264,6 +266,9 @@ QWidget* FormWindow::makeWidget(Control& c) {
         break;
     case ControlKind::Frame:
         w = new QGroupBox(parent);
+        // A frame is opaque: what lies under it (the question screen under the start frame)
+        // does not show through.
+        w->setAutoFillBackground(true);
         break;
     case ControlKind::Image:
         w = new ImageWidget(parent);
@@ -367,14 +372,15 @@ void FormWindow::connectWidget(Control& c, QWidget* w) {
         connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, &s](int action) {
             if (!form_ || action == QAbstractSlider::SliderMove || action == QAbstractSlider::SliderNoAction)
                 return;
-            const bool inverted = s.min() > s.max();
-            auto dir = [&](bool add) { return (add != inverted) ? 1 : -1; };
+            // The add arrow and page area lie at the bottom or right end, which is the Max end
+            // in the model also when Min > Max (the bar then shows its values inverted), so
+            // "add" is always a step toward Max.
             QPointer<FormWindow> self(this);
             switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd: userAction([&] { s.arrow(dir(true)); }); break;
-            case QAbstractSlider::SliderSingleStepSub: userAction([&] { s.arrow(dir(false)); }); break;
-            case QAbstractSlider::SliderPageStepAdd: userAction([&] { s.page(dir(true)); }); break;
-            case QAbstractSlider::SliderPageStepSub: userAction([&] { s.page(dir(false)); }); break;
+            case QAbstractSlider::SliderSingleStepAdd: userAction([&] { s.arrow(1); }); break;
+            case QAbstractSlider::SliderSingleStepSub: userAction([&] { s.arrow(-1); }); break;
+            case QAbstractSlider::SliderPageStepAdd: userAction([&] { s.page(1); }); break;
+            case QAbstractSlider::SliderPageStepSub: userAction([&] { s.page(-1); }); break;
             default: break;
             }
             if (self && form_) bar->setSliderPosition(s.value());   // the model's step wins
@@ -655,7 +661,8 @@ void FormWindow::syncAll(Control& c) {
             auto* g = static_cast<QGroupBox*>(w);
             g->setFlat(f.borderStyle() == forms::ControlBorder::None);
             if (f.borderStyle() == forms::ControlBorder::None)
-                g->setStyleSheet(QStringLiteral("QGroupBox { border: 0px; margin: 0px; padding: 0px; }"));
+                g->setStyleSheet(QStringLiteral(
+                    "QGroupBox { border: 0px; margin: 0px; padding: 0px; background-color: palette(window); }"));
             else
                 g->setStyleSheet(QString());
             break;

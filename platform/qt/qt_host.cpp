@@ -180,8 +180,13 @@ int QtHost::run() {
     return 0;
 }
 
+void QtHost::endInput() {
+    if (--inputDepth_ == 0) QTimer::singleShot(0, bridge_.get(), [this] { checkMainLoop(); });
+}
+
 void QtHost::checkMainLoop() {
     if (!bridge_->mainLoop) return;
+    if (inputDepth_ > 0) return;   // checked again when the handling ends
     for (Form* f : loadedForms())
         if (f->visible()) return;
     bridge_->mainLoop->quit();
@@ -219,7 +224,7 @@ void QtHost::windowGone(Form& form) {
                    windows_.end());
     for (auto& [f, loop] : bridge_->modalLoops)
         if (f == &form) loop->quit();
-    QTimer::singleShot(0, qApp, [this] { checkMainLoop(); });
+    QTimer::singleShot(0, bridge_.get(), [this] { checkMainLoop(); });
 }
 
 // ---- fonts, colours, metrics ------------------------------------------------------------------
@@ -228,7 +233,15 @@ print::QtPrinter& QtHost::qtPrinter() const {
         print::QtPrinter::Options o;
         o.destination = options_.printToPdf ? print::QtPrinter::Destination::Pdf : print::QtPrinter::Destination::Automatic;
         printer_ = std::make_unique<print::QtPrinter>(o);
-        if (printer_->printsToPdf()) printer_->setPdfPath(print::pdfPathFor(QStringLiteral("printout")));
+        if (printer_->printsToPdf()) {
+            // Each printout is a file of its own, and the user is told where it went.
+            printer_->setAutomaticPdfNames(true);
+            auto* self = const_cast<QtHost*>(this);
+            printer_->written = [self](const QString& path) {
+                self->msgBox("The printout was written to the file\r\n\r\n" + qtui::fromQt(path), MsgButtons::OK,
+                             MsgIcon::Information, "Printout");
+            };
+        }
     }
     return *printer_;
 }
@@ -430,7 +443,7 @@ void QtHost::formShown(Form& form) {
     bridge_->schedule();
 }
 
-void QtHost::formHidden(Form&) { QTimer::singleShot(0, qApp, [this] { checkMainLoop(); }); }
+void QtHost::formHidden(Form&) { QTimer::singleShot(0, bridge_.get(), [this] { checkMainLoop(); }); }
 
 void QtHost::formUnloading(Form&) {}
 
@@ -455,12 +468,14 @@ void QtHost::runModalLoop(Form& form) {
 void QtHost::timersChanged() { bridge_->schedule(); }
 
 void QtHost::fireTimers() {
+    beginInput();
     try {
         runDueTimers();
     } catch (const std::exception& e) {
         msgBox(e.what(), MsgButtons::OK, MsgIcon::Critical, "Error");
     }
     afterInput();
+    endInput();
 }
 
 void QtHost::afterInput() {

@@ -92,7 +92,11 @@ public:
     // ---- adapter internals (the windows call these) ----
     void windowGone(Form& form);       // the form unloaded: its window is being destroyed
     void afterInput();                 // after a user action: collect unloaded forms, timers
-    void checkMainLoop();              // quits run() once no form is shown
+    // Around the program's handling of one user action or timer tick: while it runs, a moment
+    // without a shown form (a window hidden while the next one is prepared) does not end run().
+    void beginInput() { ++inputDepth_; }
+    void endInput();
+    void checkMainLoop();              // quits run() once no form is shown and no input is handled
     QWidget* activeWindowWidget() const;
 
 private:
@@ -108,6 +112,7 @@ private:
     Pointer pointer_ = Pointer::Default;
     bool overrideCursor_ = false;
     int mainLoopDepth_ = 0;
+    int inputDepth_ = 0;
     bool quitRequested_ = false;
 };
 

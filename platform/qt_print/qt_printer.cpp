@@ -235,6 +235,9 @@ double QtPrinter::lineHeight(const FontState& font) {
 }
 
 void QtPrinter::beginDocument() {
+    const QString name = drawnText(documentName(), false).trimmed();
+    printer_->setDocName(name.isEmpty() ? QStringLiteral("printout") : name);
+    if (pdf_ && automaticNames_) setPdfPath(newPdfPathFor(name));
     if (pdf_ && printer_->outputFileName().isEmpty()) printerError("no file was named for the PDF printout");
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(printer_.get())) printerError("the printer cannot start a document");
@@ -319,8 +322,9 @@ void QtPrinter::finishDocument() {
     painter_.reset();
     if (!ended || printer_->printerState() == QPrinter::Error) printerError("the document could not be printed");
     if (pdf_) {
-        const QFileInfo written(printer_->outputFileName());
-        if (!written.exists() || written.size() == 0) printerError("the PDF file could not be written");
+        const QFileInfo file(printer_->outputFileName());
+        if (!file.exists() || file.size() == 0) printerError("the PDF file could not be written");
+        if (written) written(file.absoluteFilePath());
     }
 }
 
@@ -349,6 +353,16 @@ QString pdfPathFor(const QString& name) {
     if (file.isEmpty() || file == QStringLiteral(".") || file == QStringLiteral("..")) file = QStringLiteral("printout");
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
     return QDir(folder).filePath(file);
+}
+
+QString newPdfPathFor(const QString& name) {
+    const QString first = pdfPathFor(name);
+    if (!QFileInfo::exists(first)) return first;
+    const QString stem = first.left(first.size() - 4);   // without ".pdf"
+    for (int n = 2;; ++n) {
+        const QString next = QStringLiteral("%1 (%2).pdf").arg(stem).arg(n);
+        if (!QFileInfo::exists(next)) return next;
+    }
 }
 
 bool setUserDefaultPrinter(const QString& printerName) {

@@ -5,6 +5,7 @@
 // The suite's font names ("Arial", "Courier", ...) are offered through an alias table of
 // installed families of the same kind; "Wingdings" and "Monotype Sorts" are virtual fonts
 // drawing "l", "m", "n", "q" as the marks ●, ○, ■, □ in a sans family.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,6 +43,11 @@ public:
     QString printerName() const;                // the system printer's name; empty for PDF
     void setPdfPath(const QString& path);       // where the next document goes (PDF only)
     QString pdfPath() const;
+    // PDF only: every document gets a file of its own in the documents folder, named after the
+    // printer's document name ("printout" when none is set) and never replacing an earlier
+    // file; `written`, when set, is told the path of each finished file.
+    void setAutomaticPdfNames(bool on) { automaticNames_ = on; }
+    std::function<void(const QString& path)> written;
     // Letter by default; another sheet (e.g. A4) may be chosen between documents.
     void setPageSize(const QPageSize& size);
 
@@ -75,6 +81,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     bool pdf_ = false;
+    bool automaticNames_ = false;
     std::vector<std::string> fonts_;   // Windows-1252 names, as the printer object lists them
     mutable std::map<std::string, QString> families_;   // font name (folded) -> family
 };
@@ -82,6 +89,8 @@ private:
 // "<documents folder>/<name>.pdf": the user's documents folder, or the home folder when there
 // is none. Characters a file name cannot hold become "_"; an empty name becomes "printout".
 QString pdfPathFor(const QString& name);
+// pdfPathFor(name), or when that file exists the first free "<name> (2).pdf", "(3)", ...
+QString newPdfPathFor(const QString& name);
 
 // Makes `printerName` the user's default printer of the print system (the per-user CUPS
 // options file, ~/.cups/lpoptions), so that the next start of a program prints there.

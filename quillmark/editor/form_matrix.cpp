@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/dialogs/form_openfile.h"
 #include "core/file_error.h"
 #include "quillmark/editor/question_editor.h"
 #include "quillmark/store/record_layer.h"
@@ -24,6 +25,16 @@ formMatrix::formMatrix(forms::Host& host, QuestionEditor& editor) : Form(host, "
     buttonCancel.setCaption("&Cancel");
     buttonClearAll.setCaption("Clear All Groupings");
     buttonRestore.setCaption("Restore Last Saved");
+    // The two notes across the top, the question list below them, the commands at its right.
+    labelGridInfo.move(120, 120, 6960, 735);
+    Label1.move(120, 915, 6960, 735);
+    listBoxGridQuestions.move(120, 1770, 4680, 3930);
+    buttonOK.move(4980, 1770, 2100, 375);
+    buttonOK.setDefault(true);
+    buttonCancel.move(4980, 2265, 2100, 375);
+    buttonClearAll.move(4980, 4830, 2100, 375);
+    buttonRestore.move(4980, 5325, 2100, 375);
+    setClientSize(7200, 5820);
 
     onLoad = [this] { Form_Load(); };
     buttonOK.onClick = [this] { buttonOK_Click(); };
@@ -36,7 +47,10 @@ formMatrix::formMatrix(forms::Host& host, QuestionEditor& editor) : Form(host, "
 
 Designer& formMatrix::d() { return editor_.designer; }
 
-void formMatrix::Form_Load() { loadMatrixSelections(); }
+void formMatrix::Form_Load() {
+    loadMatrixSelections();
+    core::placeOverMainWindow(*this, d().owner);
+}
 
 void formMatrix::loadMatrixSelections() { buildList(true); }
 

@@ -646,7 +646,8 @@ void formQuestionEditor::resetQuestionDefaults() {
 PackResult formQuestionEditor::storeQuestionFromEditor() {
     Designer& s = d();
     core::QuestionRecord& r = s.questionRecord();
-    r.keyword = basic::fixedField(textBoxKeyword.text(), 32);
+    // Byte 255 ends the segments of the stored texts; the keyword list is read the same way.
+    r.keyword = basic::fixedField(core::withoutSegmentMarks(textBoxKeyword.text()), 32);
     r.mustEqualTotal = boxValue(textBoxQtyTotal);
     r.maxValue = boxValue(textBoxQtyMax);
     r.minValue = boxValue(textBoxQtyMin);

@@ -1,5 +1,6 @@
 #include "quillmark/editor/form_search.h"
 
+#include "core/dialogs/form_openfile.h"
 #include "core/file_error.h"
 #include "platform/basic/basic.h"
 #include "quillmark/editor/form_question_editor.h"
@@ -21,6 +22,13 @@ bool contains(const std::string& text, const std::string& word) {
 formSearch::formSearch(forms::Host& host, QuestionEditor& editor) : Form(host, "formSearch"), editor_(editor) {
     setCaption("Find");
     setBorderStyle(forms::BorderStyle::FixedDialog);
+    // The word box on top, where to look below it, the two buttons at the right.
+    textBoxSearchWord.move(120, 120, 3600, 315);
+    checkBoxKeyword.move(120, 555, 3600, 255);
+    checkBoxQuestion.move(120, 855, 3600, 255);
+    checkBoxAnswer.move(120, 1155, 3600, 255);
+    buttonFind.move(3960, 120, 1335, 375);
+    buttonCancel.move(3960, 615, 1335, 375);
     checkBoxKeyword.setCaption("&Keywords");
     checkBoxQuestion.setCaption("&Question Text");
     checkBoxAnswer.setCaption("&Answer Text");
@@ -28,8 +36,12 @@ formSearch::formSearch(forms::Host& host, QuestionEditor& editor) : Form(host, "
     buttonFind.setCaption("&Find");
     buttonFind.setDefault(true);
     buttonCancel.setCaption("&Cancel");
+    setClientSize(5415, 1530);
 
-    onLoad = [this] { buttonFind.setEnabled(editor_.formQuestionEditor->findEnabled); };
+    onLoad = [this] {
+        buttonFind.setEnabled(editor_.formQuestionEditor->findEnabled);
+        core::placeOverMainWindow(*this, d().owner);
+    };
     onActivate = [this] { Form_Activate(); };
     textBoxSearchWord.onChange = [this] { textBoxSearchWord_Change(); };
     buttonFind.onClick = [this] { buttonFind_Click(); };

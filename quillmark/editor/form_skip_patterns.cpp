@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/dialogs/form_openfile.h"
 #include "core/file_error.h"
 #include "platform/basic/basic.h"
 #include "quillmark/editor/question_editor.h"
@@ -41,10 +42,22 @@ formSkipPatterns::formSkipPatterns(forms::Host& host, QuestionEditor& editor)
     buttonClearAllSkips.setCaption("Reset &All Questions");
     buttonExitSkipPatterns.setCaption("&Done");
     listBoxFromAnswer.setVisible(false);
+    // Three columns: the questions to choose from, the chosen question's rows with their
+    // targets beside them, the target questions; the commands along the bottom.
+    labelFromQuestion.move(120, 120, 3300, 255);
+    listBoxFromQuestion.move(120, 390, 3300, 4935);
+    labelFromAnswer.move(3600, 120, 3300, 255);
+    listBoxFromAnswer.move(3600, 390, 3300, 255);
+    labelToQuestion.move(7680, 120, 3300, 255);
+    listBoxToQuestion.move(7680, 390, 3300, 4935);
     for (int i = 0; i <= 24; ++i) {
         skipArray(i).setVisible(false);
-        skipArray(i).move(0, 0, 600, i == 0 ? 225 : 195);
+        skipArray(i).move(6960, i == 0 ? 390 : 390 + 225 + 195 * (i - 1), 600, i == 0 ? 225 : 195);
     }
+    buttonClearThisSkip.move(120, 5520, 2655, 375);
+    buttonClearAllSkips.move(2955, 5520, 2655, 375);
+    buttonExitSkipPatterns.move(9420, 5520, 1560, 375);
+    setClientSize(11100, 6015);
 
     onLoad = [this] { Form_Load(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };
@@ -73,6 +86,7 @@ void formSkipPatterns::Form_Load() {
         host().msgBox("Skip Patterns must be ENABLED for the\r\nVantrel program to use them.\r\nSee the  Edit  ->  "
                       "Options  pulldown menu.",
                       forms::MsgButtons::OK, forms::MsgIcon::Information, "Skip Pattern Information");
+    core::placeOverMainWindow(*this, d().owner);
 }
 
 void formSkipPatterns::Form_Unload(bool&) { commitShownQuestion(); }

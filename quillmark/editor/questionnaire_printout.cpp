@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "core/file_error.h"
+#include "core/survey_definition.h"
+#include "interview/printout/print_layout.h"
 #include "interview/printout/text_normaliser.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/basic_error.h"
@@ -59,6 +61,7 @@ QuestionnairePrintout::Outcome QuestionnairePrintout::printBlankQuestionnaire() 
     lineCount = 500;
     cancelRequested = false;
     skipPatterns_ = designer_.surveyHeader.surveyOptions.skipPatternsEnabled == 1;
+    printer_.setDocumentName(core::printoutName(designer_.sdbPath, "blank questionnaire"));
     if (hooks_.showProgress) hooks_.showProgress();
     try {
         computeGeometry();
@@ -338,7 +341,38 @@ void QuestionnairePrintout::layoutColumns() {
     for (int c = 1; c <= columnCount; ++c)
         columnLeft[static_cast<std::size_t>(c)] = columnPositions[1] + static_cast<double>(columnPitch) * (c - 1);
     rowCount = (n + columnCount - 1) / columnCount;
-    questionLinesNeeded += rowCount;
+
+    // An answer wider than its column (the last column ends with the answer area) is wrapped to
+    // that width, as the cut Other lines are; its row then takes the lines of its longest answer.
+    orderColumns();
+    const double areaEnd = columnPositions[1] + static_cast<double>(textColumnWidth);
+    labelLines.assign(static_cast<std::size_t>(n) + 1, {});
+    for (int r = 0; r < rowCount; ++r) {
+        std::size_t rowLines = 1;
+        for (int c = 1; c <= columnCount; ++c) {
+            const int p = r * columnCount + c;
+            if (p > n) break;
+            const auto a = static_cast<std::size_t>(columnOrder[static_cast<std::size_t>(p)]);
+            const double right = c < columnCount ? columnLeft[static_cast<std::size_t>(c) + 1] : areaEnd;
+            labelLines[a] = vantrel::wrapToWidth(printAnswerLines[a], right - columnLeft[static_cast<std::size_t>(c)],
+                                                 [this](std::string_view text) { return printer_.textWidth(text); });
+            rowLines = std::max(rowLines, labelLines[a].size());
+        }
+        questionLinesNeeded += static_cast<double>(rowLines);
+    }
+}
+
+void QuestionnairePrintout::orderColumns() {
+    // The answers run down the first column, then down the next: print position p (counted row
+    // by row) holds answer columnOrder(p).
+    const int n = answerCount();
+    columnOrder.assign(static_cast<std::size_t>(n) + 1, 0);
+    int next = 0;
+    for (int c = 1; c <= columnCount; ++c)
+        for (int r = 1; r <= rowCount; ++r) {
+            const int position = (r - 1) * columnCount + c;
+            if (position <= n) columnOrder[static_cast<std::size_t>(position)] = ++next;
+        }
 }
 
 void QuestionnairePrintout::layoutScale() {
@@ -365,8 +399,8 @@ void QuestionnairePrintout::layoutScale() {
             const double needed = pointEnd[K] + printer_.textWidth(answerMark) + rightWidth;
             if (roundWhole(needed) <= textColumnWidth) continue;
             if (scaleAttempt == 4) {
-                // Nothing fits: the last attempt's spacing is kept and the line runs on, so that
-                // no point is printed over another.
+                // Nothing fits: the last attempt's spacing is kept and the points run on over
+                // further lines (below), so that none is printed over another or off the paper.
                 scaleRunsOn = true;
                 continue;
             }
@@ -377,9 +411,32 @@ void QuestionnairePrintout::layoutScale() {
             break;
         }
     }
+    pointRow.assign(static_cast<std::size_t>(n) + 1, 0);
+    scaleRowCount = 1;
+    if (scaleRunsOn) {
+        // The points start at the answer area's left edge; a point that would pass its end
+        // begins the next line there.
+        std::vector<double> cells(static_cast<std::size_t>(n) + 1, 0);
+        for (int k = 1; k <= n; ++k)
+            cells[static_cast<std::size_t>(k)] = printer_.textWidth(trimmed(printAnswerLines[static_cast<std::size_t>(k)]) + " ");
+        const auto places = vantrel::runOnScale(
+            cells, printer_.textWidth(answerMark),
+            printer_.textWidth(answerMark + std::string(static_cast<std::size_t>(scaleGap), ' ')), textColumnWidth);
+        for (int k = 1; k <= n; ++k) {
+            const auto K = static_cast<std::size_t>(k);
+            pointStart[K] = places[K].start;
+            pointEnd[K] = places[K].end;
+            pointRow[K] = places[K].row;
+        }
+        scaleRowCount = places[static_cast<std::size_t>(n)].row + 1;
+    }
     scaleLineWidth = pointEnd[static_cast<std::size_t>(n)] + printer_.textWidth(answerMark + " ");
     if (scaleAttempt > 1) questionLinesNeeded += 1;
-    questionLinesNeeded += 1;
+    questionLinesNeeded += scaleRowCount;
+    if (scaleRunsOn) {
+        scaleLeft = columnPositions[1];
+        return;
+    }
     if (scaleAttempt == 1)
         scaleLeft = columnPositions[1] + (textColumnWidth - scaleLineWidth - printer_.textWidth(right)) / 2;
     else
@@ -443,6 +500,10 @@ void QuestionnairePrintout::printScale() {
     const double quarterBlank = printer_.textWidth(" ") * 3 / 4;
     for (int k = 1; k <= n; ++k) {
         const auto K = static_cast<std::size_t>(k);
+        if (scaleRunsOn && k > 1 && pointRow[K] != pointRow[K - 1]) {
+            printer_.printLine();
+            ++lineCount;
+        }
         if (scaleAttempt == 1 && k == 1) {
             printer_.setCurrentX(scaleLeft);
             printer_.print(left);
@@ -465,13 +526,7 @@ void QuestionnairePrintout::printScale() {
 void QuestionnairePrintout::printColumns() {
     const int type = questionType();
     const int n = answerCount();
-    columnOrder.assign(static_cast<std::size_t>(n) + 1, 0);
-    int next = 0;
-    for (int c = 1; c <= columnCount; ++c)
-        for (int r = 1; r <= rowCount; ++r) {
-            const int position = (r - 1) * columnCount + c;
-            if (position <= n) columnOrder[static_cast<std::size_t>(position)] = ++next;
-        }
+    orderColumns();
     if (type == 8) {
         printer_.setFontUnderline(true);
         printer_.setCurrentX(columnLeft[1]);
@@ -481,20 +536,35 @@ void QuestionnairePrintout::printColumns() {
         printer_.setFontUnderline(false);
     }
     const bool symbol = !settings_.paper.printSymbolFont.empty() && type != 5 && type != 6;
-    int column = 1;
-    for (int p = 1; p <= n; ++p) {
-        if (column > columnCount) {
+    // Row by row; a row with wrapped answers prints their further lines under the first ones.
+    const double indent = printer_.textWidth(answerMark) + printer_.textWidth(" ");
+    for (int r = 0; r < rowCount; ++r) {
+        std::size_t rowLines = 1;
+        for (int c = 1; c <= columnCount; ++c) {
+            const int p = r * columnCount + c;
+            if (p > n) break;
+            const auto a = static_cast<std::size_t>(columnOrder[static_cast<std::size_t>(p)]);
+            const auto& lines = labelLines[a];
+            printer_.setCurrentX(columnLeft[static_cast<std::size_t>(c)]);
+            printMark(answerMark, symbol);
+            printer_.print(" " + (lines.empty() ? printAnswerLines[a] : lines.front()));
+            rowLines = std::max(rowLines, lines.size());
+        }
+        for (std::size_t j = 1; j < rowLines; ++j) {
             ++lineCount;
             printer_.printLine();
-            column = 1;
+            for (int c = 1; c <= columnCount; ++c) {
+                const int p = r * columnCount + c;
+                if (p > n) break;
+                const auto& lines = labelLines[static_cast<std::size_t>(columnOrder[static_cast<std::size_t>(p)])];
+                if (j >= lines.size()) continue;
+                printer_.setCurrentX(columnLeft[static_cast<std::size_t>(c)] + indent);
+                printer_.print(lines[j]);
+            }
         }
-        printer_.setCurrentX(columnLeft[static_cast<std::size_t>(column)]);
-        printMark(answerMark, symbol);
-        printer_.print(" " + printAnswerLines[static_cast<std::size_t>(columnOrder[static_cast<std::size_t>(p)])]);
-        ++column;
+        printer_.printLine();
+        ++lineCount;
     }
-    printer_.printLine();
-    ++lineCount;
 }
 
 void QuestionnairePrintout::printWriteIn() {

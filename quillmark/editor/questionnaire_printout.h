@@ -89,8 +89,13 @@ public:
     std::vector<int> columnOrder;         // print position -> answer number
     int scaleAttempt = 1;
     int scaleGap = 5;
-    bool scaleRunsOn = false;             // no attempt fitted: the last one's line runs on
+    bool scaleRunsOn = false;             // no attempt fitted: the points run on over further lines
     std::vector<double> pointStart, pointEnd;   // 1..answerCount, relative to scaleLeft
+    std::vector<int> pointRow;            // 1..answerCount: the line of a run-on scale (0 = first)
+    int scaleRowCount = 1;
+    // List answers wider than their column, wrapped to it (index by answer): the first line is
+    // printed after the mark and a blank, the others at that indent below it.
+    std::vector<std::vector<std::string>> labelLines;
     double scaleLineWidth = 0;
     double scaleLeft = 0;
     double writeInLength = 0;             // inches
@@ -110,6 +115,7 @@ private:
     void layoutScale();
     void layoutWriteIn();
     void printColumns();
+    void orderColumns();
     void printScale();
     void printWriteIn();
     void reportFailure(const basic::BasicError& error);

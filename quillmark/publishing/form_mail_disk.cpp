@@ -1,5 +1,7 @@
 #include "quillmark/publishing/form_mail_disk.h"
 
+#include <algorithm>
+
 #include "core/dialogs/form_openfile.h"
 #include "quillmark/publishing/publishing.h"
 
@@ -12,31 +14,42 @@ formMailDisk::formMailDisk(forms::Host& host, Publishing& state) : Form(host, "f
     forms::Font bold;
     bold.bold = true;
     setFont(bold);
-    struct Placed {
+    // Each line is a run of texts and figures; each piece is as wide as its text in the
+    // window's font (figures as wide as their widest value), and the next follows it.
+    struct Piece {
         forms::Label& label;
-        double left, top, width;
         const char* caption;
+        const char* widest;   // the widest text the label will hold
     };
-    const Placed texts[] = {
-        {labelText1, 120, 120, 2100, "The new mail diskette has"},
-        {labelFreeBytes, 2260, 120, 900, "0000000"},
-        {labelText2, 3200, 120, 4200, "bytes of free space available for respondents"},
-        {labelText3, 120, 380, 7200, "to save their answers. Based on the question types in this survey, it is estimated that"},
-        {labelText4, 120, 640, 3900, "each respondent's completed survey will require"},
-        {labelRequireBytes, 4060, 640, 600, "00"},
-        {labelText5, 4700, 640, 2200, "bytes on average."},
-        {labelText6, 120, 1000, 4300, "The maximum number of respondents should be set to:"},
-        {labelMaxRespond, 4460, 1000, 900, "000"},
-        {labelText7, 5400, 1000, 900, "or less."},
-        {labelText8, 120, 1360, 7200, "This is only an estimate, and may vary greatly depending on the number of unlimited"},
-        {labelText9, 120, 1620, 5300, "Open Ended questions contained in the survey. This survey contains"},
-        {labelOEcount, 5460, 1620, 500, "000"},
-        {labelText10, 6000, 1620, 1300, "of this type."},
+    double widestLine = 0;
+    const auto line = [this, &widestLine](double top, std::initializer_list<Piece> pieces) {
+        double left = 120;
+        for (const Piece& p : pieces) {
+            const double width = textWidth(p.widest) + 90;
+            p.label.move(left, top, width, 255);
+            p.label.setCaption(p.caption);
+            left += width;
+        }
+        widestLine = std::max(widestLine, left);
     };
-    for (const auto& t : texts) {
-        t.label.move(t.left, t.top, t.width, 255);
-        t.label.setCaption(t.caption);
-    }
+    line(120, {{labelText1, "The new mail diskette has", "The new mail diskette has"},
+               {labelFreeBytes, "0000000", "0000000000"},
+               {labelText2, "bytes of free space available for respondents", "bytes of free space available for respondents"}});
+    line(380, {{labelText3, "to save their answers. Based on the question types in this survey, it is estimated that",
+                "to save their answers. Based on the question types in this survey, it is estimated that"}});
+    line(640, {{labelText4, "each respondent's completed survey will require", "each respondent's completed survey will require"},
+               {labelRequireBytes, "00", "000000"},
+               {labelText5, "bytes on average.", "bytes on average."}});
+    line(1000, {{labelText6, "The maximum number of respondents should be set to:",
+                 "The maximum number of respondents should be set to:"},
+                {labelMaxRespond, "000", "000000"},
+                {labelText7, "or less.", "or less."}});
+    line(1360, {{labelText8, "This is only an estimate, and may vary greatly depending on the number of unlimited",
+                 "This is only an estimate, and may vary greatly depending on the number of unlimited"}});
+    line(1620, {{labelText9, "Open Ended questions contained in the survey. This survey contains",
+                 "Open Ended questions contained in the survey. This survey contains"},
+                {labelOEcount, "000", "0000"},
+                {labelText10, "of this type.", "of this type."}});
     scrollMaxRespondents.move(2400, 2100, 375, 2200);
     scrollMaxRespondents.setMin(100);
     scrollMaxRespondents.setMax(1);
@@ -51,6 +64,8 @@ formMailDisk::formMailDisk(forms::Host& host, Publishing& state) : Form(host, "f
     labelMaxOnDiskette.setCaption("1");
     Command1.move(3120, 4440, 1215, 375);
     Command1.setCaption("&OK");
+    // Wide enough for its longest line in the font it is drawn with.
+    setClientSize(std::max(7440.0, widestLine + 120), 4935);
 
     onLoad = [this] { Form_Load(); };
     scrollMaxRespondents.onChange = [this] { scrollMaxRespondents_Change(); };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/byte_order.h"
 #include "core/file_error.h"
 #include "core/survey_definition.h"
 #include "platform/files/files.h"
@@ -108,7 +109,11 @@ private:
         if (!lockRetry.run([&] { d_.files.sdb.lockRecord(1); })) return false;
         locked_ = true;
         if (!step([&] { files::copyFile(d_.sdbPath, sdbName()); })) return false;
-        if (!step([&] { header_ = core::SurveyHeader::decode(d_.files.sdb.get(1)); })) return false;
+        if (!step([&] {
+                headerRecord_ = d_.files.sdb.get(1);
+                header_ = core::SurveyHeader::decode(headerRecord_);
+            }))
+            return false;
         d_.surveyHeader = header_;
         d_.files.sdb.unlockRecord(1);
         locked_ = false;
@@ -123,18 +128,21 @@ private:
         return true;
     }
 
+    // Record 1 of the copy is the survey's own record 1 with only the respondent count and the
+    // option words of the copy changed: every other byte (the reserve included) stays as read.
     bool writeCopyHeader() {
-        core::SurveyHeader copy = header_;
-        copy.respondentCount = 0;
+        std::string copy = headerRecord_;
+        copy.resize(core::SurveyRecordLength, '\0');
+        core::bytes::put<int32_t>(copy, 8, 0);                                  // respondentCount
         if (kind_ == CopyKind::Mail) {
-            copy.surveyOptions.optionReserved = 0;
-            copy.surveyOptions.maxRespondents = p_.mailRespondentLimit;
+            core::bytes::put<int16_t>(copy, 72, 0);                             // optionReserved
+            core::bytes::put<int16_t>(copy, 74, p_.mailRespondentLimit);        // maxRespondents
         } else {
-            copy.surveyOptions.maxRespondents = 0;
+            core::bytes::put<int16_t>(copy, 74, 0);
         }
         if (!step([&] { if (!copy_.isOpen()) copy_.open(sdbName(), core::SurveyRecordLength, files::Share::Shared); }))
             return false;
-        if (!step([&] { copy_.put(1, copy.encode()); })) return false;
+        if (!step([&] { copy_.put(1, copy); })) return false;
         return step([&] { copy_.close(); });
     }
 
@@ -180,6 +188,7 @@ private:
     core::RetryScope rule_;
     std::string folder_, base_;
     core::SurveyHeader header_;
+    std::string headerRecord_;   // record 1 as read, byte for byte
     files::RecordFile copy_;
     files::ByteFile tdb_;
     bool locked_ = false;

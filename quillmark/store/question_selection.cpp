@@ -228,9 +228,17 @@ void menuCloneToSurvey_Click(Designer& d) {
     openList(d, -1);
 }
 
+// The keyword of the question on view: its keyword-list entry, since the question buffers may
+// hold another question (the last one read, for example while the keywords were listed).
+static std::string keywordOnView(Designer& d) {
+    const int32_t q = d.currentQuestion;
+    if (q >= 1 && static_cast<std::size_t>(q) <= d.keywordList.size()) return d.keywordList[static_cast<std::size_t>(q - 1)];
+    return d.questionRecord().keyword;
+}
+
 void buttonAddToList_Click(Designer& d) {
     if (!d.selectionAddEnabled) return;
-    d.keywordSelections.push_back(selectionEntry(d.currentQuestion, d.questionRecord().keyword));
+    d.keywordSelections.push_back(selectionEntry(d.currentQuestion, keywordOnView(d)));
     d.selectionIndex = static_cast<int32_t>(d.keywordSelections.size()) - 1;
     applyCloneCap(d);
     setSelectionCaption(d);
@@ -241,7 +249,7 @@ void buttonInsertList_Click(Designer& d) {
     if (!d.selectionAddEnabled) return;
     if (d.selectionIndex < 0 || d.selectionIndex >= static_cast<int32_t>(d.keywordSelections.size())) return;
     d.keywordSelections.insert(d.keywordSelections.begin() + d.selectionIndex,
-                               selectionEntry(d.currentQuestion, d.questionRecord().keyword));
+                               selectionEntry(d.currentQuestion, keywordOnView(d)));
     applyCloneCap(d);
     setSelectionCaption(d);
     refreshList(d);

@@ -5,6 +5,7 @@
 
 #include "core/file_error.h"
 #include "core/survey_change.h"
+#include "core/survey_session.h"
 #include "platform/files/files.h"
 #include "quillmark/store/converter.h"
 #include "quillmark/store/record_layer.h"
@@ -124,6 +125,17 @@ void openSurveyForEditing(Designer& d) {
         f.close();
         d.openFile.fileChosen = 0;
         offerConversion(d);
+        return;
+    }
+    // A damaged definition (counts that do not fit the file) is refused as the other programs
+    // refuse it, before anything is shown or written.
+    long long length = size;
+    retry.run([&] { length = f.sdb.length(); });
+    if (const std::string problem = core::checkSurveyHeader(d.surveyHeader, length); !problem.empty()) {
+        f.close();
+        d.openFile.fileChosen = 0;
+        host.msgBox("The survey file " + d.sdbPath + " cannot be opened:\r\n" + problem, forms::MsgButtons::OK,
+                    forms::MsgIcon::Critical, "Open File Error");
         return;
     }
 

@@ -183,10 +183,15 @@ TEST_F(DesignProgramTest, ReorderThroughTheSelectionListSwapsTwoQuestions) {
     host.expectMsgBox("Select all Questions in this file?",
                       "Would you like all questions\r\nselected as a starting point?\r\n\r\n", forms::MsgResult::No);
     ASSERT_TRUE(m.menuReOrderQuestions.choose());
-    // The list stands beside the editor, which leaves room for it; the action buttons are off.
+    // The list stands beside the editor, which keeps its whole width: the window grows by the
+    // list's frame. The list is drawn in inverted colours; the action buttons are off.
     ASSERT_TRUE(m.frameKeywordSelections.visible());
     EXPECT_LE(e.left() + e.width(), m.frameKeywordSelections.left());
-    EXPECT_LT(e.width(), fullWidth);
+    EXPECT_EQ(e.width(), fullWidth);
+    EXPECT_LE(m.frameKeywordSelections.left() + m.frameKeywordSelections.width(), m.scaleWidth());
+    EXPECT_GT(m.width(), formMain::MainWidth);
+    EXPECT_EQ(m.listBoxKeywordSelections.backColor(), forms::systemColor(forms::SystemColor::WindowText));
+    EXPECT_EQ(m.listBoxKeywordSelections.foreColor(), forms::systemColor(forms::SystemColor::WindowBackground));
     EXPECT_FALSE(e.buttonAddQuestion.enabled());
     EXPECT_EQ(m.buttonDoListboxYes.caption(), "ReOrder");
 
@@ -205,8 +210,9 @@ TEST_F(DesignProgramTest, ReorderThroughTheSelectionListSwapsTwoQuestions) {
     ASSERT_EQ(stored.header.questionCount, 2);
     EXPECT_EQ(trimmed(stored.questions[1].keyword), "WHY");
     EXPECT_EQ(trimmed(stored.questions[2].keyword), "AGE");
-    // The list is gone and the editor fills the window again.
+    // The list is gone and the window has its own width again, filled by the editor.
     EXPECT_FALSE(m.frameKeywordSelections.visible());
+    EXPECT_EQ(m.width(), formMain::MainWidth);
     EXPECT_EQ(e.width(), fullWidth);
     EXPECT_TRUE(e.buttonAddQuestion.enabled());
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/file_error.h"
+#include "core/survey_definition.h"
 #include "core/text_helpers.h"
 #include "platform/basic/basic.h"
 #include "tabulon/analysis/report_preview.h"
@@ -314,6 +315,7 @@ TablePrintResult printAnalysisTables(AnalysisState& state, const vantrel::PrintS
                                      print::Printer& printer) {
     state.pageNumber = 0;
     state.lineCount = 500;
+    printer.setDocumentName(core::printoutName(state.survey.files.surveyPath, "report"));
     TablePrinter tables(state, settings, printer);
     try {
         switch (state.analysisKind) {

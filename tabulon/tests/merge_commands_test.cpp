@@ -421,7 +421,18 @@ pid_t storeFromOtherProcess(const std::string& path, int count) {
             return box.buttons == forms::MsgButtons::RetryCancel ? MsgResult::Retry : MsgResult::OK;
         });
         core::SurveySession s(childHost, core::Program::Tabulon);
-        core::openSurveyFiles(s.files, path);
+        // The open probes the lock on record 1, which the merge holds while it appends: a
+        // station's open is retried, as the programs retry it.
+        for (int tries = 0;; ++tries) {
+            try {
+                core::openSurveyFiles(s.files, path);
+                break;
+            } catch (const basic::BasicError&) {
+                s.files.close();
+                if (tries == 2000) throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
         if (core::loadQuestion(s, 0, false) != core::ReadStatus::Read) ::_exit(3);
         s.prepareForQuestions();
         if (core::loadQuestionTables(s) != core::ReadStatus::Read) ::_exit(4);

@@ -59,6 +59,8 @@ TEST_F(PrintRespondentsTest, EveryRespondentIsADocumentOfItsOwn) {
     EXPECT_EQ(printer().endedDocuments(), 3);
     for (int r = 1; r <= 3; ++r) {
         SCOPED_TRACE(r);
+        // Named after the survey and the respondent, so that no printout replaces another.
+        EXPECT_EQ(printer().documents()[static_cast<std::size_t>(r - 1)].name, "Poll respondent " + std::to_string(r));
         const std::string text = documentText(r - 1);
         // Each starts again at page 1 with the title; the respondent's own texts, nobody else's.
         EXPECT_EQ(printer().pageLines(1, r - 1).front().find("Customer Poll") != std::string::npos, true) << text;

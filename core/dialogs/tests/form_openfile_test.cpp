@@ -195,6 +195,40 @@ TEST_F(FormOpenfileTest, TypedDisketteDriveOpensItsFolder) {
     EXPECT_EQ(state.openFile.chosenPath(), diskA + "/question.sdb");
 }
 
+// A folder typed right under a root opens that folder; the root itself opens for a bare root, a
+// root with a pattern and a file in the root.
+TEST_F(FormOpenfileTest, TypedFolderUnderARootOpensThatFolder) {
+    const std::string diskA = tree.folder("diskA");
+    tree.file("diskA/question.sdb");
+    tree.file("diskA/data/Field.sdb");
+    ScopedEnv drive("SURVEY_DRIVE_A", diskA);
+    const std::vector<TypedCase> cases = {
+        {"folder under the drive root", "a:\\data", false, diskA + "/data", "*.sdb", "*.sdb"},
+        {"folder under the drive root, slash", "A:/data", false, diskA + "/data", "*.sdb", "*.sdb"},
+        {"drive root", "a:\\", false, diskA, "*.sdb", "*.sdb"},
+        {"drive root and pattern", "a:\\*.rdb", false, diskA, "*.rdb", "a:\\*.rdb"},
+        {"file in the drive root", "a:\\question.sdb", false, diskA, "*.sdb", "*.sdb"},
+        {"folder under the system root", "/tmp", false, "/tmp", "*.sdb", "*.sdb"},
+        {"folder under drive c", "c:\\tmp", false, "/tmp", "*.sdb", "*.sdb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramState fresh{host};
+        fresh.openFile.chosenFolder = root + "/";
+        auto& d = fresh.formOpenfile.get();
+        d.FileListBox.setPattern("*.sdb");
+        d.TextBox.setText("*.sdb");
+        d.show();
+        typeAndOk(d, c.typed);
+        EXPECT_TRUE(d.visible());
+        EXPECT_EQ(d.DirsBox.path(), c.folder);
+        EXPECT_EQ(d.FileListBox.path(), c.folder);
+        EXPECT_EQ(d.FileListBox.pattern(), c.pattern);
+        EXPECT_EQ(d.TextBox.text(), c.text);
+    }
+    EXPECT_TRUE(host.msgBoxes().empty());
+}
+
 TEST_F(FormOpenfileTest, DisketteDriveThatIsNotReadyIsReportedWhenTyped) {
     ScopedEnv drive("SURVEY_DRIVE_A", std::nullopt);
     auto& d = openDialog();

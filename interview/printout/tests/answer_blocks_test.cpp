@@ -27,6 +27,14 @@ protected:
         return std::vector<std::string>(page.begin() + 6, page.end());
     }
 
+    // Every printed text lies inside the printable area (120 twips a character).
+    void expectInsidePrintableArea() {
+        for (const auto& it : printer().documents().back().items) {
+            EXPECT_GE(it.x, 0) << it.text;
+            EXPECT_LE(it.x + 120.0 * static_cast<double>(it.text.size()), printer().scaleWidth() + 1e-6) << it.text;
+        }
+    }
+
     std::vector<print::PrintedItem> itemsWithText(const std::string& text) {
         std::vector<print::PrintedItem> out;
         for (const auto& it : printer().documents().back().items)
@@ -158,26 +166,58 @@ TEST_F(AnswerBlockTest, ScaleThatFitsOnlyWithoutMarks) {
     EXPECT_NEAR(item("Choice-002").x - item("Choice-001").x, 16 * 120, 1e-3);
 }
 
-TEST_F(AnswerBlockTest, ScaleThatNeverFitsRunsOnWithTwoBlanks) {
+TEST_F(AnswerBlockTest, ScaleThatNeverFitsStartsAtTheTextColumnAndRunsOn) {
+    // Five 20-character points with two blanks between them need 13560 twips: no level fits,
+    // so the points start at the text column and three fit on a line (2760 twips apart).
     std::vector<FixtureAnswer> points;
-    for (char c = 'A'; c <= 'E'; ++c) points.push_back({std::string(40, c), 0});
+    for (char c = 'A'; c <= 'E'; ++c) points.push_back({std::string(20, c), 0});
     builder.addQuestion(FixtureQuestion::rating("S", "Rate", points, "L", "R", ""));
     builder.addQuestion(FixtureQuestion::info("NEXT", "Next question."));
     open();
     prepare();
     choose(1, 5);
-    const std::vector<std::string> rows = block();
-    ASSERT_GE(rows.size(), 2u);
-    EXPECT_EQ(rows[0], "L|R");
-    EXPECT_EQ(rows[1], std::string(40, 'A') + "|" + std::string(40, 'B') + "|" + std::string(40, 'C') + "|" +
-                           std::string(40, 'D') + "|" + std::string(40, 'E'));
-    // Every point after the one before it, two blanks apart: no label over another.
-    for (char c = 'B'; c <= 'E'; ++c)
-        EXPECT_NEAR(item(std::string(40, c)).x - item(std::string(40, static_cast<char>(c - 1))).x, 41 * 120 + 240,
-                    1e-3)
-            << c;
-    EXPECT_TRUE(item(std::string(40, 'E')).underline);
-    EXPECT_EQ(item(" 2 ").page, 1);
+    const auto p = [](char c) { return std::string(20, c); };
+    EXPECT_EQ(block(), (std::vector<std::string>{"L|R", p('A') + "|" + p('B') + "|" + p('C'), p('D') + "|" + p('E'), "",
+                                                 " 2 |Next question."}));
+    for (char c : {'A', 'D'}) EXPECT_NEAR(item(p(c)).x, Column + 90, 1e-3) << c;
+    for (char c : {'B', 'E'}) EXPECT_NEAR(item(p(c)).x, Column + 2760 + 90, 1e-3) << c;
+    EXPECT_NEAR(item(p('C')).x, Column + 2 * 2760 + 90, 1e-3);
+    EXPECT_TRUE(item(p('E')).bold);
+    EXPECT_TRUE(item(p('E')).underline);
+    expectInsidePrintableArea();
+}
+
+TEST_F(AnswerBlockTest, LongAnswerLabelsWrapInsideTheirColumn) {
+    // Twenty 9-character words: 199 characters, 79 to a line of the 9480-twip column.
+    std::string words;
+    for (int i = 0; i < 20; ++i) words += (i ? " " : "") + std::string("word-") + std::to_string(1000 + i);
+    const auto wordsFrom = [&](int first, int count) { return words.substr(first * 10, count * 10 - 1); };
+    builder.addQuestion(FixtureQuestion::singleChoice("Q", "Which?", {{words, 0}, {"Short", 0}}));
+    builder.addQuestion(FixtureQuestion::info("NEXT", "Next question."));
+    open();
+    prepare();
+    choose(1, 1);
+    EXPECT_EQ(block(), (std::vector<std::string>{"l| " + wordsFrom(0, 8), wordsFrom(8, 8), wordsFrom(16, 4),
+                                                 "m| Short", "", " 2 |Next question."}));
+    // The further lines stand at the label's own indent, after the mark and its blank.
+    EXPECT_NEAR(item(wordsFrom(8, 8)).x, Column + 240, 1e-3);
+    EXPECT_NEAR(item(wordsFrom(16, 4)).x, Column + 240, 1e-3);
+    expectInsidePrintableArea();
+}
+
+TEST_F(AnswerBlockTest, WrappedLabelInAColumnKeepsItsRowTogether) {
+    // A dual scale's first column is 4740 twips wide: 39 characters, five 7-character words.
+    std::string words;
+    for (int i = 0; i < 8; ++i) words += (i ? " " : "") + std::string("word-") + std::to_string(10 + i);
+    builder.addQuestion(FixtureQuestion::dualScale("D", "Now and later", {"Agree", words}, {"Yes", "No"}, "Now",
+                                                   "Later", 0));
+    open();
+    prepare();
+    EXPECT_EQ(block(), (std::vector<std::string>{"Now|Later", "m| Agree|m| Yes", "m| " + words.substr(0, 39) + "|m| No",
+                                                 words.substr(40)}));
+    EXPECT_NEAR(item(" No").x - 120, Column + 4740, 1e-3);
+    EXPECT_NEAR(item(words.substr(40)).x, Column + 240, 1e-3);
+    expectInsidePrintableArea();
 }
 
 TEST_F(AnswerBlockTest, DualScaleWithBothOtherTexts) {

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -215,13 +217,30 @@ TEST_F(QtHostTest, ScrollBarStepsGoThroughTheModel) {
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(form->scrollBarLevel.value(), 3);
     EXPECT_EQ(bar->value(), 3);
-    // An inverted bar (Min > Max): the right arrow still moves toward Max.
+    // An inverted bar (Min > Max) shows Min at its left end, and the right arrow, clicked with
+    // the mouse, still moves toward Max.
     form->scrollBarLevel.setMin(10);
     form->scrollBarLevel.setMax(1);
+    form->scrollBarLevel.setValue(10);
     EXPECT_TRUE(bar->invertedAppearance());
-    const int before = form->scrollBarLevel.value();
-    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);   // visually right on an inverted bar
-    EXPECT_EQ(form->scrollBarLevel.value(), before - 1);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    const auto part = [&](QStyle::SubControl sc) {
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, sc, bar);
+    };
+    EXPECT_LT(part(QStyle::SC_ScrollBarSlider).center().x(), bar->width() / 2);   // 10 at the left
+    QTest::mouseClick(bar, Qt::LeftButton, {}, part(QStyle::SC_ScrollBarAddLine).center());
+    EXPECT_EQ(form->scrollBarLevel.value(), 9);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, part(QStyle::SC_ScrollBarSubLine).center());
+    EXPECT_EQ(form->scrollBarLevel.value(), 10);
+    EXPECT_EQ(bar->value(), 10);
 }
 
 TEST_F(QtHostTest, AModalDialogReturnsWhenItsOkButtonIsClicked) {

@@ -388,6 +388,37 @@ TEST(QtPrintPdfPath, NamedInTheDocumentsFolder) {
     }
 }
 
+// With automatic names every document is a file of its own, named after what it holds, and the
+// path of each finished file is reported.
+TEST(QtPrintPdfPath, EachDocumentGetsAFileOfItsOwn) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    {
+        QtPrinter p(pdfOnly());
+        p.setAutomaticPdfNames(true);
+        QStringList written;
+        p.written = [&](const QString& path) { written << path; };
+        for (const char* name : {"Poll respondent 1", "Poll respondent 1", "Poll report"}) {
+            p.setDocumentName(name);
+            p.printLine(name);
+            p.endDoc();
+        }
+        p.endDoc();   // nothing printed: no file, nothing reported
+        const QStringList expected{QDir(documents).filePath(QStringLiteral("Poll respondent 1.pdf")),
+                                   QDir(documents).filePath(QStringLiteral("Poll respondent 1 (2).pdf")),
+                                   QDir(documents).filePath(QStringLiteral("Poll report.pdf"))};
+        EXPECT_EQ(written, expected);
+        for (const QString& f : expected) EXPECT_GT(QFileInfo(f).size(), 0) << f.toStdString();
+    }
+    qputenv("HOME", oldHome);
+    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", oldConfig);
+    EXPECT_TRUE(documents.startsWith(home.path())) << documents.toStdString();
+}
+
 // The user's default printer lives in the per-user options file under $HOME.
 class UserDefaultPrinter : public ::testing::Test {
 protected:

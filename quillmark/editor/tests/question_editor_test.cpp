@@ -504,12 +504,16 @@ TEST_F(EditorFixture, TypingLimitsAndTheSegmentMarkAreRefused) {
     f.textBoxQuestion(0).typeText("x");
     EXPECT_EQ(f.textBoxQuestion(0).text().size(), 1000u);
     EXPECT_EQ(host.beeps(), 3);
-    // A pasted byte 255 reaches the record as "?".
+    // A pasted byte 255 reaches the record as "?", in the text block and in the keyword.
     f.textBoxQuestion(0).setText("Paste");
     f.textBoxQuestion(0).setSelStart(5);
     f.textBoxQuestion(0).paste("\xff");
+    f.textBoxKeyword.setText("Key");
+    f.textBoxKeyword.setSelStart(3);
+    f.textBoxKeyword.paste("\xff");
     ASSERT_TRUE(f.buttonActionOK.click());
     EXPECT_EQ(stored().questions[1].segments[0], "0  Paste?");
+    EXPECT_EQ(stored().questions[1].keyword, basic::fixedField("Key?", 32));
 }
 
 TEST(QuestionEditorHelpers, TypedAnswersSplitIntoLines) {

@@ -224,12 +224,68 @@ TEST_F(PrintoutFixture, ScaleLayoutFallsBackStepByStep) {
         EXPECT_EQ(p.scaleRunsOn, c.runsOn);
         EXPECT_EQ(p.scaleGap, c.attempt == 4 ? 2 : 5);
         EXPECT_EQ(p.answerMark.empty(), c.attempt >= 3);
-        EXPECT_DOUBLE_EQ(p.questionLinesNeeded, c.attempt > 1 ? 3 : 2);
-        for (int k = 2; k <= c.points; ++k) EXPECT_GT(p.pointStart[k], p.pointEnd[k - 1]);
+        EXPECT_EQ(p.scaleRowCount > 1, c.runsOn);
+        EXPECT_DOUBLE_EQ(p.questionLinesNeeded, (c.attempt > 1 ? 2 : 1) + p.scaleRowCount);
+        for (int k = 2; k <= c.points; ++k)
+            if (p.pointRow[k] == p.pointRow[k - 1]) {
+                EXPECT_GT(p.pointStart[k], p.pointEnd[k - 1]);
+            } else {
+                EXPECT_EQ(p.pointRow[k], p.pointRow[k - 1] + 1);
+                EXPECT_DOUBLE_EQ(p.pointStart[k], 0);
+            }
+        if (c.runsOn) {
+            EXPECT_DOUBLE_EQ(p.scaleLeft, 1000);
+            for (int k = 1; k <= c.points; ++k) EXPECT_LE(p.pointEnd[k], 9480);
+        }
         if (c.points == 1) {
             EXPECT_DOUBLE_EQ(p.pointStart[1], (c.labelLength + 1) * 120.0);
         }
     }
+}
+
+// A scale that fits in no attempt and an answer longer than the answer area stay on the paper:
+// the scale starts at the answer area and runs on over further lines, the answer wraps at its
+// own indent; the page's line count takes the extra lines.
+TEST_F(PrintoutFixture, LongScalesAndAnswersStayInsideThePrintableArea) {
+    survey_testing::SurveyBuilder b;
+    b.header().title = "T";
+    b.header().options.commentsEnabled = 0;
+    std::vector<survey_testing::FixtureAnswer> points;
+    for (char c = 'A'; c <= 'E'; ++c) points.push_back({std::string(20, c), 0});
+    b.addQuestion(FixtureQuestion::rating("Scale", "Rate", points, "Left", "Right", ""));
+    std::string words;
+    for (int i = 0; i < 20; ++i) words += (i ? " " : "") + std::string("word-") + std::to_string(1000 + i);
+    b.addQuestion(FixtureQuestion::singleChoice("Long", "Which?", {{words, 0}, {"Short", 0}}));
+    b.addQuestion(FixtureQuestion::info("End", "The end."));
+    openSurvey(b);
+    ASSERT_EQ(run(), QuestionnairePrintout::Outcome::Printed);
+    EXPECT_EQ(printer.documents().back().name, "Club blank questionnaire");
+    const auto& items = printer.documents().back().items;
+    for (const auto& it : items) {
+        EXPECT_GE(it.x, 0) << it.text;
+        EXPECT_LE(it.x + 120.0 * static_cast<double>(it.text.size()), printer.scaleWidth()) << it.text;
+    }
+    const auto* a = findItem(items, std::string(20, 'A'));
+    const auto* b2 = findItem(items, std::string(20, 'B'));
+    const auto* d = findItem(items, std::string(20, 'D'));
+    ASSERT_TRUE(a && b2 && d);
+    // Three points to a line of the 9480-twip area (2760 twips apart), the fourth below the first.
+    EXPECT_DOUBLE_EQ(b2->x - a->x, 2760);
+    EXPECT_DOUBLE_EQ(d->x, a->x);
+    EXPECT_GT(d->y, a->y);
+    // The long answer: 79 characters to a line, the further lines after the box and its blank.
+    const auto* first = findItem(items, " " + words.substr(0, 79));
+    const auto* second = findItem(items, words.substr(80, 79));
+    const auto* third = findItem(items, words.substr(160));
+    ASSERT_TRUE(first && second && third);
+    EXPECT_DOUBLE_EQ(second->x, first->x + 120);
+    EXPECT_DOUBLE_EQ(third->x, second->x);
+    EXPECT_GT(third->y, second->y);
+    const auto* shortAnswer = findItem(items, " Short");
+    const auto* end = findItem(items, "The end.");
+    ASSERT_TRUE(shortAnswer && end);
+    EXPECT_GT(shortAnswer->y, third->y);
+    EXPECT_GT(end->y, shortAnswer->y);
 }
 
 // Column counts and pitch by the widest answer; questions without answers and damaged counts.
@@ -243,7 +299,7 @@ TEST_F(PrintoutFixture, ListLayoutsAndAnswerlessOrDamagedQuestions) {
         {1, 2, 1, 0, 2, 1, 2},        // two answers never get more than two columns
         {2, 7, 1, 0, 5, 2, 3},
         {2, 7, 20, 0, 3, 3, 4},       // 7 in 3 columns: 1-3, 4-5, 6-7
-        {1, 3, 90, 0, 1, 3, 4},       // too wide for two columns
+        {1, 3, 90, 0, 1, 3, 7},       // too wide for two columns, and each answer wraps once
         {1, 2, 1, 200, 1, 2, 3},      // Other line of 80 underscores
         {8, 4, 1, 0, 2, 2, 3},
         {8, 4, 1, 3, 2, 2, 4},        // Other lines add a line

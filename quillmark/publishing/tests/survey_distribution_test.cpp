@@ -1,5 +1,6 @@
 #include "quillmark/publishing/survey_distribution.h"
 
+#include <fstream>
 #include <unistd.h>
 
 #include "quillmark/publishing/form_mail_disk.h"
@@ -49,10 +50,19 @@ struct SurveyDistributionTest : PublishingFixture {
         writeFileBytes(core::siblingPath(sdb, ".BMP"), "survey picture");
         writeFileBytes(core::questionPicturePath(sdb, 3), "picture 3");
         writeFileBytes(core::questionPicturePath(sdb, 12), "picture 12");
+        // The header's reserve holds bytes of its own (written by another version of the
+        // programs), which every copy must carry unchanged.
+        std::string reserve;
+        for (int i = 0; i < 1780; ++i) reserve += static_cast<char>(i % 256);
+        std::fstream f(sdb, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(268);
+        f.write(reserve.data(), static_cast<std::streamsize>(reserve.size()));
         return sdb;
     }
-    // The copy's survey definition equals the survey's apart from the header's changed fields.
-    void expectDefinitionCopy(const std::string& sdb, const std::string& copy, int16_t maxRespondents) {
+    // The copy's survey definition equals the survey's byte for byte apart from the header's
+    // respondent count (0) and, on a mail diskette, its first two option words.
+    void expectDefinitionCopy(const std::string& sdb, const std::string& copy, int16_t maxRespondents,
+                              bool mail = false) {
         const auto source = readFileBytes(sdb);
         const auto copied = readFileBytes(copy);
         ASSERT_EQ(copied.size(), source.size());
@@ -60,8 +70,15 @@ struct SurveyDistributionTest : PublishingFixture {
         const auto header = survey_testing::decodeHeader(copied.substr(0, 2048));
         EXPECT_EQ(header.respondentCount, 0);
         EXPECT_EQ(header.options[1], maxRespondents);
-        EXPECT_EQ(copied.substr(12, 60), source.substr(12, 60));
-        EXPECT_EQ(copied.substr(98, 2048 - 98), source.substr(98, 2048 - 98));
+        if (mail) {
+            EXPECT_EQ(header.options[0], 0);
+        }
+        // Every other byte of record 1 as the survey holds it.
+        std::string expected = source.substr(0, 2048);
+        expected.replace(8, 4, copied, 8, 4);
+        expected.replace(74, 2, copied, 74, 2);
+        if (mail) expected.replace(72, 2, copied, 72, 2);
+        EXPECT_TRUE(copied.substr(0, 2048) == expected);
     }
 };
 
@@ -240,7 +257,7 @@ TEST_F(SurveyDistributionTest, MailDiskette) {
     const auto here = files::currentFolder();
     files::changeFolder(cwd);
 
-    expectDefinitionCopy(sdb, driveB + "/QUESTION.SDB", 300);
+    expectDefinitionCopy(sdb, driveB + "/QUESTION.SDB", 300, true);
     EXPECT_EQ(survey_testing::decodeHeader(readFileBytes(driveB + "/QUESTION.SDB").substr(0, 2048)).options[0], 0);
     EXPECT_EQ(readFileBytes(driveB + "/QUESTION.TDB"), designer.tdbBanner);
     EXPECT_EQ(namesIn(driveB), (std::vector<std::string>{"QUESTION.003", "QUESTION.012", "QUESTION.BMP",

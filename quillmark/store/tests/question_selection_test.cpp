@@ -274,6 +274,17 @@ TEST_F(SelectionTest, ListButtonsCaptionsAndTheCloneCap) {
     buttonDoListboxYes_Click(designer);     // an empty list: nothing happens
     EXPECT_TRUE(designer.selectionShown);
 
+    // The entry names the question on view, also while the buffers hold another question
+    // (the last one read when the keywords were listed).
+    designer.currentQuestion = 1;
+    ASSERT_EQ(getSurveyRecord(designer, 3), core::ReadStatus::Read);
+    buttonAddToList_Click(designer);
+    designer.selectionIndex = 0;
+    buttonInsertList_Click(designer);
+    EXPECT_EQ(designer.keywordSelections, (std::vector<std::string>{"1 - Q1", "1 - Q1"}));
+    designer.keywordSelections.clear();
+    designer.selectionIndex = -1;
+
     auto show = [&](int q) {
         designer.currentQuestion = q;
         ASSERT_EQ(getSurveyRecord(designer, q), core::ReadStatus::Read);

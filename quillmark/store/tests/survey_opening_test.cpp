@@ -144,6 +144,24 @@ TEST_F(SurveyOpeningTest, MissingOrShortFileIsRefusedAndNeverCreated) {
     EXPECT_FALSE(fileExists(dir.file("Short.tdb")));
 }
 
+// A definition cut short (its header counts more questions than the file holds) is refused as
+// the other programs refuse it: nothing is shown, written or created.
+TEST_F(SurveyOpeningTest, TruncatedDefinitionIsRefused) {
+    const std::string path = threeQuestionSurvey(0);
+    const std::string cut = readFileBytes(path).substr(0, 3 * 2048);   // header and two of the three questions
+    survey_testing::writeFileBytes(path, cut);
+    host.expectMsgBox("Open File Error",
+                      "The survey file " + path + " cannot be opened:\r\nThe survey file is shorter than its 3 "
+                      "questions need.",
+                      forms::MsgResult::OK);
+    open(path);
+    EXPECT_EQ(designer.sdbOpen, 0);
+    EXPECT_FALSE(designer.files.sdb.isOpen());
+    EXPECT_FALSE(has("opened"));
+    EXPECT_TRUE(designer.keywordList.empty());
+    EXPECT_EQ(readFileBytes(path), cut);
+}
+
 TEST_F(SurveyOpeningTest, SurveyWithoutQuestionsGetsANewTextStore) {
     survey_testing::SurveyBuilder b;
     const auto path = b.write(dir.path(), "Empty", false);

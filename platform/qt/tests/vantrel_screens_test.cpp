@@ -1,0 +1,317 @@
+// Vantrel's start and picture screens in a real window: what the window paints is what the
+// model shows (the Select bar over the start frame, the start frame over the question screen),
+// a start without a survey used with mouse and keys, and question pictures.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/dialogs/form_openfile.h"
+#include "core/survey_definition.h"
+#include "examples/demo_survey.h"
+#include "interview/form_confirm.h"
+#include "interview/form_main.h"
+#include "interview/form_resp_id.h"
+#include "interview/form_thankyou.h"
+#include "interview/idle_timeout.h"
+#include "interview/interview.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/tests/await_window.h"
+#include "testing/survey_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string freshFolder(const std::string& name) {
+    const fs::path p = fs::path(SURVEY_BUILD_DIR) / "qt_vantrel_screens" / name;
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p.string();
+}
+
+void saveScreenshot(QWidget* w, const std::string& name) {
+    QCoreApplication::processEvents();
+    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
+    fs::create_directories(dir);
+    ASSERT_TRUE(w->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
+}
+
+// A 24-bit bitmap of w x h pixels in two colour bands.
+void writeBitmap(const std::string& path, int w, int h) {
+    const int row = (w * 3 + 3) / 4 * 4;
+    const int size = 54 + row * h;
+    std::string b(static_cast<std::size_t>(size), '\0');
+    auto put = [&](int at, int v, int n) {
+        for (int i = 0; i < n; ++i) b[static_cast<std::size_t>(at + i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, w, 4);
+    put(22, h, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, row * h, 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) put(54 + y * row + x * 3, y >= h / 2 ? 0x8040C0 : 0x30A040, 3);
+    std::ofstream(path, std::ios::binary) << b;
+}
+
+using qt_test::when;
+
+class VantrelScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        sdb = folder + "/demo.sdb";
+        examples::writeDemoSurvey(sdb);
+        state = std::make_unique<vantrel::Interview>(host);
+        state->programFolder = folder;
+        state->hooks.endProgram = [this] { host.quit(); };
+    }
+    void TearDown() override {
+        host.closeWindows();
+        state.reset();
+        QCoreApplication::processEvents();
+    }
+    qtui::FormWindow* window() { return host.windowOf(*state->formMain); }
+
+    // The control is what the window shows at its middle: visible, and not covered by another.
+    bool onTop(const forms::Control& c) {
+        QCoreApplication::processEvents();
+        QWidget* w = host.widgetOf(c);
+        if (!w || !w->isVisible()) return false;
+        QWidget* hit = window()->childAt(w->mapTo(window(), w->rect().center()));
+        return hit == w || (hit && w->isAncestorOf(hit));
+    }
+    void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(target, key, mods);
+        QCoreApplication::processEvents();
+    }
+
+    forms::QtHost host;
+    std::unique_ptr<vantrel::Interview> state;
+    std::string folder, sdb;
+};
+
+// Without a survey: the Select bar, usable by mouse and by its access keys; the demo survey is
+// picked in the file-open dialog, started, answered and saved; afterwards the window shows the
+// Select bar again.
+TEST_F(VantrelScreensTest, StartWithoutASurveySelectsStartsAnswersAndSaves) {
+    // With the program's picture the start screen waits for Start Survey after the selection.
+    writeBitmap(folder + "/Vantrel.bmp", 400, 250);
+    state->openFileChoice.chosenFolder = folder + "/";
+    state->formMain->show();
+    auto& m = *state->formMain;
+    for (const forms::Control* c : {static_cast<forms::Control*>(&m.buttonSelectSurvey), static_cast<forms::Control*>(&m.buttonStartSurvey),
+                                    static_cast<forms::Control*>(&m.buttonHelpSurvey), static_cast<forms::Control*>(&m.buttonExitSurvey)})
+        EXPECT_TRUE(onTop(*c)) << c->displayName();
+    EXPECT_FALSE(m.buttonStartSurvey.enabled());
+    EXPECT_FALSE(onTop(m.buttonNextQuestion));
+    saveScreenshot(window(), "vantrel_start_without_survey");
+
+    // Select Survey by mouse, then cancelled; again by Alt+E, and the demo survey typed and opened.
+    auto dialogShown = [this] {
+        return state->formOpenfile.isLoaded() && state->formOpenfile->visible() &&
+               QApplication::activeModalWidget() == host.windowOf(*state->formOpenfile);
+    };
+    bool cancelled = false, picked = false;
+    when(dialogShown, [&] {
+        saveScreenshot(host.windowOf(*state->formOpenfile), "vantrel_select_survey");
+        QTest::mouseClick(host.widgetOf(state->formOpenfile->DlgButton(1)), Qt::LeftButton);
+        cancelled = true;
+    });
+    QTest::mouseClick(host.widgetOf(m.buttonSelectSurvey), Qt::LeftButton);
+    ASSERT_TRUE(cancelled);
+    EXPECT_TRUE(onTop(m.buttonSelectSurvey));
+    when(dialogShown, [&] {
+        QWidget* box = host.widgetOf(state->formOpenfile->TextBox);
+        QTest::keyClicks(box, QStringLiteral("demo.sdb"));
+        QTest::keyClick(box, Qt::Key_Return);
+        picked = true;
+    });
+    press(window(), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(picked);
+    ASSERT_TRUE(state->sdbOpen);
+    EXPECT_TRUE(m.buttonStartSurvey.enabled());
+    EXPECT_TRUE(onTop(m.buttonStartSurvey));
+
+    QTest::mouseClick(host.widgetOf(m.buttonStartSurvey), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m.buttonFinishSurvey.visible());
+    EXPECT_TRUE(onTop(m.buttonNextQuestion));
+    EXPECT_FALSE(onTop(m.buttonSelectSurvey));
+    QTest::mouseClick(host.widgetOf(m.buttonNextQuestion), Qt::LeftButton);   // the welcome text
+    ASSERT_EQ(state->currentQuestion, 2);
+    press(window(), Qt::Key_C);                                                 // "Walking past"
+
+    bool saved = false, thanked = false;
+    when([&] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); },
+         [&] {
+             saved = true;
+             QTest::mouseClick(host.widgetOf(state->formConfirm->buttonSaveAnswers), Qt::LeftButton);
+         });
+    when([&] { return state->formThankyou.isLoaded() && state->formThankyou->visible(); },
+         [&] {
+             thanked = true;
+             QTest::mouseClick(host.widgetOf(state->formThankyou->buttonOK), Qt::LeftButton);
+         });
+    QTest::mouseClick(host.widgetOf(m.buttonFinishSurvey), Qt::LeftButton);
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(thanked);
+    const survey_testing::StoredSurvey stored = survey_testing::readSurvey(sdb);
+    ASSERT_EQ(stored.header.respondentCount, 1);
+    EXPECT_EQ(stored.respondent(1).answers.at(2).choice, 3);
+
+    // The finished interview leaves the start screen: the window paints the Select bar.
+    EXPECT_TRUE(m.frameSelect.visible());
+    for (const forms::Control* c : {static_cast<forms::Control*>(&m.buttonSelectSurvey), static_cast<forms::Control*>(&m.buttonStartSurvey),
+                                    static_cast<forms::Control*>(&m.buttonExitSurvey)})
+        EXPECT_TRUE(onTop(*c)) << c->displayName();
+    EXPECT_FALSE(onTop(m.buttonNextQuestion));
+    saveScreenshot(window(), "vantrel_after_interview");
+}
+
+// A survey with its own picture: the start screen shows the picture and the Select bar.
+TEST_F(VantrelScreensTest, SurveyPictureStartScreenShowsTheSelectBar) {
+    writeBitmap(core::siblingPath(sdb, ".BMP"), 300, 200);
+    state->commandLine = sdb;
+    state->formMain->show();
+    auto& m = *state->formMain;
+    ASSERT_TRUE(state->sdbOpen);
+    EXPECT_FALSE(m.buttonFinishSurvey.visible());
+    EXPECT_TRUE(onTop(m.imageGlobal));
+    EXPECT_TRUE(onTop(m.buttonStartSurvey));
+    EXPECT_TRUE(m.buttonStartSurvey.enabled());
+    EXPECT_FALSE(onTop(m.labelQstatus3));
+    saveScreenshot(window(), "vantrel_survey_picture");
+    QTest::mouseClick(host.widgetOf(m.buttonStartSurvey), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m.buttonFinishSurvey.visible());
+    EXPECT_TRUE(onTop(m.buttonNextQuestion));
+}
+
+// A question with a picture: View Image stands clear of the other controls; Alt+V shows the
+// picture over the window with Return to Survey, which brings the question back.
+TEST_F(VantrelScreensTest, QuestionPictureIsShownAndLeft) {
+    writeBitmap(core::questionPicturePath(sdb, 2), 320, 240);
+    state->commandLine = sdb;   // no start picture: the interview starts at once
+    state->formMain->show();
+    auto& m = *state->formMain;
+    ASSERT_TRUE(m.buttonFinishSurvey.visible());
+    EXPECT_FALSE(m.buttonViewImageTop.visible());
+    QTest::mouseClick(host.widgetOf(m.buttonNextQuestion), Qt::LeftButton);
+    ASSERT_EQ(state->currentQuestion, 2);
+    EXPECT_TRUE(onTop(m.buttonViewImageTop));
+    EXPECT_TRUE(onTop(m.buttonViewImageBot));
+    if (m.labelQuestionAnswered.visible()) {
+        EXPECT_TRUE(onTop(m.labelQuestionAnswered));
+    }
+    EXPECT_TRUE(onTop(m.labelQstatus3));
+    saveScreenshot(window(), "vantrel_question_with_picture");
+
+    press(window(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(m.imageGlobal.visible());
+    EXPECT_TRUE(onTop(m.imageGlobal));
+    EXPECT_TRUE(onTop(m.buttonCloseImage));
+    EXPECT_FALSE(onTop(m.buttonNextQuestion));
+    // The start frame is opaque: where answer A stands, the window shows the frame's colour.
+    {
+        QWidget* a = host.widgetOf(m.button(1));
+        const QImage shot = window()->grab().toImage();
+        const QPoint at = a->mapTo(window(), a->rect().center());
+        EXPECT_EQ(shot.pixelColor(at), shot.pixelColor(QPoint(4, at.y())));
+    }
+    saveScreenshot(window(), "vantrel_question_picture");
+
+    QTest::mouseClick(host.widgetOf(m.buttonCloseImage), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(onTop(m.buttonNextQuestion));
+    EXPECT_TRUE(onTop(m.buttonViewImageTop));
+    EXPECT_EQ(state->currentQuestion, 2);
+}
+
+// A survey with an access code, started from the command line: the prompt stands over the
+// shown main window; the right code starts the interview.
+TEST_F(VantrelScreensTest, AccessCodePromptStandsOverTheMainWindow) {
+    {
+        std::fstream f(sdb, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string code = core::encodeAccessCode("kiosk");
+        f.seekp(98);
+        f.write(code.data(), static_cast<std::streamsize>(code.size()));
+    }
+    state->commandLine = sdb;
+    bool asked = false, mainShown = false;
+    when([&] { return state->formRespID.isLoaded() && state->formRespID->visible(); },
+         [&] {
+             asked = true;
+             mainShown = window() && window()->isVisible();
+             saveScreenshot(window(), "vantrel_access_code");
+             QWidget* box = host.widgetOf(state->formRespID->textBoxRespondentID);
+             QTest::keyClicks(box, QStringLiteral("kiosk"));
+             QTest::keyClick(box, Qt::Key_Return);
+         });
+    state->formMain->show();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(mainShown);
+    EXPECT_TRUE(state->formMain->buttonFinishSurvey.visible());
+}
+
+// Start Over (the idle time-out) on a question with a picture, in a survey with an access code:
+// while the prompt for the next respondent is up, the window shows the start screen, none of
+// the last interview's controls.
+TEST_F(VantrelScreensTest, StartOverLeavesNoControlOfTheLastInterviewInView) {
+    {
+        std::fstream f(sdb, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string code = core::encodeAccessCode("kiosk");
+        f.seekp(98);
+        f.write(code.data(), static_cast<std::streamsize>(code.size()));
+    }
+    writeBitmap(core::questionPicturePath(sdb, 2), 100, 80);
+    state->commandLine = sdb;
+    auto answerPrompt = [this] {
+        QWidget* box = host.widgetOf(state->formRespID->textBoxRespondentID);
+        QTest::keyClicks(box, QStringLiteral("kiosk"));
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    auto promptShown = [this] { return state->formRespID.isLoaded() && state->formRespID->visible(); };
+    when(promptShown, answerPrompt);
+    state->formMain->show();
+    auto& m = *state->formMain;
+    QTest::mouseClick(host.widgetOf(m.buttonNextQuestion), Qt::LeftButton);
+    ASSERT_EQ(state->currentQuestion, 2);
+    ASSERT_TRUE(onTop(m.buttonViewImageTop));
+
+    bool checked = false;
+    when(promptShown, [&] {
+        checked = true;
+        for (const forms::Control* c :
+             {static_cast<forms::Control*>(&m.buttonViewImageTop), static_cast<forms::Control*>(&m.buttonEnterComments),
+              static_cast<forms::Control*>(&m.labelQstatus1), static_cast<forms::Control*>(&m.buttonNextQuestion)})
+            EXPECT_FALSE(onTop(*c)) << c->displayName();
+        saveScreenshot(window(), "vantrel_start_over_prompt");
+        answerPrompt();
+    });
+    vantrel::startOver(*state);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(state->currentQuestion, 1);
+    EXPECT_FALSE(onTop(m.buttonViewImageTop));
+    EXPECT_TRUE(onTop(m.buttonNextQuestion));
+}
+
+}  // namespace
