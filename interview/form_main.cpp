@@ -50,8 +50,7 @@ void designButton(forms::CommandButton& b, const char* caption, double left, dou
 formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     setCaption(ProgramCaption);
     setBorderStyle(forms::BorderStyle::FixedSingle);
-    move(0, 0, 11910, 8100);
-    setInnerHeight(8115);   // the Control bar's lower edge
+    setClientSize(11910, 8100);
     try {
         setFontName("Arial");
     } catch (const basic::BasicError&) {

@@ -280,15 +280,15 @@ void DesignProgram::placeEditor() {
         return;
     }
     auto& e = editor.formQuestionEditor.get();
-    // A borderless window over the main window's inner area: its position is taken within that
-    // area. While the selection list is shown the editor leaves the list's frame in view.
+    // A borderless child form over the main window's inner area: its position is taken within
+    // that area. While the selection list is shown the editor leaves the list's frame in view.
     e.setBorderStyle(forms::BorderStyle::None);
+    e.setParentForm(m);
     double width = m->scaleWidth();
     if (m->frameKeywordSelections.visible()) width = m->frameKeywordSelections.left() - 60;
     e.move(0, 0, width, m->scaleHeight());
     layoutEditor(e, width, m->scaleHeight());
     if (!e.visible()) e.show();
-    if (commands.editorShown) commands.editorShown();
 }
 
 void DesignProgram::setStartupDefaults() {

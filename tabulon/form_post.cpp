@@ -25,7 +25,7 @@ formPost::formPost(forms::Host& host, Session& session)
       session_(session) {
     setCaption("Posting File Duplicate Submission Processsing Options");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 9540, 6420);
+    setClientSize(9540, 6420);
     forms::Font big;
     big.bold = true;
     big.size = 13.5;

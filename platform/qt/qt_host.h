@@ -93,6 +93,7 @@ public:
     void afterInput();                 // after a user action: collect unloaded forms, timers
     void checkMainLoop();              // quits run() once no form is shown
     QWidget* activeWindowWidget() const;
+    qtui::FormWindow* ensureWindowOf(Form& form) { return ensureWindow(form); }
 
 private:
     friend class qtui::HostBridge;

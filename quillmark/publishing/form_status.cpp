@@ -8,7 +8,7 @@ namespace quillmark {
 formStatus::formStatus(forms::Host& host, Publishing& state) : Form(host, "formStatus"), state_(state) {
     setCaption("Status");
     setBorderStyle(forms::BorderStyle::FixedSingle);
-    move(0, 0, 4395, 1860);
+    setClientSize(4395, 1860);
     frameStatus.move(0, 0, 4395, 1860);
     labelDoWhat.move(120, 120, 4035, 375);
     labelDoWhat.setAlignment(forms::Alignment::Center);

@@ -122,8 +122,9 @@ TEST_F(VantrelWindowTest, StartsOnTheDemoSurveyWithItsMainWindow) {
     ASSERT_NE(w, nullptr);
     auto& m = *state->formMain;
     EXPECT_EQ(w->windowTitle(), QString::fromLatin1(m.caption().c_str()));
-    EXPECT_EQ(m.width(), 11910);
-    EXPECT_GE(m.scaleHeight(), 8115);   // the whole Control bar is on the window
+    EXPECT_EQ(m.scaleWidth(), 11910);    // the designed client area
+    EXPECT_EQ(m.scaleHeight(), 8100);
+    EXPECT_EQ(m.width(), 11910 + 120);   // with the frame
     EXPECT_EQ(w->client()->size(), QSize(static_cast<int>(std::lround(m.scaleWidth() / 15)),
                                          static_cast<int>(std::lround(m.scaleHeight() / 15))));
     // The interview began at once: the first question with the control bar.

@@ -24,9 +24,10 @@ TEST_F(FormStatusTest, CentresOverTheMainWindowAndStaysOnTheScreen) {
         double left, top, width, height;
         double expectLeft, expectTop;
     } cases[] = {
-        {1000, 1000, 6000, 4000, 1000 + 3000 - 4395 / 2.0, 1000 + 2000 - 1860 / 2.0},
+        // The window is its designed client area 4395 x 1860 with the frame: 4515 x 2265.
+        {1000, 1000, 6000, 4000, 1000 + 3000 - 4515 / 2.0, 1000 + 2000 - 2265 / 2.0},
         {-5000, -4000, 6000, 4000, 0, 0},                                   // partly off the top left
-        {10000, 8000, 6000, 4000, 12000 - 4395, 9000 - 1860},              // partly off the bottom right
+        {10000, 8000, 6000, 4000, 12000 - 4515, 9000 - 2265},              // partly off the bottom right
     };
     for (const auto& c : cases) {
         main.move(c.left, c.top, c.width, c.height);
