@@ -282,7 +282,14 @@ void formQuestionEditor::showMultiField() {
     for (int i = 1; i <= 24; ++i) {
         textBoxAnswer(i).setVisible(i <= n);
         textBoxFieldQTY(i).setVisible(i <= n);
-        if (i <= n) textBoxFieldQTY(i).move(button(i).left(), button(i).top());
+        if (i > n) continue;
+        auto& box = textBoxFieldQTY(i);
+        box.move(button(i).left(), button(i).top());
+        // The label starts right of its field box, so that neither hides the other.
+        auto& label = textBoxAnswer(i);
+        const double right = label.left() + label.width();
+        const double left = box.left() + box.width() + 60;
+        if (left > label.left()) label.move(left, label.top(), std::max(0.0, right - left), label.height());
     }
     frameQuantityOptions.setVisible(true);
     frameAnswers.setVisible(true);

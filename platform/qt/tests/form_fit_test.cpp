@@ -344,6 +344,15 @@ TEST_F(ProgramForms, QuestionScreensAndPreviewsFitForEveryQuestionType) {
         QCoreApplication::processEvents();
         ASSERT_EQ(e.labelQNumberShow.caption(), std::to_string(q));
         expectFits(host, e, "quillmark_question_" + std::to_string(q));
+        // A numeric field's box and its label lie side by side: neither hides the other.
+        for (int i = 1; i <= 24; ++i) {
+            if (!e.textBoxFieldQTY(i).isShowing()) continue;
+            QWidget* box = host.widgetOf(e.textBoxFieldQTY(i));
+            QWidget* label = host.widgetOf(e.textBoxAnswer(i));
+            EXPECT_FALSE(QRect(box->mapTo(host.windowOf(e), QPoint()), box->size())
+                             .intersects(QRect(label->mapTo(host.windowOf(e), QPoint()), label->size())))
+                << "field " << i;
+        }
     }
 }
 
