@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "platform/qt/form_window.h"
+#include "platform/qt/message_box.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/sample_form.h"
 
@@ -453,4 +454,18 @@ TEST_F(QtHostTest, TextBoxesKeepThePlatformsSelectionKeys) {
     QTest::keyClicks(edit, QStringLiteral("Hi"));
     EXPECT_EQ(form->textBoxName.text(), "HI");
     EXPECT_EQ(edit->text(), QStringLiteral("HI"));
+}
+
+// A message box is wide enough for its whole title, however short its text.
+TEST_F(QtHostTest, AMessageBoxKeepsRoomForItsWholeTitle) {
+    const std::string title = "Import Record locked by another user.";
+    int width = 0;
+    when([] { return openMessageBox() != nullptr && openMessageBox()->isVisible(); },
+         [&] {
+             width = openMessageBox()->width();
+             openMessageBox()->buttons().front()->click();
+         });
+    host.msgBox("Ok?", forms::MsgButtons::YesNo, forms::MsgIcon::None, title);
+    EXPECT_GE(width, qtui::messageBoxTitleRoom(QString::fromStdString(title)));
+    EXPECT_GT(qtui::messageBoxTitleRoom(QString::fromStdString(title)), QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdString(title)));
 }
