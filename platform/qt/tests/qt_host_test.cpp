@@ -422,6 +422,8 @@ TEST_F(QtHostTest, ProgressUpdatesNeverRaiseWindows) {
     previousHandler = nullptr;
     EXPECT_LE(raiseWarnings, 8);   // at most the few real activations, never one per step
     EXPECT_EQ(progress->textBoxValue.text(), "200");
+    progress.unload();
+    QCoreApplication::processEvents();
 }
 
 // The platform's caret and selection keys work in a text box, and the model learns the selection:
