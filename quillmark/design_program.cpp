@@ -234,6 +234,10 @@ void layoutEditor(formQuestionEditor& e, double w, double h) {
     e.frameAnswers.move(60, areaTop, fw - 120, areaHeight);
     e.frameNumeric.move(270, 2200, fw - 540, 600);
     e.frameScroll.move(270, 2200, fw - 540, 600);
+    e.scrollBarAnswerOption.move(120, 180, fw - 780, 300);
+    const double headingWidth = (fw - 120) / 2 - 90;
+    e.textBox2ScalesLeft.move(30, 240, headingWidth, 540);
+    e.textBox2ScalesRight.move((fw - 120) / 2 + 30, 240, headingWidth, 540);
     const double scaleWidth = 3300, scaleTop = 2900;
     e.frameExtremeLeft.move(270, scaleTop, scaleWidth, 660);
     e.frameExtremeCenter.move((fw - scaleWidth) / 2, scaleTop, scaleWidth, 660);

@@ -105,14 +105,6 @@ const Exception Exceptions[] = {
     {"formMain", "frameVerbatim", "a band wider than the interviewing window, as designed"},
     // The analysis window's start frame is placed at 0, -90 and 11940 wide, past its 11880 width.
     {"formMain", "frameStart", "placed above and past the analysis window's edge, as designed"},
-    // Not fixed yet (reported): the design program's editor lays a few answer-preview controls of
-    // the rating, slider and dual-scale types past its right edge.
-    {"formQuestionEditor", "textBoxAnswer(4)", "not laid out yet: preview past the editor's edge"},
-    {"formQuestionEditor", "textBoxAnswer(5)", "not laid out yet: preview past the editor's edge"},
-    {"formQuestionEditor", "textBoxAnswer(6)", "not laid out yet: preview past the editor's edge"},
-    {"formQuestionEditor", "textBox2ScalesLeft", "not laid out yet: preview past the editor's edge"},
-    {"formQuestionEditor", "textBox2ScalesRight", "not laid out yet: preview past the editor's edge"},
-    {"formQuestionEditor", "scrollBarAnswerOption", "not laid out yet: preview past the editor's edge"},
 };
 
 bool excepted(const forms::Form& f, const Control& c) {
