@@ -65,9 +65,6 @@ public:
     void setHeight(double v);
     void move(double left, double top);
     void move(double left, double top, double width, double height);
-    // Makes the inner area h twips high: the outer height grows by the caption, borders and menu
-    // bar of the host's windows, so controls laid out down to h stay on the window.
-    void setInnerHeight(double h) { setHeight(h + (height() - scaleHeight())); }
     // Gives the form a client area of w by h twips (a window's designed size): the outer size
     // adds the frame, caption and menu bar. Call it after the border style and the menus are set.
     void setClientSize(double w, double h) {
