@@ -11,8 +11,7 @@ namespace vantrel {
 formComments::formComments(Interview& s) : forms::Form(s.host, "formComments"), state(s) {
     setCaption("Comments");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 11910, 8100);
-    setInnerHeight(8100);
+    setClientSize(11910, 8100);
     textBoxComments.move(0, 0, 11895, 7350);
     textBoxComments.setMultiLine(true);
     textBoxComments.setScrollBars(forms::ScrollBars::Vertical);

@@ -18,7 +18,7 @@ void buttonFont(forms::CommandButton& b, double size) {
 formConfirm::formConfirm(Interview& s) : forms::Form(s.host, "formConfirm"), state(s) {
     setCaption("End of Survey Options");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 4470, 1890);
+    setClientSize(4470, 1890);
     frameConfirm.move(120, 0, 4215, 1440);
     buttonDiscardAnswers.setCaption("&Discard Answers");
     buttonDiscardAnswers.move(120, 240, 1965, 615);

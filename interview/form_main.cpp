@@ -50,8 +50,7 @@ void designButton(forms::CommandButton& b, const char* caption, double left, dou
 formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     setCaption(ProgramCaption);
     setBorderStyle(forms::BorderStyle::FixedSingle);
-    move(0, 0, 11910, 8100);
-    setInnerHeight(8115);   // the Control bar's lower edge
+    setClientSize(11910, 8100);
     try {
         setFontName("Arial");
     } catch (const basic::BasicError&) {
@@ -164,21 +163,21 @@ formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     designButton(buttonViewImageBot, "Image", 3465, 120, 885, 270);
     buttonViewImageBot.setVisible(false);
     labelQuestionAnswered.setCaption("Not Answered");
-    labelQuestionAnswered.move(2535, 420, 1245, 255);
+    labelQuestionAnswered.move(2520, 420, 1200, 255);
     labelQuestionAnswered.setAlignment(forms::Alignment::Center);
     labelQuestionAnswered.setForeColor(forms::rgb(255, 0, 0));
     labelQuestionAnswered.setBackColor(forms::colors::White);
     // A point smaller than the window's 9.75, so that it fits beside the counter.
     designFont(labelQuestionAnswered, "MS Sans Serif", 8.25, true);
     labelQuestionAnswered.setVisible(false);
-    LabelBack.move(3795, 420, 570, 255);
+    LabelBack.move(3735, 420, 630, 255);
     LabelBack.setBackColor(forms::colors::Black);
     labelQstatus1.setCaption("0");
-    labelQstatus1.move(3795, 450, 240, 195);
+    labelQstatus1.move(3735, 450, 240, 195);
     labelQstatus2.setCaption("of");
-    labelQstatus2.move(4035, 450, 120, 195);
+    labelQstatus2.move(3975, 450, 165, 195);
     labelQstatus3.setCaption("0");
-    labelQstatus3.move(4155, 450, 210, 195);
+    labelQstatus3.move(4140, 450, 225, 195);
     for (forms::Label* l : {&labelQstatus1, &labelQstatus2, &labelQstatus3}) {
         l->setForeColor(forms::rgb(0, 255, 0));
         l->setBackColor(forms::colors::Black);

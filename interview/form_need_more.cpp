@@ -23,7 +23,7 @@ void designButton(forms::CommandButton& b, const char* caption, double left) {
 formNeedMore::formNeedMore(Interview& s) : forms::Form(s.host, "formNeedMore"), state(s) {
     setCaption("Continue With Survey?");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 7110, 1095);
+    setClientSize(7110, 1095);
     designButton(buttonMoreTime, "&Need More Time", 240);
     designButton(buttonStartOver, "Start &Over", 4560);
     timerNeedMore.setTimerEnabled(false);

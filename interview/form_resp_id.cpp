@@ -9,7 +9,7 @@ namespace vantrel {
 formRespID::formRespID(Interview& s) : forms::Form(s.host, "formRespID"), state(s) {
     setCaption("Survey Access Authentication");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 4500, 1905);
+    setClientSize(4500, 1905);
     frameRespID.move(120, 0, 4245, 1440);
     labelRespondentID.setCaption("Enter the Survey Access Code");
     labelRespondentID.setAlignment(forms::Alignment::Center);

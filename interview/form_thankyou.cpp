@@ -20,7 +20,7 @@ void labelFont(forms::Control& c, double size) {
 formThankyou::formThankyou(Interview& s) : forms::Form(s.host, "formThankyou"), state(s) {
     setCaption("Thank You");
     setBorderStyle(forms::BorderStyle::None);
-    move(0, 0, 5775, 2280);
+    setClientSize(5775, 2280);
     try {
         setFontName("MS Sans Serif");
     } catch (const basic::BasicError&) {

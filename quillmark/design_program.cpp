@@ -246,6 +246,10 @@ void layoutEditor(formQuestionEditor& e, double w, double h) {
     e.frameAnswers.move(60, areaTop, fw - 120, areaHeight);
     e.frameNumeric.move(270, 2200, fw - 540, 600);
     e.frameScroll.move(270, 2200, fw - 540, 600);
+    e.scrollBarAnswerOption.move(120, 180, fw - 780, 300);
+    const double headingWidth = (fw - 120) / 2 - 90;
+    e.textBox2ScalesLeft.move(30, 240, headingWidth, 540);
+    e.textBox2ScalesRight.move((fw - 120) / 2 + 30, 240, headingWidth, 540);
     const double scaleWidth = 3300, scaleTop = 2900;
     e.frameExtremeLeft.move(270, scaleTop, scaleWidth, 660);
     e.frameExtremeCenter.move((fw - scaleWidth) / 2, scaleTop, scaleWidth, 660);
@@ -294,15 +298,15 @@ void DesignProgram::placeEditor() {
         return;
     }
     auto& e = editor.formQuestionEditor.get();
-    // A borderless window over the main window's inner area: its position is taken within that
-    // area. While the selection list is shown the editor leaves the list's frame in view.
+    // A borderless child form over the main window's inner area: its position is taken within
+    // that area. While the selection list is shown the editor leaves the list's frame in view.
     e.setBorderStyle(forms::BorderStyle::None);
+    e.setParentForm(m);
     double width = m->scaleWidth();
     if (m->frameKeywordSelections.visible()) width = m->frameKeywordSelections.left() - 60;
     e.move(0, 0, width, m->scaleHeight());
     layoutEditor(e, width, m->scaleHeight());
     if (!e.visible()) e.show();
-    if (commands.editorShown) commands.editorShown();
 }
 
 void DesignProgram::setStartupDefaults() {

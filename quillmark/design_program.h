@@ -54,9 +54,6 @@ struct DesignCommands {
     std::function<void()> unloadOtherForms;
     // The program ends (the real program leaves its event loop).
     std::function<void()> endProgram;
-    // The question editor was shown over the main window (the real program embeds its window in
-    // the main window's inner area).
-    std::function<void()> editorShown;
 };
 
 struct DesignProgram : Designer {

@@ -108,7 +108,7 @@ formMain::formMain(forms::Host& host, DesignProgram& program)
     setFont(bold);
 
     frameStart.setCaption("");
-    frameStart.move(0, 0, 11895, 7770);
+    frameStart.move(0, 0, 11880, 7770);
     forms::Font welcome;
     welcome.name = "MS Sans Serif";
     welcome.size = 13.5;

@@ -9,8 +9,7 @@ formOpenWhat::formOpenWhat(forms::Host& host, DesignProgram& program)
     : forms::Form(host, "formOpenWhat"), buttonOpenStart(*this, "buttonOpenStart", 1, 2), program_(program) {
     setCaption("Create and Open Options");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 4200, 2100);
-    setInnerHeight(1620);
+    setClientSize(4080, 1620);
     buttonOpenStart(1).setCaption("&Create a New Survey");
     buttonOpenStart(1).move(480, 300, 3135, 435);
     buttonOpenStart(2).setCaption("&Open Existing Survey");

@@ -8,7 +8,6 @@
 #include "platform/system/system.h"
 #include "quillmark/design_program.h"
 #include "quillmark/form_main.h"
-#include "quillmark/qt_editor_embedding.h"
 
 int main(int argc, char** argv) {
     // Taken before Qt removes the options it knows from argv.
@@ -21,7 +20,6 @@ int main(int argc, char** argv) {
         program.commandLine = commandLine;
         program.programFolder = sys::programFolder();
         program.commands.endProgram = [&host] { host.quit(); };
-        program.commands.editorShown = [&host, &program] { quillmark::embedEditorWindow(host, program); };
         program.formMain->show();
         // A survey opened from the command line showed the editor before the main window existed.
         program.placeEditor();

@@ -34,7 +34,7 @@ ExportData::ExportData(forms::Host& host, Session& session)
       session_(session) {
     setCaption("Export Survey Data");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 7650, 3555);
+    setClientSize(7650, 3555);
 
     frameColumnOptions.setCaption("Column Title Options");
     frameColumnOptions.move(120, 60, 3600, 1215);

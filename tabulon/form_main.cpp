@@ -79,6 +79,7 @@ formMain::formMain(forms::Host& host, Session& session)
     setCaption("Tabulon Enterprise Edition");
     // The border can be dragged; the window snaps back to its size (see Form_Resize).
     setBorderStyle(forms::BorderStyle::Sizable);
+    setMaxButton(false);
     move(0, 0, MainWidth, MainHeight);
     forms::Font bold;
     bold.bold = true;

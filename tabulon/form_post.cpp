@@ -25,7 +25,7 @@ formPost::formPost(forms::Host& host, Session& session)
       session_(session) {
     setCaption("Posting File Duplicate Submission Processsing Options");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 9540, 6420);
+    setClientSize(9540, 6420);
     forms::Font big;
     big.bold = true;
     big.size = 13.5;
@@ -36,11 +36,11 @@ formPost::formPost(forms::Host& host, Session& session)
     labelDupCnt.setAlignment(forms::Alignment::Right);
     labelDupCnt.move(4560, 120, 1200, 360);
     Label1.setCaption("TCP/IP Address that  was  found");
-    Label1.move(240, 540, 3000, 255);
+    Label1.move(240, 540, 2400, 255);
     Label3.setCaption("Number   of submissions");
-    Label3.move(3360, 540, 2400, 255);
+    Label3.move(2700, 540, 1980, 255);
     listDuplicates.setSorted(true);
-    listDuplicates.move(240, 840, 5520, 2340);
+    listDuplicates.move(240, 840, 4200, 2340);
 
     const char* options[] = {"Process NONE of the submissions from an IP address",
                              "Process ONLY the LAST found submission from an IP",
@@ -51,10 +51,10 @@ formPost::formPost(forms::Host& host, Session& session)
                                "though it appeared multiple times in the posting file."};
     for (int i = 0; i <= 2; ++i) {
         optionPostDup(i).setCaption(options[i]);
-        optionPostDup(i).move(5880, 840 + 780 * i, 3480, 255);
+        optionPostDup(i).move(4560, 840 + 780 * i, 4860, 255);
         notes[i]->setCaption(noteTexts[i]);
         notes[i]->setWordWrap(true);
-        notes[i]->move(6120, 1110 + 780 * i, 3240, 450);
+        notes[i]->move(4800, 1110 + 780 * i, 4620, 450);
     }
     Label6.setCaption("Import Posting File:");
     Label6.move(240, 3360, 1800, 255);

@@ -55,7 +55,7 @@ formOpenfile::formOpenfile(forms::Host& host, OpenFileChoice& choice, DialogOwne
       owner_(owner) {
     setCaption("");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 7380, 4035);
+    setClientSize(7380, 4035);
     forms::Font bold;
     bold.bold = true;
     setFont(bold);

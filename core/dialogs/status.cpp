@@ -14,7 +14,7 @@ Status::Status(forms::Host& host, ProgressLink& link, DialogOwner& owner)
       owner_(owner) {
     setCaption("Status");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 4920, 2700);
+    setClientSize(4920, 2700);
     forms::Font bold;
     bold.bold = true;
     setFont(bold);

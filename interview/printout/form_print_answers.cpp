@@ -55,7 +55,7 @@ formPrintAnswers::formPrintAnswers(forms::Host& host, PrintSettings& settings, P
       options_(std::move(options)) {
     setCaption("Print Options");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 7410, 3165);
+    setClientSize(7410, 3165);
 
     frameMargins.move(0, 0, 3120, 3165);
     pictureBoxPaper.setBackColor(forms::colors::WindowBackground);

@@ -45,7 +45,7 @@ TEST_F(StartTest, EmptyCommandLineShowsTheStartScreen) {
     EXPECT_TRUE(main().buttonSelectSurvey.enabled());
     EXPECT_FALSE(main().frameQuestion.visible());
     EXPECT_EQ(main().top(), 0);
-    EXPECT_EQ(main().left(), (host.screenWidth() - 11910) / 2);
+    EXPECT_EQ(main().left(), (host.screenWidth() - (11910 + 120)) / 2);
     EXPECT_FALSE(state->sdbOpen);
 }
 

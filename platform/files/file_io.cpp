@@ -1,5 +1,7 @@
 #include "platform/files/file_io.h"
 
+#include "platform/basic/basic.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,9 +161,13 @@ std::string parentFolder(const std::string& path) {
     return p.substr(0, slash);
 }
 
+std::string sysPath(const std::string& path) { return basic::toUtf8(path); }
+
+std::string fromSystem(const std::string& name) { return basic::fromUtf8(name); }
+
 bool folderExists(const std::string& folder) {
     struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(sysPath(folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 namespace {
@@ -231,7 +237,7 @@ bool conflicts(int fd, short type, off_t start, off_t length) {
 int openShared(const std::string& path, int flags, Share share) {
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        fd = ::open(sysPath(path).c_str(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) raiseErrno(errno, path);
     try {
@@ -295,11 +301,11 @@ void closeFd(int fd) noexcept {
 }
 
 ShareGuard::ShareGuard(const std::string& path, bool missingIsError) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = ::open(sysPath(path).c_str(), O_RDWR | O_CLOEXEC);
     bool writable = true;
     if (fd < 0 && (errno == EACCES || errno == EPERM)) {
         // No write permission: the check can still be made, though not held.
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(sysPath(path).c_str(), O_RDONLY | O_CLOEXEC);
         writable = false;
     }
     if (fd < 0) {

@@ -21,6 +21,11 @@ void countOperation();
 // Refuses an empty name, a NUL byte, "*" or "?" in the name (64).
 void checkName(const std::string& path);
 
+// Paths are Windows-1252 inside the programs and UTF-8 on the Linux file system: every system
+// call takes sysPath(path), and every name read from the system comes back through fromSystem.
+std::string sysPath(const std::string& path);
+std::string fromSystem(const std::string& name);
+
 // Folder part of a path ("." when it has none).
 std::string parentFolder(const std::string& path);
 bool folderExists(const std::string& folder);

@@ -32,26 +32,49 @@ enum class Kind { Any, File, Folder };
 
 bool isKind(const std::string& path, Kind kind) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
+    if (::stat(sysPath(path).c_str(), &st) != 0) return false;
     if (kind == Kind::File) return !S_ISDIR(st.st_mode);
     if (kind == Kind::Folder) return S_ISDIR(st.st_mode);
     return true;
 }
 
-// Names in `folder` (without "." and ".."); a missing folder → 76.
-std::vector<std::string> entriesOf(const std::string& folder, bool missingIsError) {
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+// Names in `folder` (without "." and ".."), each as the programs see it (Windows-1252) and as
+// the file system holds it (UTF-8); a missing folder → 76.
+struct Entry {
+    std::string name;
+    std::string systemName;
+};
+
+std::vector<Entry> systemEntriesOf(const std::string& folder, bool missingIsError) {
+    std::vector<Entry> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(folder.empty() ? "." : sysPath(folder).c_str()), ::closedir);
     if (!d) {
         if (!missingIsError) return names;
         const int e = errno;
         raise(e == ENOENT || e == ENOTDIR ? basic::err::PathNotFound : errorNumberForErrno(e, folder));
     }
     while (const dirent* entry = ::readdir(d.get())) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
+        const std::string raw = entry->d_name;
+        if (raw != "." && raw != "..") names.push_back({fromSystem(raw), raw});
     }
     return names;
+}
+
+std::vector<std::string> entriesOf(const std::string& folder, bool missingIsError) {
+    std::vector<std::string> names;
+    for (auto& e : systemEntriesOf(folder, missingIsError)) names.push_back(std::move(e.name));
+    return names;
+}
+
+// The kind of an entry, asked by its name on disk (a name the code page cannot hold is listed
+// with "?" and cannot be found by that spelling).
+bool entryIsKind(const std::string& folder, const Entry& e, Kind kind) {
+    struct stat st {};
+    const std::string sys = (folder.empty() || folder == ".") ? e.systemName : joinPath(sysPath(folder), e.systemName);
+    if (::stat(sys.c_str(), &st) != 0) return false;
+    if (kind == Kind::File) return !S_ISDIR(st.st_mode);
+    if (kind == Kind::Folder) return S_ISDIR(st.st_mode);
+    return true;
 }
 
 // Existing spelling of the last component, matched exactly first, then without regard to case.
@@ -92,7 +115,7 @@ bool matchOne(std::string_view name, std::string_view pattern) {
 }
 
 void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(sysPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) raiseErrno(errno, folder);
     const int rc = ::fsync(fd);
     const int e = errno;
@@ -122,7 +145,7 @@ void kill(const std::string& path) {
     checkName(path);
     const std::string actual = resolveCase(path);
     ShareGuard guard(actual, true);
-    if (::unlink(actual.c_str()) != 0) raiseErrno(errno, actual);
+    if (::unlink(sysPath(actual).c_str()) != 0) raiseErrno(errno, actual);
 }
 
 void renameFile(const std::string& from, const std::string& to) {
@@ -132,10 +155,10 @@ void renameFile(const std::string& from, const std::string& to) {
     const std::string source = resolveCase(from);
     if (!findName(to, Kind::Any).empty()) raise(basic::err::FileAlreadyExists);
     ShareGuard guard(source, true);
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    if (::renameat2(AT_FDCWD, sysPath(source).c_str(), AT_FDCWD, sysPath(to).c_str(), RENAME_NOREPLACE) != 0) {
         int e = errno;
         if (e == EINVAL) {   // a file system without RENAME_NOREPLACE: checked above
-            if (::rename(source.c_str(), to.c_str()) == 0) return;
+            if (::rename(sysPath(source).c_str(), sysPath(to).c_str()) == 0) return;
             e = errno;
         }
         raiseErrno(e, e == ENOENT && !folderExists(parentFolder(to)) ? to : source);
@@ -151,7 +174,7 @@ void replaceFile(const std::string& from, const std::string& to) {
     ShareGuard sourceHold(source, true);
     syncFd(sourceHold.fd());   // the new content is on disk before it takes the name
     ShareGuard targetHold(target, false);
-    if (::rename(source.c_str(), target.c_str()) != 0) {
+    if (::rename(sysPath(source).c_str(), sysPath(target).c_str()) != 0) {
         const int e = errno;
         raiseErrno(e, e == ENOENT && !folderExists(parentFolder(target)) ? target : source);
     }
@@ -185,7 +208,7 @@ void copyFile(const std::string& from, const std::string& to) {
 
 bool isHeldOpen(const std::string& path) {
     const std::string actual = resolveCase(path);
-    const int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(sysPath(actual).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     bool held = false;
     try {
@@ -207,8 +230,8 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> out;
-    for (const auto& name : entriesOf(folder, true))
-        if (matchesPattern(name, pattern) && isKind(joinPath(folder, name), Kind::File)) out.push_back(name);
+    for (const auto& e : systemEntriesOf(folder, true))
+        if (matchesPattern(e.name, pattern) && entryIsKind(folder, e, Kind::File)) out.push_back(e.name);
     std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
         const int c = compareNoCase(a, b);
         return c != 0 ? c < 0 : a < b;
@@ -218,8 +241,8 @@ std::vector<std::string> listFiles(const std::string& folder, const std::string&
 
 std::vector<std::string> listFolders(const std::string& folder) {
     std::vector<std::string> out;
-    for (const auto& name : entriesOf(folder, true))
-        if (isKind(joinPath(folder, name), Kind::Folder)) out.push_back(name);
+    for (const auto& e : systemEntriesOf(folder, true))
+        if (entryIsKind(folder, e, Kind::Folder)) out.push_back(e.name);
     std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
         const int c = compareNoCase(a, b);
         return c != 0 ? c < 0 : a < b;
@@ -229,7 +252,7 @@ std::vector<std::string> listFolders(const std::string& folder) {
 
 void changeFolder(const std::string& folder) {
     if (folder.empty() || folder.find('\0') != std::string::npos) raise(basic::err::BadFileName);
-    if (::chdir(folder.c_str()) != 0) {
+    if (::chdir(sysPath(folder).c_str()) != 0) {
         const int e = errno;
         raise(e == ENOENT || e == ENOTDIR ? basic::err::PathNotFound : errorNumberForErrno(e, folder));
     }
@@ -242,7 +265,7 @@ std::string currentFolder() {
         buffer.resize(buffer.size() * 2);
     }
     buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-    return buffer;
+    return fromSystem(buffer);
 }
 
 bool matchesPattern(std::string_view name, std::string_view patternList) {

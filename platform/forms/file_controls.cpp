@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/basic/basic.h"
 #include "platform/files/files.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -19,7 +20,7 @@ namespace {
 
 bool isFolder(const std::string& p) {
     std::error_code ec;
-    return !p.empty() && fs::is_directory(p, ec);
+    return !p.empty() && fs::is_directory(basic::toUtf8(p), ec);   // Windows-1252 → the system's UTF-8
 }
 
 // Absolute, "." and ".." resolved, no trailing slash (except the root).
@@ -59,9 +60,9 @@ std::string driveFolder(std::string_view drive) {
     if (letter != 'a' && letter != 'b')
         throw basic::BasicError(basic::err::DeviceUnavailable, "Device unavailable");
     const char* value = std::getenv(driveVariable(letter));
-    if (!value || !*value || !isFolder(value))
+    if (!value || !*value || !isFolder(basic::fromUtf8(value)))
         throw basic::BasicError(basic::err::DiskNotReady, "Disk not ready");
-    return normalFolder(value);
+    return normalFolder(basic::fromUtf8(value));
 }
 
 std::string resolveDrivePath(std::string_view path) {
@@ -79,7 +80,7 @@ std::string driveOfPath(std::string_view folder) {
     const std::string f(folder);
     for (char letter : {'a', 'b'}) {
         const char* value = std::getenv(driveVariable(letter));
-        if (value && *value && isFolder(value) && insideFolder(normalFolder(f), normalFolder(value)))
+        if (value && *value && isFolder(basic::fromUtf8(value)) && insideFolder(normalFolder(f), normalFolder(basic::fromUtf8(value))))
             return std::string(1, letter) + ":";
     }
     return "c:";

@@ -197,6 +197,21 @@ double Form::scaleHeight() const {
     return std::max(0.0, h);
 }
 
+void Form::setParentForm(Form* parent) {
+    if (parent == this) parent = nullptr;
+    for (Form* p = parent; p; p = p->parent_)
+        if (p == this) throw std::logic_error("a form cannot be shown inside its own child");
+    if (parent == parent_) return;
+    parent_ = parent;
+    notify(nullptr, What::Container);
+}
+
+void Form::setMaxButton(bool on) {
+    if (on == maxButton_) return;
+    maxButton_ = on;
+    notify(nullptr, What::Appearance);
+}
+
 void Form::setBorderStyle(BorderStyle b) {
     if (b == border_) return;
     border_ = b;
@@ -462,7 +477,8 @@ bool Form::typeText(std::string_view text) {
     return any;
 }
 
-bool Form::deliverKey(Control* target, int keyCode, int shiftMask, int keyAscii) {
+bool Form::deliverKey(Control* target, int keyCode, int shiftMask, int keyAscii, bool* actionDue) {
+    if (actionDue) *actionDue = false;
     auto open = [&] { return host_.acceptsInput(*this, target); };
     if (!open()) return false;
     const bool plain = (shiftMask & (shift::Ctrl | shift::Alt)) == 0;
@@ -502,7 +518,10 @@ bool Form::deliverKey(Control* target, int keyCode, int shiftMask, int keyAscii)
         if (ascii == 0) return true;      // refused
         if (!open()) return true;
     }
-    if (target) target->keyAction(keyCode, shiftMask, ascii);
+    if (actionDue)
+        *actionDue = target != nullptr;
+    else if (target)
+        target->keyAction(keyCode, shiftMask, ascii);
     return true;
 }
 

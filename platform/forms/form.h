@@ -65,9 +65,6 @@ public:
     void setHeight(double v);
     void move(double left, double top);
     void move(double left, double top, double width, double height);
-    // Makes the inner area h twips high: the outer height grows by the caption, borders and menu
-    // bar of the host's windows, so controls laid out down to h stay on the window.
-    void setInnerHeight(double h) { setHeight(h + (height() - scaleHeight())); }
     // Gives the form a client area of w by h twips (a window's designed size): the outer size
     // adds the frame, caption and menu bar. Call it after the border style and the menus are set.
     void setClientSize(double w, double h) {
@@ -81,6 +78,9 @@ public:
     void setWindowState(WindowState s);                  // Resize when it changes
     bool controlBox() const { return controlBox_; }      // close box and system menu
     void setControlBox(bool on);
+    // The maximise button of a sizable form (fixed-border forms never have one).
+    bool maxButton() const { return maxButton_ && border_ == BorderStyle::Sizable; }
+    void setMaxButton(bool on);                          // design
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     Color backColor() const { return backColor_; }
@@ -94,6 +94,14 @@ public:
     void setFontBold(bool on);
     double textWidth(std::string_view text) const;        // twips, the form's font
     double textHeight(std::string_view text = {}) const;
+
+    // ---- child forms ----
+    // A child form is shown inside its parent's client area, at its Left and Top within that
+    // area, and moves with it; it keeps its own controls, focus, keys, default button and access
+    // keys (an access key it has no control for goes on to the parent's menus). It takes input
+    // only while its parent shows and is enabled. nullptr makes it a window of its own again.
+    Form* parentForm() const { return parent_; }
+    void setParentForm(Form* parent);
 
     // ---- placement ----
     void centerOver(const Form& owner);   // centred over the owner, then onto the screen
@@ -140,7 +148,9 @@ public:
     void focusFirst();
     void focusNext(Control* from, bool backwards = false);
     void controlLostUsability(Control& c);
-    bool deliverKey(Control* target, int keyCode, int shiftMask, int keyAscii);
+    // KeyDown, KeyPress, then the control's own action. With `actionDue` the action is left to
+    // the caller (a widget that edits by the platform's keys): *actionDue tells whether it is due.
+    bool deliverKey(Control* target, int keyCode, int shiftMask, int keyAscii, bool* actionDue = nullptr);
     void attachSlot(FormSlot* slot) { slot_ = slot; }
     void detachSlot() { slot_ = nullptr; }
     void activated();                      // the host made this the active form
@@ -177,6 +187,7 @@ private:
     Control* active_ = nullptr;
     CommandButton* default_ = nullptr;
     FormSlot* slot_ = nullptr;
+    Form* parent_ = nullptr;
     std::vector<std::pair<int, std::function<void(const Notification&)>>> observers_;
     int nextToken_ = 1;
 
@@ -185,6 +196,7 @@ private:
     BorderStyle border_ = BorderStyle::Sizable;
     WindowState state_ = WindowState::Normal;
     bool controlBox_ = true;
+    bool maxButton_ = true;
     bool enabled_ = true;
     Color backColor_ = colors::ButtonFace;
     Color foreColor_ = colors::ButtonText;

@@ -22,11 +22,8 @@ Host::Host() = default;
 Host::~Host() { destroyRetired(); }
 
 FrameMetrics Host::frameMetrics(BorderStyle style) const {
-    switch (style) {
-    case BorderStyle::None: return {0, 0, 300};
-    case BorderStyle::Sizable: return {60, 300, 300};
-    default: return {45, 300, 300};
-    }
+    if (style == BorderStyle::None) return {0, 0, 285};
+    return {60, 285, 285};
 }
 
 bool Host::fontAvailable(std::string_view name) const {
@@ -41,6 +38,9 @@ void Host::registerForm(Form& f) {
 }
 
 void Host::unregisterForm(Form& f) {
+    // Its children become windows of their own (they cannot outlive the parent inside it).
+    for (Form* g : std::vector<Form*>(forms_))
+        if (g != &f && g->parentForm() == &f) g->setParentForm(nullptr);
     eraseAll(forms_, &f);
     eraseAll(activation_, &f);
     eraseAll(modal_, &f);
@@ -122,6 +122,7 @@ void Host::endBusy() {
 
 bool Host::acceptsInput(const Form& form, const Control* control) const {
     if (!form.isLoaded() || !form.visible() || !form.enabled()) return false;
+    if (const Form* p = form.parentForm(); p && (!p->isLoaded() || !p->visible() || !p->enabled())) return false;
     if (Form* m = modalForm(); m && m != &form) return false;
     if (busy_ > 0 && (control == nullptr || control != busyAllowed_)) return false;
     if (control) {

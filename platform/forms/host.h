@@ -41,11 +41,13 @@ struct FileDialogOptions {
 };
 
 // Frame sizes (twips) that make a form's inner size: ScaleWidth = Width − 2 border,
-// ScaleHeight = Height − caption − menu bar − 2 border.
+// ScaleHeight = Height − caption − menu bar − 2 border. Every host uses the classic frame: a
+// 4-pixel border, a 19-pixel caption and a 19-pixel menu bar at 96 dpi, so a form's designed
+// client size gives the same outer Width and Height everywhere, whatever frame the desktop draws.
 struct FrameMetrics {
     double border = 60;
-    double caption = 300;
-    double menuBar = 300;
+    double caption = 285;
+    double menuBar = 285;
 };
 
 class Host : public files::RetryEnvironment {
@@ -104,7 +106,7 @@ public:
     virtual double textWidth(const Font& font, std::string_view text) const = 0;
     virtual double textHeight(const Font& font) const = 0;
     virtual double twipsPerPixel() const { return 15; }
-    virtual FrameMetrics frameMetrics(BorderStyle style) const;
+    FrameMetrics frameMetrics(BorderStyle style) const;   // the classic frame, the same in every host
     // A font name the screen offers (ignoring case).
     bool fontAvailable(std::string_view name) const;
     // Resolves a system colour to the host's palette (literal colours unchanged).

@@ -116,9 +116,42 @@ FormWindow::FormWindow(forms::QtHost& host, forms::Form& form)
 }
 
 FormWindow::~FormWindow() {
+    releaseChildWindows();
     if (form_) form_->unsubscribe(token_);
     for (auto& [c, w] : widgets_)
         if (auto* p = dynamic_cast<PictureBoxWidget*>(w)) p->detach();
+}
+
+// The windows of child forms inside this one go back to being windows of their own: they
+// belong to the host, not to this window, and must outlive it.
+void FormWindow::releaseChildWindows() {
+    std::vector<FormWindow*> children;
+    for (QObject* o : client_->children())
+        if (auto* w = dynamic_cast<FormWindow*>(o)) children.push_back(w);
+    for (FormWindow* child : children) {
+        child->hide();
+        child->parentWindow_ = nullptr;
+        child->setParent(nullptr, Qt::Window);
+    }
+}
+
+void FormWindow::placeInParent() {
+    if (!form_) return;
+    FormWindow* want = nullptr;
+    if (forms::Form* p = form_->parentForm()) want = host_.ensureWindowOf(*p);
+    if (want == parentWindow_ && (want == nullptr || parentWidget() == want->client())) return;
+    const bool shown = form_->visible();
+    ++applying_;
+    parentWindow_ = want;
+    if (want) {
+        setParent(want->client(), Qt::Widget);
+    } else {
+        setParent(nullptr, Qt::Window);
+        applyFormFlags();
+    }
+    --applying_;
+    applyFormGeometry();
+    if (shown) showFromModel();
 }
 
 void FormWindow::detach() {
@@ -467,8 +500,10 @@ void FormWindow::widgetSelectionToModel(forms::TextBox& t) {
     const int end = modelOffset(t.text(), std::max(anchor, pos));
     if (start == t.selStart() && end - start == t.selLength()) return;
     ++syncing_;
+    selectionFromWidget_ = true;   // the widget keeps its own caret end of the selection
     t.setSelStart(start);
     t.setSelLength(end - start);
+    selectionFromWidget_ = false;
     --syncing_;
 }
 
@@ -507,8 +542,9 @@ void FormWindow::onNotify(const forms::Notification& n) {
             deleteLater();
             break;
         }
+        case What::Container: placeInParent(); break;
         case What::Activated:
-            if (isVisible()) {
+            if (isVisible() && !isChild() && !isActiveWindow()) {
                 raise();
                 activateWindow();
             }
@@ -800,9 +836,7 @@ void FormWindow::syncSelection(Control& c) {
     if (c.kind() != ControlKind::TextBox) return;
     auto& t = static_cast<forms::TextBox&>(c);
     QWidget* w = widgetOf(c);
-    if (!w || syncing_ > 1) {
-        if (!w) return;
-    }
+    if (!w || selectionFromWidget_) return;
     SyncScope s(syncing_, w);
     const int start = widgetOffset(t.text(), t.selStart());
     const int end = widgetOffset(t.text(), t.selStart() + t.selLength());
@@ -975,7 +1009,7 @@ void FormWindow::syncMenu(forms::Menu& m) {
 
 // ---- the window -------------------------------------------------------------------------------
 void FormWindow::applyFormFlags() {
-    if (!form_) return;
+    if (!form_ || isChild()) return;
     Qt::WindowFlags f;
     const bool box = form_->controlBox();
     switch (form_->borderStyle()) {
@@ -989,7 +1023,8 @@ void FormWindow::applyFormFlags() {
         if (box) f |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
         break;
     case forms::BorderStyle::Sizable:
-        f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint;
+        f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+            (form_->maxButton() ? Qt::WindowMinMaxButtonsHint : Qt::WindowMinimizeButtonHint);
         if (box) f |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
         break;
     }
@@ -1011,7 +1046,11 @@ void FormWindow::applyFormGeometry() {
     const int cw = static_cast<int>(std::lround(form_->scaleWidth() / tpp));
     const int ch = static_cast<int>(std::lround(form_->scaleHeight() / tpp));
     ++applying_;
-    if (form_->borderStyle() == forms::BorderStyle::Sizable) {
+    if (isChild()) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(cw, ch + mb);
+    } else if (form_->borderStyle() == forms::BorderStyle::Sizable) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         resize(cw, ch + mb);
@@ -1041,12 +1080,20 @@ void FormWindow::applyWindowState() {
 void FormWindow::showFromModel() {
     if (!form_) return;
     flushLists();
+    // A window that shows already is not raised again: a progress window shown at every step
+    // must not pull itself (or its owner) to the front each time.
+    const bool wasShown = isVisible();
     ++applying_;
-    setWindowModality(form_->isModal() ? Qt::ApplicationModal : Qt::NonModal);
+    if (!isChild()) setWindowModality(form_->isModal() ? Qt::ApplicationModal : Qt::NonModal);
     applyFormGeometry();
-    show();
-    raise();
-    activateWindow();
+    if (isChild()) {
+        show();
+        raise();   // over the parent's own controls
+    } else if (!wasShown) {
+        show();
+        raise();
+        activateWindow();
+    }
     --applying_;
     applyWindowState();
     if (Control* c = form_->activeControl())
@@ -1110,8 +1157,49 @@ void FormWindow::showEvent(QShowEvent* e) {
 }
 
 // ---- input ------------------------------------------------------------------------------------
-bool FormWindow::shortcutOverride(QObject*, QKeyEvent* e) {
+// Keys that only move the caret or change the selection of a text box.
+bool FormWindow::isCaretKey(const MappedKey& k) {
+    if (k.shiftMask & forms::shift::Alt) return false;
+    switch (k.keyCode) {
+    case forms::key::Left:
+    case forms::key::Right:
+    case forms::key::Home:
+    case forms::key::End:
+        return true;
+    case 'A':
+        return k.shiftMask == forms::shift::Ctrl;   // select all
+    default:
+        return false;
+    }
+}
+
+bool FormWindow::hasAccessKey(unsigned char letter) const {
     if (!form_) return false;
+    for (Control* c : form_->controls())
+        if (c->kind() != ControlKind::Menu && mnemonicKey(c->mnemonicCaption()) == letter && c->acceptsInput())
+            return true;
+    for (forms::Menu* m : form_->menuBar())
+        if (mnemonicKey(m->caption()) == letter && m->acceptsInput()) return true;
+    return false;
+}
+
+namespace {
+// The letter or digit of an Alt key (0 when the key is none).
+unsigned char altLetter(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier)) return 0;
+    const int k = e->key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<unsigned char>('A' + (k - Qt::Key_A));
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<unsigned char>('0' + (k - Qt::Key_0));
+    return 0;
+}
+}  // namespace
+
+bool FormWindow::shortcutOverride(QObject* receiver, QKeyEvent* e) {
+    if (!form_) return false;
+    // A child form's access key that none of its controls has is the parent's (its menus).
+    if (const unsigned char letter = altLetter(e); letter && parentWindow_ && !hasAccessKey(letter))
+        return parentWindow_->shortcutOverride(receiver, e);
     const Qt::KeyboardModifiers mods = e->modifiers();
     if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && menuBar_ && menuBar_->isVisible()) {
         const int k = e->key();
@@ -1136,6 +1224,8 @@ bool FormWindow::shortcutOverride(QObject*, QKeyEvent* e) {
 
 bool FormWindow::keyPress(QObject* receiver, QKeyEvent* e) {
     if (!form_) return true;
+    if (const unsigned char letter = altLetter(e); letter && parentWindow_ && !hasAccessKey(letter))
+        return parentWindow_->keyPress(receiver, e);
     const MappedKey k = mapKey(e->key(), e->modifiers(), e->text());
     if (k.keyCode == 0 && k.keyAscii < 0) return true;
     Control* target = form_->activeControl();
@@ -1152,9 +1242,17 @@ bool FormWindow::keyPress(QObject* receiver, QKeyEvent* e) {
         (k.shiftMask & (forms::shift::Ctrl | forms::shift::Alt)) == 0)
         widgetMoves = k.keyCode == forms::key::Up || k.keyCode == forms::key::Down ||
                       k.keyCode == forms::key::PageUp || k.keyCode == forms::key::PageDown;
+    // The caret and selection keys of a text box (with Shift they select, with Ctrl by words;
+    // Ctrl+A selects all) are the platform's: the model raises KeyDown and KeyPress, and when
+    // they leave the key the widget moves or selects; the model learns the selection from it.
+    const bool editingKey = target && target->kind() == ControlKind::TextBox && isCaretKey(k) && !widgetMoves;
     QPointer<FormWindow> self(this);
-    userAction([&] { form_->deliverKey(target, k.keyCode, k.shiftMask, k.keyAscii); });
+    bool actionDue = false;
+    userAction([&] {
+        form_->deliverKey(target, k.keyCode, k.shiftMask, k.keyAscii, editingKey ? &actionDue : nullptr);
+    });
     if (!self || !form_) return true;
+    if (editingKey) return !actionDue;
     return !widgetMoves;
 }
 

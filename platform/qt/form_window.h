@@ -22,6 +22,8 @@ namespace forms { class QtHost; }
 
 namespace qtui {
 
+struct MappedKey;
+
 class FormWindow : public QWidget {
 public:
     FormWindow(forms::QtHost& host, forms::Form& form);
@@ -43,6 +45,11 @@ public:
 
     // Lays the window out from the model (size, place, caption, border) and shows it.
     void showFromModel();
+    // A child form's window lies inside its parent's client area (not a window of its own).
+    bool isChild() const { return parentWindow_ != nullptr; }
+    FormWindow* parentWindow() const { return parentWindow_; }
+    // Puts the window where the model says: inside the parent form's window or on its own.
+    void placeInParent();
     void detach();                     // the form is gone: drop every reference to it
 
 protected:
@@ -72,6 +79,9 @@ private:
     void scheduleListSync(forms::Control& c);
     void flushLists();
     void applyFormGeometry();
+    void releaseChildWindows();
+    bool hasAccessKey(unsigned char letter) const;
+    static bool isCaretKey(const MappedKey& k);   // a usable control of this form takes Alt+letter
     void applyFormFlags();
     void applyWindowState();
     void widgetSelectionToModel(forms::TextBox& t);
@@ -82,6 +92,7 @@ private:
 
     forms::QtHost& host_;
     forms::Form* form_;
+    QPointer<FormWindow> parentWindow_;
     int token_ = 0;
     QMenuBar* menuBar_ = nullptr;
     QWidget* client_ = nullptr;
@@ -93,6 +104,7 @@ private:
     bool listFlushQueued_ = false;
     int applying_ = 0;                  // the window changes its own geometry
     int syncing_ = 0;                   // widgets are being set from the model
+    bool selectionFromWidget_ = false;  // the model takes a text box's selection from its widget
     bool paintQueued_ = false;
 };
 

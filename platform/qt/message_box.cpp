@@ -1,10 +1,15 @@
 #include "platform/qt/message_box.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/qt/qt_text.h"
@@ -12,6 +17,8 @@
 namespace qtui {
 
 namespace {
+
+constexpr int TitleBarDecorations = 140;   // pixels: the frame's icon, buttons and margins
 
 class ProgramMessageBox : public QMessageBox {
 public:
@@ -57,6 +64,28 @@ std::vector<ButtonSpec> buttonsOf(forms::MsgButtons b) {
 
 }  // namespace
 
+int messageBoxTitleRoom(const QString& title) {
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    int room = QFontMetrics(titleFont).horizontalAdvance(title) + TitleBarDecorations;
+    if (const QScreen* s = QGuiApplication::primaryScreen()) room = std::min(room, s->availableGeometry().width() * 4 / 5);
+    return room;
+}
+
+namespace {
+
+// The box is made wide enough for its whole title in a desktop's title bar, whose font is
+// commonly larger and bold, beside the frame's icon and buttons.
+void keepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.windowTitle().isEmpty()) return;
+    grid->addItem(new QSpacerItem(messageBoxTitleRoom(box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
+
 bool closeAnswer(forms::MsgButtons buttons, forms::MsgResult& answer) {
     switch (buttons) {
     case forms::MsgButtons::OK: answer = forms::MsgResult::OK; return true;
@@ -96,6 +125,7 @@ forms::MsgResult showMessageBox(QWidget* parent, const std::string& text, forms:
         box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
         box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     }
+    keepTitleWhole(box);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     for (auto& [b, r] : made)

@@ -6,6 +6,7 @@
 #include "platform/forms/host.h"
 
 class QWidget;
+class QString;
 
 namespace qtui {
 
@@ -15,5 +16,8 @@ forms::MsgResult showMessageBox(QWidget* parent, const std::string& text, forms:
 // The answer a box gives when it is closed without a button (close box or Escape); nothing for a
 // Yes/No box, which cannot be closed that way.
 bool closeAnswer(forms::MsgButtons buttons, forms::MsgResult& answer);
+
+// The width (pixels) a box keeps at least, so that a desktop's title bar shows its whole title.
+int messageBoxTitleRoom(const QString& title);
 
 }  // namespace qtui

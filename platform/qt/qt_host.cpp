@@ -76,8 +76,12 @@ protected:
             return false;
         }
         if (!o->isWidgetType()) return false;
-        auto* widget = static_cast<QWidget*>(o);
-        auto* window = dynamic_cast<FormWindow*>(widget->window());
+        // The nearest form window: a child form's window lies inside its parent's and takes its
+        // own widgets' input.
+        FormWindow* window = nullptr;
+        // A dialog of its own (a message box over a form) is no part of the form.
+        for (QWidget* w = static_cast<QWidget*>(o); w && !window; w = w->isWindow() ? nullptr : w->parentWidget())
+            window = dynamic_cast<FormWindow*>(w);
         if (!window || !window->form()) return false;
         switch (e->type()) {
         case QEvent::ShortcutOverride: return window->shortcutOverride(o, static_cast<QKeyEvent*>(e));
@@ -216,6 +220,7 @@ FormWindow* QtHost::ensureWindow(Form& form) {
     if (FormWindow* w = windowOf(form)) return w;
     auto* w = new FormWindow(*this, form);
     windows_.emplace_back(&form, w);
+    w->placeInParent();
     return w;
 }
 

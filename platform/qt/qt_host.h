@@ -98,6 +98,7 @@ public:
     void endInput();
     void checkMainLoop();              // quits run() once no form is shown and no input is handled
     QWidget* activeWindowWidget() const;
+    qtui::FormWindow* ensureWindowOf(Form& form) { return ensureWindow(form); }
 
 private:
     friend class qtui::HostBridge;

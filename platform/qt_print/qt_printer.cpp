@@ -44,6 +44,7 @@ constexpr Alias SuiteFonts[] = {
     {"MS Sans Serif", Kind::Sans}, {"Arial", Kind::Sans},   {"Courier", Kind::Mono},
     {"Times New Roman", Kind::Serif}, {"Fixedsys", Kind::Mono}, {"Terminal", Kind::Mono},
     {"Helvetica", Kind::Sans},     {"Courier New", Kind::Mono}, {"MS Serif", Kind::Serif},
+    {"System", Kind::Sans},
 };
 constexpr std::size_t ListedSuiteFonts = 6;   // the first six are offered in the font list
 

@@ -14,10 +14,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/basic/basic.h"
+
 namespace sys {
 
 namespace {
 
+// `path` is a file-system (UTF-8) path.
 bool isExecutableFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
@@ -33,9 +36,11 @@ bool isExecutableFile(const std::string& path) {
 
 }  // namespace
 
-std::string findOnPath(const std::string& name) {
+// Windows-1252 in and out, as every path of the programs.
+std::string findOnPath(const std::string& cp1252Name) {
+    const std::string name = basic::toUtf8(cp1252Name);
     if (name.empty()) return "";
-    if (name.find('/') != std::string::npos) return isExecutableFile(name) ? name : "";
+    if (name.find('/') != std::string::npos) return isExecutableFile(name) ? cp1252Name : "";
     const char* env = std::getenv("PATH");
     const std::string path = env ? env : "/usr/local/bin:/usr/bin:/bin";
     std::size_t from = 0;
@@ -43,21 +48,26 @@ std::string findOnPath(const std::string& name) {
         const std::size_t colon = path.find(':', from);
         const std::string folder = path.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
         const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;   // "" is the current folder
-        if (isExecutableFile(candidate)) return candidate;
+        if (isExecutableFile(candidate)) return basic::fromUtf8(candidate);
         if (colon == std::string::npos) return "";
         from = colon + 1;
     }
 }
 
 bool startProgram(const std::string& path, const std::vector<std::string>& args) {
-    const std::string program = findOnPath(path);
-    if (program.empty()) return false;
+    const std::string found = findOnPath(path);
+    if (found.empty()) return false;
+    // The program and its arguments reach the system in UTF-8 (a survey path with "é" included).
+    const std::string program = basic::toUtf8(found);
+    std::vector<std::string> systemArgs;
+    systemArgs.reserve(args.size());
+    for (const auto& a : args) systemArgs.push_back(basic::toUtf8(a));
 
     // Everything the child needs is built before fork.
     std::vector<char*> argv;
     argv.reserve(args.size() + 2);
     argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : systemArgs) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
     int report[2];

@@ -8,20 +8,22 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/basic/basic.h"
 #include "platform/basic/basic_error.h"
 
 namespace sys {
 
 namespace {
 
+// Paths are Windows-1252 here and UTF-8 on the file system; names from the system are converted.
 bool isFolder(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(basic::toUtf8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool isFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(basic::toUtf8(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string withSlash(std::string folder) {
@@ -53,9 +55,10 @@ std::string programFolder() {
         char* cwd = ::getcwd(nullptr, 0);
         std::string folder = cwd ? cwd : ".";
         std::free(cwd);
-        return folder;
+        return basic::fromUtf8(folder);
     }
     exe.resize(static_cast<std::size_t>(n));
+    exe = basic::fromUtf8(exe);
     const auto slash = exe.rfind('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
@@ -66,7 +69,7 @@ std::string commandLine(int argc, const char* const* argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) line += ' ';
-        if (argv[i]) line += argv[i];
+        if (argv[i]) line += basic::fromUtf8(argv[i]);
     }
     return line;
 }
@@ -111,7 +114,7 @@ HelpRequest helpTarget(const std::string& programFolder, const std::string& key)
 
 unsigned long long diskFreeBytes(const std::string& folder) {
     struct statvfs fs {};
-    if (::statvfs(folder.c_str(), &fs) != 0) return 0;
+    if (::statvfs(basic::toUtf8(folder).c_str(), &fs) != 0) return 0;
     return static_cast<unsigned long long>(fs.f_bavail) * static_cast<unsigned long long>(fs.f_frsize);
 }
 
@@ -126,8 +129,8 @@ std::string driveRoot(char letter) {
                                     std::string("Device unavailable (drive ") + letter + ":)");
     }
     const char* folder = envValue(variable);
-    if (!folder || !isFolder(folder)) throw basic::BasicError(basic::err::DiskNotReady, "Disk not ready");
-    return withSlash(folder);
+    if (!folder || !isFolder(basic::fromUtf8(folder))) throw basic::BasicError(basic::err::DiskNotReady, "Disk not ready");
+    return withSlash(basic::fromUtf8(folder));
 }
 
 std::string tempFolder() {

@@ -56,21 +56,28 @@ void formQuestionEditor::layoutAnswerBoxes() {
 void formQuestionEditor::placeAnswerRows(int count, double firstTop, bool alwaysTwoColumns) {
     count = std::min(count, 24);
     const double w = button(1).width();
+    // The rows keep inside the answer area, which is narrower than the interviewing window.
+    const double areaWidth = frameAnswers.width();
     if (count <= 12 && !alwaysTwoColumns) {
+        const double textWidth = std::max(0.0, std::min(9500.0, areaWidth - (w + 960) - 120));
         for (int i = 1; i <= count; ++i) {
             const double top = firstTop + RowStep * (i - 1);
             button(i).move(930, top);
-            textBoxAnswer(i).move(w + 960, top, 9500, textBoxAnswer(i).height());
+            textBoxAnswer(i).move(w + 960, top, textWidth, textBoxAnswer(i).height());
         }
         return;
     }
     const int h = (count + 1) / 2;
+    // At its designed width the area keeps the designed columns; a narrower one is split in two.
+    const bool designed = areaWidth >= 11790;
+    const double half = designed ? 5940 : areaWidth / 2;
+    const double textWidth = designed ? 5490 : std::max(0.0, half - w - 15 - 90);
     for (int i = 1; i <= count; ++i) {
         const bool left = i <= h;
-        const double buttonLeft = left ? 30 : 5970;
+        const double buttonLeft = left ? 30 : half + 30;
         const double top = firstTop + RowStep * (left ? i - 1 : i - h - 1);
         button(i).move(buttonLeft, top);
-        textBoxAnswer(i).move(buttonLeft + w + 15, top, 5490, textBoxAnswer(i).height());
+        textBoxAnswer(i).move(buttonLeft + w + 15, top, textWidth, textBoxAnswer(i).height());
     }
 }
 
@@ -282,7 +289,14 @@ void formQuestionEditor::showMultiField() {
     for (int i = 1; i <= 24; ++i) {
         textBoxAnswer(i).setVisible(i <= n);
         textBoxFieldQTY(i).setVisible(i <= n);
-        if (i <= n) textBoxFieldQTY(i).move(button(i).left(), button(i).top());
+        if (i > n) continue;
+        auto& box = textBoxFieldQTY(i);
+        box.move(button(i).left(), button(i).top());
+        // The label starts right of its field box, so that neither hides the other.
+        auto& label = textBoxAnswer(i);
+        const double right = label.left() + label.width();
+        const double left = box.left() + box.width() + 60;
+        if (left > label.left()) label.move(left, label.top(), std::max(0.0, right - left), label.height());
     }
     frameQuantityOptions.setVisible(true);
     frameAnswers.setVisible(true);

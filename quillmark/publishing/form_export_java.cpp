@@ -10,7 +10,7 @@ namespace quillmark {
 formExportJAVA::formExportJAVA(forms::Host& host, Publishing& state) : Form(host, "formExportJAVA"), state_(state) {
     setCaption("Orvaliscope Java Survey File Creation");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 5940, 2115);
+    setClientSize(5940, 2115);
     frameOptions.move(60, 0, 5700, 1635);
     labelTitle.move(120, 240, 5460, 480);
     labelTitle.setWordWrap(true);

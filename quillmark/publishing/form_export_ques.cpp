@@ -9,7 +9,7 @@ namespace quillmark {
 formExportQues::formExportQues(forms::Host& host, Publishing& state) : Form(host, "formExportQues"), state_(state) {
     setCaption("Export Survey Questions");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 6000, 2900);
+    setClientSize(6000, 2900);
     forms::Font bold;
     bold.bold = true;
     setFont(bold);

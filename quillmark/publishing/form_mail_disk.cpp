@@ -10,7 +10,7 @@ namespace quillmark {
 formMailDisk::formMailDisk(forms::Host& host, Publishing& state) : Form(host, "formMailDisk"), state_(state) {
     setCaption("Mail Diskette");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 7560, 5340);
+    setClientSize(7560, 5340);
     forms::Font bold;
     bold.bold = true;
     setFont(bold);

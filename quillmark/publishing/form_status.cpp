@@ -8,9 +8,8 @@ namespace quillmark {
 formStatus::formStatus(forms::Host& host, Publishing& state) : Form(host, "formStatus"), state_(state) {
     setCaption("Status");
     setBorderStyle(forms::BorderStyle::FixedSingle);
-    // The frame fills the client area, which holds the two lines and Cancel.
-    setClientSize(4395, 1515);
-    frameStatus.move(0, 0, 4395, 1515);
+    setClientSize(4395, 1860);
+    frameStatus.move(0, 0, 4395, 1860);
     labelDoWhat.move(120, 120, 4035, 375);
     labelDoWhat.setAlignment(forms::Alignment::Center);
     labelDoWhat.setCaption("Processing What Label");

@@ -6,6 +6,7 @@
 #include "core/byte_order.h"
 #include "core/file_error.h"
 #include "core/survey_definition.h"
+#include "platform/basic/basic.h"
 #include "platform/files/files.h"
 #include "platform/system/system.h"
 #include "quillmark/publishing/form_mail_disk.h"
@@ -23,7 +24,7 @@ enum class CopyKind { Kiosk, Network, Mail };
 std::string driveLabel(int index) {
     const char* folder = std::getenv(index == 0 ? "SURVEY_DRIVE_A" : "SURVEY_DRIVE_B");
     if (!folder || !*folder) return index == 0 ? "A:\\" : "B:\\";
-    std::string s(folder);
+    std::string s = basic::fromUtf8(folder);   // the system's UTF-8 → the program's code page
     if (s.back() != '/') s += '/';
     return s;
 }

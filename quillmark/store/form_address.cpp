@@ -9,7 +9,7 @@ namespace quillmark {
 formAddress::formAddress(forms::Host& host, Designer& state) : Form(host, "formAddress"), state_(state) {
     setCaption("Company Address Information");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 6600, 3600);
+    setClientSize(6600, 3600);
     frameAddress.move(120, 120, 6240, 2415);
     frameAddress.setCaption("Optional Return Address or Message for Printed Surveys");
     labelName.move(120, 360, 1575, 255);

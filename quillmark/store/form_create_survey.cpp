@@ -9,7 +9,7 @@ namespace quillmark {
 formCreateSurvey::formCreateSurvey(forms::Host& host, Designer& state) : Form(host, "formCreateSurvey"), state_(state) {
     setCaption("Survey Creation");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 5160, 2340);
+    setClientSize(5160, 2340);
     frameFilename.move(120, 120, 4800, 1215);
     frameFilename.setCaption("Survey File Name");
     labelFilename.move(120, 360, 975, 255);

@@ -15,7 +15,7 @@ int16_t flagOf(const forms::CheckBox& box) { return box.value() != forms::CheckB
 formOptions::formOptions(forms::Host& host, Designer& state) : Form(host, "formOptions"), state_(state) {
     setCaption("Survey Options");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 7440, 6360);
+    setClientSize(7440, 6360);
     frameTitle.move(120, 120, 7080, 735);
     frameTitle.setCaption("Survey Title");
     textBoxSurveyTitle.move(120, 300, 6840, 315);

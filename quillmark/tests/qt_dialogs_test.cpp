@@ -35,7 +35,6 @@
 #include "quillmark/publishing/publishing.h"
 #include "quillmark/store/form_create_survey.h"
 #include "quillmark/store/form_options.h"
-#include "quillmark/qt_editor_embedding.h"
 #include "quillmark/store/record_layer.h"
 
 namespace {
@@ -94,7 +93,6 @@ protected:
         program->commandLine = sdb;
         program->programFolder = folder;
         program->commands.endProgram = [this] { host.quit(); };
-        program->commands.editorShown = [this] { quillmark::embedEditorWindow(host, *program); };
         main = &program->formMain.get();
         main->show();
         program->placeEditor();

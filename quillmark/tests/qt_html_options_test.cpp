@@ -22,7 +22,6 @@
 #include "quillmark/form_main.h"
 #include "quillmark/publishing/form_export_html.h"
 #include "quillmark/publishing/form_status.h"
-#include "quillmark/qt_editor_embedding.h"
 
 namespace {
 
@@ -64,7 +63,6 @@ TEST(QuillmarkHtmlOptionsWindow, FromTheInternetMenuThroughTheDialogToThePage) {
     program.commandLine = sdb;
     program.programFolder = folder.string();
     program.commands.endProgram = [&host] { host.quit(); };
-    program.commands.editorShown = [&host, &program] { quillmark::embedEditorWindow(host, program); };
     auto& m = program.formMain.get();
     m.show();
     program.placeEditor();

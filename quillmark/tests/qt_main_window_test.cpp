@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include <cmath>
 #include <filesystem>
@@ -17,7 +18,7 @@
 #include "quillmark/design_program.h"
 #include "quillmark/editor/form_question_editor.h"
 #include "quillmark/form_main.h"
-#include "quillmark/qt_editor_embedding.h"
+#include "testing/survey_builder.h"
 
 namespace {
 
@@ -74,7 +75,6 @@ TEST(QuillmarkWindowTest, StartsOnTheDemoSurveyWithItsCaptionSizeAndMenus) {
         program.commandLine = sdb;
         program.programFolder = folder;
         program.commands.endProgram = [&host] { host.quit(); };
-        program.commands.editorShown = [&host, &program] { quillmark::embedEditorWindow(host, program); };
         auto& m = program.formMain.get();
         m.show();
         program.placeEditor();
@@ -147,7 +147,6 @@ TEST(QuillmarkWindowTest, AChangeCutOffBeforeTheDefinitionWasReplacedIsFinishedA
         program.commandLine = sdb;
         program.programFolder = folder;
         program.commands.endProgram = [&host] { host.quit(); };
-        program.commands.editorShown = [&host, &program] { quillmark::embedEditorWindow(host, program); };
         auto& m = program.formMain.get();
         m.show();
         program.placeEditor();
@@ -180,6 +179,101 @@ TEST(QuillmarkWindowTest, StartFrameShowsTheProgramPicture) {
         ASSERT_NE(picture, nullptr);
         EXPECT_TRUE(picture->isVisibleTo(w));
         saveScreenshot(w, "quillmark_start");
+        host.closeWindows();
+    }
+}
+
+// The question editor is a child form inside the main window: keys typed into its boxes reach
+// them (with the platform's selection keys), its buttons take clicks, and a question typed and
+// added through the real widgets is stored.
+TEST(QuillmarkWindowTest, AQuestionTypedIntoTheEmbeddedEditorIsStored) {
+    const std::string folder = freshFolder("typed");
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        program.commandLine = sdb;
+        program.programFolder = folder;
+        program.commands.endProgram = [&host] { host.quit(); };
+        auto& m = program.formMain.get();
+        m.show();
+        program.placeEditor();
+        QCoreApplication::processEvents();
+        qtui::FormWindow* w = host.windowOf(m);
+        ASSERT_NE(w, nullptr);
+        w->activateWindow();
+        auto& e = program.editor.formQuestionEditor.get();
+        ASSERT_TRUE(e.visible());
+        EXPECT_EQ(e.parentForm(), &m);
+        auto widget = [&](const forms::Control& c) {
+            QWidget* x = host.widgetOf(c);
+            EXPECT_NE(x, nullptr) << c.displayName();
+            return x;
+        };
+        QTest::mouseClick(widget(e.buttonAddQuestion), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(e.buttonActionOK.visible());
+
+        QTest::mouseClick(widget(e.textBoxKeyword), Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("COLOR"));
+        EXPECT_EQ(e.textBoxKeyword.text(), "COLOR");
+        // Shift+Home selects back to the start; what is typed next replaces the selection.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+        EXPECT_EQ(e.textBoxKeyword.selStart(), 0);
+        EXPECT_EQ(e.textBoxKeyword.selLength(), 5);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("COLOUR"));
+        EXPECT_EQ(e.textBoxKeyword.text(), "COLOUR");
+
+        QTest::mouseClick(widget(e.textBoxQuestion(0)), Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Favourite colour?"));
+        EXPECT_EQ(e.textBoxQuestion(0).text(), "Favourite colour?");
+        QTest::mouseClick(widget(e.textBoxAnswers), Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Red"));
+        EXPECT_EQ(e.textBoxAnswers.text(), "Red");
+        saveScreenshot(w, "quillmark_editor_typed");
+        QTest::mouseClick(widget(e.buttonActionOK), Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        const auto stored = survey_testing::readSurvey(sdb);
+        ASSERT_EQ(stored.header.questionCount, 10);
+        const auto& q = stored.questions.back();
+        EXPECT_EQ(q.keyword.substr(0, 6), "COLOUR");
+        ASSERT_GE(q.segments.size(), 2u);
+        EXPECT_EQ(q.segments[0], "0  Favourite colour?");
+        EXPECT_EQ(q.segments[1], "0  Red");
+        host.closeWindows();
+    }
+}
+
+// Alt with a letter that no control of the editor has goes on to the main window's menus: Alt+F
+// in the editor's keyword box opens the File menu.
+TEST(QuillmarkWindowTest, AltKeysInTheEditorReachTheMainWindowMenus) {
+    const std::string folder = freshFolder("alt");
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        program.commandLine = sdb;
+        program.programFolder = folder;
+        program.commands.endProgram = [&host] { host.quit(); };
+        auto& m = program.formMain.get();
+        m.show();
+        program.placeEditor();
+        QCoreApplication::processEvents();
+        host.windowOf(m)->activateWindow();
+        auto& e = program.editor.formQuestionEditor.get();
+        QTest::mouseClick(host.widgetOf(e.buttonAddQuestion), Qt::LeftButton);
+        QTest::mouseClick(host.widgetOf(e.textBoxKeyword), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), host.widgetOf(e.textBoxKeyword));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->menuAction(), host.windowOf(m)->actionOf(m.menuFile));
+        popup->close();
+        EXPECT_EQ(e.textBoxKeyword.text().find('f'), std::string::npos);   // no letter typed
         host.closeWindows();
     }
 }

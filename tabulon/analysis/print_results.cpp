@@ -122,7 +122,7 @@ void PrintResults::prepare(const FrequencyPrintSetup& setup) {
 
 void PrintResults::checkBoxTopTwo_Click() {
     // The panel below the two frames shows only while the box is ticked.
-    setInnerHeight(checkBoxTopTwo.value() == forms::CheckBox::Checked ? DesignHeight : ShortHeight);
+    setClientSize(scaleWidth(), checkBoxTopTwo.value() == forms::CheckBox::Checked ? DesignHeight : ShortHeight);
 }
 
 void PrintResults::buttonOK_Click() {

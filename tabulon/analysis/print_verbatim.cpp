@@ -99,7 +99,7 @@ void PrintVerbatim::Form_Load() {
         if (groupsVerbatimTexts(t.questionTypes[static_cast<std::size_t>(q)]))
             comboBoxGrouping.addItem(t.questionLabels[static_cast<std::size_t>(q)]);
     comboBoxGrouping.setListIndex(0);
-    setInnerHeight(w_.program.verbatimOpenEnded == -1 ? OpenEndedHeight : CommentsHeight);
+    setClientSize(scaleWidth(), w_.program.verbatimOpenEnded == -1 ? OpenEndedHeight : CommentsHeight);
     core::placeOverMainWindow(*this, w_.owner);
 }
 

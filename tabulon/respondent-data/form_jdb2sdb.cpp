@@ -9,7 +9,7 @@ formJDB2SDB::formJDB2SDB(forms::Host& host, JavaConversionState& state, const co
     : Form(host, "formJDB2SDB"), state_(state), owner_(owner) {
     setCaption("Orvaliscope Java Survey File Conversion");
     setBorderStyle(forms::BorderStyle::FixedDialog);
-    move(0, 0, 5940, 2115);
+    setClientSize(5940, 2115);
     frameOptions.move(60, 0, 5700, 1635);
     labelTitle.move(120, 240, 5460, 480);
     labelTitle.setWordWrap(true);

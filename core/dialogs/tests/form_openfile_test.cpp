@@ -341,8 +341,8 @@ TEST_F(FormOpenfileTest, CreationOpensInTheLastFolderWithThePatternSelected) {
     EXPECT_EQ(d.TextBox.text(), d.FileListBox.pattern());
     EXPECT_EQ(d.TextBox.selLength(), static_cast<int>(d.TextBox.text().size()));
     EXPECT_EQ(d.lastInputSource, 1);
-    EXPECT_EQ(d.width(), 7380);
-    EXPECT_EQ(d.height(), 4035);
+    EXPECT_EQ(d.width(), 7380 + 120);    // the designed client area and the frame
+    EXPECT_EQ(d.height(), 4035 + 405);
 }
 
 TEST_F(FormOpenfileTest, RemovedLastFolderLeavesTheListsWhereTheyAre) {
@@ -358,14 +358,14 @@ TEST_F(FormOpenfileTest, DialogIsCentredOnTheMainWindowAndKeptOnTheScreen) {
     state.mainWindow->move(1000, 500, 12000, 8580);
     {
         auto& d = state.formOpenfile.get();
-        EXPECT_DOUBLE_EQ(d.left(), 1000 + 6000 - 3690);
-        EXPECT_DOUBLE_EQ(d.top(), 500 + 4290 - 2017.5);
+        EXPECT_DOUBLE_EQ(d.left(), 1000 + 6000 - 7500 / 2.0);
+        EXPECT_DOUBLE_EQ(d.top(), 500 + 4290 - 4440 / 2.0);
         state.formOpenfile.unload();
     }
     state.mainWindow->move(12000, -6000, 12000, 8580);
     auto& d = state.formOpenfile.get();
     EXPECT_DOUBLE_EQ(d.top(), 0);
-    EXPECT_DOUBLE_EQ(d.left(), 15360 - 7380);
+    EXPECT_DOUBLE_EQ(d.left(), 15360 - 7500);
 }
 
 TEST_F(FormOpenfileTest, CancelAndCloseBoxAfterAnAccept) {

@@ -39,8 +39,8 @@ TEST_F(StatusTest, DesignAndPlacement) {
     EXPECT_EQ(s.caption(), "Status");
     EXPECT_EQ(s.labelProcessingStatus.caption(), "Processing What Label");
     EXPECT_EQ(s.buttonCancelPrint.caption(), "&Cancel");
-    EXPECT_DOUBLE_EQ(s.left(), 6000 - 2460);
-    EXPECT_DOUBLE_EQ(s.top(), 4290 - 1350);
+    EXPECT_DOUBLE_EQ(s.left(), 6000 - (4920 + 120) / 2.0);   // designed client area and frame
+    EXPECT_DOUBLE_EQ(s.top(), 4290 - (2700 + 405) / 2.0);
     EXPECT_FALSE(s.visible());
 }
 

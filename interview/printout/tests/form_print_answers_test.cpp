@@ -419,8 +419,8 @@ TEST_F(PrintDialogTest, CentredOverItsOwner) {
     owner.move(1000, 500, 9000, 6000);
     options.owner = &owner;
     formPrintAnswers& f = dialog();
-    EXPECT_DOUBLE_EQ(f.left(), 1000 + (9000 - 7410) / 2.0);
-    EXPECT_DOUBLE_EQ(f.top(), 500 + (6000 - 3165) / 2.0);
+    EXPECT_DOUBLE_EQ(f.left(), 1000 + (9000 - (7410 + 120)) / 2.0);   // designed client area and frame
+    EXPECT_DOUBLE_EQ(f.top(), 500 + (6000 - (3165 + 405)) / 2.0);
 }
 
 }  // namespace

@@ -151,6 +151,39 @@ TEST(Listing, PatternsFoldersAndOrder) {
     EXPECT_EQ(errorOf([&] { listFiles(tmp / "none", "*"); }), 76);
 }
 
+// Names are Windows-1252 in the programs and UTF-8 on disk: "é" (0xE9) and "€" (0x80) reach the
+// file system as UTF-8 and come back as single bytes; a name the code page cannot hold is listed
+// with "?" and cannot be opened by that name.
+TEST(Listing, NamesAreConvertedBetweenTheCodePageAndTheFileSystem) {
+    TempFolder tmp;
+    const std::string folder = tmp / "Mes donn\xE9" "es";
+    ::mkdir((tmp / "Mes donn\xC3\xA9" "es").c_str(), 0755);   // made outside the layer: UTF-8 on disk
+    EXPECT_EQ(listFolders(tmp.path()), (std::vector<std::string>{"Mes donn\xE9" "es"}));
+
+    const std::string survey = folder + "/Caf\xE9 \x80.sdb";
+    RecordFile f;
+    f.open(survey, 16, Share::Shared);
+    f.put(1, std::string(16, 'x'));
+    f.close();
+    EXPECT_EQ(readBytes(tmp / "Mes donn\xC3\xA9" "es/Caf\xC3\xA9 \xE2\x82\xAC.sdb"), std::string(16, 'x'));
+    EXPECT_EQ(listFiles(folder, "*.sdb"), (std::vector<std::string>{"Caf\xE9 \x80.sdb"}));
+    EXPECT_EQ(dir(survey), "Caf\xE9 \x80.sdb");
+    EXPECT_EQ(dir(folder + "/CAF\xC9 \x80.SDB"), "Caf\xE9 \x80.sdb");   // the case fallback folds é/É
+
+    writeBytes(tmp / "Mes donn\xC3\xA9" "es/\xCE\xA9.sdb", "");   // Greek Omega: not in the code page
+    EXPECT_EQ(listFiles(folder, "*.sdb"), (std::vector<std::string>{"?.sdb", "Caf\xE9 \x80.sdb"}));
+    EXPECT_EQ(errorOf([&] { dir(folder + "/?.sdb"); }), 64);
+
+    const std::string before = currentFolder();
+    changeFolder(folder);
+    EXPECT_EQ(currentFolder(), folder);
+    changeFolder(before);
+    renameFile(survey, folder + "/\xDC" "bersicht.sdb");
+    EXPECT_TRUE(exists(folder + "/\xDC" "bersicht.sdb"));
+    kill(folder + "/\xDC" "bersicht.sdb");
+    EXPECT_FALSE(exists(folder + "/\xDC" "bersicht.sdb"));
+}
+
 TEST(Listing, MatchesPattern) {
     struct Case {
         const char* name;

@@ -311,9 +311,9 @@ TEST(FormLifecycle, TextMetricsAndInnerSize) {
     f.move(0, 0, 6000, 4000);
     f.setBorderStyle(BorderStyle::Sizable);
     EXPECT_DOUBLE_EQ(f.scaleWidth(), 6000 - 120);
-    EXPECT_DOUBLE_EQ(f.scaleHeight(), 4000 - 120 - 300 - 300);   // border, caption, menu bar
+    EXPECT_DOUBLE_EQ(f.scaleHeight(), 4000 - 120 - 285 - 285);   // border, caption, menu bar
     f.menuFile.setVisible(false);
-    EXPECT_DOUBLE_EQ(f.scaleHeight(), 4000 - 120 - 300);
+    EXPECT_DOUBLE_EQ(f.scaleHeight(), 4000 - 120 - 285);
     f.setBorderStyle(BorderStyle::None);
     EXPECT_DOUBLE_EQ(f.scaleWidth(), 6000);
 }

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,6 +27,7 @@
 #include "platform/qt/qt_host.h"
 #include "tabulon/form_main.h"
 #include "tabulon/session.h"
+#include "platform/system/system.h"
 #include "testing/survey_builder.h"
 
 namespace {
@@ -122,8 +125,9 @@ TEST_F(VantrelWindowTest, StartsOnTheDemoSurveyWithItsMainWindow) {
     ASSERT_NE(w, nullptr);
     auto& m = *state->formMain;
     EXPECT_EQ(w->windowTitle(), QString::fromLatin1(m.caption().c_str()));
-    EXPECT_EQ(m.width(), 11910);
-    EXPECT_GE(m.scaleHeight(), 8115);   // the whole Control bar is on the window
+    EXPECT_EQ(m.scaleWidth(), 11910);    // the designed client area
+    EXPECT_EQ(m.scaleHeight(), 8100);
+    EXPECT_EQ(m.width(), 11910 + 120);   // with the frame
     EXPECT_EQ(w->client()->size(), QSize(static_cast<int>(std::lround(m.scaleWidth() / 15)),
                                          static_cast<int>(std::lround(m.scaleHeight() / 15))));
     // The interview began at once: the first question with the control bar.
@@ -254,3 +258,58 @@ TEST_F(VantrelWindowTest, AWholeInterviewFromTheKeyboardIsStored) {
 }
 
 }  // namespace
+
+// A folder and a survey named with Windows-1252 letters: the survey opens from the command line
+// (given in the system's UTF-8) and its path shows in the caption; the file-open dialog lists
+// the folder and the survey by their names, and a name typed with those letters reaches the model
+// in the program's code page.
+TEST(TabulonWindowTest, FolderAndSurveyNamedWithAccentedLetters) {
+    const std::string base = freshFolder("accents");
+    const std::string folderUtf8 = base + "/Mes donn\xC3\xA9" "es";
+    fs::create_directories(folderUtf8);
+    const std::string folder = base + "/Mes donn\xE9" "es";   // the program's spelling
+    examples::writeDemoSurvey(folder + "/Caf\xE9.sdb");       // through the file layer
+    ASSERT_TRUE(fs::exists(folderUtf8 + "/Caf\xC3\xA9.sdb"));
+    const std::string argument = folderUtf8 + "/Caf\xC3\xA9.sdb";
+    const char* argv[] = {"tabulon", argument.c_str()};
+    const std::string commandLine = sys::commandLine(2, argv);
+    EXPECT_EQ(commandLine, folder + "/Caf\xE9.sdb");
+    forms::QtHost host;
+    {
+        tabulon::Session session(host);
+        session.commandLine = commandLine;
+        session.programFolder = base;
+        tabulon::start(session);
+        QCoreApplication::processEvents();
+        auto& m = *session.formMain;
+        qtui::FormWindow* w = host.windowOf(m);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(m.labelQuestionCount.caption(), "9 Questions");   // opened
+        EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/Mes donn\u00E9es/Caf\u00E9.sdb"))) << w->windowTitle().toStdString();
+
+        session.openFile.chosenFolder = folder + "/";
+        auto& d = session.formOpenfile.get();
+        d.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.DirsBox.path(), folder);
+        bool listed = false;
+        for (int i = 0; i < d.FileListBox.listCount(); ++i) listed = listed || d.FileListBox.list(i) == "Caf\xE9.sdb";
+        EXPECT_TRUE(listed);
+        auto* files = dynamic_cast<QListWidget*>(host.widgetOf(d.FileListBox));
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->findItems(QStringLiteral("Caf\u00E9.sdb"), Qt::MatchExactly).size(), 1);
+        auto* dirs = dynamic_cast<QListWidget*>(host.widgetOf(d.DirsBox));
+        ASSERT_NE(dirs, nullptr);
+        EXPECT_FALSE(dirs->findItems(QStringLiteral("Mes donn\u00E9es"), Qt::MatchContains).isEmpty());
+        QWidget* box = host.widgetOf(d.TextBox);
+        d.TextBox.setText("");
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("Caf"));
+        QKeyEvent eacute(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00E9"));
+        QApplication::sendEvent(box, &eacute);   // a key the test library cannot type by name
+        QTest::keyClicks(box, QStringLiteral(".sdb"));
+        EXPECT_EQ(d.TextBox.text(), "Caf\xE9.sdb");
+        saveScreenshot(host.windowOf(d), "tabulon_open_accented");
+        host.closeWindows();
+    }
+}

@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "platform/qt/form_window.h"
+#include "platform/qt/message_box.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/sample_form.h"
 
@@ -412,3 +413,80 @@ TEST_F(QtHostTest, FontsMapToInstalledFamiliesAndSymbolFontsAreOffered) {
 }
 
 }  // namespace
+
+namespace {
+int raiseWarnings = 0;
+QtMessageHandler previousHandler = nullptr;
+void countRaises(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QStringLiteral("raise()"))) ++raiseWarnings;
+    if (previousHandler) previousHandler(type, context, message);
+}
+}  // namespace
+
+// A progress window shown again at every step of long work (as the programs do) neither raises
+// nor activates a window once it shows: no raise request reaches the platform.
+TEST_F(QtHostTest, ProgressUpdatesNeverRaiseWindows) {
+    forms::FormRef<SampleDialog> progress(host);
+    progress->show();
+    QCoreApplication::processEvents();
+    raiseWarnings = 0;
+    previousHandler = qInstallMessageHandler(countRaises);
+    for (int step = 1; step <= 200; ++step) {
+        progress->show();
+        progress->textBoxValue.setText(std::to_string(step));
+        if (step % 50 == 0) form->show();   // the owner shown again in between
+        host.doEvents();
+    }
+    qInstallMessageHandler(previousHandler);
+    previousHandler = nullptr;
+    EXPECT_LE(raiseWarnings, 8);   // at most the few real activations, never one per step
+    EXPECT_EQ(progress->textBoxValue.text(), "200");
+    progress.unload();
+    QCoreApplication::processEvents();
+}
+
+// The platform's caret and selection keys work in a text box, and the model learns the selection:
+// Shift+Home selects back to the start, Ctrl+A selects all, Shift+Left shrinks the selection.
+TEST_F(QtHostTest, TextBoxesKeepThePlatformsSelectionKeys) {
+    QLineEdit* edit = widget<QLineEdit>(form->textBoxName);
+    form->textBoxName.setFocus();
+    QTest::keyClicks(edit, QStringLiteral("Hello world"));
+    ASSERT_EQ(form->textBoxName.text(), "HELLO WORLD");   // its KeyPress upper-cases
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int selStart, selLength;
+    };
+    const Step steps[] = {
+        {Qt::Key_Home, Qt::ShiftModifier, 0, 11},
+        {Qt::Key_End, Qt::NoModifier, 11, 0},
+        {Qt::Key_Left, Qt::ShiftModifier, 10, 1},
+        {Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier, 6, 5},
+        {Qt::Key_A, Qt::ControlModifier, 0, 11},
+        {Qt::Key_Right, Qt::NoModifier, 11, 0},
+    };
+    for (const Step& s : steps) {
+        QTest::keyClick(edit, s.key, s.mods);
+        EXPECT_EQ(form->textBoxName.selStart(), s.selStart) << s.key;
+        EXPECT_EQ(form->textBoxName.selLength(), s.selLength) << s.key;
+    }
+    // Typing replaces what the keys selected, through the model.
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClicks(edit, QStringLiteral("Hi"));
+    EXPECT_EQ(form->textBoxName.text(), "HI");
+    EXPECT_EQ(edit->text(), QStringLiteral("HI"));
+}
+
+// A message box is wide enough for its whole title, however short its text.
+TEST_F(QtHostTest, AMessageBoxKeepsRoomForItsWholeTitle) {
+    const std::string title = "Import Record locked by another user.";
+    int width = 0;
+    when([] { return openMessageBox() != nullptr && openMessageBox()->isVisible(); },
+         [&] {
+             width = openMessageBox()->width();
+             openMessageBox()->buttons().front()->click();
+         });
+    host.msgBox("Ok?", forms::MsgButtons::YesNo, forms::MsgIcon::None, title);
+    EXPECT_GE(width, qtui::messageBoxTitleRoom(QString::fromStdString(title)));
+    EXPECT_GT(qtui::messageBoxTitleRoom(QString::fromStdString(title)), QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdString(title)));
+}
