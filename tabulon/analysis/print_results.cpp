@@ -76,14 +76,14 @@ PrintResults::PrintResults(forms::Host& host, AnalysisWindows& windows)
         rowLabels[r]->setCaption(rowCaptions[r]);
         rowLabels[r]->setBorderStyle(forms::ControlBorder::FixedSingle);
         rowLabels[r]->setAlignment(forms::Alignment::Center);
-        rowLabels[r]->move(120, top, 3720, 300);
+        rowLabels[r]->move(120, top, 3480, 300);
         rowFrames[r]->setCaption("");
         rowFrames[r]->setBorderStyle(forms::ControlBorder::None);
-        rowFrames[r]->move(3930, top, 3420, 300);
+        rowFrames[r]->move(3630, top, 3720, 300);
         (*rowButtons[r])(1).setCaption("First Two Choices");
-        (*rowButtons[r])(1).move(60, 30, 1590, 255);
+        (*rowButtons[r])(1).move(30, 30, 1830, 255);
         (*rowButtons[r])(2).setCaption("Last Two Choices");
-        (*rowButtons[r])(2).move(1800, 30, 1590, 255);
+        (*rowButtons[r])(2).move(1890, 30, 1830, 255);
     }
 
     onLoad = [this] { Form_Load(); };

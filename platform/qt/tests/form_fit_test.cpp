@@ -48,6 +48,7 @@
 #include "quillmark/editor/form_skip_patterns.h"
 #include "quillmark/form_main.h"
 #include "quillmark/form_open_what.h"
+#include "quillmark/publishing/form_export_html.h"
 #include "quillmark/publishing/form_export_java.h"
 #include "quillmark/publishing/form_export_ques.h"
 #include "quillmark/publishing/form_mail_disk.h"
@@ -59,7 +60,20 @@
 #include "tabulon/form_main.h"
 #include "tabulon/form_post.h"
 #include "tabulon/print_respondents.h"
+#include "tabulon/analysis/anal_open.h"
+#include "tabulon/analysis/analysis.h"
+#include "tabulon/analysis/disp_anal.h"
+#include "tabulon/analysis/disp_freq.h"
+#include "tabulon/analysis/graph_win.h"
+#include "tabulon/analysis/print_graph.h"
+#include "tabulon/analysis/print_results.h"
+#include "tabulon/analysis/print_tables.h"
+#include "tabulon/analysis/print_verbatim.h"
+#include "tabulon/respondent-data/answers.h"
+#include "tabulon/respondent-data/form_download.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
+#include "tabulon/respondent-data/merge_data.h"
+#include "tabulon/respondent-data/questions.h"
 #include "tabulon/session.h"
 
 namespace {
@@ -90,10 +104,6 @@ struct Exception {
     const char* reason;
 };
 const Exception Exceptions[] = {
-    {"formSkipPatterns", "*", "being laid out on branch i13"},
-    {"formMatrix", "*", "being laid out on branch i13"},
-    {"formSearch", "*", "being laid out on branch i13"},
-    {"formMailDisk", "*", "being laid out on branch i13"},
     // The interviewing window's full-width bands are 11955 twips wide in its 11910-twip client
     // area, and its Control bar ends at 8115 of 8100, as placed at design: their edges are clipped.
     {"formMain", "frameQuestion", "a band wider than the interviewing window, as designed"},
@@ -105,6 +115,27 @@ const Exception Exceptions[] = {
     {"formMain", "frameVerbatim", "a band wider than the interviewing window, as designed"},
     // The analysis window's start frame is placed at 0, -90 and 11940 wide, past its 11880 width.
     {"formMain", "frameStart", "placed above and past the analysis window's edge, as designed"},
+    // The verbatim print dialog (a variant of the print-setup dialog) shows its question lists
+    // only in open-ended mode: otherwise its height leaves them below the visible part.
+    {"formPrintAnswers", "frameQuestionsAvailable", "below the visible part except in open-ended mode"},
+    {"formPrintAnswers", "listBoxQuestionsAvailable", "below the visible part except in open-ended mode"},
+    {"formPrintAnswers", "frameQuestionsSelected", "below the visible part except in open-ended mode"},
+    {"formPrintAnswers", "listBoxQuestionsSelected", "below the visible part except in open-ended mode"},
+    {"formPrintAnswers", "buttonSelectQuestion", "below the visible part except in open-ended mode"},
+    {"formPrintAnswers", "buttonShowQuestion", "below the visible part except in open-ended mode"},
+    {"formPrintAnswers", "buttonClearSelected", "below the visible part except in open-ended mode"},
+    // The web exchange shows only its profile while logged off: the window is then too low for
+    // the transfer and status frames, which it shows when it grows at log on.
+    {"formDownload", "frameDownload", "below the visible part while logged off"},
+    {"formDownload", "frameUpload", "below the visible part while logged off"},
+    {"formDownload", "frameStatus", "below the visible part while logged off"},
+    {"formDownload", "labelDownloadHelp", "below the visible part while logged off"},
+    {"formDownload", "buttonRefresh", "below the visible part while logged off"},
+    {"formDownload", "comboFiles", "below the visible part while logged off"},
+    {"formDownload", "buttonDownload", "below the visible part while logged off"},
+    {"formDownload", "buttonStop", "below the visible part while logged off"},
+    {"formDownload", "labelDownloadConnection", "below the visible part while logged off"},
+    {"formDownload", "labelDownloadStatus", "below the visible part while logged off"},
 };
 
 bool excepted(const forms::Form& f, const Control& c) {
@@ -267,6 +298,16 @@ TEST_F(ProgramForms, FormsFitTheirWindows) {
         {"tabulon_formPost", [&] { return shown(session->formPost); }},
         {"tabulon_formJDB2SDB", [&] { return shown(session->formJDB2SDB); }},
         {"tabulon_formOpenfile", [&] { return shown(session->formOpenfile); }},
+        {"tabulon_Analysis", [&] { return shown(session->analysisWindows.Analysis); }},
+        {"tabulon_DispAnal", [&] { return shown(session->analysisWindows.DispAnal); }},
+        {"tabulon_DispFreq", [&] { return shown(session->analysisWindows.DispFreq); }},
+        {"tabulon_PrintTables", [&] { return shown(session->analysisWindows.PrintTables); }},
+        {"tabulon_PrintResults", [&] { return shown(session->analysisWindows.PrintResults); }},
+        {"tabulon_PrintVerbatim", [&] { return shown(session->analysisWindows.PrintVerbatim); }},
+        {"tabulon_PrintGraph", [&] { return shown(session->analysisWindows.PrintGraph); }},
+        {"tabulon_AnalOpen", [&] { return shown(session->keywordChart.AnalOpen); }},
+        {"tabulon_MergeData", [&] { return shown(session->MergeData); }},
+        {"tabulon_formDownload", [&] { return shown(session->formDownload); }},
         {"quillmark_formMain",
          [&] {
              design->formMain->show();
@@ -284,6 +325,7 @@ TEST_F(ProgramForms, FormsFitTheirWindows) {
         {"quillmark_formExportQues", [&] { return shown(design->publishing.formExportQues); }},
         {"quillmark_formStatus", [&] { return shown(design->publishing.formStatus); }},
         {"quillmark_formExportJAVA", [&] { return shown(design->publishing.formExportJAVA); }},
+        {"quillmark_formExportHTML", [&] { return shown(design->publishing.formExportHTML); }},
         {"quillmark_formMailDisk", [&] { return shown(design->publishing.formMailDisk); }},
         {"quillmark_formSkipPatterns", [&] { return shown(design->editor.formSkipPatterns); }},
         {"quillmark_formMatrix", [&] { return shown(design->editor.formMatrix); }},
