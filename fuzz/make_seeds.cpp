@@ -1,6 +1,6 @@
 // Writes the seed corpus of every fuzz target into <folder>/<target>/: sound inputs of each
 // reader (a survey of every question type with respondents, import lines with each line end,
-// postings, Java survey data, small pictures), from which the fuzzers start.
+// postings, Java survey data, small pictures, keyword files, the web exchange's replies), from which the fuzzers start.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +104,29 @@ int main(int argc, char** argv) {
 
     seed(out, "fuzz_bmp_picture", "2x2", bmp(2, 2));
     seed(out, "fuzz_bmp_picture", "3x1", bmp(3, 1));
+
+    // Keyword files: keywords with blanks, punctuation, an empty one and a Windows-1252 letter; the
+    // header alone.
+    seed(out, "fuzz_keyword_file", "keywords",
+         "Orvaliscope Keyword File\r\nprice\r\ngood, bad\r\n  padded  \r\n\r\nsay \"hi\"\r\ncaf\xe9\r\n");
+    seed(out, "fuzz_keyword_file", "header_only", "Orvaliscope Keyword File\r\n");
+
+    // The relay script's replies: an account record (privileges, spare flag, password, the user's
+    // folder), file lists in each line end, and a profile with a quoted field.
+    {
+        std::string account(188, '\0');
+        account[73] = 1;
+        account[75] = 2;
+        account[77] = 7;
+        account.replace(98, 10, "password10");
+        std::string directory = "users/alice";
+        directory.resize(40, ' ');
+        account.replace(148, 40, directory);
+        seed(out, "fuzz_web_replies", "account_record", account);
+    }
+    seed(out, "fuzz_web_replies", "file_list_crlf", "wave1\r\nwave2\r\n  padded  \r\n\r\n");
+    seed(out, "fuzz_web_replies", "file_list_lf_cr", "alpha\nbeta\rgamma\n");
+    seed(out, "fuzz_web_replies", "profile", "\"survey.example.org:8443\",cgi-bin\r\nqxrelay\r\n");
     fs::remove_all(work);
     return 0;
 }
