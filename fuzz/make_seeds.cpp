@@ -12,6 +12,7 @@
 #include "core/survey_session.h"
 #include "fuzz_support.h"
 #include "quillmark/publishing/java_survey_writer.h"
+#include "tabulon/analysis/keyword_file.h"
 #include "tabulon/respondent-data/tab_import.h"
 #include "testing/survey_builder.h"
 
@@ -106,10 +107,15 @@ int main(int argc, char** argv) {
     seed(out, "fuzz_bmp_picture", "3x1", bmp(3, 1));
 
     // Keyword files: keywords with blanks, punctuation, an empty one and a Windows-1252 letter; the
-    // header alone.
+    // header alone; one keyword more than reading takes.
     seed(out, "fuzz_keyword_file", "keywords",
          "Orvaliscope Keyword File\r\nprice\r\ngood, bad\r\n  padded  \r\n\r\nsay \"hi\"\r\ncaf\xe9\r\n");
     seed(out, "fuzz_keyword_file", "header_only", "Orvaliscope Keyword File\r\n");
+    {
+        std::string many = "Orvaliscope Keyword File\r\n";
+        for (int k = 0; k <= tabulon::MaxListedKeywords; ++k) many += "k" + std::to_string(k) + "\r\n";
+        seed(out, "fuzz_keyword_file", "over_the_limit", many);
+    }
 
     // The relay script's replies: an account record (privileges, spare flag, password, the user's
     // folder), file lists in each line end, and a profile with a quoted field.
