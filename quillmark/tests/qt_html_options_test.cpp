@@ -18,6 +18,7 @@
 #include "examples/demo_survey.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/tests/qt_test_support.h"
 #include "quillmark/design_program.h"
 #include "quillmark/form_main.h"
 #include "quillmark/publishing/form_export_html.h"
@@ -34,11 +35,7 @@ std::string readAll(const std::string& path) {
     return s.str();
 }
 
-void saveScreenshot(QWidget* w, const std::string& name) {
-    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
-    fs::create_directories(dir);
-    EXPECT_TRUE(w->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
-}
+void saveScreenshot(QWidget* w, const std::string& name) { EXPECT_TRUE(qt_test::grabScreenshot(w, name)); }
 
 // Clicks the button of the open message box whose text is `button`.
 bool answerMessageBox(const QString& title, const QString& button) {
