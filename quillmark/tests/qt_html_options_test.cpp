@@ -19,6 +19,7 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/qt_test_support.h"
+#include "quillmark/tests/qt_design_program.h"
 #include "quillmark/design_program.h"
 #include "quillmark/form_main.h"
 #include "quillmark/publishing/form_export_html.h"
@@ -57,13 +58,7 @@ TEST(QuillmarkHtmlOptionsWindow, FromTheInternetMenuThroughTheDialogToThePage) {
     examples::writeDemoSurvey(sdb);
     forms::QtHost host;
     quillmark::DesignProgram program(host);
-    program.commandLine = sdb;
-    program.programFolder = folder.string();
-    program.commands.endProgram = [&host] { host.quit(); };
-    auto& m = program.formMain.get();
-    m.show();
-    program.placeEditor();
-    QCoreApplication::processEvents();
+    auto& m = qt_test::startDesigner(program, host, sdb, folder.string());
     ASSERT_EQ(program.sdbOpen, -1);
 
     bool dialogSeen = false, progressSeen = false, browserAsked = false;

@@ -16,6 +16,7 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/qt_test_support.h"
+#include "quillmark/tests/qt_design_program.h"
 #include "quillmark/design_program.h"
 #include "quillmark/editor/form_question_editor.h"
 #include "quillmark/form_main.h"
@@ -36,13 +37,7 @@ TEST(QuillmarkWindowTest, StartsOnTheDemoSurveyWithItsCaptionSizeAndMenus) {
     forms::QtHost host;
     {
         quillmark::DesignProgram program(host);
-        program.commandLine = sdb;
-        program.programFolder = folder;
-        program.commands.endProgram = [&host] { host.quit(); };
-        auto& m = program.formMain.get();
-        m.show();
-        program.placeEditor();
-        QCoreApplication::processEvents();
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
         ASSERT_EQ(program.sdbOpen, -1);
         qtui::FormWindow* w = host.windowOf(m);
         ASSERT_NE(w, nullptr);
@@ -108,13 +103,7 @@ TEST(QuillmarkWindowTest, AChangeCutOffBeforeTheDefinitionWasReplacedIsFinishedA
     forms::QtHost host;
     {
         quillmark::DesignProgram program(host);
-        program.commandLine = sdb;
-        program.programFolder = folder;
-        program.commands.endProgram = [&host] { host.quit(); };
-        auto& m = program.formMain.get();
-        m.show();
-        program.placeEditor();
-        QCoreApplication::processEvents();
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
         ASSERT_EQ(program.sdbOpen, -1);
         EXPECT_EQ(m.labelQNumberTotal.caption(), "8");
         EXPECT_FALSE(fs::exists(folder + "/demo.jnl"));
@@ -157,13 +146,7 @@ TEST(QuillmarkWindowTest, AQuestionTypedIntoTheEmbeddedEditorIsStored) {
     forms::QtHost host;
     {
         quillmark::DesignProgram program(host);
-        program.commandLine = sdb;
-        program.programFolder = folder;
-        program.commands.endProgram = [&host] { host.quit(); };
-        auto& m = program.formMain.get();
-        m.show();
-        program.placeEditor();
-        QCoreApplication::processEvents();
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
         qtui::FormWindow* w = host.windowOf(m);
         ASSERT_NE(w, nullptr);
         w->activateWindow();
@@ -219,13 +202,7 @@ TEST(QuillmarkWindowTest, AltKeysInTheEditorReachTheMainWindowMenus) {
     forms::QtHost host;
     {
         quillmark::DesignProgram program(host);
-        program.commandLine = sdb;
-        program.programFolder = folder;
-        program.commands.endProgram = [&host] { host.quit(); };
-        auto& m = program.formMain.get();
-        m.show();
-        program.placeEditor();
-        QCoreApplication::processEvents();
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
         host.windowOf(m)->activateWindow();
         auto& e = program.editor.formQuestionEditor.get();
         QTest::mouseClick(host.widgetOf(e.buttonAddQuestion), Qt::LeftButton);
