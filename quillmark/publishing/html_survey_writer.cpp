@@ -166,6 +166,23 @@ private:
     void writeQuestion(int q);
     void writePageEnd();
 
+    // The box in which a respondent explains the last answer; `name` names its field.
+    std::string otherAnswerBox(const std::string& name, int fieldLength) const {
+        return std::string("<input type=") + Q + "text" + Q + " name=" + Q + name + Q + " size=" + Q +
+               num(otherBoxSize) + Q + " maxLength=" + Q + num(fieldLength) + Q + ">" + CRLF;
+    }
+    // Ends an answer list and its cell; a last answer with a text field gets its box under the list.
+    void closeAnswerList(const std::string& boxName, const std::string& lastLabel, int fieldLength,
+                         const std::string& answerText) {
+        outputLine += std::string("    </select>") + CRLF;
+        if (fieldLength > 0) {
+            outputLine += std::string("     If ") + "<font color=" + Q + "#" + answerText + Q + ">" + lastLabel +
+                          "</font>" + " Explain" + CRLF;
+            outputLine += "     " + otherAnswerBox(boxName, fieldLength);
+        }
+        outputLine += std::string("  </td>") + CRLF + " </tr>" + CRLF;
+    }
+
     void singleChoice(int q);
     void checkAllThatApply(int q);
     void scale(int q);
@@ -504,23 +521,12 @@ void PageWriter::singleChoice(int q) {
                           " value=" + Q + num(i) + Q + answerOnClick + "> " + "<font color=" + Q + "#" + answerText +
                           Q + ">" + label + "</font>" + CRLF;
             if (i == n && fieldLength > 0)
-                outputLine += std::string("    <input type=") + Q + "text" + Q + " name=" + Q + "QSO" + num(q) + Q +
-                              " size=" + Q + num(otherBoxSize) + Q + " maxLength=" + Q + num(fieldLength) + Q + ">" +
-                              CRLF;
+                outputLine += "    " + otherAnswerBox("QSO" + num(q), fieldLength);
             outputLine += std::string("  </td>") + CRLF;
             if (questionColumnWidth == 100 || i == n) outputLine += std::string(" </tr>") + CRLF;
         }
     }
-    if (htmlUseList == -1) {
-        outputLine += std::string("    </select>") + CRLF;
-        if (fieldLength > 0) {
-            outputLine += std::string("     If ") + "<font color=" + Q + "#" + answerText + Q + ">" +
-                          basic::trim(cur.answerLabels[n]) + "</font>" + " Explain" + CRLF;
-            outputLine += std::string("     <input type=") + Q + "text" + Q + " name=" + Q + "QSO" + num(q) + Q +
-                          " size=" + Q + num(otherBoxSize) + Q + " maxLength=" + Q + num(fieldLength) + Q + ">" + CRLF;
-        }
-        outputLine += std::string("  </td>") + CRLF + " </tr>" + CRLF;
-    }
+    if (htmlUseList == -1) closeAnswerList("QSO" + num(q), basic::trim(cur.answerLabels[n]), fieldLength, answerText);
     outputLine += "</table>";
 }
 
@@ -557,23 +563,12 @@ void PageWriter::checkAllThatApply(int q) {
                           " value=" + Q + num(i) + Q + "> " + "<font color=" + Q + "#" + answerText + Q + ">" + label +
                           "</font>" + CRLF;
             if (i == n && fieldLength > 0)
-                outputLine += std::string("    <input type=") + Q + "text" + Q + " name=" + Q + "QMO" + num(q) + Q +
-                              " size=" + Q + num(otherBoxSize) + Q + " maxLength=" + Q + num(fieldLength) + Q + ">" +
-                              CRLF;
+                outputLine += "    " + otherAnswerBox("QMO" + num(q), fieldLength);
             outputLine += std::string("  </td>") + CRLF;
             if (questionColumnWidth == 100 || i == n) outputLine += std::string(" </tr>") + CRLF;
         }
     }
-    if (htmlUseList == -1) {
-        outputLine += std::string("    </select>") + CRLF;
-        if (fieldLength > 0) {
-            outputLine += std::string("     If ") + "<font color=" + Q + "#" + answerText + Q + ">" +
-                          basic::trim(cur.answerLabels[n]) + "</font>" + " Explain" + CRLF;
-            outputLine += std::string("     <input type=") + Q + "text" + Q + " name=" + Q + "QMO" + num(q) + Q +
-                          " size=" + Q + num(otherBoxSize) + Q + " maxLength=" + Q + num(fieldLength) + Q + ">" + CRLF;
-        }
-        outputLine += std::string("  </td>") + CRLF + " </tr>" + CRLF;
-    }
+    if (htmlUseList == -1) closeAnswerList("QMO" + num(q), basic::trim(cur.answerLabels[n]), fieldLength, answerText);
     outputLine += "</table>";
 }
 

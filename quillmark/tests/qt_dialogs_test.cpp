@@ -25,6 +25,7 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/await_window.h"
+#include "platform/qt/tests/qt_test_support.h"
 #include "quillmark/design_program.h"
 #include "quillmark/editor/form_matrix.h"
 #include "quillmark/editor/form_question_editor.h"
@@ -41,20 +42,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string freshFolder(const std::string& name) {
-    const fs::path p = fs::path(SURVEY_BUILD_DIR) / "qt_quillmark_tests" / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p.string();
-}
-
-void saveScreenshot(QWidget* w, const std::string& name) {
-    QCoreApplication::processEvents();
-    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
-    fs::create_directories(dir);
-    ASSERT_TRUE(w->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
-}
-
+using qt_test::freshFolder;
+using qt_test::saveScreenshot;
 using qt_test::when;
 
 // The form has a size of its own, and every control a size and a place inside its container.
@@ -86,7 +75,7 @@ void clickRow(QWidget* list, int row) {
 class DesignDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = freshFolder("dialogs");
+        folder = freshFolder("qt_quillmark_tests", "dialogs");
         sdb = folder + "/demo.sdb";
         examples::writeDemoSurvey(sdb);
         program = std::make_unique<quillmark::DesignProgram>(host);
@@ -213,18 +202,7 @@ TEST_F(DesignDialogsTest, MailDisketteDialogTextsAndLimitBar) {
         }
     auto* bar = qobject_cast<QScrollBar*>(host.widgetOf(f.scrollMaxRespondents));
     ASSERT_NE(bar, nullptr);
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.upsideDown = bar->invertedAppearance();
-    const auto part = [&](QStyle::SubControl sc) {
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, sc, bar);
-    };
+    const auto part = qt_test::scrollBarParts(bar);
     EXPECT_EQ(f.scrollMaxRespondents.value(), 1);
     EXPECT_GT(part(QStyle::SC_ScrollBarSlider).center().y(), bar->height() / 2);
     QTest::mouseClick(bar, Qt::LeftButton, {}, part(QStyle::SC_ScrollBarSubLine).center());

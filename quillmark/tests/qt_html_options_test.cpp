@@ -18,6 +18,8 @@
 #include "examples/demo_survey.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/tests/qt_test_support.h"
+#include "quillmark/tests/qt_design_program.h"
 #include "quillmark/design_program.h"
 #include "quillmark/form_main.h"
 #include "quillmark/publishing/form_export_html.h"
@@ -34,11 +36,7 @@ std::string readAll(const std::string& path) {
     return s.str();
 }
 
-void saveScreenshot(QWidget* w, const std::string& name) {
-    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
-    fs::create_directories(dir);
-    EXPECT_TRUE(w->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
-}
+void saveScreenshot(QWidget* w, const std::string& name) { EXPECT_TRUE(qt_test::grabScreenshot(w, name)); }
 
 // Clicks the button of the open message box whose text is `button`.
 bool answerMessageBox(const QString& title, const QString& button) {
@@ -60,13 +58,7 @@ TEST(QuillmarkHtmlOptionsWindow, FromTheInternetMenuThroughTheDialogToThePage) {
     examples::writeDemoSurvey(sdb);
     forms::QtHost host;
     quillmark::DesignProgram program(host);
-    program.commandLine = sdb;
-    program.programFolder = folder.string();
-    program.commands.endProgram = [&host] { host.quit(); };
-    auto& m = program.formMain.get();
-    m.show();
-    program.placeEditor();
-    QCoreApplication::processEvents();
+    auto& m = qt_test::startDesigner(program, host, sdb, folder.string());
     ASSERT_EQ(program.sdbOpen, -1);
 
     bool dialogSeen = false, progressSeen = false, browserAsked = false;

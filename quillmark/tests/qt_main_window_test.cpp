@@ -15,6 +15,8 @@
 #include "examples/demo_survey.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/tests/qt_test_support.h"
+#include "quillmark/tests/qt_design_program.h"
 #include "quillmark/design_program.h"
 #include "quillmark/editor/form_question_editor.h"
 #include "quillmark/form_main.h"
@@ -24,61 +26,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string freshFolder(const std::string& name) {
-    const fs::path p = fs::path(SURVEY_BUILD_DIR) / "qt_quillmark_tests" / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p.string();
-}
-
-void saveScreenshot(QWidget* w, const std::string& name) {
-    QCoreApplication::processEvents();
-    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
-    fs::create_directories(dir);
-    ASSERT_TRUE(w->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
-}
-
-// A 24-bit bitmap of w x h pixels in two colour bands, for the start picture.
-void writeBitmap(const std::string& path, int w, int h) {
-    const int row = (w * 3 + 3) / 4 * 4;
-    const int size = 54 + row * h;
-    std::string b(static_cast<std::size_t>(size), '\0');
-    auto put = [&](int at, int v, int n) {
-        for (int i = 0; i < n; ++i) b[static_cast<std::size_t>(at + i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put(2, size, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, w, 4);
-    put(22, h, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, row * h, 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int at = 54 + y * row + x * 3;
-            const bool top = y >= h / 2;
-            put(at, top ? 0x8040C0 : 0x30A040, 3);
-        }
-    std::ofstream(path, std::ios::binary) << b;
-}
+using qt_test::freshFolder;
+using qt_test::saveScreenshot;
+using qt_test::writeBitmap;
 
 TEST(QuillmarkWindowTest, StartsOnTheDemoSurveyWithItsCaptionSizeAndMenus) {
-    const std::string folder = freshFolder("demo");
+    const std::string folder = freshFolder("qt_quillmark_tests", "demo");
     const std::string sdb = folder + "/demo.sdb";
     examples::writeDemoSurvey(sdb);
     forms::QtHost host;
     {
         quillmark::DesignProgram program(host);
-        program.commandLine = sdb;
-        program.programFolder = folder;
-        program.commands.endProgram = [&host] { host.quit(); };
-        auto& m = program.formMain.get();
-        m.show();
-        program.placeEditor();
-        QCoreApplication::processEvents();
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
         ASSERT_EQ(program.sdbOpen, -1);
         qtui::FormWindow* w = host.windowOf(m);
         ASSERT_NE(w, nullptr);
@@ -125,7 +84,7 @@ TEST(QuillmarkWindowTest, StartsOnTheDemoSurveyWithItsCaptionSizeAndMenus) {
 }
 
 TEST(QuillmarkWindowTest, AChangeCutOffBeforeTheDefinitionWasReplacedIsFinishedAtStart) {
-    const std::string folder = freshFolder("cut_off_change");
+    const std::string folder = freshFolder("qt_quillmark_tests", "cut_off_change");
     const std::string sdb = folder + "/demo.sdb";
     examples::writeDemoSurvey(sdb);
     // A deletion of the last question, committed (its change list in place) and cut off before
@@ -144,13 +103,7 @@ TEST(QuillmarkWindowTest, AChangeCutOffBeforeTheDefinitionWasReplacedIsFinishedA
     forms::QtHost host;
     {
         quillmark::DesignProgram program(host);
-        program.commandLine = sdb;
-        program.programFolder = folder;
-        program.commands.endProgram = [&host] { host.quit(); };
-        auto& m = program.formMain.get();
-        m.show();
-        program.placeEditor();
-        QCoreApplication::processEvents();
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
         ASSERT_EQ(program.sdbOpen, -1);
         EXPECT_EQ(m.labelQNumberTotal.caption(), "8");
         EXPECT_FALSE(fs::exists(folder + "/demo.jnl"));
@@ -162,7 +115,7 @@ TEST(QuillmarkWindowTest, AChangeCutOffBeforeTheDefinitionWasReplacedIsFinishedA
 }
 
 TEST(QuillmarkWindowTest, StartFrameShowsTheProgramPicture) {
-    const std::string folder = freshFolder("picture");
+    const std::string folder = freshFolder("qt_quillmark_tests", "picture");
     writeBitmap(folder + "/Quillmark.bmp", 240, 160);
     forms::QtHost host;
     {
@@ -187,19 +140,13 @@ TEST(QuillmarkWindowTest, StartFrameShowsTheProgramPicture) {
 // them (with the platform's selection keys), its buttons take clicks, and a question typed and
 // added through the real widgets is stored.
 TEST(QuillmarkWindowTest, AQuestionTypedIntoTheEmbeddedEditorIsStored) {
-    const std::string folder = freshFolder("typed");
+    const std::string folder = freshFolder("qt_quillmark_tests", "typed");
     const std::string sdb = folder + "/demo.sdb";
     examples::writeDemoSurvey(sdb);
     forms::QtHost host;
     {
         quillmark::DesignProgram program(host);
-        program.commandLine = sdb;
-        program.programFolder = folder;
-        program.commands.endProgram = [&host] { host.quit(); };
-        auto& m = program.formMain.get();
-        m.show();
-        program.placeEditor();
-        QCoreApplication::processEvents();
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
         qtui::FormWindow* w = host.windowOf(m);
         ASSERT_NE(w, nullptr);
         w->activateWindow();
@@ -249,19 +196,13 @@ TEST(QuillmarkWindowTest, AQuestionTypedIntoTheEmbeddedEditorIsStored) {
 // Alt with a letter that no control of the editor has goes on to the main window's menus: Alt+F
 // in the editor's keyword box opens the File menu.
 TEST(QuillmarkWindowTest, AltKeysInTheEditorReachTheMainWindowMenus) {
-    const std::string folder = freshFolder("alt");
+    const std::string folder = freshFolder("qt_quillmark_tests", "alt");
     const std::string sdb = folder + "/demo.sdb";
     examples::writeDemoSurvey(sdb);
     forms::QtHost host;
     {
         quillmark::DesignProgram program(host);
-        program.commandLine = sdb;
-        program.programFolder = folder;
-        program.commands.endProgram = [&host] { host.quit(); };
-        auto& m = program.formMain.get();
-        m.show();
-        program.placeEditor();
-        QCoreApplication::processEvents();
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
         host.windowOf(m)->activateWindow();
         auto& e = program.editor.formQuestionEditor.get();
         QTest::mouseClick(host.widgetOf(e.buttonAddQuestion), Qt::LeftButton);

@@ -100,6 +100,26 @@ std::string shortHeading(const AnalysisState& state, int question) {
     return std::to_string(question) + "  " + keywordOf(state, question);
 }
 
+namespace {
+
+// Lays out a table of percentages with one column for each answer of `columnQuestion`, beside
+// the row labels and under the headings that `s` holds.
+double layoutPercentColumns(AnalysisState& state, print::Printer& printer, ReportLabels& labels, Scheme& s,
+                            int columnQuestion) {
+    s.labelSample = "500-xxx ";
+    s.labelGap = 3;
+    s.columns = answerCountOf(state, columnQuestion);
+    s.cellSample = "100.00%  100.00%";
+    s.comparedLabel = s.usedLabel = [&labels, columnQuestion](int c) { return labels.label(columnQuestion, c); };
+    s.columnGap = 3;
+    const double required = measure(s, state.columnPositions, printer);
+    centre(state.columnPositions, required, categoryCountOf(state, columnQuestion), printer);
+    labels.finish();
+    return required;
+}
+
+}  // namespace
+
 double layoutBannerColumns(AnalysisState& state, print::Printer& printer) {
     ReportLabels labels(state);
     const int q1 = state.questionAt(state.rowQuestionIndex);
@@ -108,17 +128,8 @@ double layoutBannerColumns(AnalysisState& state, print::Printer& printer) {
         const int q = state.questionAt(p);
         for (std::string& l : answerLabels(labels, q, categoryCountOf(state, q))) s.rowLabels.push_back(std::move(l));
     }
-    s.labelSample = "500-xxx ";
-    s.labelGap = 3;
     for (int p = 1; p <= state.selectedCount; ++p) s.headings.push_back(shortHeading(state, state.questionAt(p)));
-    s.columns = answerCountOf(state, q1);
-    s.cellSample = "100.00%  100.00%";
-    s.comparedLabel = s.usedLabel = [&labels, q1](int c) { return labels.label(q1, c); };
-    s.columnGap = 3;
-    const double required = measure(s, state.columnPositions, printer);
-    centre(state.columnPositions, required, categoryCountOf(state, q1), printer);
-    labels.finish();
-    return required;
+    return layoutPercentColumns(state, printer, labels, s, q1);
 }
 
 double layoutCrossTabColumns(AnalysisState& state, print::Printer& printer) {
@@ -127,17 +138,8 @@ double layoutCrossTabColumns(AnalysisState& state, print::Printer& printer) {
     const int q3 = state.questionAt(state.layerQuestionIndex);
     Scheme s;
     s.rowLabels = answerLabels(labels, q3, categoryCountOf(state, q3));
-    s.labelSample = "500-xxx ";
-    s.labelGap = 3;
     for (int p = 2; p <= state.selectedCount; ++p) s.headings.push_back(shortHeading(state, state.questionAt(p)));
-    s.columns = answerCountOf(state, q2);
-    s.cellSample = "100.00%  100.00%";
-    s.comparedLabel = s.usedLabel = [&labels, q2](int c) { return labels.label(q2, c); };
-    s.columnGap = 3;
-    const double required = measure(s, state.columnPositions, printer);
-    centre(state.columnPositions, required, categoryCountOf(state, q2), printer);
-    labels.finish();
-    return required;
+    return layoutPercentColumns(state, printer, labels, s, q2);
 }
 
 double layoutRankingColumns(AnalysisState& state, print::Printer& printer) {

@@ -108,6 +108,8 @@ private:
     void updateTotals();
     bool guardG1() const;
     bool guardG2() const;
+    // Marks the respondent and the shown question changed; returns the question's typed text.
+    std::string& changedText();
     void clickSingleChoice(int i);
     void clickMultipleChoice(int i);
     void clickRanking(int i);

@@ -249,13 +249,17 @@ void Questions::scrollBarAnswerOption_Change() {
     }
 }
 
-void Questions::textBoxAnswerOther1_Change() {
-    if (!guardG2()) return;
+std::string& Questions::changedText() {
     core::WorkingAnswers& w = review_.survey.answers;
     const auto q = static_cast<std::size_t>(review_.currentQuestion);
     w.respondentModified = -1;
     w.answerModified[q] = -1;
-    std::string& text = w.verbatimTexts[q];
+    return w.verbatimTexts[q];
+}
+
+void Questions::textBoxAnswerOther1_Change() {
+    if (!guardG2()) return;
+    std::string& text = changedText();
     if (record().questionType == core::dualScale) {
         if (text.empty()) text = std::string(2, core::SegmentEnd);
         text = core::makeDualScaleOthers(textBoxAnswerOther1.text(), core::getTextBetweenSeparators(text));
@@ -266,11 +270,7 @@ void Questions::textBoxAnswerOther1_Change() {
 
 void Questions::textBoxAnswerOther2_Change() {
     if (!guardG2()) return;
-    core::WorkingAnswers& w = review_.survey.answers;
-    const auto q = static_cast<std::size_t>(review_.currentQuestion);
-    w.respondentModified = -1;
-    w.answerModified[q] = -1;
-    std::string& text = w.verbatimTexts[q];
+    std::string& text = changedText();
     if (text.empty()) text = std::string(2, core::SegmentEnd);
     const std::size_t mark = text.find(core::SegmentEnd);
     const std::string first = mark == std::string::npos ? text : text.substr(0, mark);
@@ -305,11 +305,8 @@ void Questions::textBoxFieldQTY_Change(int i) {
     if (r.questionType == core::multiField && r.fieldType == 2) updateTotals();
     core::SurveySession& s = review_.survey;
     if (!s.files.tdbOpen()) return;
-    const auto q = static_cast<std::size_t>(review_.currentQuestion);
-    s.answers.respondentModified = -1;
-    s.answers.answerModified[q] = -1;
+    std::string& text = changedText();
     const int fieldLength = std::max<int>(r.fieldLength, 0);
-    std::string& text = s.answers.verbatimTexts[q];
     const std::size_t width = static_cast<std::size_t>(fieldLength) * answerCount();
     if (text.size() < width) text.resize(width, ' ');
     const std::string field = basic::fixedField(withoutMarks(textBoxFieldQTY(i).text()), fieldLength);
@@ -318,12 +315,9 @@ void Questions::textBoxFieldQTY_Change(int i) {
 
 void Questions::textBoxVerbatim_Change() {
     if (!guardG2()) return;
-    core::WorkingAnswers& w = review_.survey.answers;
-    const auto q = static_cast<std::size_t>(review_.currentQuestion);
-    w.respondentModified = -1;
-    w.answerModified[q] = -1;
-    w.verbatimTexts[q] = basic::trim(textBoxVerbatim.text());
-    w.textRefs[q] = static_cast<int32_t>(w.verbatimTexts[q].size());
+    std::string& text = changedText();
+    text = basic::trim(textBoxVerbatim.text());
+    review_.survey.answers.textRefs[static_cast<std::size_t>(review_.currentQuestion)] = static_cast<int32_t>(text.size());
 }
 
 }  // namespace tabulon

@@ -16,6 +16,7 @@
 
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/tests/qt_test_support.h"
 #include "tabulon/form_main.h"
 #include "tabulon/respondent-data/answers.h"
 #include "tabulon/respondent-data/merge_data.h"
@@ -29,19 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using survey_testing::SurveyBuilder;
 
-std::string freshFolder(const std::string& name) {
-    const fs::path p = fs::path(SURVEY_BUILD_DIR) / "qt_tabulon_tests" / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p.string();
-}
-
-void saveScreenshot(QWidget* w, const std::string& name) {
-    QCoreApplication::processEvents();
-    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
-    fs::create_directories(dir);
-    ASSERT_TRUE(w->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
-}
+using qt_test::freshFolder;
+using qt_test::saveScreenshot;
 
 // Every control that shows lies inside its window's client area.
 void expectControlsInsideWindow(forms::QtHost& host, const forms::Form& form) {
@@ -94,7 +84,7 @@ private:
 };
 
 TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidgets) {
-    const std::string folder = freshFolder("review");
+    const std::string folder = freshFolder("qt_tabulon_tests", "review");
     SurveyBuilder b = SurveyBuilder::allTypes();
     b.addRespondent(SurveyBuilder::allTypesRespondent(1));
     b.addRespondent(SurveyBuilder::allTypesRespondent(2));
@@ -192,7 +182,7 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
 }
 
 TEST(TabulonReviewWindows, TheMergeConfirmationDialogShowsTheSourceAndCancelDeclines) {
-    const std::string folder = freshFolder("merge");
+    const std::string folder = freshFolder("qt_tabulon_tests", "merge");
     const std::string sdb = SurveyBuilder::allTypes().write(folder, "Poll");
     forms::QtHost host;
     {

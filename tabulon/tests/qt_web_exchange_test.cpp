@@ -20,6 +20,7 @@
 #include "platform/net/testing/relay_stand_in.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/tests/qt_test_support.h"
 #include "tabulon/form_main.h"
 #include "tabulon/respondent-data/form_download.h"
 #include "tabulon/session.h"
@@ -28,12 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void saveScreenshot(QWidget* w, const std::string& name) {
-    QCoreApplication::processEvents();
-    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
-    fs::create_directories(dir);
-    ASSERT_TRUE(w->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
-}
+using qt_test::saveScreenshot;
 
 // Every control lies inside its container, and every frame inside the window's client area.
 void expectControlsInside(const forms::Form& form) {

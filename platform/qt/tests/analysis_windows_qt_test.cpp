@@ -20,6 +20,7 @@
 #include "examples/demo_survey.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/tests/qt_test_support.h"
 #include "tabulon/analysis/analysis.h"
 #include "tabulon/analysis/disp_anal.h"
 #include "tabulon/analysis/disp_freq.h"
@@ -34,19 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string freshFolder(const std::string& name) {
-    const fs::path p = fs::path(SURVEY_BUILD_DIR) / "qt_program_tests" / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p.string();
-}
-
-void saveScreenshot(QWidget* w, const std::string& name) {
-    QCoreApplication::processEvents();
-    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
-    fs::create_directories(dir);
-    ASSERT_TRUE(w->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
-}
+using qt_test::freshFolder;
+using qt_test::saveScreenshot;
 
 // Every control that shows lies inside its window's client area.
 void expectControlsInside(forms::QtHost& host, const forms::Form& form) {
@@ -66,7 +56,7 @@ void expectControlsInside(forms::QtHost& host, const forms::Form& form) {
 class AnalysisWindowsQtTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = freshFolder("tabulon_analysis");
+        folder = freshFolder("qt_program_tests", "tabulon_analysis");
         sdb = folder + "/demo.sdb";
         examples::writeDemoSurvey(sdb);
         session = std::make_unique<tabulon::Session>(host);

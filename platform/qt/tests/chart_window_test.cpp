@@ -22,6 +22,7 @@
 #include "platform/qt/chart_painter.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/tests/qt_test_support.h"
 #include "tabulon/analysis/anal_open.h"
 #include "tabulon/analysis/analysis_run.h"
 #include "tabulon/analysis/graph_win.h"
@@ -32,16 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string screenshotFile(const std::string& name) {
-    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
-    fs::create_directories(dir);
-    return (dir / (name + ".png")).string();
-}
-
-void saveScreenshot(QWidget* w, const std::string& name) {
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(w->grab().save(QString::fromStdString(screenshotFile(name))));
-}
+using qt_test::saveScreenshot;
+using qt_test::screenshotFile;
 
 // Every control of a shown form lies inside its window.
 void expectControlsInside(const forms::Form& form) {
@@ -74,9 +67,7 @@ void addRespondents(tabulon::Session& s) {
 class ChartWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = (fs::path(SURVEY_BUILD_DIR) / "qt_program_tests" / "chart_window").string();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = qt_test::freshFolder("qt_program_tests", "chart_window");
         sdb = folder + "/demo.sdb";
         examples::writeDemoSurvey(sdb);
         session = std::make_unique<tabulon::Session>(host);

@@ -40,6 +40,7 @@
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt_print/qt_printer.h"
+#include "platform/qt/tests/qt_test_support.h"
 #include "quillmark/design_program.h"
 #include "quillmark/editor/form_matrix.h"
 #include "quillmark/editor/form_print_survey.h"
@@ -82,18 +83,11 @@ namespace fs = std::filesystem;
 using forms::Control;
 using forms::ControlKind;
 
-std::string freshFolder(const std::string& name) {
-    const fs::path p = fs::path(SURVEY_BUILD_DIR) / "qt_fit_tests" / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p.string();
-}
+using qt_test::freshFolder;
 
 void saveScreenshot(QWidget* w, const std::string& name) {
     QCoreApplication::processEvents();
-    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
-    fs::create_directories(dir);
-    EXPECT_TRUE(w->grab().save(QString::fromStdString((dir / ("fit_" + name + ".png")).string())));
+    EXPECT_TRUE(qt_test::grabScreenshot(w, "fit_" + name));
 }
 
 // Controls whose text or place the programs' own layout makes longer than the control on
@@ -216,7 +210,7 @@ void expectFits(forms::QtHost& host, const forms::Form& form, const std::string&
 class ProgramForms : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = freshFolder("qt_fit_tests", ::testing::UnitTest::GetInstance()->current_test_info()->name());
         for (const char* p : {"vantrel", "tabulon", "quillmark"}) {
             fs::create_directories(folder + "/" + p);
             examples::writeDemoSurvey(folder + "/" + p + "/demo.sdb");

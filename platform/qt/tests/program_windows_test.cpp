@@ -25,6 +25,7 @@
 #include "interview/interview.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/tests/qt_test_support.h"
 #include "tabulon/form_main.h"
 #include "tabulon/session.h"
 #include "platform/system/system.h"
@@ -34,23 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string freshFolder(const std::string& name) {
-    const fs::path p = fs::path(SURVEY_BUILD_DIR) / "qt_program_tests" / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p.string();
-}
-
-QString screenshotPath(const std::string& name) {
-    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
-    fs::create_directories(dir);
-    return QString::fromStdString((dir / (name + ".png")).string());
-}
-
-void saveScreenshot(QWidget* w, const std::string& name) {
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(w->grab().save(screenshotPath(name)));
-}
+using qt_test::freshFolder;
+using qt_test::saveScreenshot;
 
 // Every control of a form has its widget exactly at its place, relative to its container.
 void expectWidgetsAtControlPlaces(forms::QtHost& host, const forms::Form& form, int atLeast) {
@@ -73,7 +59,7 @@ void expectWidgetsAtControlPlaces(forms::QtHost& host, const forms::Form& form, 
 class VantrelWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = freshFolder("qt_program_tests", ::testing::UnitTest::GetInstance()->current_test_info()->name());
         sdb = folder + "/demo.sdb";
         examples::writeDemoSurvey(sdb);
         state = std::make_unique<vantrel::Interview>(host);
@@ -140,7 +126,7 @@ TEST_F(VantrelWindowTest, StartsOnTheDemoSurveyWithItsMainWindow) {
 }
 
 TEST(TabulonWindowTest, StartsOnTheDemoSurveyWithItsMainWindowAndMenus) {
-    const std::string folder = freshFolder("tabulon");
+    const std::string folder = freshFolder("qt_program_tests", "tabulon");
     const std::string sdb = folder + "/demo.sdb";
     examples::writeDemoSurvey(sdb);
     forms::QtHost host;
@@ -264,7 +250,7 @@ TEST_F(VantrelWindowTest, AWholeInterviewFromTheKeyboardIsStored) {
 // the folder and the survey by their names, and a name typed with those letters reaches the model
 // in the program's code page.
 TEST(TabulonWindowTest, FolderAndSurveyNamedWithAccentedLetters) {
-    const std::string base = freshFolder("accents");
+    const std::string base = freshFolder("qt_program_tests", "accents");
     const std::string folderUtf8 = base + "/Mes donn\xC3\xA9" "es";
     fs::create_directories(folderUtf8);
     const std::string folder = base + "/Mes donn\xE9" "es";   // the program's spelling

@@ -23,36 +23,22 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/qt/form_window.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/tests/await_window.h"
 #include "platform/qt/tests/sample_form.h"
+#include "platform/qt/tests/qt_test_support.h"
 
 namespace {
 
 using qt_test::SampleDialog;
 using qt_test::SampleForm;
 
-// Runs `act` as soon as `ready` holds, from inside whatever loop is running then (a modal form's
-// or a message box's). Gives up after two seconds.
-void when(std::function<bool()> ready, std::function<void()> act) {
-    auto* t = new QTimer(qApp);
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(t, &QTimer::timeout, [t, ready, act, started] {
-        if (ready()) {
-            t->stop();
-            t->deleteLater();
-            act();
-        } else if (started->elapsed() > 2000) {
-            t->stop();
-            t->deleteLater();
-            ADD_FAILURE() << "the awaited window never showed";
-        }
-    });
-    t->start(5);
-}
+// The windows these tests await show at once: two seconds without one fails the test.
+void when(std::function<bool()> ready, std::function<void()> act) { qt_test::when(std::move(ready), std::move(act), 2000); }
 
 QMessageBox* openMessageBox() {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -224,18 +210,7 @@ TEST_F(QtHostTest, ScrollBarStepsGoThroughTheModel) {
     form->scrollBarLevel.setMax(1);
     form->scrollBarLevel.setValue(10);
     EXPECT_TRUE(bar->invertedAppearance());
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.upsideDown = bar->invertedAppearance();
-    const auto part = [&](QStyle::SubControl sc) {
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, sc, bar);
-    };
+    const auto part = qt_test::scrollBarParts(bar);
     EXPECT_LT(part(QStyle::SC_ScrollBarSlider).center().x(), bar->width() / 2);   // 10 at the left
     QTest::mouseClick(bar, Qt::LeftButton, {}, part(QStyle::SC_ScrollBarAddLine).center());
     EXPECT_EQ(form->scrollBarLevel.value(), 9);

@@ -29,55 +29,23 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/await_window.h"
+#include "platform/qt/tests/qt_test_support.h"
 #include "testing/survey_builder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string freshFolder(const std::string& name) {
-    const fs::path p = fs::path(SURVEY_BUILD_DIR) / "qt_vantrel_screens" / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p.string();
-}
-
-void saveScreenshot(QWidget* w, const std::string& name) {
-    QCoreApplication::processEvents();
-    const fs::path dir = fs::path(SURVEY_BUILD_DIR) / "screenshots";
-    fs::create_directories(dir);
-    ASSERT_TRUE(w->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
-}
-
-// A 24-bit bitmap of w x h pixels in two colour bands.
-void writeBitmap(const std::string& path, int w, int h) {
-    const int row = (w * 3 + 3) / 4 * 4;
-    const int size = 54 + row * h;
-    std::string b(static_cast<std::size_t>(size), '\0');
-    auto put = [&](int at, int v, int n) {
-        for (int i = 0; i < n; ++i) b[static_cast<std::size_t>(at + i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put(2, size, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, w, 4);
-    put(22, h, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, row * h, 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) put(54 + y * row + x * 3, y >= h / 2 ? 0x8040C0 : 0x30A040, 3);
-    std::ofstream(path, std::ios::binary) << b;
-}
+using qt_test::freshFolder;
+using qt_test::saveScreenshot;
+using qt_test::writeBitmap;
 
 using qt_test::when;
 
 class VantrelScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = freshFolder("qt_vantrel_screens", ::testing::UnitTest::GetInstance()->current_test_info()->name());
         sdb = folder + "/demo.sdb";
         examples::writeDemoSurvey(sdb);
         state = std::make_unique<vantrel::Interview>(host);

@@ -1,0 +1,27 @@
+#pragma once
+// Real-window tests of the designer: the program started on a survey as its command line names it.
+#include <QCoreApplication>
+
+#include <string>
+
+#include "platform/qt/qt_host.h"
+#include "quillmark/design_program.h"
+#include "quillmark/form_main.h"
+
+namespace qt_test {
+
+// Shows the main window on `sdb` with the editor in its place; ending the program ends the
+// host's loop. Returns the main window.
+inline quillmark::formMain& startDesigner(quillmark::DesignProgram& program, forms::QtHost& host,
+                                          const std::string& sdb, const std::string& folder) {
+    program.commandLine = sdb;
+    program.programFolder = folder;
+    program.commands.endProgram = [&host] { host.quit(); };
+    auto& m = program.formMain.get();
+    m.show();
+    program.placeEditor();
+    QCoreApplication::processEvents();
+    return m;
+}
+
+}  // namespace qt_test
