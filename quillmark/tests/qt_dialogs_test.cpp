@@ -75,7 +75,7 @@ void clickRow(QWidget* list, int row) {
 class DesignDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = freshFolder("qt_quillmark_tests", "dialogs");
+        folder = freshFolder("qt_quillmark_tests", std::string("dialogs_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         sdb = folder + "/demo.sdb";
         examples::writeDemoSurvey(sdb);
         program = std::make_unique<quillmark::DesignProgram>(host);

@@ -56,7 +56,7 @@ void expectControlsInside(forms::QtHost& host, const forms::Form& form) {
 class AnalysisWindowsQtTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = freshFolder("qt_program_tests", "tabulon_analysis");
+        folder = freshFolder("qt_program_tests", std::string("tabulon_analysis_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         sdb = folder + "/demo.sdb";
         examples::writeDemoSurvey(sdb);
         session = std::make_unique<tabulon::Session>(host);

@@ -67,7 +67,7 @@ void addRespondents(tabulon::Session& s) {
 class ChartWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = qt_test::freshFolder("qt_program_tests", "chart_window");
+        folder = qt_test::freshFolder("qt_program_tests", std::string("chart_window_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         sdb = folder + "/demo.sdb";
         examples::writeDemoSurvey(sdb);
         session = std::make_unique<tabulon::Session>(host);
