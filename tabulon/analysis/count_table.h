@@ -55,6 +55,14 @@ public:
         return true;
     }
 
+    // The cell itself, for a pass that counts into a cell many times: null outside the bounds.
+    // It stays valid until the table is re-created.
+    template <class... I>
+        requires(sizeof...(I) == Rank)
+    int32_t* cell(I... index) {
+        return inBounds(index...) ? &cells_[offset({static_cast<long long>(index)...})] : nullptr;
+    }
+
     // Sum of every cell (tests and consistency checks).
     long long total() const {
         long long sum = 0;

@@ -191,14 +191,21 @@ FrequencyTally::FrequencyTally(AnalysisState& state) : state_(state) {
     for (int s = 1; s <= state.selectedCount; ++s) {
         const int q = state.questionAt(s);
         switch (questionType(state, q)) {
-            case 1: case 3: case 4:
-                if (q >= 1 && q <= questions) {
-                    direct_.push_back({s, std::min(answerCount(state, q), MaxAnswerNumber),
+            case 1: case 3: case 4: {
+                // Counted straight into the table's cells when the whole answer range lies inside.
+                const int n = std::min(answerCount(state, q), MaxAnswerNumber);
+                int32_t* base = state.baseCounts.cell(s, 0);
+                int32_t* row = state.crossCounts.cell(0, s, 0);
+                if (q >= 1 && q <= questions && base && row && state.crossCounts.upperBound(2) >= n) {
+                    direct_.push_back({s, n,
                                        static_cast<std::size_t>(core::ResponseRecordFixedLength) +
-                                           4 * static_cast<std::size_t>(q - 1)});
+                                           4 * static_cast<std::size_t>(q - 1),
+                                       base, row});
                     break;
                 }
-                [[fallthrough]];
+                loaded_.push_back(s);
+                break;
+            }
             default:
                 loaded_.push_back(s);
                 break;
@@ -214,19 +221,21 @@ std::vector<int> FrequencyTally::directQuestions() const {
 
 void FrequencyTally::count(const char* record) {
     state_.crossCounts.add(0, 0, 0);
+    if (!direct_.empty()) workingValue(state_, direct_.back().s);   // sizes the working values once
+    int32_t* values = state_.selectedAnswerValues.data();
     for (const Direct& d : direct_) {
         const auto* b = reinterpret_cast<const unsigned char*>(record + d.valueOffset);
         const auto value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
                                                 static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
-        workingValue(state_, d.s) = value;
+        values[d.s] = value;
         const int position = singleAnswerPosition(value, d.n);
         if (position == 0) continue;
         if (position < 0) {
             ++state_.skippedValues;
             continue;
         }
-        state_.baseCounts.add(d.s, 0);
-        state_.crossCounts.add(0, d.s, position);
+        ++*d.base;
+        ++d.row[position];
     }
     for (int s : loaded_) {
         setSelectedAnswerValue(state_, s);

@@ -61,6 +61,8 @@ private:
     struct Direct {
         int s, n;
         std::size_t valueOffset;
+        int32_t* base;     // baseCounts(s, 0)
+        int32_t* row;      // crossCounts(0, s, 0): the answer's count is row[answer]
     };
     AnalysisState& state_;
     std::vector<Direct> direct_;
