@@ -101,7 +101,7 @@ int appendWide(const std::string& path, int count) {
     const int n = s->tables.questionCount();
     for (int i = 0; i < count; ++i) {
         core::WorkingAnswers& w = s->answers;
-        w.reset(n);
+        w.clearAnswers();   // as a program empties its answers between respondents
         for (int q = 1; q <= n; ++q) w.chosenAnswers[static_cast<std::size_t>(q)] = (i + q) % 5 + 1;
         if (!core::appendRespondent(*s).stored) return 2;
     }
