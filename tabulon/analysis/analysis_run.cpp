@@ -202,6 +202,28 @@ void countLoadedRespondent(AnalysisState& state) {
     }
 }
 
+bool askPrintOptions(AnalysisState& state, bool frequency) {
+    state.fromQuestion = 1;
+    state.toQuestion = state.selectedCount;
+    state.survey.host.setPointer(forms::Pointer::Hourglass);
+    bool accepted = false;
+    if (frequency) {
+        FrequencyPrintSetup setup;
+        setup.caption = "Print Frequency";
+        if (state.selectedCount == 1) setup.rangeQuestion = state.questionAt(1);
+        setup.topTwoChecked = state.includeTopTwo == -1;
+        setup.topTwoSingle = state.topTwoSingle;
+        setup.topTwoRating = state.topTwoRating;
+        setup.topTwoScroll = state.topTwoScroll;
+        setup.topTwoDual = state.topTwoDual;
+        if (state.outputs.frequencyPrintDialog) accepted = state.outputs.frequencyPrintDialog(setup);
+    } else if (state.outputs.tablePrintDialog) {
+        accepted = state.outputs.tablePrintDialog();
+    }
+    state.printDialogAccepted = accepted ? -1 : 0;
+    return accepted;
+}
+
 RunResult runAnalysis(AnalysisState& state) {
     if (state.analysisActive == 0) return RunResult::NotActive;
     // One pass at a time: a second run would re-create the tables under the running one.
@@ -215,26 +237,9 @@ RunResult runAnalysis(AnalysisState& state) {
     state.skippedValues = 0;
 
     if (state.analysisOutput == OutputPrint) {
-        state.fromQuestion = 1;
-        state.toQuestion = state.selectedCount;
-        host.setPointer(forms::Pointer::Hourglass);
-        bool accepted = false;
-        if (printsFrequencyReport(state)) {
-            FrequencyPrintSetup setup;
-            setup.caption = "Print Frequency";
-            if (state.selectedCount == 1) setup.rangeQuestion = state.questionAt(1);
-            setup.topTwoChecked = state.includeTopTwo == -1;
-            setup.topTwoSingle = state.topTwoSingle;
-            setup.topTwoRating = state.topTwoRating;
-            setup.topTwoScroll = state.topTwoScroll;
-            setup.topTwoDual = state.topTwoDual;
-            if (state.outputs.frequencyPrintDialog) accepted = state.outputs.frequencyPrintDialog(setup);
-        } else if (state.outputs.tablePrintDialog) {
-            accepted = state.outputs.tablePrintDialog();
-        }
+        const bool accepted = askPrintOptions(state, printsFrequencyReport(state));
         if (!state.outputs.frequencyPrintDialog && !state.outputs.tablePrintDialog)
             host.setPointer(forms::Pointer::Default);
-        state.printDialogAccepted = accepted ? -1 : 0;
         if (!accepted) return RunResult::PrintCancelled;
     }
 

@@ -28,6 +28,11 @@ enum class RunResult {
 
 RunResult runAnalysis(AnalysisState& state);
 
+// The print options before a printed report: the whole selection as the range, the frequency
+// print dialog (with the top-two presets) when `frequency` is set, else the table print dialog.
+// Sets printDialogAccepted and answers whether OK was pressed (an unset dialog counts as Cancel).
+bool askPrintOptions(AnalysisState& state, bool frequency);
+
 // Steps of the run, also used by the outputs and the tests.
 // Row headings and label widths (categoryCounts, questionKeywords, rowLabelWidths, answerLabels).
 RunResult buildRowHeadings(AnalysisState& state);

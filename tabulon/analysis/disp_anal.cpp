@@ -125,26 +125,8 @@ void outputAnalysisAgain(AnalysisWindows& w, int output) {
             if (st.outputs.showGraph) st.outputs.showGraph();
             break;
         case OutputPrint: {
-            st.fromQuestion = 1;
-            st.toQuestion = st.selectedCount;
-            host.setPointer(forms::Pointer::Hourglass);
             const bool frequency = st.analysisKind == KindFrequency;
-            bool accepted = false;
-            if (frequency) {
-                FrequencyPrintSetup setup;
-                setup.caption = "Print Frequency";
-                if (st.selectedCount == 1) setup.rangeQuestion = st.questionAt(1);
-                setup.topTwoChecked = st.includeTopTwo == -1;
-                setup.topTwoSingle = st.topTwoSingle;
-                setup.topTwoRating = st.topTwoRating;
-                setup.topTwoScroll = st.topTwoScroll;
-                setup.topTwoDual = st.topTwoDual;
-                if (st.outputs.frequencyPrintDialog) accepted = st.outputs.frequencyPrintDialog(setup);
-            } else if (st.outputs.tablePrintDialog) {
-                accepted = st.outputs.tablePrintDialog();
-            }
-            st.printDialogAccepted = accepted ? -1 : 0;
-            if (accepted) {
+            if (askPrintOptions(st, frequency)) {
                 host.setPointer(forms::Pointer::Hourglass);
                 host.doEvents();
                 if (frequency) {
