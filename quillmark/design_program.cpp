@@ -39,165 +39,216 @@ DesignProgram::DesignProgram(forms::Host& host)
       formOpenWhat([this] { return std::make_unique<quillmark::formOpenWhat>(this->host, *this); }) {
     // Dialogs centre themselves over the main window.
     owner.mainWindow = [this]() -> forms::Form* { return formMain.ifLoaded(); };
+    setView(*this);
+    publishing.program = this;
+    questionnairePrint.progress = &questionnaireProgress_;
+}
 
-    // ---- what the store reports to the main window ----
-    hooks.showSurveyOpened = [this] {
-        if (auto* f = formMain.ifLoaded()) f->showSurveyOpenState();
+// ---- the store's view: the main window and the editor ------------------------------------------
+
+void DesignProgram::showSurveyOpened() {
+    if (auto* f = formMain.ifLoaded()) f->showSurveyOpenState();
+    placeEditor();
+    if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->enableSurveyControls();
+}
+
+void DesignProgram::showSurveyClosed() {
+    if (auto* f = formMain.ifLoaded()) f->showNoSurveyState();
+    // The start frame takes the window again; a pending action of the editor ends.
+    if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->hide();
+    editor.showSurveyClosed();
+}
+
+void DesignProgram::fillEditorLists(const EditorLists& lists) {
+    if (auto* f = formMain.ifLoaded()) f->fillEditorLists(lists);
+    if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->fillEditorLists();
+}
+
+void DesignProgram::applyTextSize(int16_t mode) { editor.applyTextSize(mode); }
+
+void DesignProgram::applyTextAlignment(int16_t alignment) { editor.applyTextAlignment(alignment); }
+
+void DesignProgram::showKeywordProgress(int32_t question) {
+    if (auto* f = formMain.ifLoaded()) f->showKeywordProgress(question);
+    if (question <= 0 && editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->fillKeywordList();
+}
+
+void DesignProgram::showCurrentQuestion() {
+    if (auto* f = formMain.ifLoaded()) f->showQuestionNumber();
+    editor.showCurrentQuestion();
+}
+
+void DesignProgram::clearQuestionEditor() { editor.clearQuestionEditor(); }
+
+void DesignProgram::hideEditorAnswerControls() { editor.hideEditorAnswerControls(); }
+
+void DesignProgram::disableAddButtons() {
+    if (!editor.formQuestionEditor.isLoaded()) return;
+    auto& e = editor.formQuestionEditor.get();
+    for (forms::CommandButton* b : {&e.buttonAddQuestion, &e.buttonInsertQuestion, &e.buttonDuplicateQuestion})
+        b->setEnabled(false);
+}
+
+void DesignProgram::focusQuestionScroll() { editor.focusQuestionScroll(); }
+
+bool DesignProgram::showOptionsDialog(SurveyOptionValues& values) { return editor.showOptionsDialog(values); }
+
+void DesignProgram::unloadOptionsDialog() { editor.unloadOptionsDialog(); }
+
+void DesignProgram::showSelectionList() {
+    if (auto* f = formMain.ifLoaded()) f->showSelectionList();
+    placeEditor();
+}
+
+void DesignProgram::enableEditorButtons(bool add, bool insertDuplicate, bool modifyClearDelete) {
+    auto& e = editor.formQuestionEditor.get();
+    e.buttonAddQuestion.setEnabled(add);
+    e.buttonInsertQuestion.setEnabled(insertDuplicate);
+    e.buttonDuplicateQuestion.setEnabled(insertDuplicate);
+    e.buttonModifyQuestion.setEnabled(modifyClearDelete);
+    e.buttonClearQuestion.setEnabled(modifyClearDelete);
+    e.buttonDeleteQuestion.setEnabled(modifyClearDelete);
+}
+
+void DesignProgram::setMainWindowVisible(bool visible) {
+    auto* f = formMain.ifLoaded();
+    if (!f || programEnded) return;
+    mainWindowHidden = !visible;
+    if (visible) {
+        if (!f->visible()) f->show();
         placeEditor();
-        if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->enableSurveyControls();
-    };
-    hooks.showSurveyClosed = [this] {
-        if (auto* f = formMain.ifLoaded()) f->showNoSurveyState();
-        // The start frame takes the window again.
+    } else {
         if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->hide();
-    };
-    hooks.fillEditorLists = [this](const EditorLists& lists) {
-        if (auto* f = formMain.ifLoaded()) f->fillEditorLists(lists);
-        if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->fillEditorLists();
-    };
-    hooks.showKeywordProgress = [this](int32_t question) {
-        if (auto* f = formMain.ifLoaded()) f->showKeywordProgress(question);
-        if (question <= 0 && editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->fillKeywordList();
-    };
+        f->hide();
+    }
+}
 
-    // ---- the question editor: its hooks after the main window's (closing is chained) ----
-    installEditorHooks(editor);
-    // The editor's own step of showing a question becomes the command; the hook first shows the
-    // number on the main window.
-    commands.showCurrentQuestion = hooks.showCurrentQuestion;
-    hooks.showCurrentQuestion = [this] {
-        if (auto* f = formMain.ifLoaded()) f->showQuestionNumber();
-        if (commands.showCurrentQuestion) commands.showCurrentQuestion();
-    };
-    hooks.disableAddButtons = [this] {
-        if (!editor.formQuestionEditor.isLoaded()) return;
-        auto& e = editor.formQuestionEditor.get();
-        for (forms::CommandButton* b : {&e.buttonAddQuestion, &e.buttonInsertQuestion, &e.buttonDuplicateQuestion})
-            b->setEnabled(false);
-    };
-    hooks.enableEditorButtons = [this](bool add, bool insertDuplicate, bool modifyClearDelete) {
-        auto& e = editor.formQuestionEditor.get();
-        e.buttonAddQuestion.setEnabled(add);
-        e.buttonInsertQuestion.setEnabled(insertDuplicate);
-        e.buttonDuplicateQuestion.setEnabled(insertDuplicate);
-        e.buttonModifyQuestion.setEnabled(modifyClearDelete);
-        e.buttonClearQuestion.setEnabled(modifyClearDelete);
-        e.buttonDeleteQuestion.setEnabled(modifyClearDelete);
-    };
-    hooks.questionScrollValue = [this]() -> int32_t {
-        if (!editor.formQuestionEditor.isLoaded()) return currentQuestion;
-        return editor.formQuestionEditor->scrollBarQuestion.value();
-    };
-    hooks.showSelectionList = [this] {
-        if (auto* f = formMain.ifLoaded()) f->showSelectionList();
-        placeEditor();
-    };
-    hooks.setMainWindowVisible = [this](bool visible) {
-        auto* f = formMain.ifLoaded();
-        if (!f || programEnded) return;
-        mainWindowHidden = !visible;
-        if (visible) {
-            if (!f->visible()) f->show();
-            placeEditor();
-        } else {
-            if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->hide();
-            f->hide();
-        }
-    };
+int32_t DesignProgram::questionScrollValue() {
+    if (!editor.formQuestionEditor.isLoaded()) return currentQuestion;
+    return editor.formQuestionEditor->scrollBarQuestion.value();
+}
 
-    // ---- start-up steps of the editor ----
-    commands.probeVerbatimAndSymbolFonts = [this] { editor.formQuestionEditor->probeVerbatimAndSymbolFonts(); };
-    commands.setDefaultAnswerCounts = [this] { editor.formQuestionEditor->setDefaultAnswerCounts(); };
-    commands.disableFieldOptions = [this] {
-        editor.formQuestionEditor->enableFieldOptions(false);
-        editor.formQuestionEditor->enableOtherOption(false);
-    };
-    commands.unloadOtherForms = [this] {
-        editor.formSkipPatterns.unload();
-        editor.formMatrix.unload();
-        editor.formSearch.unload();
-        publishing.formExportQues.unload();
-        publishing.formExportJAVA.unload();
-        publishing.formExportHTML.unload();
-        publishing.formMailDisk.unload();
-        publishing.formStatus.unload();
-    };
+// ---- what publishing tells the program ---------------------------------------------------------
 
-    // ---- Edit menu ----
-    commands.surveyOptions = [this] { menuSurveyOptions_Click(*this); };
-    commands.changeAddress = [this] { menuChangeAddress_Click(*this); };
-    commands.searchQuestion = [this] { menuSearchQuestion_Click(editor); };
-    commands.skipPatterns = [this] { menuSkipPatterns_Click(editor); };
-    commands.setMatrix = [this] { menuSetMatrix_Click(editor); };
-    commands.textSize = [this](int16_t mode) { setQuestionTextSize(editor, mode); };
-    commands.textAlignment = [this](int16_t alignment) { setQuestionTextAlignment(editor, alignment); };
+// OK of the HTML options also decides the numbering and the address of the next printout.
+void DesignProgram::shareNumberingAndAddress(int16_t suppress, int16_t include) {
+    suppressQuestionNumbers = suppress;
+    includeReturnAddress = include;
+    questionnairePrint.settings.suppressQuestionNumbers = suppress;
+    questionnairePrint.settings.paper.includeReturnAddress = include;
+}
 
-    // ---- ReOrder, Clone, Merge ----
-    commands.reorderQuestions = [this] { menuReOrderQuestions_Click(*this); };
-    commands.cloneToSurvey = [this] { menuCloneToSurvey_Click(*this); };
-    commands.mergeSurvey = [this] { menuMergeSurvey_Click(*this); };
+void DesignProgram::enableMainMenus() {
+    if (auto* f = formMain.ifLoaded()) f->setMainMenusEnabled(true);
+}
 
-    // ---- output and distribution: the menus are off while the work runs and come back when it
-    // ends (the progress window gives them back as well when it unloads) ----
-    publishing.enableMainMenus = [this] {
-        if (auto* f = formMain.ifLoaded()) f->setMainMenusEnabled(true);
-    };
-    auto withMenusOff = [this](std::function<void()> work) {
-        return [this, work = std::move(work)] {
-            if (auto* f = formMain.ifLoaded()) f->setMainMenusEnabled(false);
-            try {
-                work();
-            } catch (...) {
-                publishing.enableMainMenus();
-                throw;
-            }
-            publishing.enableMainMenus();
-        };
-    };
-    commands.exportQuestions = withMenusOff([this] {
+void DesignProgram::QuestionnaireProgress::showProgress() {
+    Publishing& p = program.publishing;
+    p.cancelRequested = 0;
+    p.formStatus->setCaption("Question Report Status");
+    p.formStatus->labelDoWhat.setCaption("Formatting Question");
+    p.formStatus->show();
+}
+
+void DesignProgram::QuestionnaireProgress::setProgressLabel(const std::string& text) {
+    Publishing& p = program.publishing;
+    if (p.formStatus.isLoaded()) p.formStatus->labelProcessQuestion.setCaption(text);
+}
+
+void DesignProgram::QuestionnaireProgress::closeProgress() { program.publishing.formStatus.unload(); }
+
+void DesignProgram::QuestionnaireProgress::doEvents() {
+    program.host.doEvents();
+    if (program.publishing.cancelRequested) program.questionnairePrint.requestCancel();
+}
+
+// ---- the main window's commands -----------------------------------------------------------------
+
+template <class Work>
+void DesignProgram::withMenusOff(Work&& work) {
+    // The progress window gives the menus back as well when it unloads.
+    if (auto* f = formMain.ifLoaded()) f->setMainMenusEnabled(false);
+    try {
+        work();
+    } catch (...) {
+        enableMainMenus();
+        throw;
+    }
+    enableMainMenus();
+}
+
+void DesignProgram::editSurveyOptions() { menuSurveyOptions_Click(*this); }
+void DesignProgram::changeAddress() { menuChangeAddress_Click(*this); }
+void DesignProgram::searchQuestion() { menuSearchQuestion_Click(editor); }
+void DesignProgram::editSkipPatterns() { menuSkipPatterns_Click(editor); }
+void DesignProgram::defineMatrix() { menuSetMatrix_Click(editor); }
+void DesignProgram::setTextSize(int16_t mode) { setQuestionTextSize(editor, mode); }
+void DesignProgram::setTextAlignment(int16_t alignment) { setQuestionTextAlignment(editor, alignment); }
+
+void DesignProgram::reorderQuestions() { menuReOrderQuestions_Click(*this); }
+void DesignProgram::cloneToSurvey() { menuCloneToSurvey_Click(*this); }
+void DesignProgram::mergeSurvey() { menuMergeSurvey_Click(*this); }
+
+void DesignProgram::printQuestions() {
+    withMenusOff([this] {
+        questionnairePrint.owner = formMain.ifLoaded();
+        menuPrintQuestions_Click(questionnairePrint);
+    });
+}
+
+void DesignProgram::exportQuestions() {
+    withMenusOff([this] {
         // The delimiters are the program's settings; the export reads them from its own state.
         publishing.fieldDelimiter = fieldDelimiter;
         publishing.delimiterReplacement = delimiterReplacement;
         menuExportQuestions_Click(publishing);
     });
-    commands.generateJAVA = withMenusOff([this] { menuGenerateJAVA_Click(publishing); });
-    commands.generateHTML = withMenusOff([this] { menuGenerateHTML_Click(publishing); });
-    commands.complexHTML = withMenusOff([this] { menuComplexHTML_Click(publishing); });
-    // OK of the HTML options also decides the numbering and the address of the next printout.
-    publishing.shareNumberingAndAddress = [this](int16_t suppress, int16_t include) {
-        suppressQuestionNumbers = suppress;
-        includeReturnAddress = include;
-        questionnairePrint.settings.suppressQuestionNumbers = suppress;
-        questionnairePrint.settings.paper.includeReturnAddress = include;
-    };
-    commands.networkCopy = withMenusOff([this] { menuNetwork_Click(publishing); });
-    commands.diskDrive = [this, withMenusOff](int drive) {
-        withMenusOff([this, drive] { menuDiskDrive_Click(publishing, drive); })();
-    };
-    commands.mailDrive = [this, withMenusOff](int drive) {
-        withMenusOff([this, drive] { menuMailDrive_Click(publishing, drive); })();
-    };
+}
 
-    // ---- the blank questionnaire: the publishing progress window shows the question being
-    // formatted, and its Cancel stops the printout after that question ----
-    questionnairePrint.hooks.showProgress = [this] {
-        publishing.cancelRequested = 0;
-        publishing.formStatus->setCaption("Question Report Status");
-        publishing.formStatus->labelDoWhat.setCaption("Formatting Question");
-        publishing.formStatus->show();
-    };
-    questionnairePrint.hooks.setProgressLabel = [this](const std::string& text) {
-        if (publishing.formStatus.isLoaded()) publishing.formStatus->labelProcessQuestion.setCaption(text);
-    };
-    questionnairePrint.hooks.closeProgress = [this] { publishing.formStatus.unload(); };
-    questionnairePrint.hooks.doEvents = [this] {
-        this->host.doEvents();
-        if (publishing.cancelRequested) questionnairePrint.requestCancel();
-    };
-    commands.printQuestions = withMenusOff([this] {
-        questionnairePrint.owner = formMain.ifLoaded();
-        menuPrintQuestions_Click(questionnairePrint);
-    });
+void DesignProgram::copyToDrive(int drive) {
+    withMenusOff([this, drive] { menuDiskDrive_Click(publishing, drive); });
+}
+
+void DesignProgram::copyToMailDisk(int drive) {
+    withMenusOff([this, drive] { menuMailDrive_Click(publishing, drive); });
+}
+
+void DesignProgram::copyToNetwork() {
+    withMenusOff([this] { menuNetwork_Click(publishing); });
+}
+
+void DesignProgram::generateHTML() {
+    withMenusOff([this] { menuGenerateHTML_Click(publishing); });
+}
+
+void DesignProgram::complexHTML() {
+    withMenusOff([this] { menuComplexHTML_Click(publishing); });
+}
+
+void DesignProgram::generateJAVA() {
+    withMenusOff([this] { menuGenerateJAVA_Click(publishing); });
+}
+
+// ---- start-up steps of the editor ---------------------------------------------------------------
+
+void DesignProgram::probeVerbatimAndSymbolFonts() { editor.formQuestionEditor->probeVerbatimAndSymbolFonts(); }
+
+void DesignProgram::setDefaultAnswerCounts() { editor.formQuestionEditor->setDefaultAnswerCounts(); }
+
+void DesignProgram::disableFieldOptions() {
+    editor.formQuestionEditor->enableFieldOptions(false);
+    editor.formQuestionEditor->enableOtherOption(false);
+}
+
+void DesignProgram::unloadOtherForms() {
+    editor.formSkipPatterns.unload();
+    editor.formMatrix.unload();
+    editor.formSearch.unload();
+    publishing.formExportQues.unload();
+    publishing.formExportJAVA.unload();
+    publishing.formExportHTML.unload();
+    publishing.formMailDisk.unload();
+    publishing.formStatus.unload();
 }
 
 DesignProgram::~DesignProgram() {

@@ -26,78 +26,6 @@ void fillList(forms::ComboBox& box, const std::vector<std::string>& entries) {
 
 formMain::formMain(forms::Host& host, DesignProgram& program)
     : forms::Form(host, "formMain"),
-      frameStart(*this, "frameStart"),
-      labelWelcome(frameStart, "labelWelcome"),
-      pictureGlobal(frameStart, "pictureGlobal"),
-      framePullDown(*this, "framePullDown"),
-      comboBoxKeyword(framePullDown, "comboBoxKeyword"),
-      comboBoxRatingType(framePullDown, "comboBoxRatingType"),
-      comboBoxDisplayAnswers(framePullDown, "comboBoxDisplayAnswers"),
-      comboBoxNumeric(*this, "comboBoxNumeric"),
-      comboBoxPossibleAnswers(framePullDown, "comboBoxPossibleAnswers"),
-      comboBoxPossibleLength(framePullDown, "comboBoxPossibleLength"),
-      comboBoxPossible2Scales(framePullDown, "comboBoxPossible2Scales"),
-      comboBoxPossibleIsNone(framePullDown, "comboBoxPossibleIsNone"),
-      frameReadQuestionStatus(*this, "frameReadQuestionStatus"),
-      labelReadQuestionNumber(frameReadQuestionStatus, "labelReadQuestionNumber"),
-      labelQNumberShow(*this, "labelQNumberShow"),
-      labelQNumberTotal(*this, "labelQNumberTotal"),
-      scrollBarQuestion(*this, "scrollBarQuestion"),
-      frameKeywordSelections(*this, "frameKeywordSelections"),
-      listBoxKeywordSelections(frameKeywordSelections, "listBoxKeywordSelections"),
-      buttonAddToList(frameKeywordSelections, "buttonAddToList"),
-      buttonInsertList(frameKeywordSelections, "buttonInsertList"),
-      buttonRemoveList(frameKeywordSelections, "buttonRemoveList"),
-      buttonDoListboxYes(frameKeywordSelections, "buttonDoListboxYes"),
-      buttonDoListboxCancel(frameKeywordSelections, "buttonDoListboxCancel"),
-      menuFile(*this, "menuFile"),
-      menuCreateSurvey(menuFile, "menuCreateSurvey"),
-      menuOpenSurvey(menuFile, "menuOpenSurvey"),
-      menuCloseSurvey(menuFile, "menuCloseSurvey"),
-      separatorFile1(menuFile, "separatorFile1"),
-      menuSurveyDetails(menuFile, "menuSurveyDetails"),
-      separatorFile2(menuFile, "separatorFile2"),
-      menuPrintQuestions(menuFile, "menuPrintQuestions"),
-      menuExportQuestions(menuFile, "menuExportQuestions"),
-      menuPrinterSelection(menuFile, "menuPrinterSelection"),
-      separatorFile3(menuFile, "separatorFile3"),
-      menuExitProgram(menuFile, "menuExitProgram"),
-      menuEdit(*this, "menuEdit"),
-      menuSurveyOptions(menuEdit, "menuSurveyOptions"),
-      menuChangeAddress(menuEdit, "menuChangeAddress"),
-      separatorEdit1(menuEdit, "separatorEdit1"),
-      menuQuestionText(menuEdit, "menuQuestionText"),
-      menuFontSize(menuQuestionText, "menuFontSize"),
-      menuFontWinNormal(menuFontSize, "menuFontWinNormal"),
-      menuFontWinSmall(menuFontSize, "menuFontWinSmall"),
-      menuFontWinLarge(menuFontSize, "menuFontWinLarge"),
-      menuFontDosMode(menuFontSize, "menuFontDosMode"),
-      menuAlignText(menuQuestionText, "menuAlignText"),
-      menuAlignLeft(menuAlignText, "menuAlignLeft"),
-      menuAlignRight(menuAlignText, "menuAlignRight"),
-      menuAlignCenter(menuAlignText, "menuAlignCenter"),
-      menuSearchQuestion(menuEdit, "menuSearchQuestion"),
-      separatorEdit2(menuEdit, "separatorEdit2"),
-      menuSkipPatterns(menuEdit, "menuSkipPatterns"),
-      menuSetMatrix(menuEdit, "menuSetMatrix"),
-      menuReOrder(*this, "menuReOrder"),
-      menuReOrderQuestions(menuReOrder, "menuReOrderQuestions"),
-      menuCreateTopBar(*this, "menuCreateTopBar"),
-      menuCloneToSurvey(menuCreateTopBar, "menuCloneToSurvey"),
-      menuMerge(*this, "menuMerge"),
-      menuMergeSurvey(menuMerge, "menuMergeSurvey"),
-      menuDistribute(*this, "menuDistribute"),
-      menuStandalone(menuDistribute, "menuStandalone"),
-      menuDiskDrive(menuStandalone, "menuDiskDrive", 0, 1),
-      menuNetwork(menuDistribute, "menuNetwork"),
-      menuMailDiskette(menuDistribute, "menuMailDiskette"),
-      menuMailDrive(menuMailDiskette, "menuMailDrive", 0, 1),
-      menuInternet(*this, "menuInternet"),
-      menuGenerateHTML(menuInternet, "menuGenerateHTML"),
-      menuComplexHTML(menuInternet, "menuComplexHTML"),
-      menuGenerateJAVA(menuInternet, "menuGenerateJAVA"),
-      menuHelp(*this, "menuHelp"),
-      menuHelpHelp(menuHelp, "menuHelpHelp"),
       program_(program) {
     setCaption("Quillmark Enterprise Edition");
     // A fixed border: no Maximize button, and the user cannot drag the size (see Form_Resize).
@@ -106,7 +34,17 @@ formMain::formMain(forms::Host& host, DesignProgram& program)
     forms::Font bold;
     bold.bold = true;
     setFont(bold);
+    layoutStartFrame();
+    layoutSurveyControls();
+    layoutSelectionList();
+    captionFileAndEditMenus();
+    captionOtherMenus();
+    showNoSurveyState();
+    connectEvents();
+}
 
+// The start frame with its welcome and the start picture.
+void formMain::layoutStartFrame() {
     frameStart.setCaption("");
     frameStart.move(0, 0, 11880, 7770);
     forms::Font welcome;
@@ -120,7 +58,10 @@ formMain::formMain(forms::Host& host, DesignProgram& program)
     labelWelcome.move(600, 480, 10695, 420);
     pictureGlobal.move(3900, 1800, 4095, 2625);
     pictureGlobal.setVisible(false);
+}
 
+// The survey controls: the keyword and type lists, the read progress, the question number and its scroll bar.
+void formMain::layoutSurveyControls() {
     framePullDown.setCaption("");
     framePullDown.move(0, 0, 11895, 1095);
     framePullDown.setVisible(false);
@@ -157,7 +98,10 @@ formMain::formMain(forms::Host& host, DesignProgram& program)
     scrollBarQuestion.setVisible(false);
     labelQNumberShow.setVisible(false);
     labelQNumberTotal.setVisible(false);
+}
 
+// The selection list of a reorder or clone, with its five buttons.
+void formMain::layoutSelectionList() {
     frameKeywordSelections.setCaption("Selected Questions For The Survey !");
     frameKeywordSelections.move(7950, 1215, 3825, 6045);
     frameKeywordSelections.setVisible(false);
@@ -172,7 +116,10 @@ formMain::formMain(forms::Host& host, DesignProgram& program)
     buttonDoListboxYes.move(120, 5520, 1740, 405);
     buttonDoListboxCancel.setCaption("Cancel");
     buttonDoListboxCancel.move(1965, 5520, 1740, 405);
+}
 
+// The File and Edit menus.
+void formMain::captionFileAndEditMenus() {
     menuFile.setCaption("&File");
     menuCreateSurvey.setCaption("&New Survey");
     menuOpenSurvey.setCaption("&Open Survey");
@@ -206,7 +153,10 @@ formMain::formMain(forms::Host& host, DesignProgram& program)
     separatorEdit2.setCaption("-");
     menuSkipPatterns.setCaption("&Skip Patterns");
     menuSetMatrix.setCaption("Define &Matrix");
+}
 
+// The ReOrder, Clone, Merge, Distribute, Internet and Help menus.
+void formMain::captionOtherMenus() {
     menuReOrder.setCaption("&ReOrder");
     menuReOrderQuestions.setCaption("&ReOrder Questions");
     menuCreateTopBar.setCaption("&Clone");
@@ -230,9 +180,10 @@ formMain::formMain(forms::Host& host, DesignProgram& program)
 
     menuHelp.setCaption("&Help");
     menuHelpHelp.setCaption("&Help - On Quillmark");
+}
 
-    showNoSurveyState();
-
+// The window's, the menus' and the selection list's events.
+void formMain::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onResize = [this] { Form_Resize(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };
@@ -281,10 +232,10 @@ formMain::formMain(forms::Host& host, DesignProgram& program)
 void formMain::Form_Load() {
     DesignProgram& p = program_;
     showProgramPicture();
-    if (p.commands.probeVerbatimAndSymbolFonts) p.commands.probeVerbatimAndSymbolFonts();
-    if (p.commands.setDefaultAnswerCounts) p.commands.setDefaultAnswerCounts();
+    p.probeVerbatimAndSymbolFonts();
+    p.setDefaultAnswerCounts();
     p.setStartupDefaults();
-    if (p.commands.disableFieldOptions) p.commands.disableFieldOptions();
+    p.disableFieldOptions();
 
     move((host().screenWidth() - width()) / 2, 0);
     frameStart.move(0, 0);
@@ -295,8 +246,8 @@ void formMain::Form_Load() {
     p.formOpenfile.unload();
     p.formOpenWhat.unload();
     p.formCreateSurvey.unload();
-    if (p.hooks.unloadOptionsDialog) p.hooks.unloadOptionsDialog();
-    if (p.commands.unloadOtherForms) p.commands.unloadOtherForms();
+    p.view().unloadOptionsDialog();
+    p.unloadOtherForms();
 
     if (!p.commandLine.empty()) {
         // The whole command line is the survey's path, taken as it stands.
@@ -324,7 +275,7 @@ void formMain::Form_Unload(bool& /*cancel*/) {
     program_.programEnded = true;
     for (forms::Form* f : std::vector<forms::Form*>(host().loadedForms()))
         if (f != this) f->endInstance();
-    if (program_.commands.endProgram) program_.commands.endProgram();
+    if (program_.endProgram) program_.endProgram();
 }
 
 void formMain::endProgram() {
@@ -336,7 +287,7 @@ void formMain::endProgram() {
     for (forms::Form* f : std::vector<forms::Form*>(host().loadedForms()))
         if (f != this) f->endInstance();
     endInstance();
-    if (program.commands.endProgram) program.commands.endProgram();
+    if (program.endProgram) program.endProgram();
 }
 
 void formMain::menuExitProgram_Click() { endProgram(); }
@@ -517,20 +468,20 @@ void formMain::menuSurveyDetails_Click() {
                   forms::MsgButtons::OK, forms::MsgIcon::Information, "Details about this survey");
 }
 
-void formMain::runSurveyCommand(const std::function<void()>& command) {
-    if (program_.sdbOpen && command) command();
+void formMain::runSurveyCommand(void (DesignCommands::*command)()) {
+    if (program_.sdbOpen) (program_.*command)();
 }
 
-void formMain::menuPrintQuestions_Click() { runSurveyCommand(program_.commands.printQuestions); }
-void formMain::menuExportQuestions_Click() { runSurveyCommand(program_.commands.exportQuestions); }
+void formMain::menuPrintQuestions_Click() { runSurveyCommand(&DesignCommands::printQuestions); }
+void formMain::menuExportQuestions_Click() { runSurveyCommand(&DesignCommands::exportQuestions); }
 
 // ---- Edit menu --------------------------------------------------------------------------------
 
-void formMain::menuSurveyOptions_Click() { runSurveyCommand(program_.commands.surveyOptions); }
-void formMain::menuChangeAddress_Click() { runSurveyCommand(program_.commands.changeAddress); }
-void formMain::menuSearchQuestion_Click() { runSurveyCommand(program_.commands.searchQuestion); }
-void formMain::menuSkipPatterns_Click() { runSurveyCommand(program_.commands.skipPatterns); }
-void formMain::menuSetMatrix_Click() { runSurveyCommand(program_.commands.setMatrix); }
+void formMain::menuSurveyOptions_Click() { runSurveyCommand(&DesignCommands::editSurveyOptions); }
+void formMain::menuChangeAddress_Click() { runSurveyCommand(&DesignCommands::changeAddress); }
+void formMain::menuSearchQuestion_Click() { runSurveyCommand(&DesignCommands::searchQuestion); }
+void formMain::menuSkipPatterns_Click() { runSurveyCommand(&DesignCommands::editSkipPatterns); }
+void formMain::menuSetMatrix_Click() { runSurveyCommand(&DesignCommands::defineMatrix); }
 
 void formMain::menuQuestionText_Click() {
     // The marks follow the header; a value outside the items checks none of its group.
@@ -545,11 +496,11 @@ void formMain::menuQuestionText_Click() {
 }
 
 void formMain::setTextSize(int16_t mode) {
-    if (program_.sdbOpen && program_.commands.textSize) program_.commands.textSize(mode);
+    if (program_.sdbOpen) program_.setTextSize(mode);
 }
 
 void formMain::setTextAlignment(int16_t alignment) {
-    if (program_.sdbOpen && program_.commands.textAlignment) program_.commands.textAlignment(alignment);
+    if (program_.sdbOpen) program_.setTextAlignment(alignment);
 }
 
 void formMain::menuFontWinNormal_Click() { setTextSize(0); }
@@ -562,22 +513,22 @@ void formMain::menuAlignCenter_Click() { setTextAlignment(2); }
 
 // ---- ReOrder, Clone, Merge, Distribute, Internet -----------------------------------------------
 
-void formMain::menuReOrderQuestions_Click() { runSurveyCommand(program_.commands.reorderQuestions); }
-void formMain::menuCloneToSurvey_Click() { runSurveyCommand(program_.commands.cloneToSurvey); }
-void formMain::menuMergeSurvey_Click() { runSurveyCommand(program_.commands.mergeSurvey); }
+void formMain::menuReOrderQuestions_Click() { runSurveyCommand(&DesignCommands::reorderQuestions); }
+void formMain::menuCloneToSurvey_Click() { runSurveyCommand(&DesignCommands::cloneToSurvey); }
+void formMain::menuMergeSurvey_Click() { runSurveyCommand(&DesignCommands::mergeSurvey); }
 
 void formMain::menuDiskDrive_Click(int index) {
-    runSurveyCommand([this, index] { if (program_.commands.diskDrive) program_.commands.diskDrive(index); });
+    if (program_.sdbOpen) program_.copyToDrive(index);
 }
 
 void formMain::menuMailDrive_Click(int index) {
-    runSurveyCommand([this, index] { if (program_.commands.mailDrive) program_.commands.mailDrive(index); });
+    if (program_.sdbOpen) program_.copyToMailDisk(index);
 }
 
-void formMain::menuNetwork_Click() { runSurveyCommand(program_.commands.networkCopy); }
-void formMain::menuGenerateHTML_Click() { runSurveyCommand(program_.commands.generateHTML); }
-void formMain::menuComplexHTML_Click() { runSurveyCommand(program_.commands.complexHTML); }
-void formMain::menuGenerateJAVA_Click() { runSurveyCommand(program_.commands.generateJAVA); }
+void formMain::menuNetwork_Click() { runSurveyCommand(&DesignCommands::copyToNetwork); }
+void formMain::menuGenerateHTML_Click() { runSurveyCommand(&DesignCommands::generateHTML); }
+void formMain::menuComplexHTML_Click() { runSurveyCommand(&DesignCommands::complexHTML); }
+void formMain::menuGenerateJAVA_Click() { runSurveyCommand(&DesignCommands::generateJAVA); }
 
 }  // namespace quillmark
 

@@ -23,87 +23,87 @@ public:
     formMain(forms::Host& host, DesignProgram& program);
 
     // ---- start frame ----
-    forms::Frame frameStart;
-    forms::Label labelWelcome;
-    forms::Image pictureGlobal;
+    forms::Frame frameStart{*this, "frameStart"};
+    forms::Label labelWelcome{frameStart, "labelWelcome"};
+    forms::Image pictureGlobal{frameStart, "pictureGlobal"};
 
     // ---- survey controls ----
-    forms::Frame framePullDown;
-    forms::ComboBox comboBoxKeyword;
-    forms::ComboBox comboBoxRatingType;
-    forms::ComboBox comboBoxDisplayAnswers;
-    forms::ComboBox comboBoxNumeric;
-    forms::ComboBox comboBoxPossibleAnswers;
-    forms::ComboBox comboBoxPossibleLength;
-    forms::ComboBox comboBoxPossible2Scales;
-    forms::ComboBox comboBoxPossibleIsNone;
-    forms::Frame frameReadQuestionStatus;
-    forms::Label labelReadQuestionNumber;
-    forms::Label labelQNumberShow;
-    forms::Label labelQNumberTotal;
-    forms::HScrollBar scrollBarQuestion;
-    forms::Frame frameKeywordSelections;
-    forms::ListBox listBoxKeywordSelections;
-    forms::CommandButton buttonAddToList;
-    forms::CommandButton buttonInsertList;
-    forms::CommandButton buttonRemoveList;
-    forms::CommandButton buttonDoListboxYes;
-    forms::CommandButton buttonDoListboxCancel;
+    forms::Frame framePullDown{*this, "framePullDown"};
+    forms::ComboBox comboBoxKeyword{framePullDown, "comboBoxKeyword"};
+    forms::ComboBox comboBoxRatingType{framePullDown, "comboBoxRatingType"};
+    forms::ComboBox comboBoxDisplayAnswers{framePullDown, "comboBoxDisplayAnswers"};
+    forms::ComboBox comboBoxNumeric{*this, "comboBoxNumeric"};
+    forms::ComboBox comboBoxPossibleAnswers{framePullDown, "comboBoxPossibleAnswers"};
+    forms::ComboBox comboBoxPossibleLength{framePullDown, "comboBoxPossibleLength"};
+    forms::ComboBox comboBoxPossible2Scales{framePullDown, "comboBoxPossible2Scales"};
+    forms::ComboBox comboBoxPossibleIsNone{framePullDown, "comboBoxPossibleIsNone"};
+    forms::Frame frameReadQuestionStatus{*this, "frameReadQuestionStatus"};
+    forms::Label labelReadQuestionNumber{frameReadQuestionStatus, "labelReadQuestionNumber"};
+    forms::Label labelQNumberShow{*this, "labelQNumberShow"};
+    forms::Label labelQNumberTotal{*this, "labelQNumberTotal"};
+    forms::HScrollBar scrollBarQuestion{*this, "scrollBarQuestion"};
+    forms::Frame frameKeywordSelections{*this, "frameKeywordSelections"};
+    forms::ListBox listBoxKeywordSelections{frameKeywordSelections, "listBoxKeywordSelections"};
+    forms::CommandButton buttonAddToList{frameKeywordSelections, "buttonAddToList"};
+    forms::CommandButton buttonInsertList{frameKeywordSelections, "buttonInsertList"};
+    forms::CommandButton buttonRemoveList{frameKeywordSelections, "buttonRemoveList"};
+    forms::CommandButton buttonDoListboxYes{frameKeywordSelections, "buttonDoListboxYes"};
+    forms::CommandButton buttonDoListboxCancel{frameKeywordSelections, "buttonDoListboxCancel"};
 
     // ---- menus ----
-    forms::Menu menuFile;
-    forms::Menu menuCreateSurvey;
-    forms::Menu menuOpenSurvey;
-    forms::Menu menuCloseSurvey;
-    forms::Menu separatorFile1;
-    forms::Menu menuSurveyDetails;
-    forms::Menu separatorFile2;
-    forms::Menu menuPrintQuestions;
-    forms::Menu menuExportQuestions;
-    forms::Menu menuPrinterSelection;
-    forms::Menu separatorFile3;
-    forms::Menu menuExitProgram;
+    forms::Menu menuFile{*this, "menuFile"};
+    forms::Menu menuCreateSurvey{menuFile, "menuCreateSurvey"};
+    forms::Menu menuOpenSurvey{menuFile, "menuOpenSurvey"};
+    forms::Menu menuCloseSurvey{menuFile, "menuCloseSurvey"};
+    forms::Menu separatorFile1{menuFile, "separatorFile1"};
+    forms::Menu menuSurveyDetails{menuFile, "menuSurveyDetails"};
+    forms::Menu separatorFile2{menuFile, "separatorFile2"};
+    forms::Menu menuPrintQuestions{menuFile, "menuPrintQuestions"};
+    forms::Menu menuExportQuestions{menuFile, "menuExportQuestions"};
+    forms::Menu menuPrinterSelection{menuFile, "menuPrinterSelection"};
+    forms::Menu separatorFile3{menuFile, "separatorFile3"};
+    forms::Menu menuExitProgram{menuFile, "menuExitProgram"};
 
-    forms::Menu menuEdit;
-    forms::Menu menuSurveyOptions;
-    forms::Menu menuChangeAddress;
-    forms::Menu separatorEdit1;
-    forms::Menu menuQuestionText;
-    forms::Menu menuFontSize;
-    forms::Menu menuFontWinNormal;
-    forms::Menu menuFontWinSmall;
-    forms::Menu menuFontWinLarge;
-    forms::Menu menuFontDosMode;
-    forms::Menu menuAlignText;
-    forms::Menu menuAlignLeft;
-    forms::Menu menuAlignRight;
-    forms::Menu menuAlignCenter;
-    forms::Menu menuSearchQuestion;
-    forms::Menu separatorEdit2;
-    forms::Menu menuSkipPatterns;
-    forms::Menu menuSetMatrix;
+    forms::Menu menuEdit{*this, "menuEdit"};
+    forms::Menu menuSurveyOptions{menuEdit, "menuSurveyOptions"};
+    forms::Menu menuChangeAddress{menuEdit, "menuChangeAddress"};
+    forms::Menu separatorEdit1{menuEdit, "separatorEdit1"};
+    forms::Menu menuQuestionText{menuEdit, "menuQuestionText"};
+    forms::Menu menuFontSize{menuQuestionText, "menuFontSize"};
+    forms::Menu menuFontWinNormal{menuFontSize, "menuFontWinNormal"};
+    forms::Menu menuFontWinSmall{menuFontSize, "menuFontWinSmall"};
+    forms::Menu menuFontWinLarge{menuFontSize, "menuFontWinLarge"};
+    forms::Menu menuFontDosMode{menuFontSize, "menuFontDosMode"};
+    forms::Menu menuAlignText{menuQuestionText, "menuAlignText"};
+    forms::Menu menuAlignLeft{menuAlignText, "menuAlignLeft"};
+    forms::Menu menuAlignRight{menuAlignText, "menuAlignRight"};
+    forms::Menu menuAlignCenter{menuAlignText, "menuAlignCenter"};
+    forms::Menu menuSearchQuestion{menuEdit, "menuSearchQuestion"};
+    forms::Menu separatorEdit2{menuEdit, "separatorEdit2"};
+    forms::Menu menuSkipPatterns{menuEdit, "menuSkipPatterns"};
+    forms::Menu menuSetMatrix{menuEdit, "menuSetMatrix"};
 
-    forms::Menu menuReOrder;
-    forms::Menu menuReOrderQuestions;
-    forms::Menu menuCreateTopBar;        // the Clone menu
-    forms::Menu menuCloneToSurvey;
-    forms::Menu menuMerge;
-    forms::Menu menuMergeSurvey;
+    forms::Menu menuReOrder{*this, "menuReOrder"};
+    forms::Menu menuReOrderQuestions{menuReOrder, "menuReOrderQuestions"};
+    forms::Menu menuCreateTopBar{*this, "menuCreateTopBar"};        // the Clone menu
+    forms::Menu menuCloneToSurvey{menuCreateTopBar, "menuCloneToSurvey"};
+    forms::Menu menuMerge{*this, "menuMerge"};
+    forms::Menu menuMergeSurvey{menuMerge, "menuMergeSurvey"};
 
-    forms::Menu menuDistribute;
-    forms::Menu menuStandalone;
-    forms::ControlArray<forms::Menu> menuDiskDrive;   // 0 "To Drive &A", 1 "To Drive &B"
-    forms::Menu menuNetwork;
-    forms::Menu menuMailDiskette;
-    forms::ControlArray<forms::Menu> menuMailDrive;   // 0 "On Drive &A", 1 "On Drive &B"
+    forms::Menu menuDistribute{*this, "menuDistribute"};
+    forms::Menu menuStandalone{menuDistribute, "menuStandalone"};
+    forms::ControlArray<forms::Menu> menuDiskDrive{menuStandalone, "menuDiskDrive", 0, 1};   // 0 "To Drive &A", 1 "To Drive &B"
+    forms::Menu menuNetwork{menuDistribute, "menuNetwork"};
+    forms::Menu menuMailDiskette{menuDistribute, "menuMailDiskette"};
+    forms::ControlArray<forms::Menu> menuMailDrive{menuMailDiskette, "menuMailDrive", 0, 1};   // 0 "On Drive &A", 1 "On Drive &B"
 
-    forms::Menu menuInternet;
-    forms::Menu menuGenerateHTML;
-    forms::Menu menuComplexHTML;
-    forms::Menu menuGenerateJAVA;
+    forms::Menu menuInternet{*this, "menuInternet"};
+    forms::Menu menuGenerateHTML{menuInternet, "menuGenerateHTML"};
+    forms::Menu menuComplexHTML{menuInternet, "menuComplexHTML"};
+    forms::Menu menuGenerateJAVA{menuInternet, "menuGenerateJAVA"};
 
-    forms::Menu menuHelp;
-    forms::Menu menuHelpHelp;
+    forms::Menu menuHelp{*this, "menuHelp"};
+    forms::Menu menuHelpHelp{menuHelp, "menuHelpHelp"};
 
     // ---- services of the window ----
     // The two states of the window: without a survey and with one open.
@@ -158,10 +158,18 @@ public:
     void listBoxKeywordSelections_Click();
 
 private:
+    // The steps of building the window.
+    void layoutStartFrame();
+    void layoutSurveyControls();
+    void layoutSelectionList();
+    void captionFileAndEditMenus();
+    void captionOtherMenus();
+    void connectEvents();
+
     void placePicture();
     void endProgram();
     // Runs a command of another part of the program while a survey is open.
-    void runSurveyCommand(const std::function<void()>& command);
+    void runSurveyCommand(void (DesignCommands::*command)());
     void setTextSize(int16_t mode);
     void setTextAlignment(int16_t alignment);
 

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         quillmark::DesignProgram program(host);
         program.commandLine = commandLine;
         program.programFolder = sys::programFolder();
-        program.commands.endProgram = [&host] { host.quit(); };
+        program.endProgram = [&host] { host.quit(); };
         program.formMain->show();
         // A survey opened from the command line showed the editor before the main window existed.
         program.placeEditor();

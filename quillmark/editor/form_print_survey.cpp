@@ -95,8 +95,8 @@ void restoreEditor(QuestionnairePrint& job) {
     d.applyNow = 0;
     if (job.editor.formQuestionEditor.isLoaded())
         job.editor.formQuestionEditor.get().applyPendingAction();
-    else if (d.hooks.showCurrentQuestion)
-        d.hooks.showCurrentQuestion();
+    else
+        d.view().showCurrentQuestion();
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ void menuPrintQuestions_Click(QuestionnairePrint& job) {
     job.editor.actionQuestion = job.editor.formQuestionEditor.isLoaded()
                                     ? job.editor.formQuestionEditor.get().scrollBarQuestion.value()
                                     : d.currentQuestion;
-    QuestionnairePrintout printout(d, job.settings, job.activePrinter(), job.hooks);
+    QuestionnairePrintout printout(d, job.settings, job.activePrinter(), job.progress);
     job.running = &printout;
     job.lastOutcome = printout.printBlankQuestionnaire();
     job.running = nullptr;

@@ -40,7 +40,7 @@ struct QuestionnairePrint {
 
     QuestionEditor& editor;
     QuestionnairePrintSettings settings;
-    QuestionnairePrintHooks hooks;
+    PrintProgress* progress = nullptr;    // the progress window; none: no progress shown
     const forms::Form* owner = nullptr;   // the main window, to centre the dialog over
     print::Printer* printer = nullptr;    // nullptr: the host's printer
     // The running printout, so that the progress window's Cancel can reach it.

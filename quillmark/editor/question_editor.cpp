@@ -10,7 +10,8 @@
 namespace quillmark {
 
 QuestionEditor::QuestionEditor(Designer& d)
-    : designer(d),
+    : HeadlessDesignerView(d),
+      designer(d),
       formQuestionEditor([this] { return std::make_unique<quillmark::formQuestionEditor>(designer.host, *this); }),
       formSkipPatterns([this] { return std::make_unique<quillmark::formSkipPatterns>(designer.host, *this); }),
       formMatrix([this] { return std::make_unique<quillmark::formMatrix>(designer.host, *this); }),
@@ -23,29 +24,31 @@ QuestionEditor::~QuestionEditor() {
     formQuestionEditor.destroy();
 }
 
-void installEditorHooks(QuestionEditor& editor) {
-    DesignerHooks& h = editor.designer.hooks;
-    // Closing the survey ends a pending action; the main window's own handling runs first.
-    h.showSurveyClosed = [&editor, previous = h.showSurveyClosed] {
-        if (previous) previous();
-        if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->surveyClosed();
-    };
-    h.showCurrentQuestion = [&editor] {
-        editor.designer.applyNow = 0;
-        editor.formQuestionEditor->applyPendingAction();
-    };
-    h.clearQuestionEditor = [&editor] {
-        if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->clearQuestionEditor();
-    };
-    h.hideEditorAnswerControls = [&editor] {
-        if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->hideEditorAnswerControls();
-    };
-    // Opening a survey applies its stored look; the open itself stores corrected values.
-    h.applyTextSize = [&editor](int16_t mode) { applyQuestionTextSize(editor, mode); };
-    h.applyTextAlignment = [&editor](int16_t alignment) { applyQuestionTextAlignment(editor, alignment); };
-    h.focusQuestionScroll = [&editor] {
-        if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->focusQuestionScroll();
-    };
+// Closing the survey ends a pending action.
+void QuestionEditor::showSurveyClosed() {
+    if (formQuestionEditor.isLoaded()) formQuestionEditor->surveyClosed();
+}
+
+void QuestionEditor::showCurrentQuestion() {
+    designer.applyNow = 0;
+    formQuestionEditor->applyPendingAction();
+}
+
+void QuestionEditor::clearQuestionEditor() {
+    if (formQuestionEditor.isLoaded()) formQuestionEditor->clearQuestionEditor();
+}
+
+void QuestionEditor::hideEditorAnswerControls() {
+    if (formQuestionEditor.isLoaded()) formQuestionEditor->hideEditorAnswerControls();
+}
+
+// Opening a survey applies its stored look; the open itself stores corrected values.
+void QuestionEditor::applyTextSize(int16_t mode) { applyQuestionTextSize(*this, mode); }
+
+void QuestionEditor::applyTextAlignment(int16_t alignment) { applyQuestionTextAlignment(*this, alignment); }
+
+void QuestionEditor::focusQuestionScroll() {
+    if (formQuestionEditor.isLoaded()) formQuestionEditor->focusQuestionScroll();
 }
 
 std::vector<std::string> splitTypedAnswers(const std::string& typed) {

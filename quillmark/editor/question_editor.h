@@ -29,7 +29,12 @@ enum EditorAction : int16_t {
     actionDelete = 6,
 };
 
-struct QuestionEditor {
+// The editor is also what the store shows its work in when the editor runs without the main
+// window: showing the current question, clearing the editor, hiding the answer controls,
+// focusing the question scroll bar, the stored text look of an opened survey and the end of a
+// pending action when the survey closes. The design program passes these steps on from its own
+// view of the store.
+struct QuestionEditor : HeadlessDesignerView {
     explicit QuestionEditor(Designer& designer);
     ~QuestionEditor();
     QuestionEditor(const QuestionEditor&) = delete;
@@ -61,11 +66,16 @@ struct QuestionEditor {
     forms::FormRef<quillmark::formSkipPatterns> formSkipPatterns;
     forms::FormRef<quillmark::formMatrix> formMatrix;
     forms::FormRef<quillmark::formSearch> formSearch;
-};
 
-// Points the Designer's editor hooks (show the current question, clear the editor, hide the
-// answer controls, focus the question scroll bar) at the editor form.
-void installEditorHooks(QuestionEditor& editor);
+    // ---- the editor's steps of the store's view ----
+    void showSurveyClosed() override;
+    void showCurrentQuestion() override;
+    void clearQuestionEditor() override;
+    void hideEditorAnswerControls() override;
+    void applyTextSize(int16_t mode) override;
+    void applyTextAlignment(int16_t alignment) override;
+    void focusQuestionScroll() override;
+};
 
 // The typed answers of a single- or multiple-choice question split into lines: every CR LF (or a
 // lone LF) ends a line, empty lines are skipped, at most 115 answers are taken, a byte 255 becomes

@@ -30,8 +30,15 @@ std::string numberText(long long v) { return (v < 0 ? "" : " ") + std::to_string
 }  // namespace
 
 QuestionnairePrintout::QuestionnairePrintout(Designer& designer, QuestionnairePrintSettings& settings,
-                                             print::Printer& printer, QuestionnairePrintHooks hooks)
-    : designer_(designer), settings_(settings), printer_(printer), hooks_(std::move(hooks)) {}
+                                             print::Printer& printer, PrintProgress* progress)
+    : designer_(designer), settings_(settings), printer_(printer), progress_(progress) {}
+
+void QuestionnairePrintout::runEvents() {
+    if (progress_)
+        progress_->doEvents();
+    else
+        designer_.host.doEvents();
+}
 
 int QuestionnairePrintout::questionType() const {
     const int t = current.questionRecord.questionType;
@@ -62,7 +69,7 @@ QuestionnairePrintout::Outcome QuestionnairePrintout::printBlankQuestionnaire() 
     cancelRequested = false;
     skipPatterns_ = designer_.surveyHeader.surveyOptions.skipPatternsEnabled == 1;
     printer_.setDocumentName(core::printoutName(designer_.sdbPath, "blank questionnaire"));
-    if (hooks_.showProgress) hooks_.showProgress();
+    if (progress_) progress_->showProgress();
     try {
         computeGeometry();
         printer_.setFontName(settings_.paper.printFontName);
@@ -70,10 +77,10 @@ QuestionnairePrintout::Outcome QuestionnairePrintout::printBlankQuestionnaire() 
         const int32_t first = std::max<int32_t>(settings_.paper.fromQuestion, 1);
         const int32_t last = std::min<int32_t>(settings_.paper.toQuestion, designer_.surveyHeader.questionCount);
         for (int32_t q = first; q <= last; ++q) {
-            if (hooks_.doEvents) hooks_.doEvents(); else designer_.host.doEvents();
+            runEvents();
             if (cancelRequested) {
                 printer_.endDoc();   // the pages printed so far are printed
-                if (hooks_.closeProgress) hooks_.closeProgress();
+                if (progress_) progress_->closeProgress();
                 return Outcome::Cancelled;
             }
             printQuestion(q);
@@ -106,8 +113,8 @@ void QuestionnairePrintout::printQuestion(int32_t q) {
     getSurveyRecord(designer_, q);
     // Printed from a copy: window events below may read another question into the buffers.
     current = designer_.question;
-    if (hooks_.setProgressLabel) hooks_.setProgressLabel("Question Number : " + numberText(q));
-    if (hooks_.doEvents) hooks_.doEvents(); else designer_.host.doEvents();
+    if (progress_) progress_->setProgressLabel("Question Number : " + numberText(q));
+    runEvents();
     prepareAnswerLines();
     wrapText = current.questionText;
     vantrel::normaliseText(wrapText);
@@ -226,7 +233,7 @@ void QuestionnairePrintout::printEnd() {
     wrapLine.clear();
     wrapText.clear();
     printAnswerLines.assign(1, std::string());
-    if (hooks_.closeProgress) hooks_.closeProgress();
+    if (progress_) progress_->closeProgress();
 }
 
 void QuestionnairePrintout::reportFailure(const basic::BasicError& error) {
@@ -238,7 +245,7 @@ void QuestionnairePrintout::reportFailure(const basic::BasicError& error) {
     if (answer == 3)
         designer_.host.msgBox(core::unexpectedFileErrorMessage(error), forms::MsgButtons::OK,
                               forms::MsgIcon::Critical, "Error Message");
-    if (hooks_.closeProgress) hooks_.closeProgress();
+    if (progress_) progress_->closeProgress();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -31,12 +31,16 @@ struct QuestionnairePrintSettings {
     int16_t suppressQuestionNumbers = 0;   // non-zero: no numbers, the text starts at the margin
 };
 
-// The windows around a running printout. Unset hooks do nothing (doEvents: the host's).
-struct QuestionnairePrintHooks {
-    std::function<void()> showProgress;                       // progress window shown, menus off
-    std::function<void(const std::string&)> setProgressLabel; // "Question Number : ..."
-    std::function<void()> closeProgress;                      // progress window gone, menus on
-    std::function<void()> doEvents;                           // lets the window events run
+// The window around a running printout that shows its progress.
+class PrintProgress {
+public:
+    virtual void showProgress() = 0;                              // progress window shown, menus off
+    virtual void setProgressLabel(const std::string& text) = 0;   // "Question Number : ..."
+    virtual void closeProgress() = 0;                             // progress window gone, menus on
+    virtual void doEvents() = 0;                                  // lets the window events run
+
+protected:
+    ~PrintProgress() = default;
 };
 
 inline constexpr int PrintAnswerLineCount = 116;   // printAnswerLines 0..115
@@ -46,7 +50,7 @@ public:
     enum class Outcome { NotAccepted, Printed, Cancelled, Failed };
 
     QuestionnairePrintout(Designer& designer, QuestionnairePrintSettings& settings, print::Printer& printer,
-                          QuestionnairePrintHooks hooks = {});
+                          PrintProgress* progress = nullptr);
 
     // Prints questions fromQuestion..toQuestion as one document when the print-setup dialog was
     // accepted. A failure discards the document, is shown to the user and ends the printout.
@@ -119,11 +123,12 @@ private:
     void printScale();
     void printWriteIn();
     void reportFailure(const basic::BasicError& error);
+    void runEvents();
 
     Designer& designer_;
     QuestionnairePrintSettings& settings_;
     print::Printer& printer_;
-    QuestionnairePrintHooks hooks_;
+    PrintProgress* progress_;   // none: no progress shown, the host's events run
     bool skipPatterns_ = false;
 };
 

@@ -246,7 +246,7 @@ void formExportHTML::buttonExportOk_Click() {
     p.includeReturnAddress = static_cast<int16_t>(checkBoxPrintAddress.value());
     p.htmlPreExpire = static_cast<int16_t>(checkboxPreExpire.value());
     p.htmlNoCache = static_cast<int16_t>(checkboxNoCache.value());
-    if (p.shareNumberingAndAddress) p.shareNumberingAndAddress(p.suppressQuestionNumbers, p.includeReturnAddress);
+    if (p.program) p.program->shareNumberingAndAddress(p.suppressQuestionNumbers, p.includeReturnAddress);
     p.designer.workPath = textboxFilename.text();
     p.htmlFormAction = textBoxFormAction.text();
     p.exportAccepted = -1;

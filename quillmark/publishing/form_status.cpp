@@ -41,7 +41,7 @@ void formStatus::Form_Load() { core::placeOverMainWindow(*this, state_.designer.
 void formStatus::Form_Paint() { host().setPointer(forms::Pointer::Default); }
 
 void formStatus::Form_Unload() {
-    if (state_.enableMainMenus) state_.enableMainMenus();
+    if (state_.program) state_.program->enableMainMenus();
 }
 
 void formStatus::buttonCancelPrint_Click() { state_.cancelRequested = -1; }

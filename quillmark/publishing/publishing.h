@@ -18,6 +18,19 @@ class formExportJAVA;
 class formMailDisk;
 class formExportHTML;
 
+// What publishing tells the program around it.
+class PublishingProgram {
+public:
+    // OK of the HTML options dialog hands the numbering and address choices to the printed
+    // questionnaire as well.
+    virtual void shareNumberingAndAddress(int16_t suppressQuestionNumbers, int16_t includeReturnAddress) = 0;
+    // Enables the main window's ten menus again (the progress window calls it when it unloads).
+    virtual void enableMainMenus() = 0;
+
+protected:
+    ~PublishingProgram() = default;
+};
+
 struct Publishing {
     explicit Publishing(Designer& designer);
     ~Publishing();
@@ -26,6 +39,8 @@ struct Publishing {
 
     Designer& designer;
     forms::Host& host;
+    // The program around publishing; none (publishing alone): nothing to tell.
+    PublishingProgram* program = nullptr;
 
     // ---- questionnaire text export ----
     int16_t exportAccepted = 0;          // -1 after OK in an output dialog
@@ -57,17 +72,12 @@ struct Publishing {
     int16_t htmlDualFormat = 0;          // 0 radio buttons, 1 drop-down lists
     int16_t suppressQuestionNumbers = 0; // shared with the printed questionnaire
     int16_t includeReturnAddress = 1;    // shared with the printed questionnaire
-    // OK of the HTML options dialog hands the numbering and address choices to the printed
-    // questionnaire as well (the program connects it to the questionnaire's settings).
-    std::function<void(int16_t suppressQuestionNumbers, int16_t includeReturnAddress)> shareNumberingAndAddress;
     // The program that opens a written page ("" when no browser is installed) and is started with
     // the page's path as its one argument.
     std::function<std::string()> findBrowser;
 
     // ---- progress window ----
     int16_t cancelRequested = 0;         // -1 once Cancel of the progress window was pressed
-    // Enables the main window's ten menus again (the progress window calls it when it unloads).
-    std::function<void()> enableMainMenus;
 
     // ---- distribution ----
     int16_t mailRespondentLimit = 1;

@@ -15,9 +15,15 @@ Designer::Designer(forms::Host& host)
       formOptions([this] { return std::make_unique<quillmark::formOptions>(this->host, *this); }),
       formAddress([this] { return std::make_unique<quillmark::formAddress>(this->host, *this); }) {
     owner.program = core::Program::Quillmark;
-    hooks.showOptionsDialog = [this](SurveyOptionValues& values) { return showOptionsForm(*this, values); };
-    hooks.unloadOptionsDialog = [this] { formOptions.unload(); };
 }
+
+bool HeadlessDesignerView::showOptionsDialog(SurveyOptionValues& values) {
+    return showOptionsForm(designer_, values);
+}
+
+void HeadlessDesignerView::unloadOptionsDialog() { designer_.formOptions.unload(); }
+
+int32_t HeadlessDesignerView::questionScrollValue() { return designer_.currentQuestion; }
 
 Designer::~Designer() {
     formAddress.destroy();

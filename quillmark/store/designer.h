@@ -3,10 +3,9 @@
 // unpacked buffers, inherited from core::SurveySession), the keyword list, the flags of opening
 // and closing, the restructuring inputs of a response remap and the state of New Survey.
 // main() creates one Designer; nothing is global. The main window and the question editor are
-// reached through DesignerHooks, so that this library runs (and is tested) without them.
+// reached through DesignerView, so that this library runs (and is tested) without them.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,36 +46,69 @@ struct SurveyOptionValues {
     bool operator==(const SurveyOptionValues&) const = default;
 };
 
+struct Designer;
+
 // What the stores and commands of this library ask of the main window, the question editor and
-// the survey options dialog. An unset hook does nothing (a dialog hook answers Cancel).
-struct DesignerHooks {
+// the survey options dialog. The design program implements all of it; the store alone (and its
+// tests) works with `HeadlessDesignerView`.
+class DesignerView {
+public:
     // Main window: a survey was opened (caption, counts, scroll bar, menus and frames set from
     // the Designer) or closed (the no-survey state).
-    std::function<void()> showSurveyOpened;
-    std::function<void()> showSurveyClosed;
-    std::function<void(const EditorLists&)> fillEditorLists;
-    std::function<void(int16_t mode)> applyTextSize;         // 0 default, 1 small, 2 large, 3 DOS
-    std::function<void(int16_t alignment)> applyTextAlignment;   // 0 left, 1 right, 2 centre
-    std::function<void(int32_t question)> showKeywordProgress;   // 0: progress frame hidden
-    std::function<void()> showCurrentQuestion;               // the editor shows currentQuestion
-    std::function<void()> clearQuestionEditor;
-    std::function<void()> hideEditorAnswerControls;
-    std::function<void()> disableAddButtons;                 // keyword list incomplete
-    std::function<void()> focusQuestionScroll;
+    virtual void showSurveyOpened() = 0;
+    virtual void showSurveyClosed() = 0;
+    virtual void fillEditorLists(const EditorLists& lists) = 0;
+    virtual void applyTextSize(int16_t mode) = 0;              // 0 default, 1 small, 2 large, 3 DOS
+    virtual void applyTextAlignment(int16_t alignment) = 0;    // 0 left, 1 right, 2 centre
+    virtual void showKeywordProgress(int32_t question) = 0;    // 0: progress frame hidden
+    virtual void showCurrentQuestion() = 0;                    // the editor shows currentQuestion
+    virtual void clearQuestionEditor() = 0;
+    virtual void hideEditorAnswerControls() = 0;
+    virtual void disableAddButtons() = 0;                      // keyword list incomplete
+    virtual void focusQuestionScroll() = 0;
     // The survey options dialog: shown modally with `values`; true when closed with OK (the
     // values then hold what the user chose).
-    // Unless the program sets them, these two use the library's own formOptions.
-    std::function<bool(SurveyOptionValues& values)> showOptionsDialog;
-    std::function<void()> unloadOptionsDialog;
-
+    virtual bool showOptionsDialog(SurveyOptionValues& values) = 0;
+    virtual void unloadOptionsDialog() = 0;
     // The question selection list beside the editor: show, refresh or hide the frame from the
     // Designer's selection state (entries in keywordSelections, selectionIndex, the caption...).
-    std::function<void()> showSelectionList;
+    virtual void showSelectionList() = 0;
     // The editor's buttons: Add; Insert and Duplicate; Modify, Clear and Delete.
-    std::function<void(bool add, bool insertDuplicate, bool modifyClearDelete)> enableEditorButtons;
-    std::function<void(bool visible)> setMainWindowVisible;
-    // The value of the main window's question scroll bar (unset: currentQuestion stays).
-    std::function<int32_t()> questionScrollValue;
+    virtual void enableEditorButtons(bool add, bool insertDuplicate, bool modifyClearDelete) = 0;
+    virtual void setMainWindowVisible(bool visible) = 0;
+    // The value of the main window's question scroll bar.
+    virtual int32_t questionScrollValue() = 0;
+
+protected:
+    ~DesignerView() = default;
+};
+
+// The store without windows of its own: nothing is shown, the question scroll bar stands at
+// currentQuestion, and the survey options are asked in the library's own formOptions.
+class HeadlessDesignerView : public DesignerView {
+public:
+    explicit HeadlessDesignerView(Designer& designer) : designer_(designer) {}
+
+    void showSurveyOpened() override {}
+    void showSurveyClosed() override {}
+    void fillEditorLists(const EditorLists&) override {}
+    void applyTextSize(int16_t) override {}
+    void applyTextAlignment(int16_t) override {}
+    void showKeywordProgress(int32_t) override {}
+    void showCurrentQuestion() override {}
+    void clearQuestionEditor() override {}
+    void hideEditorAnswerControls() override {}
+    void disableAddButtons() override {}
+    void focusQuestionScroll() override {}
+    bool showOptionsDialog(SurveyOptionValues& values) override;
+    void unloadOptionsDialog() override;
+    void showSelectionList() override {}
+    void enableEditorButtons(bool, bool, bool) override {}
+    void setMainWindowVisible(bool) override {}
+    int32_t questionScrollValue() override;
+
+protected:
+    Designer& designer_;
 };
 
 struct Designer : core::SurveySession {
@@ -85,7 +117,10 @@ struct Designer : core::SurveySession {
     Designer(const Designer&) = delete;
     Designer& operator=(const Designer&) = delete;
 
-    DesignerHooks hooks;
+    // Where the store shows what it did: the program's windows, or none (headless).
+    DesignerView& view() { return *view_; }
+    void setView(DesignerView& view) { view_ = &view; }
+
     std::string programFolder;          // folder of the executable (zentconv)
     std::string tdbBanner;              // the 160-byte header text of a new text store
 
@@ -152,6 +187,10 @@ struct Designer : core::SurveySession {
     std::array<std::string, core::AnswerTableSize>& answerLabels() { return question.answerLabels; }
     std::array<int16_t, core::AnswerTableSize>& skipTargets() { return question.skipTargets; }
     int16_t& answerKind() { return question.answerKind; }
+
+private:
+    HeadlessDesignerView headlessView_{*this};
+    DesignerView* view_ = &headlessView_;
 };
 
 }  // namespace quillmark

@@ -18,10 +18,6 @@ namespace {
 
 constexpr const char* EmptyCaption = "Selected Questions For The Survey !";
 
-void call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-
 // Removes a work file; a failing delete is tried again a few times, so that a passing error does
 // not leave the file behind.
 void removeQuietly(const std::string& path) {
@@ -60,14 +56,14 @@ void applyCloneCap(Designer& d) {
     if (d.cloneMode == -1) d.selectionAddEnabled = d.keywordSelections.size() < Designer::cloneListLimit;
 }
 
-void refreshList(Designer& d) { call(d.hooks.showSelectionList); }
+void refreshList(Designer& d) { d.view().showSelectionList(); }
 
 void setMainWindowVisible(Designer& d, bool visible) {
-    if (d.hooks.setMainWindowVisible) d.hooks.setMainWindowVisible(visible);
+    d.view().setMainWindowVisible(visible);
 }
 
 void takeScrollValue(Designer& d) {
-    if (d.hooks.questionScrollValue) d.currentQuestion = d.hooks.questionScrollValue();
+    d.currentQuestion = d.view().questionScrollValue();
 }
 
 void openList(Designer& d, int16_t cloneMode) {
@@ -79,7 +75,7 @@ void openList(Designer& d, int16_t cloneMode) {
     d.selectionConfirmCaption = cloneMode == -1 ? "Create" : "ReOrder";
     d.selectionShown = true;
     refreshList(d);
-    if (d.hooks.enableEditorButtons) d.hooks.enableEditorButtons(false, false, false);
+    d.view().enableEditorButtons(false, false, false);
     const auto all = d.host.msgBox("Would you like all questions\r\nselected as a starting point?\r\n\r\n",
                                    forms::MsgButtons::YesNo, forms::MsgIcon::Question,
                                    "Select all Questions in this file?");
@@ -103,10 +99,10 @@ void commonEnd(Designer& d) {
     hideList(d);
     const bool complete = d.keywordListIncomplete != -1;
     const bool any = d.sdbOpen && d.surveyHeader.questionCount > 0;
-    if (d.hooks.enableEditorButtons) d.hooks.enableEditorButtons(complete, any && complete, any);
+    d.view().enableEditorButtons(complete, any && complete, any);
     takeScrollValue(d);
     d.applyNow = 0;
-    if (d.sdbOpen && d.surveyHeader.questionCount > 0) call(d.hooks.showCurrentQuestion);
+    if (d.sdbOpen && d.surveyHeader.questionCount > 0) d.view().showCurrentQuestion();
     setMainWindowVisible(d, true);
 }
 
@@ -173,7 +169,7 @@ void confirmClone(Designer& d) {
     }
     setMainWindowVisible(d, false);
     d.formOptions->setCaption(count + " Questions in Survey");
-    const bool accepted = d.hooks.showOptionsDialog && d.hooks.showOptionsDialog(d.surveyOptions);
+    const bool accepted = d.view().showOptionsDialog(d.surveyOptions);
     d.optionsAccepted = accepted ? -1 : 0;
     if (accepted) {
         createSurveyFromSelection(d);

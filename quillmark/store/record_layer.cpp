@@ -88,7 +88,7 @@ core::ReadStatus getSurveyRecord(Designer& d, int32_t n) {
     });
     if (!read) {
         // The placeholder: a blank instruction-text question, so that the caller can go on.
-        if (d.hooks.clearQuestionEditor) d.hooks.clearQuestionEditor();
+        d.view().clearQuestionEditor();
         clearBuffers(d);
         core::QuestionRecord blank;
         blank.questionType = core::infoText;

@@ -298,7 +298,7 @@ void createSurveyFromSelection(Designer& d) {
 void menuCreateSurvey_Click(Designer& d) {
     // Both dialogs start from their design values.
     d.formCreateSurvey.unload();
-    if (d.hooks.unloadOptionsDialog) d.hooks.unloadOptionsDialog();
+    d.view().unloadOptionsDialog();
     d.surveyOptions = SurveyOptionValues{};
     for (;;) {
         d.reshowDialog = 0;
@@ -311,11 +311,11 @@ void menuCreateSurvey_Click(Designer& d) {
 
         d.keywordSelections.clear();
         d.reshowDialog = 0;
-        const bool accepted = d.hooks.showOptionsDialog && d.hooks.showOptionsDialog(d.surveyOptions);
+        const bool accepted = d.view().showOptionsDialog(d.surveyOptions);
         d.optionsAccepted = accepted ? -1 : 0;
         if (accepted) createSurveyFromSelection(d);
         d.questionFrameShown = -1;
-        if (d.hooks.hideEditorAnswerControls) d.hooks.hideEditorAnswerControls();
+        d.view().hideEditorAnswerControls();
         if (d.reshowDialog == -1) continue;
         if (d.optionsAccepted == -1) {
             d.sdbPath = d.workPath;

@@ -14,10 +14,6 @@ namespace quillmark {
 
 namespace {
 
-void call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-
 // An old or foreign format: offer the converter, and once it ran, to open the file again.
 void offerConversion(Designer& d) {
     const auto convert = d.host.msgBox(
@@ -143,7 +139,7 @@ void openSurveyForEditing(Designer& d) {
     d.openFile.fileChosen = 0;
     d.sdbOpen = -1;
     d.questionFrameShown = -1;
-    call(d.hooks.hideEditorAnswerControls);
+    d.view().hideEditorAnswerControls();
 
     // Display settings outside their range are stored as 0, under the header lock so that a
     // respondent count raised meanwhile by another program survives.
@@ -155,10 +151,10 @@ void openSurveyForEditing(Designer& d) {
             h.surveyOptions.textSizeMode = size0;
             h.surveyOptions.textAlignment = align0;
         });
-    if (d.hooks.applyTextSize) d.hooks.applyTextSize(size0);
-    if (d.hooks.applyTextAlignment) d.hooks.applyTextAlignment(align0);
-    call(d.hooks.showSurveyOpened);
-    if (d.hooks.fillEditorLists) d.hooks.fillEditorLists(editorListEntries());
+    d.view().applyTextSize(size0);
+    d.view().applyTextAlignment(align0);
+    d.view().showSurveyOpened();
+    d.view().fillEditorLists(editorListEntries());
 
     // The text store.
     d.tdbPath = core::siblingPath(d.sdbPath, ".tdb");
@@ -186,7 +182,7 @@ void openSurveyForEditing(Designer& d) {
         loadAllKeywords(d);
         d.currentQuestion = 1;
         d.applyNow = 0;
-        call(d.hooks.showCurrentQuestion);
+        d.view().showCurrentQuestion();
     }
 }
 
@@ -199,7 +195,7 @@ void loadAllKeywords(Designer& d) {
     try {
         d.keywordList.reserve(static_cast<std::size_t>(count));
         for (; q <= count; ++q) {
-            if (d.hooks.showKeywordProgress) d.hooks.showKeywordProgress(q);
+            d.view().showKeywordProgress(q);
             d.host.doEvents();
             getSurveyRecord(d, q);
         }
@@ -208,9 +204,9 @@ void loadAllKeywords(Designer& d) {
     } catch (const std::length_error&) {
         d.keywordListIncomplete = -1;
     }
-    if (d.hooks.showKeywordProgress) d.hooks.showKeywordProgress(0);
+    d.view().showKeywordProgress(0);
     if (d.keywordListIncomplete == -1) {
-        call(d.hooks.disableAddButtons);
+        d.view().disableAddButtons();
         d.host.msgBox("Insufficient memory to load all Keywords.\r\nKeyword Listbox contains " + std::to_string(q - 1) +
                           " keywords.",
                       forms::MsgButtons::OK, forms::MsgIcon::Information, "Keyword Information");
@@ -230,24 +226,24 @@ void menuOpenSurvey_Click(Designer& d) {
     do {
         openSurveyForEditing(d);
     } while (d.reopenRequested == -1);
-    if (d.sdbOpen && d.surveyHeader.questionCount > 0) call(d.hooks.focusQuestionScroll);
+    if (d.sdbOpen && d.surveyHeader.questionCount > 0) d.view().focusQuestionScroll();
 }
 
 void menuCloseSurvey_Click(Designer& d) {
-    call(d.hooks.showSurveyClosed);
+    d.view().showSurveyClosed();
     d.files.close();
     d.sdbOpen = 0;
     d.editing = 0;
     d.editorReady = 0;
-    call(d.hooks.clearQuestionEditor);
+    d.view().clearQuestionEditor();
     resetMainCaption(d);
     d.questionFrameShown = 0;
-    call(d.hooks.hideEditorAnswerControls);
+    d.view().hideEditorAnswerControls();
     d.currentQuestion = 1;
     d.keywordList.clear();
     d.keywordListIncomplete = 0;
     d.keywordSelections.clear();
-    call(d.hooks.unloadOptionsDialog);
+    d.view().unloadOptionsDialog();
 }
 
 }  // namespace quillmark

@@ -33,9 +33,9 @@ bool runWithFileErrorDialog(Designer& d, const std::function<void()>& step) {
 
 void showCurrentAgain(Designer& d) {
     if (d.surveyHeader.questionCount <= 0) return;
-    if (d.hooks.questionScrollValue) d.currentQuestion = d.hooks.questionScrollValue();
+    d.currentQuestion = d.view().questionScrollValue();
     d.applyNow = 0;
-    if (d.hooks.showCurrentQuestion) d.hooks.showCurrentQuestion();
+    d.view().showCurrentQuestion();
 }
 
 }  // namespace
@@ -70,9 +70,9 @@ void takeOptionsIntoHeader(const SurveyOptionValues& v, core::SurveyHeader& h) {
 
 void menuSurveyOptions_Click(Designer& d) {
     if (getSurveyRecord(d, 0) == core::ReadStatus::Read) {
-        if (d.hooks.unloadOptionsDialog) d.hooks.unloadOptionsDialog();
+        d.view().unloadOptionsDialog();
         d.surveyOptions = optionValuesFromHeader(d.surveyHeader);
-        const bool accepted = d.hooks.showOptionsDialog && d.hooks.showOptionsDialog(d.surveyOptions);
+        const bool accepted = d.view().showOptionsDialog(d.surveyOptions);
         if (accepted) saveSurveyOptions(d);
     }
     showCurrentAgain(d);

@@ -16,7 +16,7 @@ inline quillmark::formMain& startDesigner(quillmark::DesignProgram& program, for
                                           const std::string& sdb, const std::string& folder) {
     program.commandLine = sdb;
     program.programFolder = folder;
-    program.commands.endProgram = [&host] { host.quit(); };
+    program.endProgram = [&host] { host.quit(); };
     auto& m = program.formMain.get();
     m.show();
     program.placeEditor();

@@ -81,7 +81,7 @@ protected:
         program = std::make_unique<quillmark::DesignProgram>(host);
         program->commandLine = sdb;
         program->programFolder = folder;
-        program->commands.endProgram = [this] { host.quit(); };
+        program->endProgram = [this] { host.quit(); };
         main = &program->formMain.get();
         main->show();
         program->placeEditor();

@@ -65,18 +65,80 @@ std::string bitmap(int w, int h) {
     return b;
 }
 
+// The design program that also notes, in order, the editor's start-up steps it takes.
+struct StepRecordingProgram : quillmark::DesignProgram {
+    using DesignProgram::DesignProgram;
+    std::vector<std::string> steps;
+    void probeVerbatimAndSymbolFonts() override {
+        steps.push_back("fonts");
+        DesignProgram::probeVerbatimAndSymbolFonts();
+    }
+    void setDefaultAnswerCounts() override {
+        steps.push_back("counts");
+        DesignProgram::setDefaultAnswerCounts();
+    }
+    void disableFieldOptions() override {
+        steps.push_back("options");
+        DesignProgram::disableFieldOptions();
+    }
+    void unloadOtherForms() override {
+        steps.push_back("unload");
+        DesignProgram::unloadOtherForms();
+    }
+    void showCurrentQuestion() override {
+        steps.push_back("question");
+        DesignProgram::showCurrentQuestion();
+    }
+
+    // While `ran` is set, the menu commands carried out by other windows are only noted there.
+    std::vector<std::string>* ran = nullptr;
+    template <class Run>
+    void command(const std::string& name, Run run) {
+        if (ran)
+            ran->push_back(name);
+        else
+            run();
+    }
+    void editSurveyOptions() override { command("options", [this] { DesignProgram::editSurveyOptions(); }); }
+    void changeAddress() override { command("address", [this] { DesignProgram::changeAddress(); }); }
+    void searchQuestion() override { command("find", [this] { DesignProgram::searchQuestion(); }); }
+    void editSkipPatterns() override { command("skip", [this] { DesignProgram::editSkipPatterns(); }); }
+    void defineMatrix() override { command("matrix", [this] { DesignProgram::defineMatrix(); }); }
+    void printQuestions() override { command("print", [this] { DesignProgram::printQuestions(); }); }
+    void exportQuestions() override { command("export", [this] { DesignProgram::exportQuestions(); }); }
+    void reorderQuestions() override { command("reorder", [this] { DesignProgram::reorderQuestions(); }); }
+    void cloneToSurvey() override { command("clone", [this] { DesignProgram::cloneToSurvey(); }); }
+    void mergeSurvey() override { command("merge", [this] { DesignProgram::mergeSurvey(); }); }
+    void copyToNetwork() override { command("network", [this] { DesignProgram::copyToNetwork(); }); }
+    void generateHTML() override { command("html", [this] { DesignProgram::generateHTML(); }); }
+    void complexHTML() override { command("html multi", [this] { DesignProgram::complexHTML(); }); }
+    void generateJAVA() override { command("java", [this] { DesignProgram::generateJAVA(); }); }
+    void copyToDrive(int d) override {
+        command("disk " + std::to_string(d), [this, d] { DesignProgram::copyToDrive(d); });
+    }
+    void copyToMailDisk(int d) override {
+        command("mail " + std::to_string(d), [this, d] { DesignProgram::copyToMailDisk(d); });
+    }
+    void setTextSize(int16_t v) override {
+        command("size " + std::to_string(v), [this, v] { DesignProgram::setTextSize(v); });
+    }
+    void setTextAlignment(int16_t v) override {
+        command("align " + std::to_string(v), [this, v] { DesignProgram::setTextAlignment(v); });
+    }
+};
+
 // Host first, program after it, so that the program goes first.
 class QuillmarkStart : public ::testing::Test {
 protected:
     forms::TestHost host;
-    quillmark::DesignProgram program{host};
+    StepRecordingProgram program{host};
     TempDir dir;
     int endCalls = 0;
 
     QuillmarkStart() {
         host.setScreenSize(15360, 11520);
         program.programFolder = dir.path();
-        program.commands.endProgram = [this] { ++endCalls; };
+        program.endProgram = [this] { ++endCalls; };
     }
 
     formMain& start(const std::string& commandLine = {}) {
@@ -188,14 +250,8 @@ TEST_F(QuillmarkStart, StartWithoutCommandLineSetsDefaultsAndShowsTheStartFrame)
 }
 
 TEST_F(QuillmarkStart, StartUpRunsTheEditorStepsBeforeTheCommandLine) {
-    std::vector<std::string> order;
-    program.commands.probeVerbatimAndSymbolFonts = [&] { order.push_back("fonts"); };
-    program.commands.setDefaultAnswerCounts = [&] { order.push_back("counts"); };
-    program.commands.disableFieldOptions = [&] { order.push_back("options"); };
-    program.commands.unloadOtherForms = [&] { order.push_back("unload"); };
-    program.commands.showCurrentQuestion = [&] { order.push_back("question"); };
     start(twoQuestionSurvey());
-    EXPECT_EQ(order, (std::vector<std::string>{"fonts", "counts", "options", "unload", "question"}));
+    EXPECT_EQ(program.steps, (std::vector<std::string>{"fonts", "counts", "options", "unload", "question"}));
 }
 
 TEST_F(QuillmarkStart, CommandLineOpensTheSurveyBeforeTheWindowWaits) {
@@ -448,26 +504,7 @@ TEST_F(QuillmarkStart, QuestionTextMenuChecksTheHeaderSettings) {
 
 TEST_F(QuillmarkStart, MenuCommandsOfOtherWindowsRunOnlyWithASurvey) {
     std::vector<std::string> ran;
-    auto record = [&](const char* name) { return [&ran, name] { ran.push_back(name); }; };
-    auto& c = program.commands;
-    c.surveyOptions = record("options");
-    c.changeAddress = record("address");
-    c.searchQuestion = record("find");
-    c.skipPatterns = record("skip");
-    c.setMatrix = record("matrix");
-    c.printQuestions = record("print");
-    c.exportQuestions = record("export");
-    c.reorderQuestions = record("reorder");
-    c.cloneToSurvey = record("clone");
-    c.mergeSurvey = record("merge");
-    c.networkCopy = record("network");
-    c.generateHTML = record("html");
-    c.complexHTML = record("html multi");
-    c.generateJAVA = record("java");
-    c.diskDrive = [&](int d) { ran.push_back("disk " + std::to_string(d)); };
-    c.mailDrive = [&](int d) { ran.push_back("mail " + std::to_string(d)); };
-    c.textSize = [&](int16_t v) { ran.push_back("size " + std::to_string(v)); };
-    c.textAlignment = [&](int16_t v) { ran.push_back("align " + std::to_string(v)); };
+    program.ran = &ran;
 
     formMain& m = start();
     const std::vector<std::pair<forms::Menu*, std::string>> items = {
@@ -499,9 +536,6 @@ TEST_F(QuillmarkStart, MenuCommandsOfOtherWindowsRunOnlyWithASurvey) {
         EXPECT_TRUE(item->choose()) << name;
         EXPECT_EQ(ran, std::vector<std::string>{name});
     }
-    // Without their windows the commands do nothing, and the menus stay as they are.
-    c = quillmark::DesignCommands{};
-    for (auto& [item, name] : openItems) EXPECT_TRUE(item->choose()) << name;
     expectSurveyOpenState(open, dir.file("Poll.sdb"), 2);
 }
 

@@ -235,7 +235,7 @@ protected:
         design = std::make_unique<quillmark::DesignProgram>(host);
         design->commandLine = folder + "/quillmark/demo.sdb";
         design->programFolder = folder + "/quillmark";
-        design->commands.endProgram = [] {};
+        design->endProgram = [] {};
     }
     void TearDown() override {
         watchdog.reset();

@@ -55,7 +55,7 @@ TEST(ThreePrograms, ASurveyDesignedInterviewedAndCounted) {
         forms::QtHost host;
         quillmark::DesignProgram program(host);
         program.programFolder = folder.string();
-        program.commands.endProgram = [] {};
+        program.endProgram = [] {};
         auto& m = program.formMain.get();
         m.show();
         QCoreApplication::processEvents();

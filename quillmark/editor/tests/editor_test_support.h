@@ -29,7 +29,7 @@ struct EditorFixture : ::testing::Test {
     TempDir dir;
     std::string path;
 
-    EditorFixture() { quillmark::installEditorHooks(editor); }
+    EditorFixture() { designer.setView(editor); }
     ~EditorFixture() override { files::clearInjectedFailures(); }
 
     quillmark::formQuestionEditor& form() { return editor.formQuestionEditor.get(); }

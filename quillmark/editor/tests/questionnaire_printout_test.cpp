@@ -373,12 +373,17 @@ TEST_F(PrintoutFixture, WriteInLinesByLengthAndSpacing) {
 
 TEST_F(PrintoutFixture, PrinterFailureDiscardsTheDocumentAndIsShownWithOK) {
     openSurvey(allTypes());
-    bool closed = false;
-    quillmark::QuestionnairePrintHooks hooks;
-    hooks.closeProgress = [&] { closed = true; };
+    struct : quillmark::PrintProgress {
+        bool closed = false;
+        void showProgress() override {}
+        void setProgressLabel(const std::string&) override {}
+        void closeProgress() override { closed = true; }
+        void doEvents() override {}
+    } progress;
+    const bool& closed = progress.closed;
     printer.failAtCall(40);
     host.expectMsgBox("Error Message", "Printer Error!", forms::MsgResult::OK);
-    QuestionnairePrintout p(designer, settings, printer, hooks);
+    QuestionnairePrintout p(designer, settings, printer, &progress);
     EXPECT_EQ(p.printBlankQuestionnaire(), QuestionnairePrintout::Outcome::Failed);
     EXPECT_EQ(printer.abortedDocuments(), 1);
     EXPECT_EQ(printer.endedDocuments(), 0);
@@ -389,14 +394,18 @@ TEST_F(PrintoutFixture, PrinterFailureDiscardsTheDocumentAndIsShownWithOK) {
 
 TEST_F(PrintoutFixture, CancelEndsTheDocumentWithThePagesPrinted) {
     openSurvey(allTypes());
-    QuestionnairePrintout* running = nullptr;
-    int events = 0;
-    std::vector<std::string> labels;
-    quillmark::QuestionnairePrintHooks hooks;
-    hooks.doEvents = [&] { if (++events == 4) running->cancelRequested = true; };   // while question 2 prints
-    hooks.setProgressLabel = [&](const std::string& l) { labels.push_back(l); };
-    QuestionnairePrintout p(designer, settings, printer, hooks);
-    running = &p;
+    struct : quillmark::PrintProgress {
+        QuestionnairePrintout* running = nullptr;
+        int events = 0;
+        std::vector<std::string> labels;
+        void showProgress() override {}
+        void setProgressLabel(const std::string& l) override { labels.push_back(l); }
+        void closeProgress() override {}
+        void doEvents() override { if (++events == 4) running->cancelRequested = true; }   // while question 2 prints
+    } progress;
+    const std::vector<std::string>& labels = progress.labels;
+    QuestionnairePrintout p(designer, settings, printer, &progress);
+    progress.running = &p;
     EXPECT_EQ(p.printBlankQuestionnaire(), QuestionnairePrintout::Outcome::Cancelled);
     EXPECT_EQ(printer.endedDocuments(), 1);
     const auto items = printer.items();

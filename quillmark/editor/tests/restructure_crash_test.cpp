@@ -141,7 +141,7 @@ struct RestructureCrashTest : editor_test::EditorFixture {
                 goAhead(h);
                 quillmark::Designer d{h};
                 quillmark::QuestionEditor e{d};
-                quillmark::installEditorHooks(e);
+                d.setView(e);
                 e.formQuestionEditor->show();
                 d.sdbPath = path;
                 quillmark::openSurveyForEditing(d);
@@ -205,7 +205,7 @@ TEST_F(RestructureCrashTest, AFileErrorAtAnyStepLeavesTheOldOrTheNewSurvey) {
                     goAhead(h);
                     quillmark::Designer d{h};
                     quillmark::QuestionEditor e{d};
-                    quillmark::installEditorHooks(e);
+                    d.setView(e);
                     e.formQuestionEditor->show();
                     d.sdbPath = path;
                     quillmark::openSurveyForEditing(d);

@@ -5,6 +5,7 @@
 namespace {
 
 using namespace quillmark;
+using publishing_test::CountingProgram;
 using publishing_test::PublishingFixture;
 
 struct MainWindowStub : forms::Form {
@@ -48,8 +49,9 @@ TEST_F(FormStatusTest, CentresOverTheMainWindowAndStaysOnTheScreen) {
 }
 
 TEST_F(FormStatusTest, CancelSetsTheFlagAndUnloadingEnablesTheMenus) {
-    int enabled = 0;
-    publishing.enableMainMenus = [&] { ++enabled; };
+    CountingProgram program;
+    publishing.program = &program;
+    const int& enabled = program.menusEnabled;
     publishing.cancelRequested = 0;
     publishing.formStatus->show();
     publishing.formStatus->buttonCancelPrint.click();

@@ -13,6 +13,7 @@ namespace {
 
 using namespace quillmark;
 using publishing_test::fileExists;
+using publishing_test::CountingProgram;
 using publishing_test::PublishingFixture;
 using survey_testing::FixtureQuestion;
 using survey_testing::readFileBytes;
@@ -120,10 +121,11 @@ TEST(HtmlDefinitionsFile, ValuesAControlRefusesAreSkipped) {
 
 struct HtmlOptionsTest : PublishingFixture {
     std::string sdb, idf;
-    int shared = 0;
+    CountingProgram program;
+    const int& shared = program.shared;
     HtmlOptionsTest() {
         publishing.findBrowser = [] { return std::string("/usr/bin/test-browser"); };
-        publishing.shareNumberingAndAddress = [this](int16_t, int16_t) { ++shared; };
+        publishing.program = &program;
         SurveyBuilder b;
         b.header().title = "  Lunch survey  ";
         b.addQuestion(FixtureQuestion::singleChoice("C", "Colour?", {{"Red", 0}, {"Blue", 0}}));

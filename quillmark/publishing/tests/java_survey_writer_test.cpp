@@ -9,6 +9,7 @@ namespace {
 
 using namespace quillmark;
 using publishing_test::fileExists;
+using publishing_test::CountingProgram;
 using publishing_test::PublishingFixture;
 using survey_testing::FixtureQuestion;
 using survey_testing::readFileBytes;
@@ -21,8 +22,9 @@ std::string bytes(std::initializer_list<int> values) {
 }
 
 struct JavaSurveyWriterTest : PublishingFixture {
-    int menusEnabled = 0;
-    JavaSurveyWriterTest() { publishing.enableMainMenus = [this] { ++menusEnabled; }; }
+    CountingProgram program;
+    const int& menusEnabled = program.menusEnabled;
+    JavaSurveyWriterTest() { publishing.program = &program; }
 
     // Runs the command with the dialog confirmed (and the name replaced when given).
     void generateVia(const std::string& name = "") {

@@ -23,6 +23,14 @@ using TempDir = survey_testing::TempFolder;
 inline bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
 
 // Host first, then the designer and its publishing state, so that they go first.
+// Counts what publishing tells the program around it.
+struct CountingProgram : quillmark::PublishingProgram {
+    int menusEnabled = 0;
+    int shared = 0;
+    void shareNumberingAndAddress(int16_t, int16_t) override { ++shared; }
+    void enableMainMenus() override { ++menusEnabled; }
+};
+
 struct PublishingFixture : ::testing::Test {
     forms::TestHost host;
     quillmark::Designer designer{host};

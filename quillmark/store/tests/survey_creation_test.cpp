@@ -16,12 +16,17 @@ struct SurveyCreationTest : StoreFixture {
     int optionsShown = 0;
     std::function<bool(SurveyOptionValues&)> options = [](SurveyOptionValues&) { return true; };
 
-    SurveyCreationTest() {
-        designer.hooks.showOptionsDialog = [this](SurveyOptionValues& v) {
-            ++optionsShown;
-            return options(v);
-        };
-    }
+    // The survey options are answered by `options` instead of the dialog.
+    struct ScriptedOptionsView : HeadlessDesignerView {
+        SurveyCreationTest& test;
+        explicit ScriptedOptionsView(SurveyCreationTest& t) : HeadlessDesignerView(t.designer), test(t) {}
+        bool showOptionsDialog(SurveyOptionValues& v) override {
+            ++test.optionsShown;
+            return test.options(v);
+        }
+    } view{*this};
+
+    SurveyCreationTest() { designer.setView(view); }
 
     // Types the name into the file-name dialog and confirms it; the dialog must then be done.
     void nameSurvey(const std::string& name) {

@@ -12,23 +12,32 @@ using quillmark_test::fileExists;
 using quillmark_test::StoreFixture;
 using survey_testing::readFileBytes;
 
-struct SurveyOpeningTest : StoreFixture {
+// Records what the store shows, in order.
+struct RecordingView : HeadlessDesignerView {
+    using HeadlessDesignerView::HeadlessDesignerView;
     std::vector<std::string> calls;
     EditorLists lists;
+    int focused = 0;
 
-    SurveyOpeningTest() {
-        auto& h = designer.hooks;
-        h.showSurveyOpened = [this] { calls.push_back("opened"); };
-        h.showSurveyClosed = [this] { calls.push_back("closed"); };
-        h.fillEditorLists = [this](const EditorLists& l) {
-            lists = l;
-            calls.push_back("lists");
-        };
-        h.applyTextSize = [this](int16_t m) { calls.push_back("size " + std::to_string(m)); };
-        h.applyTextAlignment = [this](int16_t a) { calls.push_back("align " + std::to_string(a)); };
-        h.showCurrentQuestion = [this] { calls.push_back("question " + std::to_string(designer.currentQuestion)); };
-        h.unloadOptionsDialog = [this] { calls.push_back("unload options"); };
+    void showSurveyOpened() override { calls.push_back("opened"); }
+    void showSurveyClosed() override { calls.push_back("closed"); }
+    void fillEditorLists(const EditorLists& l) override {
+        lists = l;
+        calls.push_back("lists");
     }
+    void applyTextSize(int16_t m) override { calls.push_back("size " + std::to_string(m)); }
+    void applyTextAlignment(int16_t a) override { calls.push_back("align " + std::to_string(a)); }
+    void showCurrentQuestion() override { calls.push_back("question " + std::to_string(designer_.currentQuestion)); }
+    void unloadOptionsDialog() override { calls.push_back("unload options"); }
+    void focusQuestionScroll() override { ++focused; }
+};
+
+struct SurveyOpeningTest : StoreFixture {
+    RecordingView view{designer};
+    std::vector<std::string>& calls = view.calls;
+    EditorLists& lists = view.lists;
+
+    SurveyOpeningTest() { designer.setView(view); }
     void open(const std::string& path) {
         designer.sdbPath = path;
         openSurveyForEditing(designer);
@@ -272,8 +281,7 @@ void chooseInOpenDialog(forms::TestHost& host, const std::string& folder, const 
 
 TEST_F(SurveyOpeningTest, OpenSurveyMenuOpensTheChosenFile) {
     const auto path = threeQuestionSurvey(0);
-    int focused = 0;
-    designer.hooks.focusQuestionScroll = [&] { ++focused; };
+    const int& focused = view.focused;
     chooseInOpenDialog(host, dir.path(), "Poll.sdb");
     menuOpenSurvey_Click(designer);
     EXPECT_EQ(designer.sdbOpen, -1);

@@ -43,9 +43,15 @@ struct HeaderCommandTest : StoreFixture {
 TEST_F(HeaderCommandTest, OptionsOkWritesOnlyTheDialogFieldsAndKeepsACountRaisedMeanwhile) {
     makeSurvey();
     const std::string before = header();
-    int shown = 0;
-    designer.hooks.showCurrentQuestion = [&] { ++shown; };
-    designer.hooks.questionScrollValue = [] { return 1; };
+    // The editor stands at question 1 and counts how often it shows it.
+    struct EditorAtFirstQuestion : HeadlessDesignerView {
+        using HeadlessDesignerView::HeadlessDesignerView;
+        int shown = 0;
+        void showCurrentQuestion() override { ++shown; }
+        int32_t questionScrollValue() override { return 1; }
+    } view{designer};
+    designer.setView(view);
+    const int& shown = view.shown;
     host.onModal<formOptions>([&](formOptions& f) {
         EXPECT_EQ(f.caption(), "Survey Options");
         EXPECT_EQ(f.textBoxSurveyTitle.text(), "Staff survey");
