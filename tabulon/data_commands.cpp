@@ -149,11 +149,4 @@ void convertThisJDB(Session& s) {
     }
 }
 
-void connectDataCommands(Session& s) {
-    s.commands.exportResponses = [&s] { exportSurveyData(s); };
-    s.commands.importText = [&s] { importTextResponses(s); };
-    s.commands.importPostings = [&s] { importPostingFile(s); };
-    s.commands.convertJdb = [&s] { convertJdbFile(s); };
-}
-
 }  // namespace tabulon

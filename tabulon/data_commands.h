@@ -33,7 +33,5 @@ void convertJdbFile(Session& s);
 // the survey is closed and the window left in the no-survey state.
 void convertThisJDB(Session& s);
 
-// Sets the main window's command hooks of the commands above.
-void connectDataCommands(Session& s);
 
 }  // namespace tabulon

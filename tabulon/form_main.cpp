@@ -404,7 +404,7 @@ void formMain::fixedChoiceAnalysis(int16_t kind) {
     session_.analysis.analysisKind = kind;
     session_.analysisSource = 1;
     session_.analysisOrigin = 2;
-    if (session_.commands.fixedChoiceAnalysis) session_.commands.fixedChoiceAnalysis();
+    session_.fixedChoiceAnalysis();
 }
 
 void formMain::menuAnalysisFrequency_Click() { fixedChoiceAnalysis(3); }
@@ -422,7 +422,7 @@ void formMain::menuAnalysisComments_Click() {
     session_.analysis.analysisKind = 3;
     session_.analysisSource = 2;
     session_.analysisOrigin = 1;
-    if (session_.commands.commentAnalysis) session_.commands.commentAnalysis();
+    session_.commentAnalysis();
 }
 
 void formMain::menuAnalysisOpenEnd_Click() {
@@ -434,37 +434,37 @@ void formMain::menuAnalysisOpenEnd_Click() {
     session_.analysis.analysisKind = 3;
     session_.analysisSource = 3;
     session_.analysisOrigin = 1;
-    if (session_.commands.openEndedAnalysis) session_.commands.openEndedAnalysis();
+    session_.openEndedAnalysis();
 }
 
 void formMain::menuEditResponses_Click() {
-    if (session_.commands.editResponses) session_.commands.editResponses();
+    session_.editResponses();
 }
 
 void formMain::menuExportStudyData_Click() {
-    if (session_.commands.exportResponses) session_.commands.exportResponses();
+    session_.exportResponses();
 }
 
 void formMain::menuImportStudy_Click() {
-    if (session_.commands.mergeSurvey) session_.commands.mergeSurvey();
+    session_.mergeSurvey();
 }
 
 void formMain::menuImportASCII_Click() {
-    if (session_.commands.importText) session_.commands.importText();
+    session_.importText();
 }
 
 void formMain::menuImportMailDisk_Click(int index) {
-    if (session_.commands.importMailDisk) session_.commands.importMailDisk(index);
+    session_.importMailDisk(index);
 }
 
 void formMain::menuDownloadPOS_Click() {
-    if (session_.commands.downloadPostings) session_.commands.downloadPostings();
+    session_.downloadPostings();
 }
 
 void formMain::doImportPostings() { tabulon::doImportPostings(session_); }
 
 void formMain::menuImportPost_Click() {
-    if (session_.commands.importPostings) session_.commands.importPostings();
+    session_.importPostings();
 }
 
 void formMain::menuPrintRespondents_Click() {
@@ -491,7 +491,7 @@ void formMain::menuPrintComments_Click() {
     }
     session_.verbatimComments = -1;
     session_.verbatimOpenEnded = 0;
-    if (session_.commands.printComments) session_.commands.printComments();
+    session_.printComments();
 }
 
 void formMain::menuPrintOpenEnd_Click() {
@@ -502,19 +502,19 @@ void formMain::menuPrintOpenEnd_Click() {
     }
     session_.verbatimOpenEnded = -1;
     session_.verbatimComments = 0;
-    if (session_.commands.printOpenEnded) session_.commands.printOpenEnded();
+    session_.printOpenEnded();
 }
 
 void formMain::menuDownloadJDB_Click() {
-    if (session_.commands.downloadJdb) session_.commands.downloadJdb();
+    session_.downloadJdb();
 }
 
 void formMain::menuConvertJDB_Click() {
-    if (session_.commands.convertJdb) session_.commands.convertJdb();
+    session_.convertJdb();
 }
 
 void formMain::menuUploadToWeb_Click() {
-    if (session_.commands.uploadToWeb) session_.commands.uploadToWeb();
+    session_.uploadToWeb();
 }
 
 }  // namespace tabulon

@@ -56,8 +56,6 @@ std::optional<std::string> chooseKeywordFile(Session& s) {
 }  // namespace
 
 void connectKeywordChartCommands(Session& s) {
-    s.commands.commentAnalysis = [&s] { openCommentAnalysis(s); };
-    s.commands.openEndedAnalysis = [&s] { openOpenEndedAnalysis(s); };
     s.analysis.outputs.showGraph = [&s] { s.keywordChart.GraphWIN->show(); };
 
     KeywordChartWindows::Hooks& h = s.keywordChart.hooks;

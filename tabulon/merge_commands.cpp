@@ -96,9 +96,4 @@ void mergeMailDisk(Session& s, int drive) {
     s.host.setPointer(forms::Pointer::Arrow);
 }
 
-void connectMergeCommands(Session& s) {
-    s.commands.mergeSurvey = [&s] { mergeAnotherSurvey(s); };
-    s.commands.importMailDisk = [&s](int drive) { mergeMailDisk(s, drive); };
-}
-
 }  // namespace tabulon

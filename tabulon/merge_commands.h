@@ -11,7 +11,5 @@ void mergeAnotherSurvey(Session& s);
 // drive 0 is A:, 1 is B:.
 void mergeMailDisk(Session& s, int drive);
 
-// Sets the main window's command hooks of the two commands.
-void connectMergeCommands(Session& s);
 
 }  // namespace tabulon

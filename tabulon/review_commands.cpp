@@ -22,7 +22,6 @@ void printReviewedRespondent(Session& s) {
 }
 
 void connectReviewCommands(Session& s) {
-    s.commands.editResponses = [&s] { openAnswersWindow(s.review); };
     s.review.windows.exportRespondent = [&s] { exportReviewedRespondent(s); };
     s.review.windows.printRespondent = [&s] { printReviewedRespondent(s); };
 }

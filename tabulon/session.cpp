@@ -58,19 +58,13 @@ Session::Session(forms::Host& h)
     data.windows.endAnalysis = [this] {
         if (analysis.analysisActive == 0) analysis.analysisKind = 0;
     };
-    connectDataCommands(*this);
     analysisWindows.connectOutputs();
-    commands.fixedChoiceAnalysis = [this] { analysisWindows.openAnalysis(); };
-    commands.printComments = [this] { analysisWindows.printVerbatim(); };
-    commands.printOpenEnded = [this] { analysisWindows.printVerbatim(); };
     connectKeywordChartCommands(*this);
-    connectMergeCommands(*this);
     connectReviewCommands(*this);
     showQuestion = [this](int16_t question) { showQuestionReview(*this, question); };
     web.hooks.programFolder = [this] { return programFolder; };
     // The save and open dialogs start where the file-open dialog's folder list stands.
     web.hooks.startFolder = [this] { return formOpenfile->DirsBox.path(); };
-    connectWebCommands(*this);
     printLabels.assign(core::PrintLabelCount, std::string());
     sizeWorkTables(1);
 }
@@ -153,6 +147,22 @@ void Session::takeOpenFileChoice() {
 MergeContext Session::mergeContext() {
     return MergeContext{*this, *this, data, MergeData, programFolder, reopenRequested};
 }
+
+void Session::fixedChoiceAnalysis() { analysisWindows.openAnalysis(); }
+void Session::commentAnalysis() { openCommentAnalysis(*this); }
+void Session::openEndedAnalysis() { openOpenEndedAnalysis(*this); }
+void Session::editResponses() { openAnswersWindow(review); }
+void Session::exportResponses() { exportSurveyData(*this); }
+void Session::mergeSurvey() { mergeAnotherSurvey(*this); }
+void Session::importText() { importTextResponses(*this); }
+void Session::importMailDisk(int drive) { mergeMailDisk(*this, drive); }
+void Session::downloadPostings() { downloadFromWeb(*this, 2); }
+void Session::importPostings() { importPostingFile(*this); }
+void Session::printComments() { analysisWindows.printVerbatim(); }
+void Session::printOpenEnded() { analysisWindows.printVerbatim(); }
+void Session::downloadJdb() { downloadFromWeb(*this, 1); }
+void Session::convertJdb() { convertJdbFile(*this); }
+void Session::uploadToWeb() { tabulon::uploadToWeb(*this); }
 
 void start(Session& session) {
     session.formMain.get();

@@ -41,31 +41,34 @@ class MergeData;
 class formDownload;
 
 // Commands of the main window whose windows belong to the analysis and respondent-data parts of
-// the program. The main window checks each command's guard first and then calls the hook, when
-// one is set; an unset hook leaves the command inert.
-struct CommandHooks {
-    std::function<void()> fixedChoiceAnalysis;     // analysisKind, analysisSource, ... are set
-    std::function<void()> commentAnalysis;
-    std::function<void()> openEndedAnalysis;
-    std::function<void()> editResponses;
-    std::function<void()> exportResponses;
-    std::function<void()> mergeSurvey;
-    std::function<void()> importText;
-    std::function<void(int drive)> importMailDisk;  // 0 a:, 1 b:
-    std::function<void()> downloadPostings;
-    std::function<void()> importPostings;
-    std::function<void()> printComments;
-    std::function<void()> printOpenEnded;
-    std::function<void()> downloadJdb;
-    std::function<void()> convertJdb;
-    std::function<void()> uploadToWeb;
+// the program. The main window checks each command's guard first and then calls it.
+class SessionCommands {
+public:
+    virtual void fixedChoiceAnalysis() = 0;     // analysisKind, analysisSource, ... are set
+    virtual void commentAnalysis() = 0;
+    virtual void openEndedAnalysis() = 0;
+    virtual void editResponses() = 0;
+    virtual void exportResponses() = 0;
+    virtual void mergeSurvey() = 0;
+    virtual void importText() = 0;
+    virtual void importMailDisk(int drive) = 0;  // 0 a:, 1 b:
+    virtual void downloadPostings() = 0;
+    virtual void importPostings() = 0;
+    virtual void printComments() = 0;
+    virtual void printOpenEnded() = 0;
+    virtual void downloadJdb() = 0;
+    virtual void convertJdb() = 0;
+    virtual void uploadToWeb() = 0;
+
+protected:
+    ~SessionCommands() = default;
 };
 
 // The merge source and merge settings (sourceFile, sourceRdbFile, mergeConfirmed, lastDiskStamp,
 // ...) come from MergeSourceState.
-struct Session : core::SurveySession, MergeSourceState {
+struct Session : core::SurveySession, MergeSourceState, SessionCommands {
     explicit Session(forms::Host& host);
-    ~Session();
+    virtual ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -113,8 +116,6 @@ struct Session : core::SurveySession, MergeSourceState {
     int16_t printCurrentOnly = 0;
     int16_t editArmed = 0;
     int16_t postOptionsAccepted = 0;    // -1 when the repeated-sender dialog was left with OK
-
-    CommandHooks commands;
 
     // ---- printing answered questionnaires ----
     // What the print-setup dialog leaves for the printout: margins, print edges, lines per page,
@@ -183,6 +184,23 @@ struct Session : core::SurveySession, MergeSourceState {
     void takeOpenFileChoice();
     // What the merge of another survey or a mail diskette works on.
     MergeContext mergeContext();
+
+    // ---- the main window's commands ----
+    void fixedChoiceAnalysis() override;
+    void commentAnalysis() override;
+    void openEndedAnalysis() override;
+    void editResponses() override;
+    void exportResponses() override;
+    void mergeSurvey() override;
+    void importText() override;
+    void importMailDisk(int drive) override;
+    void downloadPostings() override;
+    void importPostings() override;
+    void printComments() override;
+    void printOpenEnded() override;
+    void downloadJdb() override;
+    void convertJdb() override;
+    void uploadToWeb() override;
 };
 
 // The text-store header text of the analysis program: three lines ending in CR LF, 160 bytes.

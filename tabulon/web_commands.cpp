@@ -39,10 +39,4 @@ void uploadToWeb(Session& s) {
     s.formDownload.unload();
 }
 
-void connectWebCommands(Session& s) {
-    s.commands.downloadJdb = [&s] { downloadFromWeb(s, 1); };
-    s.commands.downloadPostings = [&s] { downloadFromWeb(s, 2); };
-    s.commands.uploadToWeb = [&s] { uploadToWeb(s); };
-}
-
 }  // namespace tabulon

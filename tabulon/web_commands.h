@@ -10,7 +10,5 @@ namespace tabulon {
 void downloadFromWeb(Session& s, int16_t downloadKind);
 void uploadToWeb(Session& s);
 
-// Sets the main window's command hooks of the commands above.
-void connectWebCommands(Session& s);
 
 }  // namespace tabulon

@@ -193,7 +193,7 @@ TEST_F(TabulonTest, CommandGuardsWithoutRespondentsOrQuestions) {
     const std::string path = writeSurvey(empty);
     auto& m = startWith(path);
     int handedOver = 0;
-    session->commands.fixedChoiceAnalysis = [&] { ++handedOver; };
+    session->analysisHandOver = [&] { ++handedOver; };
 
     for (forms::Menu* menu : {&m.menuAnalysisFrequency, &m.menuAnalysisBanner, &m.menuAnalysisCrossTabs,
                               &m.menuAnalysisRanking, &m.menuAnalysisQuantity, &m.menuAnalysisOpenEnd}) {
@@ -212,7 +212,7 @@ TEST_F(TabulonTest, AnalysisCommandHandsOverWithItsKind) {
     const std::string path = writeSurvey(smallSurvey(3));
     auto& m = startWith(path);
     std::vector<int16_t> kinds;
-    session->commands.fixedChoiceAnalysis = [&] {
+    session->analysisHandOver = [&] {
         kinds.push_back(session->analysis.analysisKind);
         EXPECT_EQ(session->analysisSource, 1);
         EXPECT_EQ(session->analysisOrigin, 2);

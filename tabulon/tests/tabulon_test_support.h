@@ -72,13 +72,26 @@ inline SurveyBuilder smallSurvey(int respondents, int16_t commentsEnabled = 1) {
     return b;
 }
 
+// The analysis program whose fixed-choice analysis goes to `analysisHandOver` when a test sets
+// it, instead of opening the analysis set-up window.
+struct TestSession : tabulon::Session {
+    using Session::Session;
+    std::function<void()> analysisHandOver;
+    void fixedChoiceAnalysis() override {
+        if (analysisHandOver)
+            analysisHandOver();
+        else
+            Session::fixedChoiceAnalysis();
+    }
+};
+
 class TabulonTest : public ::testing::Test {
 protected:
     TabulonTest() { host.setVerifyOnDestruction(true); }
 
     tabulon::Session& newSession(const std::string& commandLine = "") {
         session.reset();
-        session = std::make_unique<tabulon::Session>(host);
+        session = std::make_unique<TestSession>(host);
         session->programFolder = folder.path() + "/program";
         std::filesystem::create_directories(session->programFolder);
         session->commandLine = commandLine;
@@ -109,7 +122,7 @@ protected:
 
     forms::TestHost host;
     TempFolder folder;
-    std::unique_ptr<tabulon::Session> session;
+    std::unique_ptr<TestSession> session;
 
 public:
     ~TabulonTest() override { session.reset(); }
