@@ -15,7 +15,6 @@ void connectAnswerPrintout(Interview& state) {
                                       [&state, generation] { return state.interviewGeneration == generation; });
     };
     state.hooks.printRespondentAnswers = nullptr;   // the dialog's acceptance already printed
-    state.hooks.unloadPrintSetup = [&state] { state.formPrintAnswers.unload(); };
 }
 
 }  // namespace vantrel

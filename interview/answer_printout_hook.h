@@ -5,8 +5,7 @@
 
 namespace vantrel {
 
-// Sets state.hooks.showPrintSetup (the dialog "Print Answers", then the printout when accepted)
-// and state.hooks.unloadPrintSetup (Start Over takes the dialog away).
+// Sets state.hooks.showPrintSetup (the dialog "Print Answers", then the printout when accepted).
 void connectAnswerPrintout(Interview& state);
 
 }  // namespace vantrel

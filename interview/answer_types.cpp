@@ -2,7 +2,6 @@
 
 #include "interview/dual_scale_answers.h"
 #include "interview/form_main.h"
-#include "interview/idle_timeout.h"
 #include "interview/numeric_answers.h"
 #include "interview/open_answers.h"
 #include "interview/ranking_answers.h"
@@ -16,7 +15,6 @@ void registerAnswerTypes(Interview& s) {
     registerNumericAnswers(s);
     registerOpenAnswers(s);
     registerDualScaleAnswers(s);
-    registerIdleTimeOut(s);
 }
 
 void connectAnswerEvents(formMain& m) {

@@ -9,6 +9,7 @@
 #include "interview/form_confirm.h"
 #include "interview/form_main.h"
 #include "interview/form_thankyou.h"
+#include "interview/idle_timeout.h"
 #include "interview/navigation.h"
 #include "interview/survey_opening.h"
 #include "platform/basic/basic.h"
@@ -130,7 +131,7 @@ void finishInterview(Interview& s) {
     endSession(s);
     s.idleMinutes = 0;
     if (s.surveyPictureShown) {
-        if (s.hooks.stopNeedMoreTimer) s.hooks.stopNeedMoreTimer();
+        stopNeedMoreTimer(s);
         main.timerTimeOut.setTimerEnabled(false);
         main.timerTimeOut.setInterval(0);
     } else {

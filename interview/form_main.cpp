@@ -10,6 +10,7 @@
 #include "interview/form_comments.h"
 #include "interview/form_confirm.h"
 #include "interview/form_resp_id.h"
+#include "interview/idle_timeout.h"
 #include "interview/navigation.h"
 #include "interview/survey_opening.h"
 #include "interview/answer_types.h"
@@ -56,8 +57,17 @@ formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     } catch (const basic::BasicError&) {
     }
     setFontSize(11.25);
+    layoutStartScreen();
+    layoutQuestionScreen();
+    layoutTotalsBar();
+    layoutControlBar();
+    connectEvents();
+    connectKeys();
+    connectAnswerEvents(*this);
+}
 
-    // Start screen.
+// The start screen: the start picture's frames and the survey selection buttons.
+void formMain::layoutStartScreen() {
     frameStart.move(0, -90, 11940, 8310);
     frameStart.setBorderStyle(forms::ControlBorder::None);
     frameReturn.move(0, 7575, 11940, 735);
@@ -71,8 +81,10 @@ formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     buttonStartSurvey.setEnabled(false);
     designButton(buttonHelpSurvey, "&Help", 7170, 135, 2355, 450);
     designButton(buttonExitSurvey, "E&xit", 9540, 135, 2355, 450);
+}
 
-    // Question screen.
+// The question screen: the question boxes (one per alignment) and the answer controls.
+void formMain::layoutQuestionScreen() {
     frameQuestion.move(0, -30, 11955, 7200);
     frameQuestion.setVisible(false);
     const forms::Alignment alignments[3] = {forms::Alignment::Left, forms::Alignment::Right,
@@ -120,8 +132,10 @@ formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
         f->setVisible(false);
     for (int i = 1; i <= AnswerButtonCount; ++i) buttonRate(i).setCaption(std::to_string(i));
     textBoxVerbatim.setMultiLine(true);
+}
 
-    // Totals bar.
+// The totals bar of numeric fields and the answer information line.
+void formMain::layoutTotalsBar() {
     frameSumTotal.move(0, 7065, 11955, 420);
     struct SumLabel {
         forms::Label* label;
@@ -144,8 +158,10 @@ formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     }
     labelAnswerInfo.move(0, 7185, 11955, 195);
     labelAnswerInfo.setAlignment(forms::Alignment::Center);
+}
 
-    // Control bar.
+// The control bar: Previous, Next, Comments, Finish, the picture buttons and the question status.
+void formMain::layoutControlBar() {
     frameControl.move(0, 7380, 11955, 735);
     designButton(buttonPreviousQuestion, "<<-- Previous Question", 30, 135, 2475, 450);
     buttonPreviousQuestion.setEnabled(false);
@@ -183,8 +199,10 @@ formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
         l->setBackColor(forms::colors::Black);
         l->setAlignment(forms::Alignment::Center);
     }
+}
 
-    // Events.
+// The window's and its controls' events.
+void formMain::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };
     buttonSelectSurvey.onClick = [this] { buttonSelectSurvey_Click(); };
@@ -203,7 +221,10 @@ formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     textBoxAnswerOther1.onChange = [this] { textBoxAnswerOther1_Change(); };
     textBoxAnswerOther1.onKeyPress = [this](int& k) { textBoxAnswerOther1_KeyPress(k); };
     timerTimeOut.onTimer = [this] { timerTimeOut_Timer(); };
+}
 
+// Every button and box passes its keys to the window's key rule.
+void formMain::connectKeys() {
     auto passKey = [this](int& keyCode, int) { routeKey(keyCode, false); };
     for (forms::CommandButton* b : {&buttonSelectSurvey, &buttonStartSurvey, &buttonHelpSurvey, &buttonExitSurvey,
                                     &buttonPreviousQuestion, &buttonNextQuestion, &buttonFinishSurvey,
@@ -219,7 +240,6 @@ formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     textBoxAnswerOther1.onKeyDown = [this](int& keyCode, int) { otherBoxKeyDown(keyCode); };
     textBoxAnswerOther2.onKeyDown = [this](int& keyCode, int) { otherBoxKeyDown(keyCode); };
     onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, false); };
-    connectAnswerEvents(*this);
 }
 
 // ---- start-up and leaving --------------------------------------------------------------------
@@ -377,7 +397,7 @@ void formMain::textBoxAnswerOther1_KeyPress(int& keyAscii) {
 }
 
 void formMain::timerTimeOut_Timer() {
-    if (state.hooks.idleTimerTick) state.hooks.idleTimerTick();
+    idleTimerTick(state);
 }
 
 // ---- keys ------------------------------------------------------------------------------------

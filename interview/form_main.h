@@ -138,6 +138,13 @@ public:
 
 private:
     void placePicture();
+    // The steps of building the window.
+    void layoutStartScreen();
+    void layoutQuestionScreen();
+    void layoutTotalsBar();
+    void layoutControlBar();
+    void connectEvents();
+    void connectKeys();
 };
 
 }  // namespace vantrel

@@ -8,14 +8,10 @@
 #include "interview/form_resp_id.h"
 #include "interview/form_thankyou.h"
 #include "interview/navigation.h"
+#include "interview/printout/form_print_answers.h"
 #include "interview/survey_opening.h"
 
 namespace vantrel {
-
-void registerIdleTimeOut(Interview& s) {
-    s.hooks.idleTimerTick = [&s] { idleTimerTick(s); };
-    s.hooks.stopNeedMoreTimer = [&s] { stopNeedMoreTimer(s); };
-}
 
 void stopNeedMoreTimer(Interview& s) {
     if (formNeedMore* f = s.formNeedMore.ifLoaded()) {
@@ -61,7 +57,7 @@ void startOver(Interview& s) {
     s.host.doEvents();
     s.formComments.unload();
     s.host.doEvents();
-    if (s.hooks.unloadPrintSetup) s.hooks.unloadPrintSetup();
+    s.formPrintAnswers.unload();
     s.host.doEvents();
     s.formThankyou.unload();
     s.host.doEvents();

@@ -6,8 +6,6 @@
 
 namespace vantrel {
 
-// Registers the timer tick and the prompt's timer stop with the program's hooks.
-void registerIdleTimeOut(Interview& state);
 // A tick of the main window's idle timer (every 60000 ms while it runs).
 void idleTimerTick(Interview& state);
 // Stops the prompt's own timer (when the prompt is loaded).

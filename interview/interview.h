@@ -2,9 +2,9 @@
 // The interviewing program's state: one Interview object, created by main() and passed by
 // reference to every form and procedure. It holds the open survey (files, header, current
 // question, per-question tables and the respondent's answers, in core::SurveySession), the
-// interview's position and flags, the program's forms, and the hooks through which the parts of
-// the program that live elsewhere (the file-open dialog, the answer printout, the answer types
-// built on top of the display engine) are reached.
+// interview's position and flags, the program's forms, the hooks through which the runner of the
+// program reaches in (the survey file chooser, the answer printout, the end of the program) and
+// the procedures of the answer types built on top of the display engine.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -49,7 +49,8 @@ struct AnswerType {
     std::function<bool()> checkBeforeLeaving;
 };
 
-// The hooks that reach parts of the program built elsewhere.
+// Where the runner of the program (main(), or a test) decides: the choice of the survey file, the
+// print-setup dialog and printer of the answer printout, and the end of the program.
 struct InterviewHooks {
     // Chooses the survey file instead of the file-open dialog: sets fileChosen, chosenFolder and
     // chosenFileName of the state. Empty: the shared file-open dialog formOpenfile asks.
@@ -59,14 +60,8 @@ struct InterviewHooks {
     std::function<bool()> showPrintSetup;
     // Prints the current respondent's answers.
     std::function<void()> printRespondentAnswers;
-    // A tick of the idle timer (the idle time-out's own procedure).
-    std::function<void()> idleTimerTick;
-    // Stops the "Continue With Survey?" prompt's timer.
-    std::function<void()> stopNeedMoreTimer;
     // The program ends (Exit, closing the main window).
     std::function<void()> endProgram;
-    // Unloads the print-setup dialog (the idle time-out's Start Over).
-    std::function<void()> unloadPrintSetup;
 };
 
 struct FontSet {
