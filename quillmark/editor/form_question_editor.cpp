@@ -108,7 +108,12 @@ formQuestionEditor::formQuestionEditor(forms::Host& host, QuestionEditor& editor
     }
     textBoxAnswerOther1.setVisible(false);
     textBoxAnswerOther2.setVisible(false);
+    connectEvents();
+    connectKeys();
+}
 
+// The editor's events.
+void formQuestionEditor::connectEvents() {
     onLoad = [this] { Form_Load(); };
     buttonAddQuestion.onClick = [this] { buttonAddQuestion_Click(); };
     buttonInsertQuestion.onClick = [this] { buttonInsertQuestion_Click(); };
@@ -154,8 +159,10 @@ formQuestionEditor::formQuestionEditor(forms::Host& host, QuestionEditor& editor
     for (auto* t : {&textBoxKeyword, &textBox2ScalesLeft, &textBox2ScalesRight, &textBoxAnswers, &textBoxOtherLength,
                     &textBoxFieldSize, &textBoxQtyTotal, &textBoxQtyMin, &textBoxQtyMax})
         t->onKeyPress = [this](int& keyAscii) { textBoxPlain_KeyPress(keyAscii); };
+}
 
-    // F1 everywhere; the page keys move between questions from the controls that allow it.
+// F1 everywhere; the page keys move between questions from the controls that allow it.
+void formQuestionEditor::connectKeys() {
     auto withQuestionKeys = [this](int& keyCode, int) { control_KeyDown(keyCode, true); };
     auto helpOnly = [this](int& keyCode, int) { control_KeyDown(keyCode, false); };
     for (auto* b : {&buttonAddQuestion, &buttonInsertQuestion, &buttonDuplicateQuestion, &buttonModifyQuestion,

@@ -166,6 +166,8 @@ public:
     void control_KeyDown(int& keyCode, bool questionKeys);
 
 private:
+    void connectEvents();
+    void connectKeys();
     Designer& d();
     void startStructuralAction(int16_t action);
     bool takeExclusiveHold(int16_t action);

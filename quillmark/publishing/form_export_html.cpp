@@ -58,7 +58,15 @@ formExportHTML::formExportHTML(forms::Host& host, Publishing& state) : Form(host
     setCaption("Generate HTML Survey Form");
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(7530, 6465);
+    layoutPageSettings();
+    layoutFormatsAndColors();
+    layoutOptions();
+    layoutFileName();
+    connectEvents();
+}
 
+// The form action, the title and the two pictures of the page.
+void formExportHTML::layoutPageSettings() {
     frameExportHTML.move(60, 0, 7410, 5385);
     frameExportHTML.setCaption("Form Action=cgi script/program to run");
     textBoxFormAction.move(120, 240, 7170, 315);
@@ -78,7 +86,10 @@ formExportHTML::formExportHTML(forms::Host& host, Publishing& state) : Form(host
     pictureRow(frameBackImage, 1980, checkBoxBackImage, textBoxBackImage);
     checkBoxBackImage.setCaption("Include --> Graphic Image as survey form background (GIF/JPEG)");
     textBoxBackImage.setText(SamplePicture);
+}
 
+// The answer formats and the colour preview.
+void formExportHTML::layoutFormatsAndColors() {
     auto listRow = [](forms::Label& label, const char* caption, forms::ComboBox& list, double top) {
         label.move(120, top + 45, 1275, 255);
         label.setCaption(caption);
@@ -108,7 +119,10 @@ formExportHTML::formExportHTML(forms::Host& host, Publishing& state) : Form(host
     caption(labelColorFGAnswer, "Answer Text Color", 3848, 3840, 3210);
     caption(labelColorNewLink, "Color of Links not yet Visited", 4140, 3660, 3570);
     caption(labelColorOldLink, "Color of Links already Visited", 4320, 3660, 3570);
+}
 
+// The border width and the page options.
+void formExportHTML::layoutOptions() {
     scrollBarBorder.move(120, 4665, 255, 615);
     scrollBarBorder.setMin(5);
     scrollBarBorder.setMax(0);
@@ -132,7 +146,10 @@ formExportHTML::formExportHTML(forms::Host& host, Publishing& state) : Form(host
     checkboxPreExpire.setCaption("Set form to PreExpired");
     checkboxNoCache.move(5040, 5010, 2250, 255);
     checkboxNoCache.setCaption("Set form to No Cache");
+}
 
+// The export file name with OK and Cancel.
+void formExportHTML::layoutFileName() {
     frameHTMLdone.move(60, 5445, 7410, 960);
     frameHTMLdone.setCaption("Export File Name");
     textboxFilename.move(120, 300, 4620, 315);
@@ -141,7 +158,10 @@ formExportHTML::formExportHTML(forms::Host& host, Publishing& state) : Form(host
     buttonExportOk.setDefault(true);
     buttonExportCancel.move(6135, 270, 1155, 375);
     buttonExportCancel.setCaption("&Cancel");
+}
 
+// The dialog's events; F1 from every control.
+void formExportHTML::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };
     comboBoxHTMLcolors.onClick = [this] { comboBoxHTMLcolors_Click(); };

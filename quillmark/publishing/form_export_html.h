@@ -89,6 +89,13 @@ public:
     void setPreviewColours(const std::array<forms::Color, 8>& colours);
 
 private:
+    // The steps of building the dialog.
+    void layoutPageSettings();
+    void layoutFormatsAndColors();
+    void layoutOptions();
+    void layoutFileName();
+    void connectEvents();
+
     Publishing& state_;
 };
 

@@ -1,6 +1,7 @@
 #include "quillmark/publishing/html_survey_writer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "core/file_error.h"
@@ -28,6 +29,96 @@ std::string nameWithoutFolder(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The functions of the multi-screen script that move between its screens (next, last, skip to),
+// show and hide a screen and show the status line.
+constexpr const char* ScreenFunctions[] = {
+    "function nq(val) {",
+    "   cq = val + 1;",
+    "   if (cq > fq) { cq = fq; }",
+    "   hideit(cq - 1);",
+    "   showit(cq);",
+    "   if (cq != 0) {",
+    "       var itm = document.getElementById('control-buttons');",
+    "       itm.style.display=\"block\";",
+    "   }",
+    "   if (cq == fq) {",
+    "       var itm = document.getElementById('control-buttons');",
+    "       itm.style.display=\"none\";",
+    "   }",
+    "   if (ep == 0) { document.getElementById('lastQuestion').disabled = true; }",
+    "}",
+    "",
+    "function lq(val) {",
+    "   cq = val - 1;",
+    "   if (cq < 0) { cq = 0; }",
+    "   hideit(cq + 1);",
+    "   showit(cq);",
+    "   if (cq == 0) {",
+    "       var itm = document.getElementById('control-buttons');",
+    "       itm.style.display=\"none\";",
+    "   }",
+    "}",
+    "",
+    "function sq(val, sal, qal) {",
+    "   cq = val;",
+    "   hideit(cq);",
+    "   cq = sal;",
+    "   showit(cq);",
+    "   var itm = document.getElementById('control-buttons');",
+    "   itm.style.display=\"none\";",
+    "   if (cq != 0) {",
+    "       var itm = document.getElementById('control-buttons');",
+    "       itm.style.display=\"block\";",
+    "   }",
+    "   if (cq == fq) {",
+    "       var itm = document.getElementById('control-buttons');",
+    "       itm.style.display=\"none\";",
+    "   }",
+    "}",
+    "",
+    "function showit(cq) {",
+    "   var itm = document.getElementById(\"kv-\" + cq);",
+    "   itm.style.display=\"block\";",
+    "   if (sd == 1) { showStatus(cq, fq); }",
+    "}",
+    "",
+    "function hideit(cq) {",
+    "   var itm = document.getElementById(\"kv-\" + cq);",
+    "   itm.style.display=\"none\";",
+    "}",
+    "",
+    "function showStatus(cq, fq) {",
+    "   document.getElementById(\"status\").innerHTML = \"Screen \" + String(cq) + \" of \" + String(fq - 1);",
+    "}",
+    "",
+};
+
+// The two functions that show and hide the comments screen.
+constexpr const char* CommentFunctions[] = {
+    "function ssc() {",
+    "  hideit(cq)",
+    "   var itm = document.getElementById('control-buttons');",
+    "   itm.style.display=\"none\";",
+    "   var itm = document.getElementById('comments');",
+    "   itm.style.display=\"block\";",
+    "}",
+    "",
+    "function hsc() {",
+    "   var itm = document.getElementById('comments');",
+    "   itm.style.display=\"none\";",
+    "  showit(cq)",
+    "   var itm = document.getElementById('control-buttons');",
+    "   itm.style.display=\"block\";",
+    "}",
+    "",
+};
+
+// Sending the form, and the end of the script.
+constexpr const char* ScriptEnd[] = {
+    "function sendit() {", "  document.formOrvaliscope.submit()",
+    "  document.getElementById('kvd').disabled = true;", "}", "", "//-->", "</script>",
+};
+
 // The text of the multi-screen script; «fq», «sd» and «ep» stand for its three values, and the
 // two comment functions are left out when the survey takes no comments.
 std::string surveyScript(int fq, int sd, int ep, bool comments) {
@@ -40,88 +131,10 @@ std::string surveyScript(int fq, int sd, int ep, bool comments) {
         "  var sd = " + num(sd) + ";",
         "  var ep = " + num(ep) + ";",
         "",
-        "function nq(val) {",
-        "   cq = val + 1;",
-        "   if (cq > fq) { cq = fq; }",
-        "   hideit(cq - 1);",
-        "   showit(cq);",
-        "   if (cq != 0) {",
-        "       var itm = document.getElementById('control-buttons');",
-        "       itm.style.display=\"block\";",
-        "   }",
-        "   if (cq == fq) {",
-        "       var itm = document.getElementById('control-buttons');",
-        "       itm.style.display=\"none\";",
-        "   }",
-        "   if (ep == 0) { document.getElementById('lastQuestion').disabled = true; }",
-        "}",
-        "",
-        "function lq(val) {",
-        "   cq = val - 1;",
-        "   if (cq < 0) { cq = 0; }",
-        "   hideit(cq + 1);",
-        "   showit(cq);",
-        "   if (cq == 0) {",
-        "       var itm = document.getElementById('control-buttons');",
-        "       itm.style.display=\"none\";",
-        "   }",
-        "}",
-        "",
-        "function sq(val, sal, qal) {",
-        "   cq = val;",
-        "   hideit(cq);",
-        "   cq = sal;",
-        "   showit(cq);",
-        "   var itm = document.getElementById('control-buttons');",
-        "   itm.style.display=\"none\";",
-        "   if (cq != 0) {",
-        "       var itm = document.getElementById('control-buttons');",
-        "       itm.style.display=\"block\";",
-        "   }",
-        "   if (cq == fq) {",
-        "       var itm = document.getElementById('control-buttons');",
-        "       itm.style.display=\"none\";",
-        "   }",
-        "}",
-        "",
-        "function showit(cq) {",
-        "   var itm = document.getElementById(\"kv-\" + cq);",
-        "   itm.style.display=\"block\";",
-        "   if (sd == 1) { showStatus(cq, fq); }",
-        "}",
-        "",
-        "function hideit(cq) {",
-        "   var itm = document.getElementById(\"kv-\" + cq);",
-        "   itm.style.display=\"none\";",
-        "}",
-        "",
-        "function showStatus(cq, fq) {",
-        "   document.getElementById(\"status\").innerHTML = \"Screen \" + String(cq) + \" of \" + String(fq - 1);",
-        "}",
-        "",
     };
-    if (comments) {
-        for (const char* l : {"function ssc() {",
-                              "  hideit(cq)",
-                              "   var itm = document.getElementById('control-buttons');",
-                              "   itm.style.display=\"none\";",
-                              "   var itm = document.getElementById('comments');",
-                              "   itm.style.display=\"block\";",
-                              "}",
-                              "",
-                              "function hsc() {",
-                              "   var itm = document.getElementById('comments');",
-                              "   itm.style.display=\"none\";",
-                              "  showit(cq)",
-                              "   var itm = document.getElementById('control-buttons');",
-                              "   itm.style.display=\"block\";",
-                              "}",
-                              ""})
-            lines.emplace_back(l);
-    }
-    for (const char* l : {"function sendit() {", "  document.formOrvaliscope.submit()",
-                          "  document.getElementById('kvd').disabled = true;", "}", "", "//-->", "</script>"})
-        lines.emplace_back(l);
+    lines.insert(lines.end(), std::begin(ScreenFunctions), std::end(ScreenFunctions));
+    if (comments) lines.insert(lines.end(), std::begin(CommentFunctions), std::end(CommentFunctions));
+    lines.insert(lines.end(), std::begin(ScriptEnd), std::end(ScriptEnd));
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i) out += lines[i] + (i + 1 < lines.size() ? CRLF : "");
     return out;
@@ -138,6 +151,12 @@ public:
 private:
     enum class PassStart { Opened, Declined, GaveUp };
     PassStart startPass(bool firstPass);
+    // The passes over the survey until the page is complete or cancelled; false when a pass
+    // could not start.
+    bool writePasses(int count, const std::string& path);
+    void writeQuestions(int count);
+    // What a run leaves behind is cleared and the question the editor shows is read again.
+    void endRun(int count);
     void print(const std::string& text) { out_.printLine(text); }
     bool multi() const { return p_.htmlMultiScreen != 0; }
     std::string border() const { return basic::trim(p_.htmlBorderWidth); }
@@ -164,6 +183,13 @@ private:
     void writeHead();
     void writeBodyStart();
     void writeQuestion(int q);
+    // The steps of one question: the block or screen it starts, the scale header of a matrix
+    // row, the skip notes, the question cell and the answers.
+    void startQuestionBlock(int q, bool newBlock);
+    void addScaleHeader(int answerCount);
+    std::string skipNotes(int q, int type);
+    void writeQuestionCell(const std::string& notes);
+    void writeAnswers(int q, int type);
     void writePageEnd();
 
     // The box in which a respondent explains the last answer; `name` names its field.
@@ -335,7 +361,6 @@ void PageWriter::writeQuestion(int q) {
     auto& cur = d_.question;
     const core::QuestionRecord& rec = cur.questionRecord;
     const int type = rec.questionType;
-    const bool skips = options().skipPatternsEnabled == 1;
 
     vantrel::normaliseText(cur.questionText);
     questionCellText = p_.suppressQuestionNumbers != 0 ? cur.questionText : num(q) + ". " + cur.questionText;
@@ -349,6 +374,19 @@ void PageWriter::writeQuestion(int q) {
                                 : basic::intFloor((100.0 - questionColumnWidth) / n * 100.0) / 100.0;
     const bool newBlock = !(previousWasHeading || (previousInMatrix && inMatrix));
 
+    startQuestionBlock(q, newBlock);
+    // The scale labels of a rating or slider row in a matrix stand in a header table above it,
+    // written again only when they change.
+    if ((type == core::ratingScale || type == core::scrollBar) && answerColumnWidth != 100) addScaleHeader(n);
+    writeQuestionCell(skipNotes(q, type));
+    writeAnswers(q, type);
+    previousWasHeading = false;
+    previousInMatrix = inMatrix;
+    if (type == 0 && rec.matrixFlag == -1) previousWasHeading = true;
+}
+
+void PageWriter::startQuestionBlock(int q, bool newBlock) {
+    // A new block starts a new screen of a multi-screen page.
     auto blockBoundary = [&] {
         if (!newBlock) return;
         if (multi()) {
@@ -365,7 +403,7 @@ void PageWriter::writeQuestion(int q) {
         screenOfQuestion[q] = screenNumber;
         if (q == questionCount()) screenOfQuestion[q + 1] = screenNumber + 1;
     };
-    if (skips) {
+    if (options().skipPatternsEnabled == 1) {
         blockBoundary();
         noteScreens();
         outputLine = std::string("<a name=") + Q + num(q) + "." + Q + ">";
@@ -383,44 +421,46 @@ void PageWriter::writeQuestion(int q) {
         }
         noteScreens();
     }
+}
 
-    // The scale labels of a rating or slider row in a matrix stand in a header table above it,
-    // written again only when they change.
-    if ((type == core::ratingScale || type == core::scrollBar) && answerColumnWidth != 100) {
-        const std::string key = basic::trim(cur.answerLabels[n + 1]) + basic::trim(cur.answerLabels[n + 3]) +
-                                basic::trim(cur.answerLabels[n + 2]);
-        if (!basic::equalsNoCase(key, lastScaleLabels)) {
-            lastScaleLabels = key;
-            for (int k = n + 1; k <= n + 3; ++k) {
-                vantrel::normaliseText(cur.answerLabels[k]);
-                if (cur.answerLabels[k].empty()) cur.answerLabels[k] = "|";
-            }
-            auto labelCell = [&](const char* align, const std::string& label) {
-                return std::string("<td align=") + Q + align + Q + " width=" + Q + "22%" + Q + "><font color=" + Q + "#" +
-                       p_.htmlAnswerTextColor + Q + "><b>" + label + "</b></font></td>" + CRLF;
-            };
-            outputLine += tableStart();
-            outputLine += std::string(" <tr bgcolor=") + Q + "#" + p_.htmlAnswerBackColor + Q + ">" + CRLF;
-            outputLine += std::string("  <td bgcolor=") + Q + "#" + p_.htmlQuestionBackColor + Q + " width=" + Q +
-                          num(questionColumnWidth) + "%" + Q + ">" + CRLF;
-            outputLine += std::string("   <b>") + CRLF;
-            outputLine += std::string("    <font color=") + Q + "#" + p_.htmlQuestionTextColor + Q + ">" + CRLF;
-            outputLine += std::string("      &nbsp") + CRLF;
-            outputLine += std::string("    </font>") + CRLF;
-            outputLine += std::string("   </b>") + CRLF;
-            outputLine += std::string("  </td>") + CRLF;
-            outputLine += labelCell("left", cur.answerLabels[n + 1]);
-            outputLine += labelCell("center", cur.answerLabels[n + 3]);
-            outputLine += labelCell("right", cur.answerLabels[n + 2]);
-            outputLine += std::string(" </tr>") + CRLF;
-            outputLine += std::string("</table>") + CRLF;
-        }
+void PageWriter::addScaleHeader(int n) {
+    auto& cur = d_.question;
+    const std::string key = basic::trim(cur.answerLabels[n + 1]) + basic::trim(cur.answerLabels[n + 3]) +
+                            basic::trim(cur.answerLabels[n + 2]);
+    if (basic::equalsNoCase(key, lastScaleLabels)) return;
+    lastScaleLabels = key;
+    for (int k = n + 1; k <= n + 3; ++k) {
+        vantrel::normaliseText(cur.answerLabels[k]);
+        if (cur.answerLabels[k].empty()) cur.answerLabels[k] = "|";
     }
+    auto labelCell = [&](const char* align, const std::string& label) {
+        return std::string("<td align=") + Q + align + Q + " width=" + Q + "22%" + Q + "><font color=" + Q + "#" +
+               p_.htmlAnswerTextColor + Q + "><b>" + label + "</b></font></td>" + CRLF;
+    };
+    outputLine += tableStart();
+    outputLine += std::string(" <tr bgcolor=") + Q + "#" + p_.htmlAnswerBackColor + Q + ">" + CRLF;
+    outputLine += std::string("  <td bgcolor=") + Q + "#" + p_.htmlQuestionBackColor + Q + " width=" + Q +
+                  num(questionColumnWidth) + "%" + Q + ">" + CRLF;
+    outputLine += std::string("   <b>") + CRLF;
+    outputLine += std::string("    <font color=") + Q + "#" + p_.htmlQuestionTextColor + Q + ">" + CRLF;
+    outputLine += std::string("      &nbsp") + CRLF;
+    outputLine += std::string("    </font>") + CRLF;
+    outputLine += std::string("   </b>") + CRLF;
+    outputLine += std::string("  </td>") + CRLF;
+    outputLine += labelCell("left", cur.answerLabels[n + 1]);
+    outputLine += labelCell("center", cur.answerLabels[n + 3]);
+    outputLine += labelCell("right", cur.answerLabels[n + 2]);
+    outputLine += std::string(" </tr>") + CRLF;
+    outputLine += std::string("</table>") + CRLF;
+}
 
-    // Skip notes: links to the anchors of the target questions, on a single-screen page only.
+// Skip notes: links to the anchors of the target questions, on a single-screen page only. The
+// note of an answered question is kept in answeredSkipNote for the answer types that show it.
+std::string PageWriter::skipNotes(int q, int type) {
+    const auto& cur = d_.question;
     std::string notes;
     answeredSkipNote.clear();
-    if (skips && !multi()) {
+    if (options().skipPatternsEnabled == 1 && !multi()) {
         const int t = cur.skipTargets[0];
         const int a = cur.skipTargets[1];
         if (t != 0) {
@@ -439,7 +479,10 @@ void PageWriter::writeQuestion(int q) {
                                CRLF;
     }
     if (type == core::multipleChoice) notes += answeredSkipNote;
+    return notes;
+}
 
+void PageWriter::writeQuestionCell(const std::string& notes) {
     outputLine += CRLF;
     outputLine += tableStart();
     outputLine += std::string(" <tr>") + CRLF;
@@ -457,7 +500,9 @@ void PageWriter::writeQuestion(int q) {
     print(outputLine);
     outputLine.clear();
     if (questionColumnWidth == 100) outputLine = tableStart();
+}
 
+void PageWriter::writeAnswers(int q, int type) {
     switch (type) {
         case core::infoText: outputLine.clear(); break;
         case core::singleChoice: singleChoice(q); break;
@@ -471,9 +516,6 @@ void PageWriter::writeQuestion(int q) {
         default: outputLine += "</table>"; break;   // an unknown type: the answer table stays empty
     }
     if (type != 0) print(outputLine);
-    previousWasHeading = false;
-    previousInMatrix = inMatrix;
-    if (type == 0 && rec.matrixFlag == -1) previousWasHeading = true;
 }
 
 void PageWriter::singleChoice(int q) {
@@ -830,55 +872,12 @@ bool PageWriter::run() {
     finalScreen = count + 1;
     const std::string path = d_.workPath;
 
-    auto cleanUp = [&] {
-        outputLine.clear();
-        questionCellText.clear();
-        p_.htmlPageTitle.clear();
-        p_.htmlTopImage.clear();
-        p_.htmlBodyAttributes.clear();
-        p_.htmlBackgroundImage.clear();
-        host_.setPointer(forms::Pointer::Default);
-        screenOfQuestion.resize(1);
-        out_.close();
-        // The question buffers served the writer; they hold the question the editor shows again.
-        if (d_.currentQuestion >= 1 && d_.currentQuestion <= count) getSurveyRecord(d_, d_.currentQuestion);
-        p_.formStatus.unload();
-        host_.doEvents();
-    };
-
-    bool firstPass = true;
+    bool started = false;
     try {
-        for (;;) {
-            const PassStart start = startPass(firstPass);
-            if (start != PassStart::Opened) {
-                host_.setPointer(forms::Pointer::Default);
-                return false;
-            }
-            firstPass = false;
-            farTargetQuestion = 0;
-            writeHead();
-            writeBodyStart();
-            if (p_.formStatus.isLoaded()) p_.formStatus->labelDoWhat.setCaption("Formatting Question");
-            for (int q = 1; q <= count; ++q) {
-                if (p_.cancelRequested != 0) break;
-                host_.doEvents();
-                if (p_.formStatus.isLoaded()) p_.formStatus->labelProcessQuestion.setCaption("Number " + num(q));
-                host_.doEvents();
-                getSurveyRecord(d_, q);
-                writeQuestion(q);
-            }
-            if (p_.cancelRequested != 0) break;
-            writePageEnd();
-            if (!secondPassNeeded) break;
-            // The send screen has another number than the one the script was given: write the page
-            // again, now knowing every question's screen.
-            finalScreen = screenNumber;
-            out_.close();
-            files::kill(path);
-        }
+        started = writePasses(count, path);
     } catch (const basic::BasicError& e) {
         // A page cut short must not look complete: remove it and say so.
-        cleanUp();
+        endRun(count);
         try {
             if (pageOpened_ && files::exists(path)) files::kill(path);
         } catch (const basic::BasicError&) {
@@ -886,8 +885,12 @@ bool PageWriter::run() {
         reportWriteFailure(host_, e, path);
         return false;
     }
+    if (!started) {
+        host_.setPointer(forms::Pointer::Default);
+        return false;
+    }
     const bool cancelled = p_.cancelRequested != 0;
-    cleanUp();
+    endRun(count);
     if (cancelled) {
         try {
             files::kill(path);
@@ -903,6 +906,54 @@ bool PageWriter::run() {
                                      forms::MsgIcon::Question, "Launch Internet Browser");
     if (answer == forms::MsgResult::Yes) launchBrowser(p_, path);
     return true;
+}
+
+bool PageWriter::writePasses(int count, const std::string& path) {
+    bool firstPass = true;
+    for (;;) {
+        if (startPass(firstPass) != PassStart::Opened) return false;
+        firstPass = false;
+        farTargetQuestion = 0;
+        writeHead();
+        writeBodyStart();
+        writeQuestions(count);
+        if (p_.cancelRequested != 0) return true;
+        writePageEnd();
+        if (!secondPassNeeded) return true;
+        // The send screen has another number than the one the script was given: write the page
+        // again, now knowing every question's screen.
+        finalScreen = screenNumber;
+        out_.close();
+        files::kill(path);
+    }
+}
+
+void PageWriter::writeQuestions(int count) {
+    if (p_.formStatus.isLoaded()) p_.formStatus->labelDoWhat.setCaption("Formatting Question");
+    for (int q = 1; q <= count; ++q) {
+        if (p_.cancelRequested != 0) return;
+        host_.doEvents();
+        if (p_.formStatus.isLoaded()) p_.formStatus->labelProcessQuestion.setCaption("Number " + num(q));
+        host_.doEvents();
+        getSurveyRecord(d_, q);
+        writeQuestion(q);
+    }
+}
+
+void PageWriter::endRun(int count) {
+    outputLine.clear();
+    questionCellText.clear();
+    p_.htmlPageTitle.clear();
+    p_.htmlTopImage.clear();
+    p_.htmlBodyAttributes.clear();
+    p_.htmlBackgroundImage.clear();
+    host_.setPointer(forms::Pointer::Default);
+    screenOfQuestion.resize(1);
+    out_.close();
+    // The question buffers served the writer; they hold the question the editor shows again.
+    if (d_.currentQuestion >= 1 && d_.currentQuestion <= count) getSurveyRecord(d_, d_.currentQuestion);
+    p_.formStatus.unload();
+    host_.doEvents();
 }
 
 void runHtmlCommand(Publishing& p, int16_t multiScreen, const char* caption) {

@@ -70,7 +70,11 @@ formOptions::formOptions(forms::Host& host, Designer& state) : Form(host, "formO
     buttonOK.setDefault(true);
     buttonCancel.move(4440, 5400, 1215, 375);
     buttonCancel.setCaption("&Cancel");
+    connectEvents();
+}
 
+// The dialog's events; F1 from every control.
+void formOptions::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };
     buttonOK.onClick = [this] { buttonOK_Click(); };

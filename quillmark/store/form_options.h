@@ -49,6 +49,8 @@ public:
     void control_KeyDown(int& keyCode, int shift);
 
 private:
+    void connectEvents();
+
     Designer& state_;
     bool painted_ = false;
 };
