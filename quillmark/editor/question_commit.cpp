@@ -61,6 +61,38 @@ int writeRebuiltSurvey(Designer& d, const std::string& workPath, const std::vect
     return pastLimit;
 }
 
+// The stored responses in the new layout of the survey, in the response work file (nothing to do
+// without respondents). False when they could not be built (lastWarning says why).
+bool remapResponses(Designer& d, const std::vector<int16_t>& order, int32_t storedCount) {
+    if (d.surveyHeader.respondentCount <= 0) return true;
+    if (!prepareResponseRemap(d)) return false;
+    const auto newCount = static_cast<int16_t>(order.size() - 1);
+    d.rdbQuestionCount = static_cast<int16_t>(storedCount);
+    d.oldQuestionCount = newCount;
+    d.newQuestionCount = newCount;
+    d.questionMap = order;
+    const RemapStatus built = buildRemappedResponses(d);
+    d.questionMap.assign(1, 0);
+    return built == RemapStatus::Done;
+}
+
+void warnOfClearedTargets(forms::Host& host, int pastLimit) {
+    host.setPointer(forms::Pointer::Default);
+    host.msgBox(std::to_string(pastLimit) +
+                    " skip targets pointed past question 999 and were cleared;\r\nthose answers now go on to the "
+                    "next question.",
+                forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Insert Question Warning");
+    host.setPointer(forms::Pointer::Hourglass);
+}
+
+// The question the editor shows after a committed action: the new one after Add and Duplicate,
+// the one now at the deleted place (or the first) after Delete, else the action's question.
+int32_t questionShownAfter(int16_t action, int32_t actionQuestion, int32_t storedCount) {
+    if (action == actionAdd || action == actionDuplicate) return storedCount + 1;
+    if (action == actionDelete) return actionQuestion <= storedCount - 1 ? actionQuestion : 1;
+    return actionQuestion;
+}
+
 }  // namespace
 
 bool reopenSurveyFile(Designer& d, files::Share share) {
@@ -144,17 +176,7 @@ int32_t commitQuestionAction(QuestionEditor& editor) {
     // responses in the new layout, and commits both together: the survey is the old one or the
     // new one, whatever happens on the way.
     if (const std::string busy = core::beginSurveyChange(d.sdbPath); !busy.empty()) return refuse(busy);
-    const bool remap = d.surveyHeader.respondentCount > 0;
-    if (remap) {
-        if (!prepareResponseRemap(d)) return refuse(d.lastWarning);
-        d.rdbQuestionCount = static_cast<int16_t>(count);
-        d.oldQuestionCount = static_cast<int16_t>(newCount);
-        d.newQuestionCount = static_cast<int16_t>(newCount);
-        d.questionMap = order;
-        const RemapStatus built = buildRemappedResponses(d);
-        d.questionMap.assign(1, 0);
-        if (built != RemapStatus::Done) return refuse(d.lastWarning);
-    }
+    if (!remapResponses(d, order, count)) return refuse(d.lastWarning);
     const std::string workPath = core::SurveyChangeFiles(d.sdbPath).surveyWork;
     int pastLimit = 0;
     try {
@@ -163,14 +185,7 @@ int32_t commitQuestionAction(QuestionEditor& editor) {
         core::discardSurveyChange(d.sdbPath);
         return refuse("The survey could not be rebuilt (" + describe(e) + "); it was not changed.");
     }
-    if (pastLimit > 0) {
-        host.setPointer(forms::Pointer::Default);
-        host.msgBox(std::to_string(pastLimit) +
-                        " skip targets pointed past question 999 and were cleared;\r\nthose answers now go on to the "
-                        "next question.",
-                    forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Insert Question Warning");
-        host.setPointer(forms::Pointer::Hourglass);
-    }
+    if (pastLimit > 0) warnOfClearedTargets(host, pastLimit);
     // The question pictures carry question numbers: they move with their questions.
     if (!commitRestructure(d, order, count)) {
         if (core::surveyChangePending(d.sdbPath)) {
@@ -181,9 +196,7 @@ int32_t commitQuestionAction(QuestionEditor& editor) {
         }
         return refuse(d.lastWarning + "\r\nThe survey was not changed.");
     }
-    if (action == actionAdd || action == actionDuplicate) return finish(count + 1);
-    if (action == actionDelete) return finish(a <= newCount ? a : 1);
-    return finish(a);
+    return finish(questionShownAfter(action, a, count));
 }
 
 }  // namespace quillmark

@@ -60,11 +60,11 @@ core::ReadStatus getMergeSourceRecord(Designer& d, files::RecordFile& source, in
     return core::ReadStatus::Read;
 }
 
-bool mergeSurveyFile(Designer& d) {
-    d.reopenRequested = 0;
-    d.lastWarning.clear();
+namespace {
+
+// Opens the merge source shared and reads its header; an old format is offered the converter.
+bool openMergeSource(Designer& d, files::RecordFile& source) {
     core::RetryScope retry(d.host, 50, core::Program::Quillmark, &d.reshowDialog);
-    files::RecordFile source;
     if (!retry.run([&] {
             source.close();
             // Opening would create a missing file: the name must name an existing survey.
@@ -82,9 +82,12 @@ bool mergeSurveyFile(Designer& d) {
         offerSourceConversion(d);
         return false;
     }
+    return true;
+}
 
-    d.host.setPointer(forms::Pointer::Hourglass);
-    d.host.doEvents();
+// Every source question is read and checked before anything of the open survey changes: the
+// counts must fit one survey and the source file, every question must unpack.
+bool readSourceQuestions(Designer& d, files::RecordFile& source, std::vector<core::QuestionRecord>& records) {
     if (getSurveyRecord(d, 0) != core::ReadStatus::Read) return refuse(d, "The survey header could not be read.");
     const int32_t oldCount = d.surveyHeader.questionCount;
     const int32_t added = d.mergeSourceHeader.questionCount;
@@ -95,8 +98,6 @@ bool mergeSurveyFile(Designer& d) {
     if (source.length() < static_cast<long long>(added + 1) * core::SurveyRecordLength)
         return refuse(d, d.mergeSourcePath + " is damaged: it holds fewer questions than its header counts.");
 
-    // Every source question is read and checked before anything of the open survey changes.
-    std::vector<core::QuestionRecord> records;
     records.reserve(static_cast<std::size_t>(added));
     for (int32_t k = 1; k <= added; ++k) {
         if (getMergeSourceRecord(d, source, k) != core::ReadStatus::Read)
@@ -108,23 +109,24 @@ bool mergeSurveyFile(Designer& d) {
                                  " answers).");
         records.push_back(record);
     }
-    source.close();
+    return true;
+}
 
-    d.oldQuestionCount = d.rdbQuestionCount = static_cast<int16_t>(oldCount);
-    d.newQuestionCount = static_cast<int16_t>(oldCount + added);
-    if (const std::string busy = core::beginSurveyChange(d.sdbPath); !busy.empty()) return refuse(d, busy);
+// The stored responses get empty answers for the merged questions, in the response work file.
+bool remapResponsesForMerge(Designer& d, int32_t oldCount) {
     if (!prepareResponseRemap(d)) return refuse(d, d.lastWarning.empty() ? "The survey header could not be read." : d.lastWarning);
-    const bool responses = d.surveyHeader.respondentCount > 0;
-    if (responses) {
-        d.questionMap.assign(static_cast<std::size_t>(d.newQuestionCount) + 1, 0);
-        for (int32_t i = 1; i <= oldCount; ++i) d.questionMap[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
-        const RemapStatus built = buildRemappedResponses(d);
-        d.questionMap.assign(1, 0);
-        if (built != RemapStatus::Done) return refuse(d, d.lastWarning);
-    }
+    if (d.surveyHeader.respondentCount <= 0) return true;
+    d.questionMap.assign(static_cast<std::size_t>(d.newQuestionCount) + 1, 0);
+    for (int32_t i = 1; i <= oldCount; ++i) d.questionMap[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
+    const RemapStatus built = buildRemappedResponses(d);
+    d.questionMap.assign(1, 0);
+    if (built != RemapStatus::Done) return refuse(d, d.lastWarning);
+    return true;
+}
 
-    // The merged survey definition is written whole into the work file: the stored questions,
-    // the merged ones after them, the header with the new count.
+// The merged survey definition is written whole into the work file: the stored questions, the
+// merged ones after them, the header with the new count.
+bool writeMergedDefinition(Designer& d, int32_t oldCount, const std::vector<core::QuestionRecord>& records) {
     const std::string workPath = core::SurveyChangeFiles(d.sdbPath).surveyWork;
     try {
         files::RecordFile work;
@@ -133,13 +135,37 @@ bool mergeSurveyFile(Designer& d) {
         header.questionCount = d.newQuestionCount;
         work.put(1, header.encode());
         for (int32_t i = 1; i <= oldCount; ++i) work.put(i + 1, d.files.sdb.get(i + 1));
-        for (int32_t k = 1; k <= added; ++k) work.put(oldCount + k + 1, records[static_cast<std::size_t>(k - 1)].encode());
+        for (std::size_t k = 0; k < records.size(); ++k)
+            work.put(oldCount + static_cast<int32_t>(k) + 2, records[k].encode());
         work.sync();
         work.close();
     } catch (const basic::BasicError& e) {
         core::discardSurveyChange(d.sdbPath);
         return refuse(d, "The merged survey could not be written (error " + std::to_string(e.number()) + ").");
     }
+    return true;
+}
+
+}  // namespace
+
+bool mergeSurveyFile(Designer& d) {
+    d.reopenRequested = 0;
+    d.lastWarning.clear();
+    files::RecordFile source;
+    if (!openMergeSource(d, source)) return false;
+
+    d.host.setPointer(forms::Pointer::Hourglass);
+    d.host.doEvents();
+    std::vector<core::QuestionRecord> records;
+    if (!readSourceQuestions(d, source, records)) return false;
+    source.close();
+
+    const int32_t oldCount = d.surveyHeader.questionCount;
+    d.oldQuestionCount = d.rdbQuestionCount = static_cast<int16_t>(oldCount);
+    d.newQuestionCount = static_cast<int16_t>(oldCount + static_cast<int32_t>(records.size()));
+    if (const std::string busy = core::beginSurveyChange(d.sdbPath); !busy.empty()) return refuse(d, busy);
+    if (!remapResponsesForMerge(d, oldCount)) return false;
+    if (!writeMergedDefinition(d, oldCount, records)) return false;
 
     if (!commitRestructure(d, {}, oldCount)) {
         if (core::surveyChangePending(d.sdbPath)) {

@@ -1,6 +1,8 @@
 #include "quillmark/store/question_selection.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "platform/basic/basic.h"
 #include "core/survey_change.h"
@@ -304,6 +306,64 @@ int remapSkipTargets(Designer& d) {
     return cleared;
 }
 
+namespace {
+
+// The steps of a reorder answer nothing when they went well, else why they failed.
+using StepFailure = std::optional<std::string>;
+
+// The map first, so that every target can be renumbered while its question is copied: new
+// question i is old question questionMap(i), from the list's entries.
+StepFailure mapListToQuestions(Designer& d, int32_t storedCount) {
+    const auto n = static_cast<int32_t>(d.keywordSelections.size());
+    if (n > 32767) return "A survey holds at most 32767 questions.";
+    d.questionMap.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int32_t i = 1; i <= n; ++i) {
+        const std::string& entry = d.keywordSelections[static_cast<std::size_t>(i - 1)];
+        const int32_t q = entryNumber(entry);
+        if (q < 1 || q > storedCount) return "The list entry \"" + entry + "\" names no question of this survey.";
+        d.questionMap[static_cast<std::size_t>(i)] = static_cast<int16_t>(q);
+    }
+    d.newQuestionCount = static_cast<int16_t>(n);
+    return std::nullopt;
+}
+
+// Copies the questions into the work file in their new order, their skip targets renumbered
+// when skip patterns are on; `cleared` counts the targets that had to be cleared.
+StepFailure copyInNewOrder(Designer& d, bool renumber, int& cleared) {
+    for (int32_t i = 1; i <= d.newQuestionCount; ++i) {
+        const int32_t q = d.questionMap[static_cast<std::size_t>(i)];
+        d.selectionIndex = i - 1;
+        d.currentQuestion = q;
+        // A question that could not be read is never written in place of the stored one.
+        if (getSurveyRecord(d, q) != core::ReadStatus::Read) return "Question " + std::to_string(q) + " could not be read.";
+        if (renumber) {
+            cleared += remapSkipTargets(d);
+            const PackResult packed = packQuestionText(d);
+            if (packed.status != PackResult::Packed) return "Question " + std::to_string(q) + ": " + packed.message;
+        }
+        const std::string bytes = d.questionRecord().encode();
+        try {
+            d.workFile.put(i + 1, bytes);
+        } catch (const basic::BasicError& e) {
+            return "The work file could not be written (" + describe(e) + ").";
+        }
+    }
+    return std::nullopt;
+}
+
+StepFailure finishWorkFile(Designer& d, const core::SurveyHeader& header) {
+    try {
+        d.workFile.put(1, header.encode());
+        d.workFile.sync();
+        d.workFile.close();
+    } catch (const basic::BasicError& e) {
+        return "The work file could not be written (" + describe(e) + ").";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool reorderSurvey(Designer& d) {
     d.host.setPointer(forms::Pointer::Hourglass);
     d.host.doEvents();
@@ -328,49 +388,12 @@ bool reorderSurvey(Designer& d) {
     if (getSurveyRecord(d, 0) != core::ReadStatus::Read) return fail("The survey header could not be read.");
     core::SurveyHeader header = d.surveyHeader;
 
-    // The map first, so that every target can be renumbered while its question is copied.
-    const auto n = static_cast<int32_t>(d.keywordSelections.size());
-    if (n > 32767) return fail("A survey holds at most 32767 questions.");
-    d.questionMap.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (int32_t i = 1; i <= n; ++i) {
-        const int32_t q = entryNumber(d.keywordSelections[static_cast<std::size_t>(i - 1)]);
-        if (q < 1 || q > header.questionCount)
-            return fail("The list entry \"" + d.keywordSelections[static_cast<std::size_t>(i - 1)] +
-                        "\" names no question of this survey.");
-        d.questionMap[static_cast<std::size_t>(i)] = static_cast<int16_t>(q);
-    }
-    d.newQuestionCount = static_cast<int16_t>(n);
-
-    const bool renumber = header.surveyOptions.skipPatternsEnabled == 1;
+    if (const StepFailure failed = mapListToQuestions(d, header.questionCount)) return fail(*failed);
     int cleared = 0;
-    for (int32_t i = 1; i <= n; ++i) {
-        const int32_t q = d.questionMap[static_cast<std::size_t>(i)];
-        d.selectionIndex = i - 1;
-        d.currentQuestion = q;
-        // A question that could not be read is never written in place of the stored one.
-        if (getSurveyRecord(d, q) != core::ReadStatus::Read)
-            return fail("Question " + std::to_string(q) + " could not be read.");
-        if (renumber) {
-            cleared += remapSkipTargets(d);
-            const PackResult packed = packQuestionText(d);
-            if (packed.status != PackResult::Packed)
-                return fail("Question " + std::to_string(q) + ": " + packed.message);
-        }
-        const std::string bytes = d.questionRecord().encode();
-        try {
-            d.workFile.put(i + 1, bytes);
-        } catch (const basic::BasicError& e) {
-            return fail("The work file could not be written (" + describe(e) + ").");
-        }
-    }
-    header.questionCount = static_cast<int16_t>(n);
-    try {
-        d.workFile.put(1, header.encode());
-        d.workFile.sync();
-        d.workFile.close();
-    } catch (const basic::BasicError& e) {
-        return fail("The work file could not be written (" + describe(e) + ").");
-    }
+    const bool renumber = header.surveyOptions.skipPatternsEnabled == 1;
+    if (const StepFailure failed = copyInNewOrder(d, renumber, cleared)) return fail(*failed);
+    header.questionCount = d.newQuestionCount;
+    if (const StepFailure failed = finishWorkFile(d, header)) return fail(*failed);
     d.surveyHeader = header;
     d.surveyHeader.questionCount = static_cast<int16_t>(d.oldQuestionCount);
 

@@ -206,40 +206,32 @@ void prepareSurveyCreation(Designer& d) {
     d.optionsAccepted = -1;
 }
 
-void createSurveyFromSelection(Designer& d) {
-    d.optionsAccepted = 0;
-    const std::string partialSdb = d.workPath + PartialSuffix;
-    const std::string partialTdb = d.tdbPath + PartialSuffix;
-    files::RecordFile work;
-    auto abandon = [&] {
-        work.close();
-        removeQuietly(partialSdb);
-        removeQuietly(partialTdb);
-    };
+namespace {
 
-    if (!runStep(d, [&] {
-            if (files::exists(partialSdb)) files::kill(partialSdb);
-            work.open(partialSdb, core::SurveyRecordLength, files::Share::Shared);
-        }))
-        return abandon();
-
+// The selected questions, in list order, into the new definition's records 2, 3, ... A question
+// that could not be read is never copied as the blank placeholder.
+bool copySelectedQuestions(Designer& d, files::RecordFile& work) {
     core::SurveyHeader& h = d.creationHeader;
     h.questionCount = 0;
     for (const std::string& line : std::vector<std::string>(d.keywordSelections)) {
         const int32_t n = leadingNumber(line);
         if (n <= 0 || n > d.surveyHeader.questionCount) continue;
-        // A question that could not be read is never copied as the blank placeholder.
         if (getSurveyRecord(d, n) != core::ReadStatus::Read) {
             d.host.msgBox("Question " + std::to_string(n) + " could not be read.\r\nThe survey " + d.workPath +
                               " was not created.",
                           forms::MsgButtons::OK, forms::MsgIcon::Critical, "Survey Creation");
-            return abandon();
+            return false;
         }
         ++h.questionCount;
         const std::string bytes = d.questionRecord().encode();
-        if (!runStep(d, [&] { work.put(h.questionCount + 1, bytes); })) return abandon();
+        if (!runStep(d, [&] { work.put(h.questionCount + 1, bytes); })) return false;
     }
+    return true;
+}
 
+// The new survey's header from what the options dialog holds.
+void takeOptionsIntoCreationHeader(Designer& d) {
+    core::SurveyHeader& h = d.creationHeader;
     const SurveyOptionValues& v = d.surveyOptions;
     core::SurveyOptions& o = h.surveyOptions;
     h.fileMark = core::SurveyFileMark;
@@ -259,35 +251,63 @@ void createSurveyFromSelection(Designer& d) {
     o.timerDuration = (v.timerDuration >= 1 && v.timerDuration <= 60) ? v.timerDuration : 2;
     h.accessCode = core::encodeAccessCode(v.accessCode);
     for (auto& line : h.addressLines) line = std::string(40, ' ');
-    const std::string headerBytes = h.encode();
+}
+
+// The text store: written in full under its temporary name, its handle closed at once.
+bool writeNewTextStore(Designer& d, const std::string& partialTdb) {
+    return runStep(d, [&] {
+        if (files::exists(partialTdb)) files::kill(partialTdb);
+        files::ByteFile tdb;
+        tdb.open(partialTdb, files::Share::Shared);
+        tdb.write(1, d.tdbBanner);
+        tdb.sync();
+        tdb.close();
+    });
+}
+
+// Both files are complete: they take their names, the survey definition last.
+bool giveNewFilesTheirNames(Designer& d, const std::string& partialSdb, const std::string& partialTdb) {
+    if (!runStep(d, [&] {
+            if (files::exists(d.tdbPath)) files::kill(d.tdbPath);
+            files::replaceFile(partialTdb, d.tdbPath);
+        }))
+        return false;
+    if (!runStep(d, [&] { files::replaceFile(partialSdb, d.workPath); })) {
+        removeQuietly(d.tdbPath);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void createSurveyFromSelection(Designer& d) {
+    d.optionsAccepted = 0;
+    const std::string partialSdb = d.workPath + PartialSuffix;
+    const std::string partialTdb = d.tdbPath + PartialSuffix;
+    files::RecordFile work;
+    auto abandon = [&] {
+        work.close();
+        removeQuietly(partialSdb);
+        removeQuietly(partialTdb);
+    };
+
+    if (!runStep(d, [&] {
+            if (files::exists(partialSdb)) files::kill(partialSdb);
+            work.open(partialSdb, core::SurveyRecordLength, files::Share::Shared);
+        }))
+        return abandon();
+    if (!copySelectedQuestions(d, work)) return abandon();
+    takeOptionsIntoCreationHeader(d);
+    const std::string headerBytes = d.creationHeader.encode();
     if (!runStep(d, [&] { work.put(1, headerBytes); })) return abandon();
     if (!runStep(d, [&] {
             work.sync();
             work.close();
         }))
         return abandon();
-
-    // The text store: written in full under its temporary name, its handle closed at once.
-    if (!runStep(d, [&] {
-            if (files::exists(partialTdb)) files::kill(partialTdb);
-            files::ByteFile tdb;
-            tdb.open(partialTdb, files::Share::Shared);
-            tdb.write(1, d.tdbBanner);
-            tdb.sync();
-            tdb.close();
-        }))
-        return abandon();
-
-    // Both files are complete: they take their names, the survey definition last.
-    if (!runStep(d, [&] {
-            if (files::exists(d.tdbPath)) files::kill(d.tdbPath);
-            files::replaceFile(partialTdb, d.tdbPath);
-        }))
-        return abandon();
-    if (!runStep(d, [&] { files::replaceFile(partialSdb, d.workPath); })) {
-        removeQuietly(d.tdbPath);
-        return abandon();
-    }
+    if (!writeNewTextStore(d, partialTdb)) return abandon();
+    if (!giveNewFilesTheirNames(d, partialSdb, partialTdb)) return abandon();
 
     d.host.msgBox(d.workPath + " Successfully Created!", forms::MsgButtons::OK, forms::MsgIcon::Information,
                   "Survey Created");

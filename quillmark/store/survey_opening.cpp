@@ -73,15 +73,13 @@ EditorLists editorListEntries() {
 
 void resetMainCaption(Designer& d) { d.mainCaption = "Quillmark Enterprise Edition"; }
 
-void openSurveyForEditing(Designer& d) {
-    d.reopenRequested = 0;
-    d.lastWarning.clear();
-    forms::Host& host = d.host;
+namespace {
 
-    // The shared open would create a missing file: test first that a survey file is there.
+// The shared open would create a missing file: test first that a survey file is there and holds
+// at least one record. `size` is its length.
+bool findSurveyFile(Designer& d, core::RetryScope& retry, long long& size) {
+    forms::Host& host = d.host;
     bool found = false;
-    long long size = 0;
-    core::RetryScope retry(host, 50, core::Program::Quillmark, &d.reshowDialog);
     if (!retry.run([&] {
             found = files::exists(d.sdbPath);
             if (found) {
@@ -91,37 +89,46 @@ void openSurveyForEditing(Designer& d) {
                 size = probe.length();
             }
         }))
-        return;
+        return false;
     if (!found) {
         host.msgBox(d.sdbPath + " file not found.\r\nCan not open the survey!", forms::MsgButtons::OK,
                     forms::MsgIcon::Information, "Open File Error");
         d.openFile.fileChosen = 0;
-        return;
+        return false;
     }
     if (size < core::SurveyRecordLength) {
         host.msgBox(d.sdbPath + " is not a survey file:\r\nit is shorter than one record.", forms::MsgButtons::OK,
                     forms::MsgIcon::Information, "Open File Error");
         d.openFile.fileChosen = 0;
-        return;
+        return false;
     }
+    return true;
+}
 
+// Opens the survey definition shared and reads its header; an old format is offered the
+// converter, a damaged one refused. False leaves the files closed.
+bool openDefinition(Designer& d, core::RetryScope& retry, long long size) {
     core::SurveyFiles& f = d.files;
+    auto giveUp = [&f] {
+        f.close();
+        return false;
+    };
     f.close();
     f.surveyPath = d.sdbPath;
-    if (!retry.run([&] { core::openSurveyDefinition(f.sdb, d.sdbPath); })) return f.close();
+    if (!retry.run([&] { core::openSurveyDefinition(f.sdb, d.sdbPath); })) return giveUp();
     // Fails while another program stores a respondent; tried again under the retry contract.
     if (!retry.run([&] {
             f.sdb.lockRecord(1);
             f.sdb.unlockRecord(1);
         }))
-        return f.close();
-    if (getSurveyRecord(d, 0) != core::ReadStatus::Read) return f.close();
+        return giveUp();
+    if (getSurveyRecord(d, 0) != core::ReadStatus::Read) return giveUp();
 
     if (!core::isAcceptedFormat(d.surveyHeader)) {
         f.close();
         d.openFile.fileChosen = 0;
         offerConversion(d);
-        return;
+        return false;
     }
     // A damaged definition (counts that do not fit the file) is refused as the other programs
     // refuse it, before anything is shown or written.
@@ -130,11 +137,15 @@ void openSurveyForEditing(Designer& d) {
     if (const std::string problem = core::checkSurveyHeader(d.surveyHeader, length); !problem.empty()) {
         f.close();
         d.openFile.fileChosen = 0;
-        host.msgBox("The survey file " + d.sdbPath + " cannot be opened:\r\n" + problem, forms::MsgButtons::OK,
-                    forms::MsgIcon::Critical, "Open File Error");
-        return;
+        d.host.msgBox("The survey file " + d.sdbPath + " cannot be opened:\r\n" + problem, forms::MsgButtons::OK,
+                      forms::MsgIcon::Critical, "Open File Error");
+        return false;
     }
+    return true;
+}
 
+// The survey is open: the windows show it with its stored text look.
+void showOpenedSurvey(Designer& d) {
     d.mainCaption = "Survey file name> " + d.sdbPath;
     d.openFile.fileChosen = 0;
     d.sdbOpen = -1;
@@ -155,26 +166,38 @@ void openSurveyForEditing(Designer& d) {
     d.view().applyTextAlignment(align0);
     d.view().showSurveyOpened();
     d.view().fillEditorLists(editorListEntries());
+}
 
-    // The text store.
+// Opens the text store beside the definition; a survey without questions gets a new one.
+// False when it cannot be opened (the survey is then closed by the caller).
+bool openTextStore(Designer& d, core::RetryScope& retry) {
+    core::SurveyFiles& f = d.files;
     d.tdbPath = core::siblingPath(d.sdbPath, ".tdb");
     bool tdbFound = false;
-    if (!retry.run([&] { tdbFound = files::exists(d.tdbPath); })) return menuCloseSurvey_Click(d);
-    if (tdbFound) {
-        if (!retry.run([&] { f.tdb.open(files::resolveCase(d.tdbPath), files::Share::Shared); }))
-            return menuCloseSurvey_Click(d);
-    } else if (d.surveyHeader.questionCount > 0) {
-        host.msgBox(d.tdbPath + " file not found.\r\nCan not open the survey without this file!", forms::MsgButtons::OK,
-                    forms::MsgIcon::Information, "Open File Error");
+    if (!retry.run([&] { tdbFound = files::exists(d.tdbPath); })) return false;
+    if (tdbFound) return retry.run([&] { f.tdb.open(files::resolveCase(d.tdbPath), files::Share::Shared); });
+    if (d.surveyHeader.questionCount > 0) {
+        d.host.msgBox(d.tdbPath + " file not found.\r\nCan not open the survey without this file!",
+                      forms::MsgButtons::OK, forms::MsgIcon::Information, "Open File Error");
         d.openFile.fileChosen = 0;
-        return menuCloseSurvey_Click(d);
-    } else {
-        if (!retry.run([&] {
-                f.tdb.open(d.tdbPath, files::Share::Shared);
-                f.tdb.write(1, d.tdbBanner);
-            }))
-            return menuCloseSurvey_Click(d);
+        return false;
     }
+    return retry.run([&] {
+        f.tdb.open(d.tdbPath, files::Share::Shared);
+        f.tdb.write(1, d.tdbBanner);
+    });
+}
+
+}  // namespace
+
+void openSurveyForEditing(Designer& d) {
+    d.reopenRequested = 0;
+    d.lastWarning.clear();
+    core::RetryScope retry(d.host, 50, core::Program::Quillmark, &d.reshowDialog);
+    long long size = 0;
+    if (!findSurveyFile(d, retry, size) || !openDefinition(d, retry, size)) return;
+    showOpenedSurvey(d);
+    if (!openTextStore(d, retry)) return menuCloseSurvey_Click(d);
 
     checkResponseFileSize(d);
 
