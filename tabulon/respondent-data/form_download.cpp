@@ -456,32 +456,7 @@ void formDownload::Inet1_StateChanged(int state) {
 void formDownload::readReply(const Pending& request) {
     const int status = Inet1.responseCode();
     switch (request.operation) {
-    case WebLogOn: {
-        labelLogStatus.setCaption("");
-        if (status != 200) {
-            labelLoggedOn.setCaption("Failed");
-            return;
-        }
-        std::string reply;
-        for (std::string chunk; !(chunk = Inet1.getChunk(2048, net::ChunkBytes)).empty() && reply.size() < 65536;)
-            reply += chunk;
-        AccountRecord record;
-        if (!readAccountRecord(reply, record) || !safeUserDirectory(record.userDirectory)) {
-            labelLoggedOn.setCaption("Failed");
-            labelLogStatus.setCaption("Invalid Account Record");
-            return;
-        }
-        state_.webUploadPrivilege = record.uploadPrivilege;
-        state_.webDownloadPrivilege = record.downloadPrivilege;
-        state_.webLoggedOn = -1;
-        state_.webUserDirectory = record.userDirectory;
-        showLogonState();
-        checkCreateSurveys.setValue(forms::CheckBox::Unchecked);
-        checkAnalyzeSurveys.setValue(forms::CheckBox::Unchecked);
-        if (state_.webUploadPrivilege == 1) checkCreateSurveys.setValue(forms::CheckBox::Checked);
-        if (state_.webDownloadPrivilege == 1) checkAnalyzeSurveys.setValue(forms::CheckBox::Checked);
-        return;
-    }
+    case WebLogOn: readLogOnReply(status); return;
     case WebFileList: {
         if (status != 200) {
             labelDownloadStatus.setCaption("Directory Request Failed");
@@ -498,38 +473,7 @@ void formDownload::readReply(const Pending& request) {
         return;
     }
     case WebDownloadJdb:
-    case WebDownloadPostings: {
-        if (status != 200) {
-            // An error page never takes the place of the chosen file.
-            Inet1.discardReply();
-            labelDownloadStatus.setCaption("Download Failed");
-            labelDownloadConnection.setCaption(serverError(status));
-            return;
-        }
-        core::RetryScope retry(host(), 20);
-        // A posting file may carry bytes 255 after its text: they go, from the end of the whole file.
-        const int strip = request.operation == WebDownloadPostings ? 255 : -1;
-        if (!retry.run([&] { Inet1.saveReply(strip); })) {
-            Inet1.discardReply();
-            labelDownloadStatus.setCaption("Download Failed");
-            labelDownloadConnection.setCaption("");
-            return;
-        }
-        state_.targetPath = request.target;
-        labelDownloadStatus.setCaption("Downloaded: " + request.target);
-        labelDownloadConnection.setCaption("");
-        const bool jdb = request.operation == WebDownloadJdb;
-        state_.downloadDone = 0;
-        if (host().msgBox(jdb ? "Would you like to convert it to a SDB file now?"
-                              : "Would you like to process this Posting file now?",
-                          forms::MsgButtons::YesNo, forms::MsgIcon::None,
-                          jdb ? "Convert to Orvaliscope database" : "Process into Orvaliscope database") ==
-            forms::MsgResult::Yes) {
-            state_.downloadDone = -1;
-            unload();
-        }
-        return;
-    }
+    case WebDownloadPostings: readDownloadReply(request, status); return;
     case WebUpload:
         if (status != 200) {
             labelDownloadStatus.setCaption("Upload Failed");
@@ -541,6 +485,67 @@ void formDownload::readReply(const Pending& request) {
         return;
     default:
         return;
+    }
+}
+
+// The account record of a log-on: the user's privileges and folder. A record that cannot be read,
+// or names a folder outside the user's own, fails the log-on.
+void formDownload::readLogOnReply(int status) {
+    labelLogStatus.setCaption("");
+    if (status != 200) {
+        labelLoggedOn.setCaption("Failed");
+        return;
+    }
+    std::string reply;
+    for (std::string chunk; !(chunk = Inet1.getChunk(2048, net::ChunkBytes)).empty() && reply.size() < 65536;)
+        reply += chunk;
+    AccountRecord record;
+    if (!readAccountRecord(reply, record) || !safeUserDirectory(record.userDirectory)) {
+        labelLoggedOn.setCaption("Failed");
+        labelLogStatus.setCaption("Invalid Account Record");
+        return;
+    }
+    state_.webUploadPrivilege = record.uploadPrivilege;
+    state_.webDownloadPrivilege = record.downloadPrivilege;
+    state_.webLoggedOn = -1;
+    state_.webUserDirectory = record.userDirectory;
+    showLogonState();
+    checkCreateSurveys.setValue(forms::CheckBox::Unchecked);
+    checkAnalyzeSurveys.setValue(forms::CheckBox::Unchecked);
+    if (state_.webUploadPrivilege == 1) checkCreateSurveys.setValue(forms::CheckBox::Checked);
+    if (state_.webDownloadPrivilege == 1) checkAnalyzeSurveys.setValue(forms::CheckBox::Checked);
+}
+
+// A downloaded survey or posting file: saved as the chosen file, then offered for conversion or
+// processing. An error page never takes the place of the chosen file.
+void formDownload::readDownloadReply(const Pending& request, int status) {
+    if (status != 200) {
+        Inet1.discardReply();
+        labelDownloadStatus.setCaption("Download Failed");
+        labelDownloadConnection.setCaption(serverError(status));
+        return;
+    }
+    core::RetryScope retry(host(), 20);
+    // A posting file may carry bytes 255 after its text: they go, from the end of the whole file.
+    const int strip = request.operation == WebDownloadPostings ? 255 : -1;
+    if (!retry.run([&] { Inet1.saveReply(strip); })) {
+        Inet1.discardReply();
+        labelDownloadStatus.setCaption("Download Failed");
+        labelDownloadConnection.setCaption("");
+        return;
+    }
+    state_.targetPath = request.target;
+    labelDownloadStatus.setCaption("Downloaded: " + request.target);
+    labelDownloadConnection.setCaption("");
+    const bool jdb = request.operation == WebDownloadJdb;
+    state_.downloadDone = 0;
+    if (host().msgBox(jdb ? "Would you like to convert it to a SDB file now?"
+                          : "Would you like to process this Posting file now?",
+                      forms::MsgButtons::YesNo, forms::MsgIcon::None,
+                      jdb ? "Convert to Orvaliscope database" : "Process into Orvaliscope database") ==
+        forms::MsgResult::Yes) {
+        state_.downloadDone = -1;
+        unload();
     }
 }
 
