@@ -313,6 +313,14 @@ void closeMergeSource(MergeContext& m) {
 
 namespace {
 
+// Runs one file step of opening the source; when the user gives the step up, the source is closed.
+template <class Step>
+bool sourceStep(MergeContext& m, core::RetryScope& retry, Step&& step) {
+    if (retry.run(std::forward<Step>(step))) return true;
+    closeMergeSource(m);
+    return false;
+}
+
 // Closes the source and says why it cannot be merged.
 void refuseSource(MergeContext& m, const std::string& text, const std::string& title) {
     closeMergeSource(m);
@@ -324,19 +332,15 @@ void refuseSource(MergeContext& m, const std::string& text, const std::string& t
 bool openSourceDefinition(MergeContext& m, core::RetryScope& retry) {
     RespondentDataState& d = m.data;
     MergeSourceState& src = m.source;
-    if (!retry.run([&] { src.sourceFile.open(d.sourcePath, core::SurveyRecordLength, files::Share::Shared); })) {
-        closeMergeSource(m);
+    if (!sourceStep(m, retry, [&] { src.sourceFile.open(d.sourcePath, core::SurveyRecordLength, files::Share::Shared); }))
         return false;
-    }
     std::string record;
     long long sdbLength = 0;
-    if (!retry.run([&] {
+    if (!sourceStep(m, retry, [&] {
             record = src.sourceFile.get(1);
             sdbLength = src.sourceFile.length();
-        })) {
-        closeMergeSource(m);
+        }))
         return false;
-    }
     src.mergeSourceHeader = core::SurveyHeader::decode(record);
     const core::SurveyHeader& h = src.mergeSourceHeader;
     if (!core::isAcceptedFormat(h)) {
@@ -361,10 +365,7 @@ bool readSourceQuestions(MergeContext& m, core::RetryScope& retry, int sourceQue
     src.sourceFieldTypes.assign(size, 0);
     for (int q = 1; q <= sourceQuestions; ++q) {
         std::string bytes;
-        if (!retry.run([&] { bytes = src.sourceFile.get(q + 1); })) {
-            closeMergeSource(m);
-            return false;
-        }
+        if (!sourceStep(m, retry, [&] { bytes = src.sourceFile.get(q + 1); })) return false;
         const core::QuestionRecord question = core::QuestionRecord::decode(bytes);
         if (const std::string problem = core::checkQuestionRecord(question); !problem.empty()) {
             refuseSource(m, "Question " + std::to_string(q) + " of " + m.data.sourcePath + " is damaged:\r\n" + problem,
@@ -387,10 +388,7 @@ bool openSourceResponses(MergeContext& m, core::RetryScope& retry, int sourceQue
     const core::SurveyHeader& h = src.mergeSourceHeader;
     src.sourceRdbPath = core::siblingPath(m.data.sourcePath, ".rdb");
     bool rdbFound = false;
-    if (!retry.run([&] { rdbFound = files::exists(src.sourceRdbPath); })) {
-        closeMergeSource(m);
-        return false;
-    }
+    if (!sourceStep(m, retry, [&] { rdbFound = files::exists(src.sourceRdbPath); })) return false;
     if (!rdbFound) {
         if (h.respondentCount != 0)
             refuseSource(m, src.sourceRdbPath + " file not found...\r\nCannot Merge Survey Data!", "Open File Warning");
@@ -399,16 +397,13 @@ bool openSourceResponses(MergeContext& m, core::RetryScope& retry, int sourceQue
         return false;
     }
     src.sourceRdbPath = files::resolveCase(src.sourceRdbPath);
-    if (!retry.run([&] { src.sourceRdbFile.open(src.sourceRdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly); })) {
-        closeMergeSource(m);
+    if (!sourceStep(m, retry, [&] {
+            src.sourceRdbFile.open(src.sourceRdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+        }))
         return false;
-    }
     src.sourceRdbOpen = -1;
     long long rdbLength = 0;
-    if (!retry.run([&] { rdbLength = src.sourceRdbFile.length(); })) {
-        closeMergeSource(m);
-        return false;
-    }
+    if (!sourceStep(m, retry, [&] { rdbLength = src.sourceRdbFile.length(); })) return false;
     if (rdbLength < static_cast<long long>(h.respondentCount) * core::responseRecordLength(sourceQuestions)) {
         refuseSource(m, src.sourceRdbPath + " holds fewer response records than its survey counts.\r\n"
                                             "The survey is damaged: Cannot Merge Survey Data!",
@@ -423,22 +418,17 @@ bool openSourceTexts(MergeContext& m, core::RetryScope& retry) {
     MergeSourceState& src = m.source;
     src.sourceTdbPath = core::siblingPath(m.data.sourcePath, ".tdb");
     bool tdbFound = false;
-    if (!retry.run([&] { tdbFound = files::exists(src.sourceTdbPath); })) {
-        closeMergeSource(m);
-        return false;
-    }
+    if (!sourceStep(m, retry, [&] { tdbFound = files::exists(src.sourceTdbPath); })) return false;
     if (!tdbFound) {
         inform(m.survey.host, src.sourceTdbPath + " file not found...\r\nSome answers may not be available!",
                "Warning - Open File Error");
         return true;
     }
     src.sourceTdbPath = files::resolveCase(src.sourceTdbPath);
-    if (!retry.run([&] {
+    if (!sourceStep(m, retry, [&] {
             src.sourceTdbFile.open(src.sourceTdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
-        })) {
-        closeMergeSource(m);
+        }))
         return false;
-    }
     src.sourceTdbOpen = -1;
     return true;
 }
