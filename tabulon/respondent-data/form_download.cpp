@@ -50,8 +50,14 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     setCaption("Download a JDB Survey");
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(DesignWidth, DesignHeight);
+    layOutProfile();
+    layOutTransfers();
+    layOutStatus();
+    wireEvents();
+}
 
-    // ---- profile and log on ----
+// The profile and log-on frame: the account's fields on the left, its state and buttons right.
+void formDownload::layOutProfile() {
     frameProfile.move(60, 0, 7110, 2325);
     struct Row {
         forms::Label& label;
@@ -99,8 +105,10 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     buttonLogOff.setCaption("&Log Off");
     buttonCancel.move(5880, 1830, 1140, 375);
     buttonCancel.setCaption("&Close");
+}
 
-    // ---- the two transfer frames, at one place ----
+// The two transfer frames, at one place: one shows at a time.
+void formDownload::layOutTransfers() {
     frameDownload.move(60, 2400, 7110, 1500);
     labelDownloadHelp.move(120, 240, 6870, 480);
     labelDownloadHelp.setWordWrap(true);
@@ -125,8 +133,9 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     buttonUpload.move(5640, 900, 1350, 375);
     buttonUpload.setCaption("&Up Load");
     frameUpload.setVisible(false);
+}
 
-    // ---- status ----
+void formDownload::layOutStatus() {
     frameStatus.move(60, 3960, 7110, 930);
     labelDownloadStatus.move(120, 180, 5580, 330);
     labelDownloadStatus.setFontSize(12);
@@ -135,7 +144,10 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     buttonStop.move(5850, 420, 1140, 375);
     buttonStop.setCaption("&Stop");
     buttonStop.setEnabled(false);
+}
 
+// Every control's events; F1 on any control asks for help.
+void formDownload::wireEvents() {
     onLoad = [this] { Form_Load(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };
     buttonLogOn.onClick = [this] { buttonLogOn_Click(); };

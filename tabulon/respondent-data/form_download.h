@@ -113,6 +113,10 @@ private:
     bool ensureLoggedOn();
     void recallProfile();
     void place();
+    void layOutProfile();
+    void layOutTransfers();
+    void layOutStatus();
+    void wireEvents();
     std::string startFolder() const;
 
     WebExchangeState& state_;
