@@ -77,6 +77,7 @@ void releaseRecordOneLock(SurveySession& s) {
         s.files.sdb.unlockRecord(1);
         return;
     } catch (const basic::BasicError&) {
+        // Closing the handle below drops the lock all the same.
     }
     const std::string path = s.files.sdb.path();
     s.files.sdb.close();   // closing the handle drops its locks
@@ -158,101 +159,113 @@ StoreOutcome storeRespondentUnderLock(SurveySession& s, files::RetryScope& retry
 
 // ---- the analysis program's append -------------------------------------------------------------
 
+namespace {
+
+// Without a text store no reference may point into texts that were never written: the appended
+// respondent keeps its choices and loses its texts. Answers whether any text was lost.
+bool dropUnstorableTexts(SurveySession& s, int n, bool commentsCollected) {
+    WorkingAnswers& w = s.answers;
+    bool textsDropped = false;
+    for (int q = 1; q <= n; ++q) {
+        const auto i = static_cast<std::size_t>(q);
+        switch (s.tables.questionTypes[i]) {
+        case singleChoice:
+        case dualScale:
+            textsDropped |= !w.verbatimTexts[i].empty();
+            w.textRefs[i] = 0;
+            break;
+        case multipleChoice:
+            textsDropped |= !w.verbatimTexts[i].empty() || choiceStringCount(w.choiceLists[i]) != 0;
+            w.chosenAnswers[i] = 0;
+            w.textRefs[i] = 0;
+            break;
+        case ranking:
+        case multiField:
+        case openEnded:
+            textsDropped |= !w.verbatimTexts[i].empty();
+            w.chosenAnswers[i] = 0;
+            w.textRefs[i] = 0;
+            break;
+        default:
+            break;
+        }
+    }
+    textsDropped |= commentsCollected && !w.respondentComment.empty();
+    w.responseRecord.commentPosition = 0;
+    w.responseRecord.commentLength = 0;
+    return textsDropped;
+}
+
+// Queues the texts of an appended respondent; each sets its reference once it has a position.
+void queueAppendedTexts(SurveySession& s, int n, bool commentsCollected, TextAppender& t) {
+    WorkingAnswers& w = s.answers;
+    for (int q = 1; q <= n; ++q) {
+        const auto i = static_cast<std::size_t>(q);
+        const std::string& text = w.verbatimTexts[i];
+        auto otherText = [&] {
+            if (text.empty()) {
+                w.textRefs[i] = 0;
+            } else {
+                t.add(withMark(text), [&w, i](int32_t p) { w.textRefs[i] = p; });
+            }
+        };
+        switch (s.tables.questionTypes[i]) {
+        case singleChoice:
+            otherText();
+            break;
+        case multipleChoice:
+            if (choiceStringCount(w.choiceLists[i]) == 0) {
+                w.chosenAnswers[i] = 0;
+            } else {
+                t.add(withMark(w.choiceLists[i]), [&w, i](int32_t p) { w.chosenAnswers[i] = p; });
+            }
+            otherText();
+            break;
+        case dualScale:
+            if (text.size() > 2) {
+                t.add(dualPairForm(text), [&w, i](int32_t p) { w.textRefs[i] = p; });
+            } else {
+                w.textRefs[i] = 0;
+            }
+            break;
+        case ranking:
+        case multiField:
+        case openEnded:
+            if (text.empty()) {
+                w.chosenAnswers[i] = 0;
+                w.textRefs[i] = 0;
+            } else {
+                w.textRefs[i] = static_cast<int32_t>(text.size());
+                t.add(text, [&w, i](int32_t p) { w.chosenAnswers[i] = p; });
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    ResponseRecord& rec = w.responseRecord;
+    rec.commentPosition = 0;
+    rec.commentLength = 0;
+    if (commentsCollected && !w.respondentComment.empty()) {
+        std::string comment = w.respondentComment.substr(0, LongTextLimit);
+        rec.commentLength = static_cast<int16_t>(comment.size());
+        t.add(std::move(comment), [&rec](int32_t p) { rec.commentPosition = p; });
+    }
+}
+
+}  // namespace
+
 StoreOutcome appendRespondent(SurveySession& s) {
     WorkingAnswers& w = s.answers;
     const int n = std::min(w.questionCount(), s.tables.questionCount());
     writeStamp(w.responseRecord.stamp, s.host.now());
     const bool commentsCollected = s.surveyHeader.surveyOptions.commentsEnabled == 1;
-    bool textsDropped = false;
-
-    if (!s.files.tdbOpen()) {
-        // No text store: no reference may point into texts that were never written.
-        for (int q = 1; q <= n; ++q) {
-            const auto i = static_cast<std::size_t>(q);
-            switch (s.tables.questionTypes[i]) {
-            case singleChoice:
-            case dualScale:
-                textsDropped |= !w.verbatimTexts[i].empty();
-                w.textRefs[i] = 0;
-                break;
-            case multipleChoice:
-                textsDropped |= !w.verbatimTexts[i].empty() || choiceStringCount(w.choiceLists[i]) != 0;
-                w.chosenAnswers[i] = 0;
-                w.textRefs[i] = 0;
-                break;
-            case ranking:
-            case multiField:
-            case openEnded:
-                textsDropped |= !w.verbatimTexts[i].empty();
-                w.chosenAnswers[i] = 0;
-                w.textRefs[i] = 0;
-                break;
-            default:
-                break;
-            }
-        }
-        textsDropped |= commentsCollected && !w.respondentComment.empty();
-        w.responseRecord.commentPosition = 0;
-        w.responseRecord.commentLength = 0;
-    }
-
-    auto addTexts = [&](TextAppender& t) {
-        for (int q = 1; q <= n; ++q) {
-            const auto i = static_cast<std::size_t>(q);
-            const std::string& text = w.verbatimTexts[i];
-            auto otherText = [&] {
-                if (text.empty()) {
-                    w.textRefs[i] = 0;
-                } else {
-                    t.add(withMark(text), [&w, i](int32_t p) { w.textRefs[i] = p; });
-                }
-            };
-            switch (s.tables.questionTypes[i]) {
-            case singleChoice:
-                otherText();
-                break;
-            case multipleChoice:
-                if (choiceStringCount(w.choiceLists[i]) == 0) {
-                    w.chosenAnswers[i] = 0;
-                } else {
-                    t.add(withMark(w.choiceLists[i]), [&w, i](int32_t p) { w.chosenAnswers[i] = p; });
-                }
-                otherText();
-                break;
-            case dualScale:
-                if (text.size() > 2) {
-                    t.add(dualPairForm(text), [&w, i](int32_t p) { w.textRefs[i] = p; });
-                } else {
-                    w.textRefs[i] = 0;
-                }
-                break;
-            case ranking:
-            case multiField:
-            case openEnded:
-                if (text.empty()) {
-                    w.chosenAnswers[i] = 0;
-                    w.textRefs[i] = 0;
-                } else {
-                    w.textRefs[i] = static_cast<int32_t>(text.size());
-                    t.add(text, [&w, i](int32_t p) { w.chosenAnswers[i] = p; });
-                }
-                break;
-            default:
-                break;
-            }
-        }
-        ResponseRecord& rec = w.responseRecord;
-        rec.commentPosition = 0;
-        rec.commentLength = 0;
-        if (commentsCollected && !w.respondentComment.empty()) {
-            std::string comment = w.respondentComment.substr(0, LongTextLimit);
-            rec.commentLength = static_cast<int16_t>(comment.size());
-            t.add(std::move(comment), [&rec](int32_t p) { rec.commentPosition = p; });
-        }
-    };
+    const bool textsDropped = !s.files.tdbOpen() && dropUnstorableTexts(s, n, commentsCollected);
 
     RetryScope retry(s.host, 50, s.program, &s.reshowDialog);
-    StoreOutcome out = storeRespondentUnderLock(s, retry, addTexts, [&] { storeRespondentAnswers(s); });
+    StoreOutcome out = storeRespondentUnderLock(
+        s, retry, [&](TextAppender& t) { queueAppendedTexts(s, n, commentsCollected, t); },
+        [&] { storeRespondentAnswers(s); });
     out.textsDropped = textsDropped;
     if (out.stored && s.refreshSurveyCounts) s.refreshSurveyCounts();
     return out;
@@ -340,16 +353,145 @@ StoreOutcome saveInterviewResponse(SurveySession& s, files::RetryScope& retry) {
 
 // ---- an edited respondent ------------------------------------------------------------------------
 
+namespace {
+
+void clearModifiedFlags(WorkingAnswers& w) {
+    w.respondentModified = 0;
+    w.commentModified = 0;
+    std::fill(w.answerModified.begin(), w.answerModified.end(), int16_t{0});
+}
+
+// Queues the changed texts of an edited respondent. A ranking or multi-field text that keeps its
+// stored length is rewritten where it stands (listed in inPlace); one of another length would
+// overwrite the text stored after it, so it is appended instead, as every other text is.
+void queueEditedTexts(SurveySession& s, int n, bool commentsCollected, long long storeLength, TextAppender& texts,
+                      std::vector<std::pair<int32_t, std::string>>& inPlace) {
+    WorkingAnswers& w = s.answers;
+    for (int q = 1; q <= n; ++q) {
+        const auto i = static_cast<std::size_t>(q);
+        if (!w.answerModified[i]) continue;
+        const std::string& text = w.verbatimTexts[i];
+        const auto length = static_cast<int32_t>(text.size());
+        switch (s.tables.questionTypes[i]) {
+        case singleChoice:
+            texts.add(withMark(text), [&w, i](int32_t p) { w.textRefs[i] = p; });
+            break;
+        case multipleChoice:
+            texts.add(withMark(w.choiceLists[i]), [&w, i](int32_t p) { w.chosenAnswers[i] = p; });
+            texts.add(withMark(text), [&w, i](int32_t p) { w.textRefs[i] = p; });
+            break;
+        case ranking:
+        case multiField:
+            if (length > 0 && w.textRefs[i] == length && w.chosenAnswers[i] >= 1 &&
+                static_cast<long long>(w.chosenAnswers[i]) + length - 1 <= storeLength) {
+                inPlace.emplace_back(w.chosenAnswers[i], text);
+            } else if (length > 0) {
+                w.textRefs[i] = length;
+                texts.add(text, [&w, i](int32_t p) { w.chosenAnswers[i] = p; });
+            } else {
+                w.textRefs[i] = 0;
+                w.chosenAnswers[i] = 0;
+            }
+            break;
+        case openEnded:
+            w.textRefs[i] = length;
+            if (length > 0) {
+                texts.add(text, [&w, i](int32_t p) { w.chosenAnswers[i] = p; });
+            } else {
+                w.chosenAnswers[i] = 0;
+            }
+            break;
+        case dualScale:
+            if (text.size() >= 3) {
+                texts.add(dualPairForm(text), [&w, i](int32_t p) { w.textRefs[i] = p; });
+            } else {
+                w.textRefs[i] = 0;   // both Other texts emptied
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    ResponseRecord& rec = w.responseRecord;
+    if (commentsCollected && w.commentModified) {
+        std::string comment = w.respondentComment.substr(0, LongTextLimit);
+        rec.commentLength = static_cast<int16_t>(comment.size());
+        rec.commentPosition = 0;
+        if (!comment.empty()) texts.add(std::move(comment), [&rec](int32_t p) { rec.commentPosition = p; });
+    }
+}
+
+// Stores the changed texts under the lock on record 1: the appended ones first, then the ones
+// rewritten in place. False when the user gave up; the lock is released either way.
+bool storeEditedTexts(SurveySession& s, RetryScope& retry, int n, bool commentsCollected) {
+    SurveyFiles& f = s.files;
+    if (!retry.run([&] { f.sdb.lockRecord(1); })) return false;
+    long long storeLength = 0;
+    if (!retry.run([&] { storeLength = f.tdb.length(); })) {
+        releaseRecordOneLock(s);
+        return false;
+    }
+    TextAppender texts;
+    std::vector<std::pair<int32_t, std::string>> inPlace;
+    queueEditedTexts(s, n, commentsCollected, storeLength, texts, inPlace);
+    bool ok = texts.flush(retry, f.tdb);
+    for (const auto& entry : inPlace) {
+        if (!ok) break;
+        ok = retry.run([&] { f.tdb.write(entry.first, swappedCopy(entry.second)); });
+    }
+    if (!ok) {
+        releaseRecordOneLock(s);
+        return false;
+    }
+    if (!retry.run([&] { f.sdb.unlockRecord(1); })) releaseRecordOneLock(s);
+    return true;
+}
+
+// Without a text store the changed texts cannot be kept: their references are cleared, and the
+// user is told when a text was lost that way.
+void dropEditedTexts(SurveySession& s, int n, bool commentsCollected, const std::string& title) {
+    WorkingAnswers& w = s.answers;
+    bool dropped = false;
+    for (int q = 1; q <= n; ++q) {
+        const auto i = static_cast<std::size_t>(q);
+        if (!w.answerModified[i]) continue;
+        switch (s.tables.questionTypes[i]) {
+        case singleChoice:
+        case dualScale:
+            dropped |= !w.verbatimTexts[i].empty();
+            w.textRefs[i] = 0;
+            break;
+        case multipleChoice:
+        case ranking:
+        case multiField:
+        case openEnded:
+            dropped |= !w.verbatimTexts[i].empty() || !w.choiceLists[i].empty();
+            w.chosenAnswers[i] = 0;
+            w.textRefs[i] = 0;
+            break;
+        default:
+            break;
+        }
+    }
+    if (commentsCollected && w.commentModified) {
+        dropped |= !w.respondentComment.empty();
+        w.responseRecord.commentPosition = 0;
+        w.responseRecord.commentLength = 0;
+    }
+    if (dropped)
+        s.host.msgBox("The survey's text store is not open:\r\nthe changed texts of this respondent were not kept.",
+                      forms::MsgButtons::OK, forms::MsgIcon::Exclamation, title);
+}
+
+}  // namespace
+
 EditOutcome saveEditedRespondent(SurveySession& s) {
     WorkingAnswers& w = s.answers;
     const std::string title = "Respondent Record Information";
     const std::string question = "Response record " + std::to_string(w.loadedRespondent) +
                                  " has been modified.\r\nDo you want to update the survey file?";
-    auto clearAnswerFlags = [&] { std::fill(w.answerModified.begin(), w.answerModified.end(), int16_t{0}); };
     if (s.host.msgBox(question, forms::MsgButtons::YesNo, forms::MsgIcon::None, title) != forms::MsgResult::Yes) {
-        w.respondentModified = 0;
-        w.commentModified = 0;
-        clearAnswerFlags();
+        clearModifiedFlags(w);
         return EditOutcome::Declined;
     }
     const int32_t record = w.reviewRespondent;
@@ -363,116 +505,14 @@ EditOutcome saveEditedRespondent(SurveySession& s) {
     SurveyFiles& f = s.files;
 
     if (f.tdbOpen()) {
-        if (!retry.run([&] { f.sdb.lockRecord(1); })) return EditOutcome::GaveUp;
-        long long storeLength = 0;
-        if (!retry.run([&] { storeLength = f.tdb.length(); })) {
-            releaseRecordOneLock(s);
-            return EditOutcome::GaveUp;
-        }
-        TextAppender texts;
-        std::vector<std::pair<int32_t, std::string>> inPlace;
-        for (int q = 1; q <= n; ++q) {
-            const auto i = static_cast<std::size_t>(q);
-            if (!w.answerModified[i]) continue;
-            const std::string& text = w.verbatimTexts[i];
-            const auto length = static_cast<int32_t>(text.size());
-            switch (s.tables.questionTypes[i]) {
-            case singleChoice:
-                texts.add(withMark(text), [&w, i](int32_t p) { w.textRefs[i] = p; });
-                break;
-            case multipleChoice:
-                texts.add(withMark(w.choiceLists[i]), [&w, i](int32_t p) { w.chosenAnswers[i] = p; });
-                texts.add(withMark(text), [&w, i](int32_t p) { w.textRefs[i] = p; });
-                break;
-            case ranking:
-            case multiField:
-                // Rewritten where it stands only when it keeps its stored length; a text of another
-                // length would overwrite the text stored after it, so it is appended instead.
-                if (length > 0 && w.textRefs[i] == length && w.chosenAnswers[i] >= 1 &&
-                    static_cast<long long>(w.chosenAnswers[i]) + length - 1 <= storeLength) {
-                    inPlace.emplace_back(w.chosenAnswers[i], text);
-                } else if (length > 0) {
-                    w.textRefs[i] = length;
-                    texts.add(text, [&w, i](int32_t p) { w.chosenAnswers[i] = p; });
-                } else {
-                    w.textRefs[i] = 0;
-                    w.chosenAnswers[i] = 0;
-                }
-                break;
-            case openEnded:
-                w.textRefs[i] = length;
-                if (length > 0) {
-                    texts.add(text, [&w, i](int32_t p) { w.chosenAnswers[i] = p; });
-                } else {
-                    w.chosenAnswers[i] = 0;
-                }
-                break;
-            case dualScale:
-                if (text.size() >= 3) {
-                    texts.add(dualPairForm(text), [&w, i](int32_t p) { w.textRefs[i] = p; });
-                } else {
-                    w.textRefs[i] = 0;   // both Other texts emptied
-                }
-                break;
-            default:
-                break;
-            }
-        }
-        ResponseRecord& rec = w.responseRecord;
-        if (commentsCollected && w.commentModified) {
-            std::string comment = w.respondentComment.substr(0, LongTextLimit);
-            rec.commentLength = static_cast<int16_t>(comment.size());
-            rec.commentPosition = 0;
-            if (!comment.empty()) texts.add(std::move(comment), [&rec](int32_t p) { rec.commentPosition = p; });
-        }
-        bool ok = texts.flush(retry, f.tdb);
-        for (const auto& entry : inPlace) {
-            if (!ok) break;
-            ok = retry.run([&] { f.tdb.write(entry.first, swappedCopy(entry.second)); });
-        }
-        if (!ok) {
-            releaseRecordOneLock(s);
-            return EditOutcome::GaveUp;
-        }
-        if (!retry.run([&] { f.sdb.unlockRecord(1); })) releaseRecordOneLock(s);
+        if (!storeEditedTexts(s, retry, n, commentsCollected)) return EditOutcome::GaveUp;
     } else {
-        bool dropped = false;
-        for (int q = 1; q <= n; ++q) {
-            const auto i = static_cast<std::size_t>(q);
-            if (!w.answerModified[i]) continue;
-            switch (s.tables.questionTypes[i]) {
-            case singleChoice:
-            case dualScale:
-                dropped |= !w.verbatimTexts[i].empty();
-                w.textRefs[i] = 0;
-                break;
-            case multipleChoice:
-            case ranking:
-            case multiField:
-            case openEnded:
-                dropped |= !w.verbatimTexts[i].empty() || !w.choiceLists[i].empty();
-                w.chosenAnswers[i] = 0;
-                w.textRefs[i] = 0;
-                break;
-            default:
-                break;
-            }
-        }
-        if (commentsCollected && w.commentModified) {
-            dropped |= !w.respondentComment.empty();
-            w.responseRecord.commentPosition = 0;
-            w.responseRecord.commentLength = 0;
-        }
-        if (dropped)
-            s.host.msgBox("The survey's text store is not open:\r\nthe changed texts of this respondent were not kept.",
-                          forms::MsgButtons::OK, forms::MsgIcon::Exclamation, title);
+        dropEditedTexts(s, n, commentsCollected, title);
     }
 
     storeRespondentAnswers(s);
     if (!retry.run([&] { writeRespondentRecord(s, f.rdb, record); })) return EditOutcome::GaveUp;
-    w.respondentModified = 0;
-    w.commentModified = 0;
-    clearAnswerFlags();
+    clearModifiedFlags(w);
     return EditOutcome::Saved;
 }
 

@@ -193,6 +193,7 @@ void discardSurveyChange(const std::string& sdbPath) {
             removeIfThere(f.surveyWork);
             return;
         } catch (const basic::BasicError&) {
+            // Tried again; the next open of the survey removes what is still there.
         }
     }
 }

@@ -100,10 +100,7 @@ void showChoices(Interview& s) {
     for (int i = 1; i <= AnswerButtonCount; ++i) {
         m.textBoxAnswer(i).setBackColor(forms::colors::ButtonFace);
         m.textBoxAnswer(i).setForeColor(forms::colors::ButtonText);
-        try {
-            m.button(i).setFontName(s.symbolFontName);
-        } catch (const basic::BasicError&) {
-        }
+        forms::tryFont([&] { m.button(i).setFontName(s.symbolFontName); });
     }
     forms::TextBox& other = m.textBoxAnswerOther1;
     if (listMode(r)) {

@@ -131,6 +131,72 @@ void clearQuestionTexts(Interview& s) {
     if (!s.sdbOpen) m.labelQstatus3.setCaption("0");
 }
 
+namespace {
+
+// Loads question q for showing it. A question that cannot be read is reported and the previous
+// screen stays: never another question's texts under this number.
+bool loadQuestionToShow(Interview& s, int q) {
+    if (core::loadQuestion(s.session, q) == core::ReadStatus::Read) return true;
+    s.host.msgBox(s.session.lastProblem.empty() ? "Question " + std::to_string(q) + " could not be read."
+                                                 : s.session.lastProblem,
+                  forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Damaged Question");
+    if (s.shownQuestion >= 1 && s.shownQuestion <= s.questionCount() && s.shownQuestion != q)
+        core::loadQuestion(s.session, s.shownQuestion);
+    s.currentQuestion = s.shownQuestion;
+    return false;
+}
+
+// The answers' labels in the controls of the question's type, filled without raising answers.
+void showAnswerLabels(Interview& s, int type, int n) {
+    formMain& m = *s.formMain;
+    const core::CurrentQuestion& cq = s.question();
+    FillGuard guard(s);
+    if (type == core::singleChoice) {
+        m.comboBoxAnswers.clear();
+        m.comboBoxAnswers.addItem("Select an item from this list");
+        for (int i = 1; i <= n; ++i) m.comboBoxAnswers.addItem(cq.answerLabels[static_cast<std::size_t>(i)]);
+    } else if (type == core::multipleChoice) {
+        m.listBoxAnswers.clear();
+        for (int i = 1; i <= n; ++i) m.listBoxAnswers.addItem(cq.answerLabels[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 1; i <= n && i <= AnswerButtonCount; ++i)
+        m.textBoxAnswer(i).setCaption(cq.answerLabels[static_cast<std::size_t>(i)]);
+    if (type == core::ratingScale || type == core::scrollBar) {
+        m.textBoxExtremeLeft.setText(cq.answerLabels[static_cast<std::size_t>(n + 1)]);
+        m.textBoxExtremeRight.setText(cq.answerLabels[static_cast<std::size_t>(n + 2)]);
+        m.textBoxExtremeCenter.setText(cq.answerLabels[static_cast<std::size_t>(n + 3)]);
+    } else if (type == core::dualScale) {
+        m.textBox2ScalesLeft.setText(cq.answerLabels[static_cast<std::size_t>(n + 1)]);
+        m.textBox2ScalesRight.setText(cq.answerLabels[static_cast<std::size_t>(n + 2)]);
+    }
+}
+
+// The type's own layout and the respondent's earlier answer; then the default button (Enter
+// presses Next, except in the full-size open-answer box) and the focus.
+void showAnswerControls(Interview& s, int type, int n) {
+    formMain& m = *s.formMain;
+    const AnswerType& handlers = s.answerTypes[static_cast<std::size_t>(type)];
+    if (type == core::infoText || type == core::openEnded) {
+        if (handlers.layout) handlers.layout();
+        if (handlers.restore) handlers.restore();
+    } else {
+        FillGuard guard(s);
+        if (handlers.layout) handlers.layout();
+        if (handlers.restore) handlers.restore();
+    }
+    if (m.buttonNextQuestion.visible()) {
+        const bool longText = type == core::openEnded && n >= 115 && m.buttonNextQuestion.enabled();
+        m.buttonNextQuestion.setDefault(!longText);
+    }
+    if (handlers.focus) {
+        handlers.focus();
+    } else if (type != core::dualScale && m.buttonNextQuestion.visible()) {
+        m.buttonNextQuestion.setFocus();
+    }
+}
+
+}  // namespace
+
 void showQuestion(Interview& s) {
     if (s.questionCount() < 1) return;
     formMain& m = *s.formMain;
@@ -147,16 +213,7 @@ void showQuestion(Interview& s) {
     if (s.currentQuestion < 1) s.currentQuestion = 1;
 
     const int q = static_cast<int>(s.currentQuestion);
-    if (core::loadQuestion(s.session, q) != core::ReadStatus::Read) {
-        // The previous screen stays: never another question's texts under this number.
-        s.host.msgBox(s.session.lastProblem.empty() ? "Question " + std::to_string(q) + " could not be read."
-                                                     : s.session.lastProblem,
-                      forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Damaged Question");
-        if (s.shownQuestion >= 1 && s.shownQuestion <= s.questionCount() && s.shownQuestion != q)
-            core::loadQuestion(s.session, s.shownQuestion);
-        s.currentQuestion = s.shownQuestion;
-        return;
-    }
+    if (!loadQuestionToShow(s, q)) return;
     s.shownQuestion = static_cast<int16_t>(q);
     const core::CurrentQuestion& cq = s.question();
     const core::QuestionRecord& r = cq.questionRecord;
@@ -171,49 +228,8 @@ void showQuestion(Interview& s) {
     const std::string text = basic::rtrim(cq.questionText);
     for (int i = 0; i <= 2; ++i) m.textBoxQuestion(i).setText(text);
     m.labelQstatus1.setCaption(std::to_string(q));
-
-    {
-        FillGuard guard(s);
-        if (type == core::singleChoice) {
-            m.comboBoxAnswers.clear();
-            m.comboBoxAnswers.addItem("Select an item from this list");
-            for (int i = 1; i <= n; ++i) m.comboBoxAnswers.addItem(cq.answerLabels[static_cast<std::size_t>(i)]);
-        } else if (type == core::multipleChoice) {
-            m.listBoxAnswers.clear();
-            for (int i = 1; i <= n; ++i) m.listBoxAnswers.addItem(cq.answerLabels[static_cast<std::size_t>(i)]);
-        }
-        for (int i = 1; i <= n && i <= AnswerButtonCount; ++i)
-            m.textBoxAnswer(i).setCaption(cq.answerLabels[static_cast<std::size_t>(i)]);
-        if (type == core::ratingScale || type == core::scrollBar) {
-            m.textBoxExtremeLeft.setText(cq.answerLabels[static_cast<std::size_t>(n + 1)]);
-            m.textBoxExtremeRight.setText(cq.answerLabels[static_cast<std::size_t>(n + 2)]);
-            m.textBoxExtremeCenter.setText(cq.answerLabels[static_cast<std::size_t>(n + 3)]);
-        } else if (type == core::dualScale) {
-            m.textBox2ScalesLeft.setText(cq.answerLabels[static_cast<std::size_t>(n + 1)]);
-            m.textBox2ScalesRight.setText(cq.answerLabels[static_cast<std::size_t>(n + 2)]);
-        }
-    }
-
-    const AnswerType& handlers = s.answerTypes[static_cast<std::size_t>(type)];
-    if (type == core::infoText || type == core::openEnded) {
-        if (handlers.layout) handlers.layout();
-        if (handlers.restore) handlers.restore();
-    } else {
-        FillGuard guard(s);
-        if (handlers.layout) handlers.layout();
-        if (handlers.restore) handlers.restore();
-    }
-
-    // Default button: Enter presses Next, except in the full-size open-answer box.
-    if (m.buttonNextQuestion.visible()) {
-        const bool longText = type == core::openEnded && n >= 115 && m.buttonNextQuestion.enabled();
-        m.buttonNextQuestion.setDefault(!longText);
-    }
-    if (handlers.focus) {
-        handlers.focus();
-    } else if (type != core::dualScale && m.buttonNextQuestion.visible()) {
-        m.buttonNextQuestion.setFocus();
-    }
+    showAnswerLabels(s, type, n);
+    showAnswerControls(s, type, n);
 }
 
 }  // namespace vantrel

@@ -65,10 +65,7 @@ void showDualScale(Interview& s) {
     for (int i = 1; i <= n; ++i) {
         m.textBoxAnswer(i).setBackColor(forms::colors::ButtonFace);
         m.textBoxAnswer(i).setForeColor(forms::colors::ButtonText);
-        try {
-            m.button(i).setFontName(s.symbolFontName);
-        } catch (const basic::BasicError&) {
-        }
+        forms::tryFont([&] { m.button(i).setFontName(s.symbolFontName); });
     }
     for (int i = 1; i <= AnswerButtonCount; ++i)
         m.button(i).setCaption(usesMarks(s) ? std::string("m") : std::string(1, static_cast<char>(64 + i)));

@@ -17,10 +17,7 @@ formComments::formComments(Interview& s) : forms::Form(s.host, "formComments"), 
     textBoxComments.setScrollBars(forms::ScrollBars::Vertical);
     // The limit holds for pasted text too: the stored comment length is a 16-bit field.
     textBoxComments.setMaxLength(MaxCommentLength);
-    try {
-        textBoxComments.setFontName("MS Sans Serif");
-    } catch (const basic::BasicError&) {
-    }
+    forms::tryFont([&] { textBoxComments.setFontName("MS Sans Serif"); });
     textBoxComments.setFontSize(12);
     textBoxComments.setFontBold(true);
     buttonBackToSurvey.setCaption("&Return to Survey");

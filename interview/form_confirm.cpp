@@ -6,10 +6,7 @@ namespace vantrel {
 
 namespace {
 void buttonFont(forms::CommandButton& b, double size) {
-    try {
-        b.setFontName("MS Sans Serif");
-    } catch (const basic::BasicError&) {
-    }
+    forms::tryFont([&] { b.setFontName("MS Sans Serif"); });
     b.setFontSize(size);
     b.setFontBold(true);
 }

@@ -16,6 +16,7 @@
 #include "interview/answer_types.h"
 #include "interview/dual_scale_answers.h"
 #include "platform/basic/basic.h"
+#include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 
 namespace vantrel {
@@ -31,10 +32,7 @@ constexpr int KeyPageDown = 34;
 // A design-time font: a name the screen does not offer keeps the control's default font.
 template <class C>
 void designFont(C& c, const char* name, double size, bool bold) {
-    try {
-        c.setFontName(name);
-    } catch (const basic::BasicError&) {
-    }
+    forms::tryFont([&] { c.setFontName(name); });
     c.setFontSize(size);
     c.setFontBold(bold);
 }
@@ -52,10 +50,7 @@ formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     setCaption(ProgramCaption);
     setBorderStyle(forms::BorderStyle::FixedSingle);
     setClientSize(11910, 8100);
-    try {
-        setFontName("Arial");
-    } catch (const basic::BasicError&) {
-    }
+    forms::tryFont([&] { setFontName("Arial"); });
     setFontSize(11.25);
     layoutStartScreen();
     layoutQuestionScreen();
@@ -487,12 +482,7 @@ void formMain::showProgramPicture() {
     const std::string path = folder + "/Vantrel.bmp";
     bool shown = false;
     if (files::exists(path)) {
-        try {
-            imageGlobal.loadPicture(files::resolveCase(path));
-            shown = true;
-        } catch (const basic::BasicError&) {
-            // A damaged picture is no start picture: the window stays usable without it.
-        }
+        shown = basic::tryOptional([&] { imageGlobal.loadPicture(files::resolveCase(path)); });
     }
     state.programPictureShown = shown;
     if (shown) placePicture();
@@ -503,14 +493,13 @@ void formMain::showProgramPicture() {
 void formMain::displaySurveyPicture() {
     const std::string path = core::siblingPath(state.sdbPath, ".BMP");
     if (files::exists(path)) {
-        try {
+        const bool shown = basic::tryOptional([&] {
             imageGlobal.loadPicture(files::resolveCase(path));
             placePicture();
             imageGlobal.setVisible(true);
             state.surveyPictureShown = true;
-            return;
-        } catch (const basic::BasicError&) {
-        }
+        });
+        if (shown) return;
     }
     imageGlobal.setVisible(state.programPictureShown);
 }
@@ -546,11 +535,10 @@ void formMain::probeVerbatimFont() {
             }
         }
     }
-    try {
+    forms::tryFont([&] {
         setFontName("MS Sans Serif");
         textBoxVerbatim.setFontName("MS Sans Serif");
-    } catch (const basic::BasicError&) {
-    }
+    });
     setFontBold(true);
     textBoxVerbatim.setFontBold(true);
     textBoxVerbatim.setFontSize(8);
@@ -559,11 +547,10 @@ void formMain::probeVerbatimFont() {
 
 void formMain::applyVerbatimFont(int16_t fixedSet) {
     const FontSet& f = fixedSet != 0 ? state.fixedFont : state.normalFont;
-    try {
+    forms::tryFont([&] {
         setFontName(f.name);
         textBoxVerbatim.setFontName(f.name);
-    } catch (const basic::BasicError&) {
-    }
+    });
     setFontBold(f.bold);
     textBoxVerbatim.setFontBold(f.bold);
     textBoxVerbatim.setFontSize(f.size);
@@ -578,23 +565,13 @@ void formMain::setQuestionFont() {
             t.setFontBold(bold);
         }
     };
-    auto setNormal = [&](double size) {
-        try {
-            setAll("MS Sans Serif", size, true);
-        } catch (const basic::BasicError&) {
-        }
-    };
+    auto setNormal = [&](double size) { forms::tryFont([&] { setAll("MS Sans Serif", size, true); }); };
     switch (state.options().textSizeMode) {
     case 1: setNormal(8.25); return;
     case 2: setNormal(12); return;
     case 3:
-        for (const char* name : {"Terminal", "Fixedsys", "Courier"}) {
-            try {
-                setAll(name, 9, false);
-                return;
-            } catch (const basic::BasicError&) {
-            }
-        }
+        for (const char* name : {"Terminal", "Fixedsys", "Courier"})
+            if (forms::tryFont([&] { setAll(name, 9, false); })) return;
         host().msgBox("No DOS equivalent fonts found.", forms::MsgButtons::OK, forms::MsgIcon::None,
                       "Cannot set to DOS Mode!");
         return;

@@ -10,10 +10,7 @@ namespace {
 void designButton(forms::CommandButton& b, const char* caption, double left) {
     b.setCaption(caption);
     b.move(left, 150, 2190, 585);
-    try {
-        b.setFontName("MS Sans Serif");
-    } catch (const basic::BasicError&) {
-    }
+    forms::tryFont([&] { b.setFontName("MS Sans Serif"); });
     b.setFontSize(9.75);
     b.setFontBold(true);
 }

@@ -8,10 +8,7 @@ namespace vantrel {
 
 namespace {
 void labelFont(forms::Control& c, double size) {
-    try {
-        c.setFontName("MS Sans Serif");
-    } catch (const basic::BasicError&) {
-    }
+    forms::tryFont([&] { c.setFontName("MS Sans Serif"); });
     c.setFontSize(size);
     c.setFontBold(true);
 }
@@ -21,10 +18,7 @@ formThankyou::formThankyou(Interview& s) : forms::Form(s.host, "formThankyou"), 
     setCaption("Thank You");
     setBorderStyle(forms::BorderStyle::None);
     setClientSize(5775, 2280);
-    try {
-        setFontName("MS Sans Serif");
-    } catch (const basic::BasicError&) {
-    }
+    forms::tryFont([&] { setFontName("MS Sans Serif"); });
     setFontSize(8.25);
     setFontBold(true);
     frameThankYou.move(0, 0, 5775, 2280);

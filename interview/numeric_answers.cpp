@@ -137,41 +137,28 @@ void registerNumericAnswers(Interview& s) {
     };
 }
 
-void showMultiField(Interview& s) {
+namespace {
+
+// Gives the shown field boxes and the window the fixed font; answers the width of one of its
+// digits, measured in the window.
+double fixedDigitWidth(Interview& s, int n) {
     formMain& m = *s.formMain;
-    const ShownFields f = shownFields(s);
-    if (f.question == 0) return;
-    const core::QuestionRecord& r = *f.record;
-    const int n = f.count;
-    m.labelAnswerInfo.setCaption("Type your answers in the textboxes above.");
     for (int i = 1; i <= n; ++i) {
         m.textBoxAnswer(i).setBackColor(forms::colors::ButtonFace);
         m.textBoxAnswer(i).setForeColor(forms::colors::ButtonText);
         forms::TextBox& box = m.textBoxFieldQTY(i);
-        try {
-            box.setFontName(s.fixedFont.name);
-        } catch (const basic::BasicError&) {
-        }
+        forms::tryFont([&] { box.setFontName(s.fixedFont.name); });
         box.setFontBold(s.fixedFont.bold);
         if (s.fixedFont.size > 0) box.setFontSize(s.fixedFont.size);
     }
-
-    // One digit of the fixed font, measured in the window.
-    try {
-        m.setFontName(s.fixedFont.name);
-    } catch (const basic::BasicError&) {
-    }
+    forms::tryFont([&] { m.setFontName(s.fixedFont.name); });
     m.setFontBold(s.fixedFont.bold);
     if (s.fixedFont.size > 0) m.setFontSize(s.fixedFont.size);
-    const double d = m.textWidth("0123456789") / 10;
+    return m.textWidth("0123456789") / 10;
+}
 
-    const int c = r.fieldLength == 0 ? 3 : f.length;
-    double w = d * c + 90;
-    if (c > 30 && n <= 12) w = d * 30 + 90;
-    if (c > 15 && n > 12) w = d * 15 + 90;
-    m.textBoxFieldQTY(1).setWidth(w);
-    w = m.textBoxFieldQTY(1).width();
-
+// Up to 12 fields stand in one centred column, more in two; each answer's label follows its box.
+void placeFieldBoxes(formMain& m, int n, double w, int maxLength) {
     const double frameWidth = m.frameAnswers.width();
     double labelWidth = OneColumnLabelWidth;
     if (n <= 12) {
@@ -194,20 +181,39 @@ void showMultiField(Interview& s) {
     }
     for (int i = 1; i <= n; ++i) {
         forms::TextBox& box = m.textBoxFieldQTY(i);
-        box.setMaxLength(f.length);
+        box.setMaxLength(maxLength);
         forms::Label& label = m.textBoxAnswer(i);
         label.move(box.left() + w + 30, box.top() - 15, labelWidth, label.height());
     }
+}
+
+}  // namespace
+
+void showMultiField(Interview& s) {
+    formMain& m = *s.formMain;
+    const ShownFields f = shownFields(s);
+    if (f.question == 0) return;
+    const core::QuestionRecord& r = *f.record;
+    const int n = f.count;
+    m.labelAnswerInfo.setCaption("Type your answers in the textboxes above.");
+    const double d = fixedDigitWidth(s, n);
+
+    // The boxes are as wide as their fields (a field without a length as three digits), at most
+    // 30 digits in one column and 15 in two.
+    const int c = r.fieldLength == 0 ? 3 : f.length;
+    double w = d * c + 90;
+    if (c > 30 && n <= 12) w = d * 30 + 90;
+    if (c > 15 && n > 12) w = d * 15 + 90;
+    m.textBoxFieldQTY(1).setWidth(w);
+    w = m.textBoxFieldQTY(1).width();
+    placeFieldBoxes(m, n, w, f.length);
     for (int i = 1; i <= AnswerButtonCount; ++i) {
         m.textBoxFieldQTY(i).setText("");
         m.textBoxFieldQTY(i).setVisible(i <= n);
         m.textBoxAnswer(i).setVisible(i <= n);
     }
 
-    try {
-        m.setFontName(s.normalFont.name);
-    } catch (const basic::BasicError&) {
-    }
+    forms::tryFont([&] { m.setFontName(s.normalFont.name); });
     m.setFontBold(s.normalFont.bold);
     if (s.normalFont.size > 0) m.setFontSize(s.normalFont.size);
     m.frameAnswers.setVisible(true);

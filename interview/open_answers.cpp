@@ -18,10 +18,7 @@ int shownOpenQuestion(Interview& s) {
 
 // Gives the window (only) the name and boldness of a font set: the window measures the text.
 void setWindowFont(formMain& m, const FontSet& f) {
-    try {
-        m.setFontName(f.name);
-    } catch (const basic::BasicError&) {
-    }
+    forms::tryFont([&] { m.setFontName(f.name); });
     m.setFontBold(f.bold);
 }
 

@@ -3,6 +3,7 @@
 #include "core/survey_definition.h"
 #include "interview/form_main.h"
 #include "platform/basic/basic.h"
+#include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 
 namespace vantrel {
@@ -13,12 +14,7 @@ void showQuestionPicture(Interview& s, int q) {
     formMain& m = *s.formMain;
     bool loaded = false;
     if (q >= 1 && files::exists(path)) {
-        try {
-            m.imageGlobal.loadPicture(files::resolveCase(path));
-            loaded = true;
-        } catch (const basic::BasicError&) {
-            // A damaged or foreign file shows no picture; the question stays usable.
-        }
+        loaded = basic::tryOptional([&] { m.imageGlobal.loadPicture(files::resolveCase(path)); });
     }
     if (loaded) {
         double top = (m.frameStart.height() - 690 - m.imageGlobal.height()) / 2 + 30;

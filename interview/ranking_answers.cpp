@@ -53,10 +53,7 @@ void showRanking(Interview& s) {
         forms::CommandButton& b = m.button(i);
         b.setCaption("");
         b.setFontBold(true);
-        try {
-            b.setFontName(RankFont);
-        } catch (const basic::BasicError&) {
-        }
+        forms::tryFont([&] { b.setFontName(RankFont); });
     }
     const int h = (n + 1) / 2;
     for (int i = 1; i <= n; ++i) {

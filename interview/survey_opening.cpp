@@ -34,21 +34,185 @@ void chooseSymbolFont(Interview& s, formMain& m) {
         return;
     }
     for (const char* name : {"Wingdings", "Monotype Sorts"}) {
-        try {
-            m.button(1).setFontName(name);
+        if (forms::tryFont([&] { m.button(1).setFontName(name); })) {
             s.symbolFontName = name;
-            try {
-                m.button(1).setFontName("MS Sans Serif");
-            } catch (const basic::BasicError&) {
-            }
+            forms::tryFont([&] { m.button(1).setFontName("MS Sans Serif"); });
             return;
-        } catch (const basic::BasicError&) {
         }
     }
     s.symbolFontName = "MS Sans Serif";
 }
 
+// Leaves an opening that failed part way: the survey is closed and the session ended.
+void giveUpOpening(Interview& s) {
+    s.host.setPointer(forms::Pointer::Default);
+    s.keepSurveyOpen = false;
+    endSession(s);
+    closeSurveyFiles(s);
+}
+
+// Opens the survey definition shared and reads its header under a passing lock on record 1.
+bool openDefinition(Interview& s, core::RetryScope& retry, const std::string& sdbPath, bool& sdbOpened,
+                    long long& length) {
+    core::SurveyFiles& f = s.session.files;
+    f.close();
+    f.surveyPath = sdbPath;
+    if (!retry.run([&] { core::openSurveyDefinition(f.sdb, sdbPath); })) return false;
+    sdbOpened = true;
+    s.sdbOpen = true;
+    if (!retry.run([&] {
+            f.sdb.lockRecord(1);
+            f.sdb.unlockRecord(1);
+        }))
+        return false;
+    s.currentQuestion = 1;
+    std::string record;
+    if (!retry.run([&] {
+            record = f.sdb.get(1);
+            length = f.sdb.length();
+        }))
+        return false;
+    s.header() = core::SurveyHeader::decode(record);
+    return true;
+}
+
+// Refuses a definition of the old format, of another kind, or with counts the file cannot hold
+// (they would overrun the tables sized from them).
+bool headerAccepted(Interview& s, long long length) {
+    forms::Host& host = s.host;
+    if (core::isOldFormat(s.header())) {
+        host.msgBox(std::string("This Orvaliscope file needs to be") + CrLf + "converted to the new 99 format!" + CrLf +
+                        "Open it with the Vellumdesk" + CrLf + "and perform the 99 conversion.",
+                    forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Old Orvaliscope file format!");
+        return false;
+    }
+    if (!core::isAcceptedFormat(s.header())) {
+        host.msgBox(s.sdbPath, forms::MsgButtons::OK, forms::MsgIcon::Information, "Not a Valid Survey File!");
+        return false;
+    }
+    if (const std::string problem = core::checkSurveyHeader(s.header(), length); !problem.empty()) {
+        host.msgBox(s.sdbPath + CrLf + problem, forms::MsgButtons::OK, forms::MsgIcon::Information,
+                    "Not a Valid Survey File!");
+        return false;
+    }
+    return true;
+}
+
+// Sets the window up for the survey and sizes the tables for its questions; answers their count.
+int prepareForSurvey(Interview& s, formMain& m) {
+    chooseSymbolFont(s, m);
+    m.labelQstatus3.setCaption(std::to_string(s.questionCount()));
+    m.setCaption(basic::trim(s.header().surveyTitle));
+    m.setQuestionFont();
+    s.formRespID.unload();
+    s.formComments.unload();
+
+    const int n = s.questionCount();
+    s.responseRecordLength = core::responseRecordLength(n);
+    s.session.prepareForQuestions();
+    s.hasPicture.assign(static_cast<std::size_t>(n) + 1, 0);
+    return n;
+}
+
+enum class Opened { Yes, Declined, Failed };
+
+// Opens the response file. A survey with respondents but no response file opens without previous
+// answers only when the user agrees; its count is then set to 0 under the lock on record 1, as
+// every store of a respondent is. A file that does not fit the survey's layout is refused.
+Opened openResponseFile(Interview& s, core::RetryScope& retry, const std::string& sdbPath, int n) {
+    forms::Host& host = s.host;
+    core::SurveyFiles& f = s.session.files;
+    s.rdbPath = core::siblingPath(sdbPath, ".rdb");
+    if (!files::exists(s.rdbPath) && s.header().respondentCount != 0) {
+        const std::string warning = s.rdbPath + " file not found..." + CrLf +
+                                    "Opening survey without previous answers." + CrLf +
+                                    "If you continue, any previous answers" + CrLf +
+                                    "will probably be lost. Shall I Continue?" + CrLf;
+        if (host.msgBox(warning, forms::MsgButtons::YesNo, forms::MsgIcon::None, "Open File Warning") !=
+            forms::MsgResult::Yes)
+            return Opened::Declined;
+        bool locked = false;
+        if (!retry.run([&] {
+                f.sdb.lockRecord(1);
+                locked = true;
+                std::string header = f.sdb.get(1);
+                s.header() = core::SurveyHeader::decode(header);
+                s.header().respondentCount = 0;
+                s.currentQuestion = 1;
+                f.sdb.put(1, s.header().encode());
+                f.sdb.unlockRecord(1);
+                locked = false;
+            })) {
+            if (locked) core::releaseRecordOneLock(s.session);
+            return Opened::Failed;
+        }
+    }
+    if (!retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); })) return Opened::Failed;
+    long long rdbSize = 0;
+    if (!retry.run([&] { rdbSize = f.rdb.length(); })) return Opened::Failed;
+    if (const std::string problem = core::responseFileMismatch(s.rdbPath, rdbSize, n); !problem.empty()) {
+        host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Critical, "Open File Error");
+        return Opened::Failed;
+    }
+    return Opened::Yes;
+}
+
+// Opens the text store, creating a missing one.
+bool openTextStore(Interview& s, core::RetryScope& retry, const std::string& sdbPath) {
+    core::SurveyFiles& f = s.session.files;
+    s.tdbPath = core::siblingPath(sdbPath, ".tdb");
+    if (!files::exists(s.tdbPath)) {
+        s.host.msgBox(s.tdbPath + " file not found..." + CrLf + "Creating the file for textual responses.",
+                      forms::MsgButtons::OK, forms::MsgIcon::Information, "File Information");
+        if (!retry.run([&] { core::createTextStore(s.tdbPath, core::Program::Vantrel); })) return false;
+    }
+    return retry.run([&] { f.tdb.open(files::resolveCase(s.tdbPath), files::Share::Shared); });
+}
+
+// Reads every question once into the tables; a question that cannot be read, holds impossible
+// values or cannot be asked is never shown, and stops the opening.
+bool loadAllQuestions(Interview& s, int n) {
+    forms::Host& host = s.host;
+    for (int q = 1; q <= n; ++q) {
+        s.currentQuestion = q;
+        if (core::loadQuestion(s.session, q) != core::ReadStatus::Read) {
+            host.setPointer(forms::Pointer::Default);
+            host.msgBox(s.session.lastProblem.empty() ? "Question " + std::to_string(q) + " could not be read."
+                                                       : s.session.lastProblem,
+                        forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Damaged Question");
+            return false;
+        }
+        const core::QuestionRecord& r = s.question().questionRecord;
+        if (const std::string problem = unaskableQuestionProblem(r, q); !problem.empty()) {
+            host.setPointer(forms::Pointer::Default);
+            host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Damaged Question");
+            return false;
+        }
+        const auto i = static_cast<std::size_t>(q);
+        s.session.tables.questionTypes[i] = r.questionType;
+        s.session.tables.answerCounts[i] = r.answerCount;
+        s.session.tables.fieldLengths[i] = r.fieldLength;
+        s.session.tables.fieldTypes[i] = r.fieldType;
+        findQuestionPicture(s, q);
+    }
+    if (n == 0) s.currentQuestion = 1;
+    return true;
+}
+
+// The survey's options shown in the window: the question box of its alignment, review, status.
+void applySurveyOptions(Interview& s, formMain& m) {
+    const int16_t alignment = s.options().textAlignment;
+    const int shownBox = alignment == 1 ? 1 : alignment == 2 ? 2 : 0;
+    for (int i = 0; i <= 2; ++i) m.textBoxQuestion(i).setVisible(i == shownBox);
+    m.buttonPreviousQuestion.setEnabled(s.options().allowReview == 1);
+    const bool status = s.options().showQuestionStatus == 1;
+    m.labelQstatus1.setVisible(status);
+    m.labelQstatus2.setVisible(status);
+    m.labelQstatus3.setVisible(status);
+}
+
 }  // namespace
+
 
 void selectSurvey(Interview& s) {
     if (s.hooks.chooseSurveyFile) {
@@ -94,12 +258,6 @@ void openSurveyForInterview(Interview& s) {
         f.sdb.close();
         f.sdb.open(f.surveyPath, core::SurveyRecordLength, files::Share::Shared);
     });
-    auto giveUp = [&] {
-        host.setPointer(forms::Pointer::Default);
-        s.keepSurveyOpen = false;
-        endSession(s);
-        closeSurveyFiles(s);
-    };
 
     s.sdbPath = s.chosenFolder + s.chosenFileName;
     if (!files::exists(s.sdbPath)) {
@@ -108,99 +266,16 @@ void openSurveyForInterview(Interview& s) {
         return;
     }
     const std::string sdbPath = files::resolveCase(s.sdbPath);
-    f.close();
-    f.surveyPath = sdbPath;
-    if (!retry.run([&] { core::openSurveyDefinition(f.sdb, sdbPath); })) return giveUp();
-    sdbOpened = true;
-    s.sdbOpen = true;
-    if (!retry.run([&] {
-            f.sdb.lockRecord(1);
-            f.sdb.unlockRecord(1);
-        }))
-        return giveUp();
-    s.currentQuestion = 1;
-    std::string record;
     long long length = 0;
-    if (!retry.run([&] {
-            record = f.sdb.get(1);
-            length = f.sdb.length();
-        }))
-        return giveUp();
-    s.header() = core::SurveyHeader::decode(record);
-
-    if (core::isOldFormat(s.header())) {
-        host.msgBox(std::string("This Orvaliscope file needs to be") + CrLf + "converted to the new 99 format!" + CrLf +
-                        "Open it with the Vellumdesk" + CrLf + "and perform the 99 conversion.",
-                    forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Old Orvaliscope file format!");
-        return closeSurveyFiles(s);
+    if (!openDefinition(s, retry, sdbPath, sdbOpened, length)) return giveUpOpening(s);
+    if (!headerAccepted(s, length)) return closeSurveyFiles(s);
+    const int n = prepareForSurvey(s, m);
+    switch (openResponseFile(s, retry, sdbPath, n)) {
+    case Opened::Yes: break;
+    case Opened::Declined: return closeSurveyFiles(s);
+    case Opened::Failed: return giveUpOpening(s);
     }
-    if (!core::isAcceptedFormat(s.header())) {
-        host.msgBox(s.sdbPath, forms::MsgButtons::OK, forms::MsgIcon::Information, "Not a Valid Survey File!");
-        return closeSurveyFiles(s);
-    }
-    // Counts that the file cannot hold would overrun the tables sized from them.
-    if (const std::string problem = core::checkSurveyHeader(s.header(), length); !problem.empty()) {
-        host.msgBox(s.sdbPath + CrLf + problem, forms::MsgButtons::OK, forms::MsgIcon::Information,
-                    "Not a Valid Survey File!");
-        return closeSurveyFiles(s);
-    }
-
-    chooseSymbolFont(s, m);
-    m.labelQstatus3.setCaption(std::to_string(s.questionCount()));
-    m.setCaption(basic::trim(s.header().surveyTitle));
-    m.setQuestionFont();
-    s.formRespID.unload();
-    s.formComments.unload();
-
-    const int n = s.questionCount();
-    s.responseRecordLength = core::responseRecordLength(n);
-    s.session.prepareForQuestions();
-    s.hasPicture.assign(static_cast<std::size_t>(n) + 1, 0);
-
-    // Response file.
-    s.rdbPath = core::siblingPath(sdbPath, ".rdb");
-    if (!files::exists(s.rdbPath) && s.header().respondentCount != 0) {
-        const std::string warning = s.rdbPath + " file not found..." + CrLf +
-                                    "Opening survey without previous answers." + CrLf +
-                                    "If you continue, any previous answers" + CrLf +
-                                    "will probably be lost. Shall I Continue?" + CrLf;
-        if (host.msgBox(warning, forms::MsgButtons::YesNo, forms::MsgIcon::None, "Open File Warning") !=
-            forms::MsgResult::Yes)
-            return closeSurveyFiles(s);
-        // The count is set to 0 under the lock on record 1, as every store of a respondent is.
-        bool locked = false;
-        if (!retry.run([&] {
-                f.sdb.lockRecord(1);
-                locked = true;
-                std::string header = f.sdb.get(1);
-                s.header() = core::SurveyHeader::decode(header);
-                s.header().respondentCount = 0;
-                s.currentQuestion = 1;
-                f.sdb.put(1, s.header().encode());
-                f.sdb.unlockRecord(1);
-                locked = false;
-            })) {
-            if (locked) core::releaseRecordOneLock(s.session);
-            return giveUp();
-        }
-    }
-    if (!retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); })) return giveUp();
-    // A response is stored only into whole records of this survey's layout.
-    long long rdbSize = 0;
-    if (!retry.run([&] { rdbSize = f.rdb.length(); })) return giveUp();
-    if (const std::string problem = core::responseFileMismatch(s.rdbPath, rdbSize, n); !problem.empty()) {
-        host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Critical, "Open File Error");
-        return giveUp();
-    }
-
-    // Text store.
-    s.tdbPath = core::siblingPath(sdbPath, ".tdb");
-    if (!files::exists(s.tdbPath)) {
-        host.msgBox(s.tdbPath + " file not found..." + CrLf + "Creating the file for textual responses.",
-                    forms::MsgButtons::OK, forms::MsgIcon::Information, "File Information");
-        if (!retry.run([&] { core::createTextStore(s.tdbPath, core::Program::Vantrel); })) return giveUp();
-    }
-    if (!retry.run([&] { f.tdb.open(files::resolveCase(s.tdbPath), files::Share::Shared); })) return giveUp();
+    if (!openTextStore(s, retry, sdbPath)) return giveUpOpening(s);
 
     host.doEvents();
     host.setPointer(forms::Pointer::Hourglass);
@@ -208,40 +283,8 @@ void openSurveyForInterview(Interview& s) {
     s.sdbOpen = true;
     s.fileChosen = false;
     m.showStartScreen();
-
-    for (int q = 1; q <= n; ++q) {
-        s.currentQuestion = q;
-        if (core::loadQuestion(s.session, q) != core::ReadStatus::Read) {
-            // A question that cannot be read or holds impossible values is never shown.
-            host.setPointer(forms::Pointer::Default);
-            host.msgBox(s.session.lastProblem.empty() ? "Question " + std::to_string(q) + " could not be read."
-                                                       : s.session.lastProblem,
-                        forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Damaged Question");
-            return giveUp();
-        }
-        const core::QuestionRecord& r = s.question().questionRecord;
-        if (const std::string problem = unaskableQuestionProblem(r, q); !problem.empty()) {
-            host.setPointer(forms::Pointer::Default);
-            host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Damaged Question");
-            return giveUp();
-        }
-        const auto i = static_cast<std::size_t>(q);
-        s.session.tables.questionTypes[i] = r.questionType;
-        s.session.tables.answerCounts[i] = r.answerCount;
-        s.session.tables.fieldLengths[i] = r.fieldLength;
-        s.session.tables.fieldTypes[i] = r.fieldType;
-        findQuestionPicture(s, q);
-    }
-    if (n == 0) s.currentQuestion = 1;
-
-    const int16_t alignment = s.options().textAlignment;
-    const int shownBox = alignment == 1 ? 1 : alignment == 2 ? 2 : 0;
-    for (int i = 0; i <= 2; ++i) m.textBoxQuestion(i).setVisible(i == shownBox);
-    m.buttonPreviousQuestion.setEnabled(s.options().allowReview == 1);
-    const bool status = s.options().showQuestionStatus == 1;
-    m.labelQstatus1.setVisible(status);
-    m.labelQstatus2.setVisible(status);
-    m.labelQstatus3.setVisible(status);
+    if (!loadAllQuestions(s, n)) return giveUpOpening(s);
+    applySurveyOptions(s, m);
     host.setPointer(forms::Pointer::Default);
 }
 

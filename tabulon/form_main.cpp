@@ -254,6 +254,7 @@ void formMain::menuPrinterSelection_Click() {
     try {
         host().printerDialog();
     } catch (...) {
+        // A dialog that fails leaves the default printer as it was, which is all a cancel does too.
     }
     session_.resetPrintMargins = -1;
 }

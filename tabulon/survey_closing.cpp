@@ -53,18 +53,76 @@ void closeSurvey(Session& s) {
     }
 }
 
+namespace {
+
+// The reset deletes every answer: it asks twice.
+bool resetConfirmed(forms::Host& host) {
+    if (host.msgBox("Click on OK to delete all\r\nrespondents answers in\r\nthis Orvaliscope Survey.\r\n\r\n"
+                    "A r e     y o u    s u r e ?",
+                    forms::MsgButtons::OKCancel, forms::MsgIcon::Exclamation, "Reset Survey") != forms::MsgResult::OK)
+        return false;
+    return host.msgBox("Confirm deleting all respondents\r\nanswers by clicking OK button!", forms::MsgButtons::OKCancel,
+                       forms::MsgIcon::Exclamation, "Reset Survey") == forms::MsgResult::OK;
+}
+
+// Deletes the response file and the text store (those the survey had open; this program's own
+// handles are closed already). Another program that has either file open would go on writing
+// into a deleted file: then nothing is deleted and the answer is false. A text store opened by
+// another program in the meantime stays (tdbKept): its texts stay, unreferenced once the count
+// is 0, so the survey stays consistent.
+bool deleteAnswerFiles(Session& s, bool hadRdb, bool hadTdb, bool& tdbKept) {
+    bool held = false;
+    try {
+        held = (hadRdb && files::isHeldOpen(s.rdbPath)) || (hadTdb && files::isHeldOpen(s.tdbPath));
+    } catch (const basic::BasicError&) {
+        held = true;
+    }
+    if (held) return false;
+    if (hadRdb) {
+        try {
+            files::kill(s.rdbPath);
+        } catch (const basic::BasicError&) {
+            return false;
+        }
+    }
+    if (hadTdb) {
+        try {
+            files::kill(s.tdbPath);
+        } catch (const basic::BasicError&) {
+            tdbKept = true;
+        }
+    }
+    return true;
+}
+
+// Opens the emptied files again (a new text store gets its banner) and sets the count in the
+// header, as other users left it, to 0. False when the user gave up on a step.
+bool reopenEmptied(Session& s, core::RetryScope& retry, bool hadRdb, bool hadTdb, bool tdbKept) {
+    core::SurveyFiles& f = s.files;
+    if (hadRdb && !retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); })) return false;
+    if (hadTdb) {
+        if (!retry.run([&] { f.tdb.open(s.tdbPath, files::Share::Shared); })) return false;
+        if (!tdbKept && !retry.run([&] {
+                if (f.tdb.length() == 0) f.tdb.write(1, s.tdbBanner);
+            }))
+            return false;
+    }
+    std::string record;
+    if (!retry.run([&] { record = f.sdb.get(1); })) return false;
+    record.resize(core::SurveyRecordLength, '\0');
+    core::bytes::put<int32_t>(record, RespondentCountOffset, 0);
+    if (!retry.run([&] { f.sdb.put(1, record); })) return false;
+    s.surveyHeader = core::SurveyHeader::decode(record);
+    return true;
+}
+
+}  // namespace
+
 void resetSurvey(Session& s) {
     forms::Host& host = s.host;
     core::SurveyFiles& f = s.files;
     if (!f.sdb.isOpen()) return;
-
-    if (host.msgBox("Click on OK to delete all\r\nrespondents answers in\r\nthis Orvaliscope Survey.\r\n\r\n"
-                    "A r e     y o u    s u r e ?",
-                    forms::MsgButtons::OKCancel, forms::MsgIcon::Exclamation, "Reset Survey") != forms::MsgResult::OK)
-        return;
-    if (host.msgBox("Confirm deleting all respondents\r\nanswers by clicking OK button!", forms::MsgButtons::OKCancel,
-                    forms::MsgIcon::Exclamation, "Reset Survey") != forms::MsgResult::OK)
-        return;
+    if (!resetConfirmed(host)) return;
 
     core::RetryScope retry(host, 50, core::Program::Tabulon, &s.reshowDialog);
     // No program can store a respondent while record 1 is locked.
@@ -78,59 +136,15 @@ void resetSurvey(Session& s) {
     // Our own handles go first, so that the share check sees only other programs' handles.
     f.rdb.close();
     f.tdb.close();
-    auto reopen = [&] {
+    bool tdbKept = false;
+    if (!deleteAnswerFiles(s, hadRdb, hadTdb, tdbKept)) {
         if (hadRdb && !f.rdb.isOpen()) retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); });
         if (hadTdb && !f.tdb.isOpen()) retry.run([&] { f.tdb.open(s.tdbPath, files::Share::Shared); });
-    };
-    auto refuse = [&] {
-        reopen();
         release();
         showResetRefused(host);
-    };
-
-    // Another program that has either file open would go on writing into a deleted file: the
-    // reset is refused before anything is deleted.
-    bool held = false;
-    try {
-        held = (hadRdb && files::isHeldOpen(s.rdbPath)) || (hadTdb && files::isHeldOpen(s.tdbPath));
-    } catch (const basic::BasicError&) {
-        held = true;
+        return;
     }
-    if (held) return refuse();
-    if (hadRdb) {
-        try {
-            files::kill(s.rdbPath);
-        } catch (const basic::BasicError&) {
-            return refuse();
-        }
-    }
-    bool tdbKept = false;
-    if (hadTdb) {
-        try {
-            files::kill(s.tdbPath);
-        } catch (const basic::BasicError&) {
-            // Opened by another program in the meantime: its texts stay, unreferenced once the
-            // count below is 0, so the survey stays consistent.
-            tdbKept = true;
-        }
-    }
-
-    if (hadRdb && !retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); })) return release();
-    if (hadTdb) {
-        if (!retry.run([&] { f.tdb.open(s.tdbPath, files::Share::Shared); })) return release();
-        if (!tdbKept && !retry.run([&] {
-                if (f.tdb.length() == 0) f.tdb.write(1, s.tdbBanner);
-            }))
-            return release();
-    }
-
-    // The header as other users left it, with the count set to 0.
-    std::string record;
-    if (!retry.run([&] { record = f.sdb.get(1); })) return release();
-    record.resize(core::SurveyRecordLength, '\0');
-    core::bytes::put<int32_t>(record, RespondentCountOffset, 0);
-    if (!retry.run([&] { f.sdb.put(1, record); })) return release();
-    s.surveyHeader = core::SurveyHeader::decode(record);
+    if (!reopenEmptied(s, retry, hadRdb, hadTdb, tdbKept)) return release();
     release();
 
     s.lastRespondent() = 0;

@@ -29,6 +29,7 @@ void offerConversion(Session& s) {
     try {
         started = host.startProgram(converter, {s.sdbPath});
     } catch (...) {
+        // Whatever stopped the start, the converter did not run: the message below says so.
         started = false;
     }
     if (!started) {
@@ -41,6 +42,108 @@ void offerConversion(Session& s) {
         "If file conversion process completed\r\nsuccessfully, you can open the file.\r\n\r\nWould you like to open it now?",
         forms::MsgButtons::YesNo, forms::MsgIcon::Question, "Convert to new file format!");
     if (reopen == forms::MsgResult::Yes) s.reopenRequested = -1;
+}
+
+// Opens the survey definition shared and reads its header and length. While another user holds
+// the header lock (storing a respondent, resetting), the lock step fails and is tried again.
+bool readDefinitionHeader(Session& s, core::RetryScope& retry, std::string& record, long long& length) {
+    core::SurveyFiles& f = s.files;
+    if (!retry.run([&] { core::openSurveyDefinition(f.sdb, s.sdbPath); })) return false;
+    f.surveyPath = s.sdbPath;
+    if (!retry.run([&] {
+            f.sdb.lockRecord(1);
+            f.sdb.unlockRecord(1);
+        }))
+        return false;
+    return retry.run([&] {
+        record = f.sdb.get(1);
+        length = f.sdb.length();
+    });
+}
+
+// A definition of another format is offered to the converter; one whose counts the file cannot
+// hold is refused. Either way the definition is closed again.
+bool headerUsable(Session& s, const core::SurveyHeader& header, long long length) {
+    if (!core::isAcceptedFormat(header)) {
+        s.files.sdb.close();
+        offerConversion(s);
+        return false;
+    }
+    if (const std::string problem = core::checkSurveyHeader(header, length); !problem.empty()) {
+        s.files.sdb.close();
+        s.host.msgBox("The survey file " + s.sdbPath + " cannot be opened:\r\n" + problem, forms::MsgButtons::OK,
+                      forms::MsgIcon::Critical, "Open File Error");
+        return false;
+    }
+    return true;
+}
+
+// Reads every question into the tables; a damaged question is reported.
+bool loadSurveyQuestions(Session& s, int n) {
+    s.prepareForQuestions();
+    s.sizeWorkTables(n);
+    if (const core::ReadStatus status = core::loadQuestionTables(s); status != core::ReadStatus::Read) {
+        if (status == core::ReadStatus::Damaged)
+            s.host.msgBox("The survey " + s.sdbPath + " cannot be opened:\r\n" + s.lastProblem,
+                          forms::MsgButtons::OK, forms::MsgIcon::Critical, "Open File Error");
+        return false;
+    }
+    return true;
+}
+
+enum class Opened { Yes, Declined, Failed };
+
+// Opens the response file. A survey with respondents but no response file opens without answers
+// only when the user agrees; its count then goes to 0 under the header lock, from the header as
+// it is now on disk. Responses are read and stored only in whole records of this survey's layout.
+Opened openResponseFile(Session& s, core::RetryScope& retry, formMain* window, int n) {
+    forms::Host& host = s.host;
+    core::SurveyFiles& f = s.files;
+    s.rdbPath = core::siblingPath(s.sdbPath, ".rdb");
+    bool rdbFound = false;
+    if (!retry.run([&] { rdbFound = files::exists(s.rdbPath); })) return Opened::Failed;
+    if (rdbFound) s.rdbPath = files::resolveCase(s.rdbPath);
+    if (!rdbFound && s.surveyHeader.respondentCount != 0) {
+        const auto answer = host.msgBox(s.rdbPath + " file not found.\r\n"
+                                                    "Opening survey without any answers.\r\n"
+                                                    "If you continue, any previous answers\r\n"
+                                                    "will be lost --------> Shall I Continue?\r\n",
+                                        forms::MsgButtons::YesNo, forms::MsgIcon::None, "Open File Warning");
+        if (answer != forms::MsgResult::Yes) return Opened::Declined;
+        if (!core::updateSurveyHeader(s, retry, [](core::SurveyHeader& h) { h.respondentCount = 0; }))
+            return Opened::Failed;
+        if (window) window->labelRespondentCount.setCaption(std::to_string(s.surveyHeader.respondentCount) + " Respondents");
+    }
+    if (!retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); })) return Opened::Failed;
+    long long rdbSize = 0;
+    if (!retry.run([&] { rdbSize = f.rdb.length(); })) return Opened::Failed;
+    if (const std::string problem = core::responseFileMismatch(s.rdbPath, rdbSize, n); !problem.empty()) {
+        host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Critical, "Open File Error");
+        return Opened::Failed;
+    }
+    return Opened::Yes;
+}
+
+// Opens the text store. A survey with respondents and no text store opens without it (some
+// answers are then missing); one without respondents gets a new store with its banner.
+bool openTextStore(Session& s, core::RetryScope& retry) {
+    core::SurveyFiles& f = s.files;
+    s.tdbPath = core::siblingPath(s.sdbPath, ".tdb");
+    bool tdbFound = false;
+    if (!retry.run([&] { tdbFound = files::exists(s.tdbPath); })) return false;
+    if (tdbFound) {
+        s.tdbPath = files::resolveCase(s.tdbPath);
+        return retry.run([&] { f.tdb.open(s.tdbPath, files::Share::Shared); });
+    }
+    if (s.surveyHeader.respondentCount > 0) {
+        s.host.msgBox(s.tdbPath + " file not found...\r\nSome answers may not be available!", forms::MsgButtons::OK,
+                      forms::MsgIcon::Information, "Open File Error");
+        return true;
+    }
+    if (!retry.run([&] { f.tdb.open(s.tdbPath, files::Share::Shared); })) return false;
+    return retry.run([&] {
+        if (f.tdb.length() == 0) f.tdb.write(1, s.tdbBanner);
+    });
 }
 
 }  // namespace
@@ -72,94 +175,24 @@ void openSurveyForAnalysis(Session& s) {
     // The file as it is spelled on disk, so that nothing beside it gets created under another case.
     s.sdbPath = files::resolveCase(s.sdbPath);
 
-    if (!retry.run([&] { core::openSurveyDefinition(f.sdb, s.sdbPath); })) return giveUp();
-    f.surveyPath = s.sdbPath;
-    // While another user holds the header lock (storing a respondent, resetting), this fails and
-    // is tried again.
-    if (!retry.run([&] {
-            f.sdb.lockRecord(1);
-            f.sdb.unlockRecord(1);
-        }))
-        return giveUp();
     std::string record;
     long long length = 0;
-    if (!retry.run([&] {
-            record = f.sdb.get(1);
-            length = f.sdb.length();
-        }))
-        return giveUp();
+    if (!readDefinitionHeader(s, retry, record, length)) return giveUp();
     const core::SurveyHeader header = core::SurveyHeader::decode(record);
-
-    if (!core::isAcceptedFormat(header)) {
-        f.sdb.close();
-        offerConversion(s);
-        return;
-    }
-    if (const std::string problem = core::checkSurveyHeader(header, length); !problem.empty()) {
-        f.sdb.close();
-        host.msgBox("The survey file " + s.sdbPath + " cannot be opened:\r\n" + problem, forms::MsgButtons::OK,
-                    forms::MsgIcon::Critical, "Open File Error");
-        return;
-    }
+    if (!headerUsable(s, header, length)) return;
     s.surveyHeader = header;
 
     if (window) window->refreshSurveyCounts();
     windowChanged = true;
 
     const int n = s.surveyHeader.questionCount;
-    s.prepareForQuestions();
-    s.sizeWorkTables(n);
-    if (const core::ReadStatus status = core::loadQuestionTables(s); status != core::ReadStatus::Read) {
-        if (status == core::ReadStatus::Damaged)
-            host.msgBox("The survey " + s.sdbPath + " cannot be opened:\r\n" + s.lastProblem,
-                        forms::MsgButtons::OK, forms::MsgIcon::Critical, "Open File Error");
-        return giveUp();
+    if (!loadSurveyQuestions(s, n)) return giveUp();
+    switch (openResponseFile(s, retry, window, n)) {
+    case Opened::Yes: break;
+    case Opened::Declined: return closeSurvey(s);
+    case Opened::Failed: return giveUp();
     }
-
-    s.rdbPath = core::siblingPath(s.sdbPath, ".rdb");
-    bool rdbFound = false;
-    if (!retry.run([&] { rdbFound = files::exists(s.rdbPath); })) return giveUp();
-    if (rdbFound) s.rdbPath = files::resolveCase(s.rdbPath);
-    if (!rdbFound && s.surveyHeader.respondentCount != 0) {
-        const auto answer = host.msgBox(s.rdbPath + " file not found.\r\n"
-                                                    "Opening survey without any answers.\r\n"
-                                                    "If you continue, any previous answers\r\n"
-                                                    "will be lost --------> Shall I Continue?\r\n",
-                                        forms::MsgButtons::YesNo, forms::MsgIcon::None, "Open File Warning");
-        if (answer != forms::MsgResult::Yes) {
-            closeSurvey(s);
-            return;
-        }
-        // The count goes to 0 under the header lock, from the header as it is now on disk.
-        if (!core::updateSurveyHeader(s, retry, [](core::SurveyHeader& h) { h.respondentCount = 0; }))
-            return giveUp();
-        if (window) window->labelRespondentCount.setCaption(std::to_string(s.surveyHeader.respondentCount) + " Respondents");
-    }
-    if (!retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); })) return giveUp();
-    // Responses are read and stored only in whole records of this survey's layout.
-    long long rdbSize = 0;
-    if (!retry.run([&] { rdbSize = f.rdb.length(); })) return giveUp();
-    if (const std::string problem = core::responseFileMismatch(s.rdbPath, rdbSize, n); !problem.empty()) {
-        host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Critical, "Open File Error");
-        return giveUp();
-    }
-
-    s.tdbPath = core::siblingPath(s.sdbPath, ".tdb");
-    bool tdbFound = false;
-    if (!retry.run([&] { tdbFound = files::exists(s.tdbPath); })) return giveUp();
-    if (tdbFound) {
-        s.tdbPath = files::resolveCase(s.tdbPath);
-        if (!retry.run([&] { f.tdb.open(s.tdbPath, files::Share::Shared); })) return giveUp();
-    } else if (s.surveyHeader.respondentCount > 0) {
-        host.msgBox(s.tdbPath + " file not found...\r\nSome answers may not be available!", forms::MsgButtons::OK,
-                    forms::MsgIcon::Information, "Open File Error");
-    } else {
-        if (!retry.run([&] { f.tdb.open(s.tdbPath, files::Share::Shared); })) return giveUp();
-        if (!retry.run([&] {
-                if (f.tdb.length() == 0) f.tdb.write(1, s.tdbBanner);
-            }))
-            return giveUp();
-    }
+    if (!openTextStore(s, retry)) return giveUp();
 
     s.openFile.fileChosen = 0;
     window = s.formMain.ifLoaded();

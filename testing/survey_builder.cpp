@@ -256,6 +256,70 @@ std::string SurveyBuilder::questionBytes(int question) const {
     return r;
 }
 
+namespace {
+
+// One answer as the interviewing program stores it: the value (a choice, or the position of its
+// text in the store) and the text reference (a position, or a text's length).
+void encodeAnswer(const FixtureQuestion& q, const FixtureAnswerValue& a, std::string& store, int32_t& value,
+                  int32_t& ref) {
+    switch (q.type) {
+    case 1:
+        value = a.choice;
+        if (!a.otherText.empty()) ref = appendText(store, a.otherText + Mark);
+        break;
+    case 2:
+        if (!a.chosen.empty()) {
+            std::string choice = threeChars(static_cast<int>(a.chosen.size()));
+            for (int c : a.chosen) choice += threeChars(c);
+            value = appendText(store, choice + Mark);
+        }
+        if (!a.otherText.empty()) ref = appendText(store, a.otherText + Mark);
+        break;
+    case 3:
+    case 4:
+        value = a.choice;
+        break;
+    case 5:
+        if (!a.ranks.empty()) {
+            std::string t;
+            for (int rank : a.ranks) {
+                std::string cell = rank == 0 ? std::string() : std::to_string(rank);
+                cell.resize(2, ' ');
+                t += cell;
+            }
+            value = appendText(store, t);
+            ref = static_cast<int32_t>(t.size());
+        }
+        break;
+    case 6:
+        if (!a.fields.empty()) {
+            std::string t;
+            for (const auto& f : a.fields) {
+                std::string cell = f.substr(0, std::min<std::size_t>(f.size(), q.fieldLength));
+                cell.resize(static_cast<std::size_t>(q.fieldLength), ' ');
+                t += cell;
+            }
+            value = appendText(store, t);
+            ref = static_cast<int32_t>(t.size());
+        }
+        break;
+    case 7:
+        if (!a.text.empty()) {
+            value = appendText(store, a.text);
+            ref = static_cast<int32_t>(a.text.size());
+        }
+        break;
+    case 8:
+        value = a.column1 * 65536 + a.column2;
+        if (!a.other1.empty() || !a.other2.empty()) ref = appendText(store, a.other1 + Mark + a.other2 + Mark);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
 std::string SurveyBuilder::responseBytes(int respondent, std::string& store) const {
     const FixtureRespondent& resp = respondents_.at(static_cast<std::size_t>(respondent - 1));
     const std::size_t n = questions_.size();
@@ -271,64 +335,7 @@ std::string SurveyBuilder::responseBytes(int respondent, std::string& store) con
         const FixtureQuestion& q = questions_[i];
         const int qn = static_cast<int>(i) + 1;
         int32_t value = 0, ref = 0;
-        auto it = resp.answers.find(qn);
-        if (it != resp.answers.end()) {
-            const FixtureAnswerValue& a = it->second;
-            switch (q.type) {
-            case 1:
-                value = a.choice;
-                if (!a.otherText.empty()) ref = appendText(store, a.otherText + Mark);
-                break;
-            case 2:
-                if (!a.chosen.empty()) {
-                    std::string choice = threeChars(static_cast<int>(a.chosen.size()));
-                    for (int c : a.chosen) choice += threeChars(c);
-                    value = appendText(store, choice + Mark);
-                }
-                if (!a.otherText.empty()) ref = appendText(store, a.otherText + Mark);
-                break;
-            case 3:
-            case 4:
-                value = a.choice;
-                break;
-            case 5:
-                if (!a.ranks.empty()) {
-                    std::string t;
-                    for (int rank : a.ranks) {
-                        std::string cell = rank == 0 ? std::string() : std::to_string(rank);
-                        cell.resize(2, ' ');
-                        t += cell;
-                    }
-                    value = appendText(store, t);
-                    ref = static_cast<int32_t>(t.size());
-                }
-                break;
-            case 6:
-                if (!a.fields.empty()) {
-                    std::string t;
-                    for (const auto& f : a.fields) {
-                        std::string cell = f.substr(0, std::min<std::size_t>(f.size(), q.fieldLength));
-                        cell.resize(static_cast<std::size_t>(q.fieldLength), ' ');
-                        t += cell;
-                    }
-                    value = appendText(store, t);
-                    ref = static_cast<int32_t>(t.size());
-                }
-                break;
-            case 7:
-                if (!a.text.empty()) {
-                    value = appendText(store, a.text);
-                    ref = static_cast<int32_t>(a.text.size());
-                }
-                break;
-            case 8:
-                value = a.column1 * 65536 + a.column2;
-                if (!a.other1.empty() || !a.other2.empty()) ref = appendText(store, a.other1 + Mark + a.other2 + Mark);
-                break;
-            default:
-                break;
-            }
-        }
+        if (auto it = resp.answers.find(qn); it != resp.answers.end()) encodeAnswer(q, it->second, store, value, ref);
         if (auto v = resp.rawValues.find(qn); v != resp.rawValues.end()) value = v->second;
         if (auto t = resp.rawTextRefs.find(qn); t != resp.rawTextRefs.end()) ref = t->second;
         put32(r, 26 + 4 * i, value);

@@ -5,6 +5,7 @@
 #include "core/file_error.h"
 #include "platform/files/files.h"
 #include "platform/system/system.h"
+#include "platform/basic/harmless_errors.h"
 
 namespace core {
 
@@ -107,22 +108,15 @@ void formOpenfile::Form_Load() {
     if (!choice_.chosenFolder.empty()) {
         if (choice_.chosenFolder.size() > 1 && isSeparator(choice_.chosenFolder.back()))
             choice_.chosenFolder.pop_back();
-        try {
+        // The folder may have gone (or its diskette is out): then the lists stay where they are.
+        basic::tryOptional([&] {
             if (FileListBox.path() != choice_.chosenFolder) FileListBox.setPath(choice_.chosenFolder);
-        } catch (const basic::BasicError&) {
-            // The folder has gone (or its diskette is out): the lists stay where they are.
-        }
+        });
     }
     if (DirsBox.path() != FileListBox.path()) {
-        try {
-            DirsBox.setPath(FileListBox.path());
-        } catch (const basic::BasicError&) {
-        }
+        basic::tryOptional([&] { DirsBox.setPath(FileListBox.path()); });
     }
-    try {
-        DriveDropDown.setDrive(forms::driveOfPath(DirsBox.path()));
-    } catch (const basic::BasicError&) {
-    }
+    basic::tryOptional([&] { DriveDropDown.setDrive(forms::driveOfPath(DirsBox.path())); });
     PathSpec.setCaption(DirsBox.path());
     TextBox.selectAll();
     placeOverMainWindow(*this, owner_);
@@ -150,29 +144,22 @@ void formOpenfile::DriveDropDown_Change() {
         if (text.empty()) text = e.what();
         host().msgBox(text, forms::MsgButtons::OK, forms::MsgIcon::None,
                       sys::appTitle(systemProgram(owner_.program)));
-        try {
-            DriveDropDown.setDrive(forms::driveOfPath(DirsBox.path()));
-        } catch (const basic::BasicError&) {
-        }
+        basic::tryOptional([&] { DriveDropDown.setDrive(forms::driveOfPath(DirsBox.path())); });
     }
 }
 
 void formOpenfile::DirsBox_Change() {
     PathSpec.setCaption(DirsBox.path());
-    try {
-        FileListBox.setPath(DirsBox.path());
-    } catch (const basic::BasicError&) {
-    }
+    basic::tryOptional([&] { FileListBox.setPath(DirsBox.path()); });
 }
 
 void formOpenfile::DirsBox_Click() { lastInputSource = 2; }
 
 void formOpenfile::FileListBox_PathChange() {
-    try {
+    basic::tryOptional([&] {
         DirsBox.setPath(FileListBox.path());
         DriveDropDown.setDrive(forms::driveOfPath(FileListBox.path()));
-    } catch (const basic::BasicError&) {
-    }
+    });
 }
 
 void formOpenfile::FileListBox_Click() { TextBox.setText(FileListBox.fileName()); }
@@ -203,21 +190,57 @@ void formOpenfile::cancelClicked() {
     hide();
 }
 
-void formOpenfile::okClicked() {
-    const auto selectText = [this] {
-        if (!isLoaded() || !visible()) return;
-        TextBox.selectAll();
-        TextBox.setFocus();
-    };
+void formOpenfile::selectTypedText() {
+    if (!isLoaded() || !visible()) return;
+    TextBox.selectAll();
+    TextBox.setFocus();
+}
 
+// "x:" at the start names a drive: the lists go to it. False when the typing ends here.
+bool formOpenfile::followTypedDrive(RetryScope& retry, const std::string& text) {
+    std::string drive = text.substr(0, 2);
+    if (drive[0] >= 'A' && drive[0] <= 'Z') drive[0] = static_cast<char>(drive[0] - 'A' + 'a');
+    if (!retry.run([&] { DriveDropDown.setDrive(drive); })) {
+        selectTypedText();
+        return false;
+    }
+    return isLoaded();
+}
+
+// The folder is what stands before the last separator: the lists go to it. When that separator
+// is the root's ("/home", "c:\data", "c:\*.sdb"), the whole text is the folder, except that a
+// pattern or a file in the root opens the root itself (with that pattern, or the list's).
+// False when the typing ends here.
+bool formOpenfile::followTypedFolder(RetryScope& retry, const std::string& text, std::size_t lastSeparator,
+                                     bool wildcard) {
+    std::string folder = text.substr(0, lastSeparator);
+    if (folder.empty() || (folder.size() == 2 && folder[1] == ':')) {
+        const std::string root = text.substr(0, lastSeparator + 1);
+        bool rootFile = false;
+        try {
+            std::error_code error;
+            rootFile = std::filesystem::is_regular_file(folderFromTyped(text, DirsBox.path()), error);
+        } catch (const basic::BasicError&) {
+            // A drive that cannot be read: the folder step below reports it.
+        }
+        folder = wildcard || rootFile ? root : text;
+    }
+    if (!retry.run([&] { DirsBox.setPath(folderFromTyped(folder, DirsBox.path())); })) {
+        selectTypedText();
+        return false;
+    }
+    return isLoaded();
+}
+
+void formOpenfile::okClicked() {
     if (lastInputSource == 2) {
         RetryScope retry(host(), 50, owner_.program);
         retry.run([this] { DirsBox.setPath(DirsBox.list(DirsBox.listIndex())); });
-        selectText();
+        selectTypedText();
         return;
     }
     if (lastInputSource != 1) {
-        selectText();
+        selectTypedText();
         return;
     }
 
@@ -232,7 +255,7 @@ void formOpenfile::okClicked() {
     // A colon with no drive letter before it names nothing: refused.
     if (!text.empty() && text[0] == ':') {
         host().beep();
-        selectText();
+        selectTypedText();
         return;
     }
 
@@ -241,38 +264,9 @@ void formOpenfile::okClicked() {
     const bool wildcard = text.find_first_of("*?") != std::string::npos;
 
     RetryScope retry(host(), 50, owner_.program);
-    // "x:" at the start names a drive; a colon further on is part of a Linux file name.
-    if (colon == 1) {
-        std::string drive = text.substr(0, 2);
-        if (drive[0] >= 'A' && drive[0] <= 'Z') drive[0] = static_cast<char>(drive[0] - 'A' + 'a');
-        if (!retry.run([&] { DriveDropDown.setDrive(drive); })) {
-            selectText();
-            return;
-        }
-        if (!isLoaded()) return;
-    }
-    if (lastSeparator != std::string::npos) {
-        // The folder is what stands before the last separator. When that separator is the root's
-        // ("/home", "c:\data", "c:\*.sdb"), the whole text is the folder, except that a pattern
-        // or a file in the root opens the root itself (with that pattern, or the list's).
-        std::string folder = text.substr(0, lastSeparator);
-        if (folder.empty() || (folder.size() == 2 && folder[1] == ':')) {
-            const std::string root = text.substr(0, lastSeparator + 1);
-            bool rootFile = false;
-            try {
-                std::error_code error;
-                rootFile = std::filesystem::is_regular_file(folderFromTyped(text, DirsBox.path()), error);
-            } catch (const basic::BasicError&) {
-                // A drive that cannot be read: the folder step below reports it.
-            }
-            folder = wildcard || rootFile ? root : text;
-        }
-        if (!retry.run([&] { DirsBox.setPath(folderFromTyped(folder, DirsBox.path())); })) {
-            selectText();
-            return;
-        }
-        if (!isLoaded()) return;
-    }
+    // A colon further on than the second character is part of a Linux file name.
+    if (colon == 1 && !followTypedDrive(retry, text)) return;
+    if (lastSeparator != std::string::npos && !followTypedFolder(retry, text, lastSeparator, wildcard)) return;
     if (wildcard) {
         // The pattern is what follows the folder, or the drive ("a:*.sdb") when no folder is typed.
         std::string pattern = text;
@@ -281,14 +275,14 @@ void formOpenfile::okClicked() {
         else if (colon == 1)
             pattern = text.substr(2);
         if (!retry.run([&] { FileListBox.setPattern(pattern); })) {
-            selectText();
+            selectTypedText();
             return;
         }
     } else {
         // A typed name that is not in the list is not accepted: the box shows the pattern again.
         TextBox.setText(FileListBox.pattern());
     }
-    selectText();
+    selectTypedText();
 }
 
 }  // namespace core

@@ -25,6 +25,8 @@
 
 namespace core {
 
+class RetryScope;
+
 // What the dialog hands back; owned by the program's state object, so it outlives the dialog and
 // the folder of the last accepted file seeds the next use within the run.
 struct OpenFileChoice {
@@ -77,6 +79,9 @@ public:
 private:
     void acceptFile();
     void okClicked();
+    void selectTypedText();
+    bool followTypedDrive(RetryScope& retry, const std::string& text);
+    bool followTypedFolder(RetryScope& retry, const std::string& text, std::size_t lastSeparator, bool wildcard);
     void cancelClicked();
 
     OpenFileChoice& choice_;

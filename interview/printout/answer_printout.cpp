@@ -174,81 +174,89 @@ AnswerPrintout::Outcome AnswerPrintout::printRespondent() {
         if (question < 1 || question > questionCount) continue;
         q = question;
         printAnswersPageHeader();
+        if (!printQuestionAnswer(budgetWidth)) return Outcome::GaveUp;
+    }
+    if (session_.surveyHeader.surveyOptions.commentsEnabled == 1) printComment(budgetWidth);
+    return Outcome::Printed;
+}
 
-        const core::ReadStatus status =
-            analysis_ ? core::loadQuestion(session_, q, true) : core::loadQuestion(session_, q);
-        if (status == core::ReadStatus::Damaged) continue;   // a damaged record prints nothing
-        if (status != core::ReadStatus::Read) return Outcome::GaveUp;
-        const core::CurrentQuestion& current = session_.question;
-        std::copy(current.answerLabels.begin(), current.answerLabels.end(), answerLabels.begin());
-        const int16_t type = questionType();
+// Question q and the respondent's answer to it, on a new page when they do not fit on this one.
+// False when the question could not be read; a damaged question prints nothing.
+bool AnswerPrintout::printQuestionAnswer(double budgetWidth) {
+    const core::ReadStatus status =
+        analysis_ ? core::loadQuestion(session_, q, true) : core::loadQuestion(session_, q);
+    if (status == core::ReadStatus::Damaged) return true;
+    if (status != core::ReadStatus::Read) return false;
+    const core::CurrentQuestion& current = session_.question;
+    std::copy(current.answerLabels.begin(), current.answerLabels.end(), answerLabels.begin());
+    const int16_t type = questionType();
 
-        layoutAnswerBlockLabels();
+    layoutAnswerBlockLabels();
 
-        const std::string questionText = [&] {
-            std::string t = clean(settings_.keywordForText != 0 ? current.questionRecord.keyword
-                                                                : current.questionText);
-            return t.empty() ? std::string(" ") : t;
-        }();
-        linesNeeded = averageCharWidth_ * static_cast<double>(questionText.size()) / budgetWidth + 2;
+    const std::string questionText = [&] {
+        std::string t = clean(settings_.keywordForText != 0 ? current.questionRecord.keyword
+                                                            : current.questionText);
+        return t.empty() ? std::string(" ") : t;
+    }();
+    linesNeeded = averageCharWidth_ * static_cast<double>(questionText.size()) / budgetWidth + 2;
 
-        std::string openAnswer;
-        if (type == core::openEnded) {
-            openAnswer = "[" + clean(verbatimText()) + "]";
-            if (openAnswer != "[]")
-                linesNeeded += averageCharWidth_ * static_cast<double>(openAnswer.size()) / budgetWidth + 2;
-        }
-        const bool hasBlock = type >= core::singleChoice && type <= core::dualScale && type != core::openEnded;
-        if (hasBlock)
-            layoutAnswerBlock();
-        else
-            wrapLine.clear();
+    std::string openAnswer;
+    if (type == core::openEnded) {
+        openAnswer = "[" + clean(verbatimText()) + "]";
+        if (openAnswer != "[]")
+            linesNeeded += averageCharWidth_ * static_cast<double>(openAnswer.size()) / budgetWidth + 2;
+    }
+    const bool hasBlock = type >= core::singleChoice && type <= core::dualScale && type != core::openEnded;
+    if (hasBlock)
+        layoutAnswerBlock();
+    else
+        wrapLine.clear();
 
-        if (lineCount + linesNeeded > settings_.linesPerPage) {
-            lineCount = 500;
-            printAnswersPageHeader();
-        }
-
-        isOpenText = false;
-        isComment = false;
-        wrapText = questionText;
-        printWrappedText();
-
-        if (hasBlock) {
-            printAnswerBlock();
-        } else if (type == core::openEnded) {
-            wrapText = openAnswer;
-            if (wrapText == "[]") continue;
-            isOpenText = true;
-            printWrappedText();
-        } else {
-            wrapLine.clear();
-            printer_.printLine();
-            ++lineCount;
-        }
+    if (lineCount + linesNeeded > settings_.linesPerPage) {
+        lineCount = 500;
+        printAnswersPageHeader();
     }
 
-    if (session_.surveyHeader.surveyOptions.commentsEnabled == 1) {
-        wrapText = clean(session_.answers.respondentComment);
-        if (wrapText.empty()) wrapText = " ";
-        linesNeeded = averageCharWidth_ * static_cast<double>(wrapText.size()) / budgetWidth + 3;
-        if (lineCount + linesNeeded > settings_.linesPerPage) {
-            lineCount = 500;
-            printAnswersPageHeader();
-        }
-        printer_.setFontBold(true);
+    isOpenText = false;
+    isComment = false;
+    wrapText = questionText;
+    printWrappedText();
+
+    if (hasBlock) {
+        printAnswerBlock();
+    } else if (type == core::openEnded) {
+        wrapText = openAnswer;
+        if (wrapText == "[]") return true;
+        isOpenText = true;
+        printWrappedText();
+    } else {
+        wrapLine.clear();
         printer_.printLine();
         ++lineCount;
-        printer_.setCurrentX(settings_.printLeft);
-        printer_.printLine("Additional Comments:");
-        ++lineCount;
-        printer_.setFontBold(false);
-        isOpenText = false;
-        isComment = true;
-        printWrappedText();
-        isComment = false;
     }
-    return Outcome::Printed;
+    return true;
+}
+
+// The respondent's comment under its heading, on a new page when it does not fit on this one.
+void AnswerPrintout::printComment(double budgetWidth) {
+    wrapText = clean(session_.answers.respondentComment);
+    if (wrapText.empty()) wrapText = " ";
+    linesNeeded = averageCharWidth_ * static_cast<double>(wrapText.size()) / budgetWidth + 3;
+    if (lineCount + linesNeeded > settings_.linesPerPage) {
+        lineCount = 500;
+        printAnswersPageHeader();
+    }
+    printer_.setFontBold(true);
+    printer_.printLine();
+    ++lineCount;
+    printer_.setCurrentX(settings_.printLeft);
+    printer_.printLine("Additional Comments:");
+    ++lineCount;
+    printer_.setFontBold(false);
+    isOpenText = false;
+    isComment = true;
+    printWrappedText();
+    isComment = false;
 }
 
 void AnswerPrintout::endDocument() {

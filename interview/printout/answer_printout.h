@@ -112,6 +112,8 @@ private:
     int16_t questionType() const;
     std::string verbatimText() const;
     bool isChosen(int code);
+    bool printQuestionAnswer(double budgetWidth);
+    void printComment(double budgetWidth);
     void printMark(bool chosen);
     void layoutScale();
     void layoutColumns();

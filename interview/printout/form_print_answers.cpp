@@ -6,6 +6,7 @@
 
 #include "core/file_error.h"
 #include "platform/basic/basic.h"
+#include "platform/basic/harmless_errors.h"
 #include "platform/print/printer.h"
 
 namespace vantrel {
@@ -170,10 +171,33 @@ void formPrintAnswers::Form_Load() {
         computeMarginLimits(settings_, p);
     applyFirstUseMargins(settings_, p);
     clampMargins(settings_, p);
+    setMarginBars(preview);
+    computePrintableSize(settings_, p);
+    writeMarginLabels();
 
-    // The bars' ranges are set while their change handling is off; then each value is set,
-    // rounded and within the bar's range, and the margin takes the same value first so that the
-    // old and the new line of the change handling coincide and the preview stays blank.
+    textBoxPrntstart.setText(basic::strLong(1));
+    textBoxPrntstop.setText(basic::strLong(options_.questionCount));
+
+    fillFontList();
+    guardedPrinterStep([&] { settings_.linesPerPage = computeLinesPerPage(settings_, p); });
+
+    if (!options_.rangeEnabled) {
+        for (forms::TextBox* box : {&textBoxPrntstart, &textBoxPrntstop}) {
+            box->setBackColor(forms::colors::Black);
+            box->setEnabled(false);
+        }
+    }
+
+    if (options_.owner)
+        centerOver(*options_.owner);
+    else
+        centerOnScreen();
+}
+
+// The bars' ranges are set while their change handling is off; then each value is set,
+// rounded and within the bar's range, and the margin takes the same value first so that the
+// old and the new line of the change handling coincide and the preview stays blank.
+void formPrintAnswers::setMarginBars(const PreviewSize& preview) {
     const int topMin = toBarValue(settings_.minMarginTop);
     const int topMax = toBarValue(basic::intFloor(preview.height / 3 / 10) * 10 + 1);
     const int leftMin = toBarValue(settings_.minMarginLeft);
@@ -193,13 +217,12 @@ void formPrintAnswers::Form_Load() {
     setBar(scrollBarBottom, bottomMax - (topMax - topMin), bottomMax, settings_.marginBottomEdge);
     setBar(scrollBarLeft, leftMin, leftMax, settings_.marginLeft);
     setBar(scrollBarRight, rightMax - (leftMax - leftMin), rightMax, settings_.marginRightEdge);
-    computePrintableSize(settings_, p);
-    writeMarginLabels();
+}
 
-    textBoxPrntstart.setText(basic::strLong(1));
-    textBoxPrntstop.setText(basic::strLong(options_.questionCount));
-
-    // Fonts: the printer's list, sorted; the symbol font for the answer marks.
+// Fonts: the printer's list, with the chosen (or remembered) font selected; the symbol font for
+// the answer marks.
+void formPrintAnswers::fillFontList() {
+    print::Printer& p = printer();
     comboBoxFontName.clear();
     settings_.printSymbolFont.clear();
     guardedPrinterStep([&] {
@@ -229,19 +252,6 @@ void formPrintAnswers::Form_Load() {
         }
         comboBoxFontName.setListIndex(select);
     }
-    guardedPrinterStep([&] { settings_.linesPerPage = computeLinesPerPage(settings_, p); });
-
-    if (!options_.rangeEnabled) {
-        for (forms::TextBox* box : {&textBoxPrntstart, &textBoxPrntstop}) {
-            box->setBackColor(forms::colors::Black);
-            box->setEnabled(false);
-        }
-    }
-
-    if (options_.owner)
-        centerOver(*options_.owner);
-    else
-        centerOnScreen();
 }
 
 void formPrintAnswers::Form_Paint() {
@@ -354,11 +364,8 @@ void formPrintAnswers::comboBoxFontSize_Click() {
     const double size = basic::val(comboBoxFontSize.text());
     guardedPrinterStep([&] { printer().setFontSize(static_cast<float>(size)); });
     if (options_.storeFontSize) settings_.printFontSize = static_cast<float>(size);
-    try {
-        pictureBoxSample.setFontSize(size);
-    } catch (const basic::BasicError&) {
-        // The sample keeps its size; the printer has the chosen one.
-    }
+    // A size the sample refuses leaves it at its size; the printer has the chosen one.
+    basic::tryOptional([&] { pictureBoxSample.setFontSize(size); });
     pictureBoxSample.cls();
     // A font the screen cannot show keeps saying so in the new size.
     pictureBoxSample.print(sampleAvailable_ ? comboBoxFontName.text() : "Text Sample Not Available");

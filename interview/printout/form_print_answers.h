@@ -89,6 +89,8 @@ private:
     void invertHorizontal(double y);
     void invertVertical(double x);
     void writeMarginLabels();
+    void setMarginBars(const PreviewSize& preview);
+    void fillFontList();
     void showSample(const std::string& fontName);
     // Runs a printer step; a printer that fails is reported once (OK only) and the dialog goes on.
     template <class F> void guardedPrinterStep(F&& step);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "basic_error.h"
+#include "harmless_errors.h"
 
 namespace basic {
 

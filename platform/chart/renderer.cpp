@@ -719,6 +719,96 @@ void drawAreas(Ctx& x, Rect r) {
 
 // ---- bubbles -----------------------------------------------------------------------------
 
+// The plot area of a bubble chart and its two scales.
+struct BubblePlot {
+    Rect a;
+    Scale sx, sy;
+    double toX(double v) const { return a.x + a.w * (v - sx.lo) / (sx.hi - sx.lo); }
+    double toY(double v) const { return a.y + a.h * (1 - (v - sy.lo) / (sy.hi - sy.lo)); }
+};
+
+// The grid of the plot, its x labels under the cells they name, and its frame.
+void drawBubbleGrid(Ctx& x, const BubblePlot& plot, const std::vector<std::vector<std::string>>& labels) {
+    const Rect& a = plot.a;
+    x.c.beginGroup("axes");
+    for (int i = 0; i <= plot.sy.divisions; ++i) {
+        double gy = a.y + a.h * i / plot.sy.divisions;
+        x.c.line({a.x, gy}, {a.x + a.w, gy}, Pen{Grid, 1, 0});
+    }
+    double cellW = a.w / plot.sx.divisions;
+    for (int i = 0; i <= plot.sx.divisions; ++i) x.c.line({a.x + cellW * i, a.y}, {a.x + cellW * i, a.y + a.h}, Pen{Grid, 1, 0});
+    for (int i = 1; i <= plot.sx.divisions; ++i) {   // the x labels name the cells
+        const auto& ls = labels[static_cast<size_t>(i)];
+        for (size_t li = 0; li < ls.size(); ++li) {
+            double tw = x.c.textWidth(ls[li], x.text);
+            textInside(x, {a.x + cellW * (i - 0.5) - tw / 2, a.y + a.h + x.pad / 2 + li * x.text.height}, ls[li], x.text, Black);
+        }
+    }
+    x.c.rectangle(a, x.outline(), Brush{White, false});
+    x.c.endGroup();
+}
+
+// The largest bubble's radius: it fits the closest spacing of positions along x.
+double largestBubbleRadius(std::vector<double> xs, const BubblePlot& plot) {
+    std::sort(xs.begin(), xs.end());
+    double spacing = 1;
+    for (size_t i = 1; i < xs.size(); ++i)
+        if (xs[i] - xs[i - 1] > 1e-9) spacing = std::min(spacing, xs[i] - xs[i - 1]);
+    spacing = std::clamp(spacing, 0.05, 1.0);
+    double unit = std::min(plot.a.w / (plot.sx.hi - plot.sx.lo), plot.a.h / (plot.sy.hi - plot.sy.lo));
+    return std::max(2.0, unit * spacing * 0.7);
+}
+
+// Every point as a bubble sized by its value, or as a ring when it has no value or is a cell's
+// lead point; the rings come last, so that no bubble covers them.
+void drawBubbleSpots(Ctx& x, const BubblePlot& plot, double maxR) {
+    const ChartModel& m = x.m;
+    const double ringR = std::clamp(x.text.height * 0.25, 2.0, maxR);
+    double vmax = 0;
+    for (int p = 1; p <= x.points; ++p) vmax = std::max(vmax, m.value(1, p));
+    // A point's answer of the tertiary question: its place in its cell's run of points; its
+    // colour is that of its legend entry.
+    const int period = bubblePeriod(m);
+    auto colourOf = [&](int p) {
+        if (period > 0) return x.series((p - 1) % period - 1);
+        auto mem = m.members.find(p);
+        return x.series(mem == m.members.end() ? 0 : mem->second - 2);
+    };
+    std::vector<BubbleSpot> rings;
+    for (int p = 1; p <= x.points; ++p) {
+        auto px = m.positions.find({1, p}), py = m.positions.find({2, p});
+        if (px == m.positions.end() || py == m.positions.end()) {
+            // A lead point has no position: it stands at its cell's upper left corner, which the
+            // cell's first bubble gives.
+            if (period == 0 || (p - 1) % period != 0) continue;
+            auto nx = m.positions.find({1, p + 1}), ny = m.positions.find({2, p + 1});
+            if (nx == m.positions.end() || ny == m.positions.end()) continue;
+            const double share = 1.0 / period;
+            rings.push_back({p, plot.toX(nx->second - share), plot.toY(ny->second + share), ringR, true});
+            continue;
+        }
+        double v = m.value(1, p);
+        BubbleSpot b{p, plot.toX(px->second), plot.toY(py->second), ringR, true};
+        if (v <= 0 || vmax <= 0) {   // an empty bubble: a ring to click on
+            rings.push_back(b);
+            continue;
+        }
+        b.r = std::max(2.0, maxR * std::sqrt(v / vmax));
+        b.marker = false;
+        x.c.beginGroup("bubble");
+        x.c.ellipse({b.cx - b.r, b.cy - b.r, 2 * b.r, 2 * b.r}, x.outline(), Brush{colourOf(p), true});
+        x.c.endGroup();
+        x.result.bubbles.push_back(b);
+    }
+    for (const BubbleSpot& b : rings) {
+        x.c.beginGroup("marker");
+        x.c.ellipse({b.cx - b.r, b.cy - b.r, 2 * b.r, 2 * b.r}, Pen{(b.point - 1) % std::max(1, period) == 0 ? Black : colourOf(b.point), 1, 0},
+                    Brush{White, true});
+        x.c.endGroup();
+        x.result.bubbles.push_back(b);
+    }
+}
+
 void drawBubbles(Ctx& x, Rect r) {
     const ChartModel& m = x.m;
     double xmax = 1, ymax = 1;
@@ -743,77 +833,9 @@ void drawBubbles(Ctx& x, Rect r) {
     Rect a{r.x + x.pad, r.y, r.w - x.pad, r.h - lines * x.text.height - x.pad};
     if (a.w <= 1 || a.h <= 1) return;
     x.result.plot = a;
-    auto toX = [&](double v) { return a.x + a.w * (v - sx.lo) / (sx.hi - sx.lo); };
-    auto toY = [&](double v) { return a.y + a.h * (1 - (v - sy.lo) / (sy.hi - sy.lo)); };
-    x.c.beginGroup("axes");
-    for (int i = 0; i <= sy.divisions; ++i) {
-        double gy = a.y + a.h * i / sy.divisions;
-        x.c.line({a.x, gy}, {a.x + a.w, gy}, Pen{Grid, 1, 0});
-    }
-    double cellW = a.w / sx.divisions;
-    for (int i = 0; i <= sx.divisions; ++i) x.c.line({a.x + cellW * i, a.y}, {a.x + cellW * i, a.y + a.h}, Pen{Grid, 1, 0});
-    for (int i = 1; i <= sx.divisions; ++i) {   // the x labels name the cells
-        const auto& ls = labels[static_cast<size_t>(i)];
-        for (size_t li = 0; li < ls.size(); ++li) {
-            double tw = x.c.textWidth(ls[li], x.text);
-            textInside(x, {a.x + cellW * (i - 0.5) - tw / 2, a.y + a.h + x.pad / 2 + li * x.text.height}, ls[li], x.text, Black);
-        }
-    }
-    x.c.rectangle(a, x.outline(), Brush{White, false});
-    x.c.endGroup();
-    // The largest bubble fits the closest spacing of positions along x.
-    std::sort(xs.begin(), xs.end());
-    double spacing = 1;
-    for (size_t i = 1; i < xs.size(); ++i)
-        if (xs[i] - xs[i - 1] > 1e-9) spacing = std::min(spacing, xs[i] - xs[i - 1]);
-    spacing = std::clamp(spacing, 0.05, 1.0);
-    double unit = std::min(a.w / (sx.hi - sx.lo), a.h / (sy.hi - sy.lo));
-    double maxR = std::max(2.0, unit * spacing * 0.7);
-    const double ringR = std::clamp(x.text.height * 0.25, 2.0, maxR);
-    double vmax = 0;
-    for (int p = 1; p <= x.points; ++p) vmax = std::max(vmax, m.value(1, p));
-    // A point's answer of the tertiary question: its place in its cell's run of points; its
-    // colour is that of its legend entry.
-    const int period = bubblePeriod(m);
-    auto colourOf = [&](int p) {
-        if (period > 0) return x.series((p - 1) % period - 1);
-        auto mem = m.members.find(p);
-        return x.series(mem == m.members.end() ? 0 : mem->second - 2);
-    };
-    std::vector<BubbleSpot> rings;
-    for (int p = 1; p <= x.points; ++p) {
-        auto px = m.positions.find({1, p}), py = m.positions.find({2, p});
-        if (px == m.positions.end() || py == m.positions.end()) {
-            // A lead point has no position: it stands at its cell's upper left corner, which the
-            // cell's first bubble gives.
-            if (period == 0 || (p - 1) % period != 0) continue;
-            auto nx = m.positions.find({1, p + 1}), ny = m.positions.find({2, p + 1});
-            if (nx == m.positions.end() || ny == m.positions.end()) continue;
-            const double share = 1.0 / period;
-            rings.push_back({p, toX(nx->second - share), toY(ny->second + share), ringR, true});
-            continue;
-        }
-        double v = m.value(1, p);
-        BubbleSpot b{p, toX(px->second), toY(py->second), ringR, true};
-        if (v <= 0 || vmax <= 0) {   // an empty bubble: a ring to click on
-            rings.push_back(b);
-            continue;
-        }
-        b.r = std::max(2.0, maxR * std::sqrt(v / vmax));
-        b.marker = false;
-        x.c.beginGroup("bubble");
-        x.c.ellipse({b.cx - b.r, b.cy - b.r, 2 * b.r, 2 * b.r}, x.outline(), Brush{colourOf(p), true});
-        x.c.endGroup();
-        x.result.bubbles.push_back(b);
-    }
-    // The rings last, so that no bubble covers them.
-    for (const BubbleSpot& b : rings) {
-        x.c.beginGroup("marker");
-        x.c.ellipse({b.cx - b.r, b.cy - b.r, 2 * b.r, 2 * b.r}, Pen{(b.point - 1) % std::max(1, period) == 0 ? Black : colourOf(b.point), 1, 0},
-                    Brush{White, true});
-        x.c.endGroup();
-        x.result.bubbles.push_back(b);
-    }
+    const BubblePlot plot{a, sx, sy};
+    drawBubbleGrid(x, plot, labels);
+    drawBubbleSpots(x, plot, largestBubbleRadius(std::move(xs), plot));
 }
 
 }  // namespace

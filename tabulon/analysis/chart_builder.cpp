@@ -133,102 +133,119 @@ int16_t styleFor(const GraphSettings& g, int type) {
     }
 }
 
-// The values, labels and legends of every kind but the bubble chart.
-void sendData(Builder& b, int c1, int c2, int c3) {
+// A banner: the primary question's counts, with one series for each answer of the secondary.
+void sendBannerData(Builder& b, int c1, int c2) {
     AnalysisState& s = b.s;
     chart::Chart& c = b.c;
     const CrossCounts& cc = s.crossCounts;
     const bool crossed = s.crossedAnalysis != 0;
     const int primary = s.questionAt(s.rowQuestionIndex);
     const int secondary = s.questionAt(s.columnQuestionIndex);
+    const int off = crossed ? 1 : 0;
+    const std::vector<std::string> pl = labelsOf(s, primary, true);
+    const std::vector<std::string> sl = c2 ? labelsOf(s, secondary, true) : std::vector<std::string>{};
+    for (int p = 1; p <= c1; ++p) {
+        b.setPoint(1, p);
+        if (b.pie || crossed) c.setValue(prop::Value, cc.at(1, 0, p));
+        b.pointLabel(p, labelAt(pl, p));
+        if (!b.pie && c2 != 0)
+            for (int sa = 1; sa <= c2; ++sa) {
+                b.value(sa + off, p, cc.at(s.columnQuestionIndex, sa, p));
+                b.legend(sa + off, labelAt(sl, sa));
+            }
+    }
+    if (crossed && c2 != 0 && !b.pie) {
+        c.setInteger(prop::CurrentSet, 1);
+        b.legend(1, questionLegendText(s, primary));
+    }
+}
+
+// A cross table: the primary question against the secondary; with one primary answer chosen,
+// the secondary against the tertiary for that answer.
+void sendCrossTableData(Builder& b, int c1, int c2, int c3) {
+    AnalysisState& s = b.s;
+    chart::Chart& c = b.c;
+    const CrossCounts& cc = s.crossCounts;
+    const int primary = s.questionAt(s.rowQuestionIndex);
+    const int secondary = s.questionAt(s.columnQuestionIndex);
     const int tertiary = s.questionAt(s.layerQuestionIndex);
-    switch (s.analysisKind) {
-        case KindBanner: {
-            const int off = crossed ? 1 : 0;
-            const std::vector<std::string> pl = labelsOf(s, primary, true);
-            const std::vector<std::string> sl = c2 ? labelsOf(s, secondary, true) : std::vector<std::string>{};
-            for (int p = 1; p <= c1; ++p) {
-                b.setPoint(1, p);
-                if (b.pie || crossed) c.setValue(prop::Value, cc.at(1, 0, p));
-                b.pointLabel(p, labelAt(pl, p));
-                if (!b.pie && c2 != 0)
-                    for (int sa = 1; sa <= c2; ++sa) {
-                        b.value(sa + off, p, cc.at(s.columnQuestionIndex, sa, p));
-                        b.legend(sa + off, labelAt(sl, sa));
-                    }
-            }
-            if (crossed && c2 != 0 && !b.pie) {
-                c.setInteger(prop::CurrentSet, 1);
-                b.legend(1, questionLegendText(s, primary));
-            }
-            break;
-        }
-        case KindCrossTable: {
-            if (b.g.primaryResponse == 0) {
-                const std::vector<std::string> pl = labelsOf(s, primary, true);
-                const std::vector<std::string> sl = c2 ? labelsOf(s, secondary, true) : std::vector<std::string>{};
-                for (int p = 1; p <= c1; ++p) {
-                    b.value(1, p, cc.at(0, 0, p));
-                    b.pointLabel(p, labelAt(pl, p));
-                    if (!b.pie)
-                        for (int sa = 1; sa <= c2; ++sa) {
-                            b.value(sa + 1, p, cc.at(0, sa, p));
-                            b.legend(sa + 1, labelAt(sl, sa));
-                        }
-                }
-                if (c2 != 0 && !b.pie) {
-                    c.setInteger(prop::CurrentSet, 1);
-                    b.legend(1, questionLegendText(s, primary));
-                }
-            } else {
-                const int r = b.g.primaryResponse;
-                const std::vector<std::string> sl = labelsOf(s, secondary, true);
-                const std::vector<std::string> tl = c3 ? labelsOf(s, tertiary, true) : std::vector<std::string>{};
+    if (b.g.primaryResponse == 0) {
+        const std::vector<std::string> pl = labelsOf(s, primary, true);
+        const std::vector<std::string> sl = c2 ? labelsOf(s, secondary, true) : std::vector<std::string>{};
+        for (int p = 1; p <= c1; ++p) {
+            b.value(1, p, cc.at(0, 0, p));
+            b.pointLabel(p, labelAt(pl, p));
+            if (!b.pie)
                 for (int sa = 1; sa <= c2; ++sa) {
-                    b.value(1, sa, cc.at(0, sa, r));
-                    b.pointLabel(sa, labelAt(sl, sa));
-                    if (!b.pie)
-                        for (int z = 1; z <= c3; ++z) {
-                            b.value(z + 1, sa, cc.at(z, sa, r));
-                            b.legend(z + 1, labelAt(tl, z));
-                        }
+                    b.value(sa + 1, p, cc.at(0, sa, p));
+                    b.legend(sa + 1, labelAt(sl, sa));
                 }
-                if (c3 != 0 && !b.pie) {
-                    c.setInteger(prop::CurrentSet, 1);
-                    b.legend(1, questionLegendText(s, secondary));
-                }
-            }
-            break;
         }
+        if (c2 != 0 && !b.pie) {
+            c.setInteger(prop::CurrentSet, 1);
+            b.legend(1, questionLegendText(s, primary));
+        }
+        return;
+    }
+    const int r = b.g.primaryResponse;
+    const std::vector<std::string> sl = labelsOf(s, secondary, true);
+    const std::vector<std::string> tl = c3 ? labelsOf(s, tertiary, true) : std::vector<std::string>{};
+    for (int sa = 1; sa <= c2; ++sa) {
+        b.value(1, sa, cc.at(0, sa, r));
+        b.pointLabel(sa, labelAt(sl, sa));
+        if (!b.pie)
+            for (int z = 1; z <= c3; ++z) {
+                b.value(z + 1, sa, cc.at(z, sa, r));
+                b.legend(z + 1, labelAt(tl, z));
+            }
+    }
+    if (c3 != 0 && !b.pie) {
+        c.setInteger(prop::CurrentSet, 1);
+        b.legend(1, questionLegendText(s, secondary));
+    }
+}
+
+// A ranking (points are the ranks) or multi-field analysis (points are the value intervals),
+// with one series for each answer.
+void sendSpreadData(Builder& b, int c1, int c2) {
+    AnalysisState& s = b.s;
+    const CrossCounts& cc = s.crossCounts;
+    const int primary = s.questionAt(s.rowQuestionIndex);
+    const std::size_t slot = static_cast<std::size_t>(std::max<int>(0, s.rowQuestionIndex));
+    const std::vector<std::string> al = c2 ? labelsOf(s, primary, true) : std::vector<std::string>{};
+    for (int p = 1; p <= c1; ++p) {
+        if (b.pie) {
+            b.legend(p, std::to_string(p));
+        } else if (s.analysisKind == KindRanking) {
+            b.pointLabel(p, std::to_string(p));
+        } else {
+            const float start = slot < s.intervalStarts.size() ? s.intervalStarts[slot] : 0.0f;
+            const float width = slot < s.intervalWidths.size() ? s.intervalWidths[slot] : 0.0f;
+            b.pointLabel(p, intervalText(p, start, width, c1));
+        }
+        for (int sa = 1; sa <= c2; ++sa) {
+            b.value(sa, p, cc.at(s.rowQuestionIndex, sa, p));
+            b.legend(sa, labelAt(al, sa));
+        }
+    }
+}
+
+// The values, labels and legends of every kind but the bubble chart.
+void sendData(Builder& b, int c1, int c2, int c3) {
+    AnalysisState& s = b.s;
+    switch (s.analysisKind) {
+        case KindBanner: sendBannerData(b, c1, c2); break;
+        case KindCrossTable: sendCrossTableData(b, c1, c2, c3); break;
         case KindFrequency: {
-            const std::vector<std::string> pl = labelsOf(s, primary, true);
+            const std::vector<std::string> pl = labelsOf(s, s.questionAt(s.rowQuestionIndex), true);
             for (int p = 1; p <= c1; ++p) {
-                b.value(1, p, cc.at(0, s.rowQuestionIndex, p));
+                b.value(1, p, s.crossCounts.at(0, s.rowQuestionIndex, p));
                 b.pointLabel(p, labelAt(pl, p));
             }
             break;
         }
         case KindRanking:
-        case KindMultiField: {
-            const std::size_t slot = static_cast<std::size_t>(std::max<int>(0, s.rowQuestionIndex));
-            const std::vector<std::string> al = c2 ? labelsOf(s, primary, true) : std::vector<std::string>{};
-            for (int p = 1; p <= c1; ++p) {
-                if (b.pie) {
-                    b.legend(p, std::to_string(p));
-                } else if (s.analysisKind == KindRanking) {
-                    b.pointLabel(p, std::to_string(p));
-                } else {
-                    const float start = slot < s.intervalStarts.size() ? s.intervalStarts[slot] : 0.0f;
-                    const float width = slot < s.intervalWidths.size() ? s.intervalWidths[slot] : 0.0f;
-                    b.pointLabel(p, intervalText(p, start, width, c1));
-                }
-                for (int sa = 1; sa <= c2; ++sa) {
-                    b.value(sa, p, cc.at(s.rowQuestionIndex, sa, p));
-                    b.legend(sa, labelAt(al, sa));
-                }
-            }
-            break;
-        }
+        case KindMultiField: sendSpreadData(b, c1, c2); break;
         default: break;
     }
 }

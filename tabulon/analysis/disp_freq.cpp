@@ -136,7 +136,7 @@ void DispFreq::menuCopyAll_Click() {
         host().clipboardClear();
         host().clipboardSetText(textBoxReportAnalysis.selText());
     } catch (...) {
-        // As above.
+        // The clipboard may be taken by another program: nothing is copied and nothing said.
     }
 }
 

@@ -72,6 +72,10 @@ private:
     }
     void printInstruction(int position, int question);
     void printQuestion(int position, int question);
+    std::vector<std::string> rowLabels(int16_t type, bool keywords);
+    std::string averageFor(int position, int16_t type, int rows) const;
+    void printQuestionLines(int position, int question, const std::vector<std::string>& textLines,
+                            const std::vector<std::string>& labelLines, const std::vector<bool>& rowStarts);
     void printRowFigures(int position, int row);
     bool cancelled();
 
@@ -118,49 +122,56 @@ void FrequencyReport::printRowFigures(int position, int row) {
     printer_.print(percent);
 }
 
-void FrequencyReport::printQuestion(int position, int question) {
-    const bool keywords = survey_.analysisSource == 2 || survey_.analysisSource == 3;
-    if (core::loadQuestion(survey_, question, true) != core::ReadStatus::Read)
-        throw QuestionUnreadable{};
-    const int16_t type = survey_.tables.questionTypes[static_cast<std::size_t>(question)];
-
-    // The rows: the keywords of a keyword report, else the question's answers.
+// The rows: the keywords of a keyword report, else the question's answers (element 0 unused).
+std::vector<std::string> FrequencyReport::rowLabels(int16_t type, bool keywords) {
     std::vector<std::string> labels(1);
     if (keywords) {
         for (int k = 1; k <= state_.keywordCount && static_cast<std::size_t>(k) < state_.keywords.size(); ++k)
             labels.push_back(state_.keywords[static_cast<std::size_t>(k)]);
         if (survey_.analysisSource == 2) survey_.question.questionText = "Verbatim Comment Analysis";
-    } else {
-        std::vector<std::string> printLabels;
-        core::copyAnswerLabelsForPrint(survey_.question, printLabels);
-        const int n = std::clamp<int>(survey_.question.questionRecord.answerCount, 0, MaxAnswerNumber);
-        for (int a = 1; a <= n; ++a) {
-            std::string label = normalised(printLabels[static_cast<std::size_t>(a)]);
-            labels.push_back(label.empty() ? " " : label);
-        }
-        // Rating scales and sliders: the end-point labels beside the first and the last point.
-        if ((type == 3 || type == 4) && n >= 1 && static_cast<std::size_t>(n) + 2 < printLabels.size()) {
-            labels[1] += " " + printLabels[static_cast<std::size_t>(n) + 1];
-            labels[static_cast<std::size_t>(n)] += " " + printLabels[static_cast<std::size_t>(n) + 2];
-        }
+        return labels;
     }
+    std::vector<std::string> printLabels;
+    core::copyAnswerLabelsForPrint(survey_.question, printLabels);
+    const int n = std::clamp<int>(survey_.question.questionRecord.answerCount, 0, MaxAnswerNumber);
+    for (int a = 1; a <= n; ++a) {
+        std::string label = normalised(printLabels[static_cast<std::size_t>(a)]);
+        labels.push_back(label.empty() ? " " : label);
+    }
+    // Rating scales and sliders: the end-point labels beside the first and the last point.
+    if ((type == 3 || type == 4) && n >= 1 && static_cast<std::size_t>(n) + 2 < printLabels.size()) {
+        labels[1] += " " + printLabels[static_cast<std::size_t>(n) + 1];
+        labels[static_cast<std::size_t>(n)] += " " + printLabels[static_cast<std::size_t>(n) + 2];
+    }
+    return labels;
+}
+
+// The average line: fixed-choice reports of single choice, rating, slider and dual scale.
+std::string FrequencyReport::averageFor(int position, int16_t type, int rows) const {
+    std::vector<int32_t> counts(static_cast<std::size_t>(rows) + 1, 0);
+    for (int k = 1; k <= rows; ++k) counts[static_cast<std::size_t>(k)] = state_.crossCounts.at(0, position, k);
+    const int16_t choice = type == 1 ? state_.topTwoSingle
+                           : type == 3 ? state_.topTwoRating
+                           : type == 4 ? state_.topTwoScroll
+                                       : state_.topTwoDual;
+    return averageLine(type, counts, state_.baseCounts.at(position, 0), choice);
+}
+
+void FrequencyReport::printQuestion(int position, int question) {
+    const bool keywords = survey_.analysisSource == 2 || survey_.analysisSource == 3;
+    if (core::loadQuestion(survey_, question, true) != core::ReadStatus::Read)
+        throw QuestionUnreadable{};
+    const int16_t type = survey_.tables.questionTypes[static_cast<std::size_t>(question)];
+    const std::vector<std::string> labels = rowLabels(type, keywords);
     const int rows = static_cast<int>(labels.size()) - 1;
 
     if (pacer_.due()) host_.doEvents();
     std::string q = normalised(survey_.question.questionText);
     if (q.empty()) q = " ";
 
-    // The average line: fixed-choice reports of single choice, rating, slider and dual scale.
     std::string average;
-    if (!keywords && state_.includeTopTwo != 0 && (type == 1 || type == 3 || type == 4 || type == 8)) {
-        std::vector<int32_t> counts(static_cast<std::size_t>(rows) + 1, 0);
-        for (int k = 1; k <= rows; ++k) counts[static_cast<std::size_t>(k)] = state_.crossCounts.at(0, position, k);
-        const int16_t choice = type == 1 ? state_.topTwoSingle
-                               : type == 3 ? state_.topTwoRating
-                               : type == 4 ? state_.topTwoScroll
-                                           : state_.topTwoDual;
-        average = averageLine(type, counts, state_.baseCounts.at(position, 0), choice);
-    }
+    if (!keywords && state_.includeTopTwo != 0 && (type == 1 || type == 3 || type == 4 || type == 8))
+        average = averageFor(position, type, rows);
 
     // The label lines, each marked whether it begins a row.
     std::vector<std::string> labelLines;
@@ -185,7 +196,15 @@ void FrequencyReport::printQuestion(int position, int question) {
     std::vector<std::string> textLines = wrapPrintedText(q, cols_.questionWidth, printer_);
     if (!average.empty())
         for (std::string& line : wrapPrintedText(average, cols_.questionWidth, printer_)) textLines.push_back(std::move(line));
+    printQuestionLines(position, question, textLines, labelLines, rowStarts);
+}
 
+// The question's lines beside its label lines; the first label line of each row carries the
+// row's count and percentage, and the question number stands before the first line.
+void FrequencyReport::printQuestionLines(int position, int question, const std::vector<std::string>& textLines,
+                                         const std::vector<std::string>& labelLines,
+                                         const std::vector<bool>& rowStarts) {
+    const int labelCount = static_cast<int>(labelLines.size());
     int row = 0;
     int i = 0;
     const auto labelPart = [&](int lineIndex) {

@@ -409,77 +409,16 @@ void GraphWIN::Form_Load() {
     for (forms::Frame* f : {&frameBanner, &frameRanking, &frameCrossTab1, &frameCrossTab2, &frameFrequency, &frameKeywords})
         f->setVisible(false);
 
-    auto number = [this](int slot) { return basic::strLong(questionInSlot(slot)); };
     const int kind = a.analysisKind;
-    if (kind == KindBanner && a.selectedCount > 1) {
-        frameBanner.setVisible(true);
-        for (int slot = 1; slot <= 5; ++slot) labelBannerQuestion(slot).setCaption(number(slot));
-        for (int slot = 2; slot <= 5; ++slot) {
-            const bool used = questionInSlot(slot) != 0;
-            checkBoxBannerQuestion(slot).setEnabled(used);
-            buttonShowQuestion(slot).setEnabled(used);
-        }
-        if (questionInSlot(2) != 0) checkBoxBannerQuestion(2).setValue(1);
-    }
-    if (kind == KindBanner || (kind == KindCrossTable && a.selectedCount <= 2)) {
-        labelBanner1Question.setCaption(number(a.rowQuestionIndex));
-        labelBanner1Keyword.setCaption(keywordInSlot(a.rowQuestionIndex));
-        labelBanner2Question.setCaption(number(a.columnQuestionIndex));
-        labelBanner2Keyword.setCaption(keywordInSlot(a.columnQuestionIndex));
-        frameKeywords.setVisible(true);
-    }
-    if (kind == KindCrossTable && a.selectedCount == 3) {
-        frameCrossTab1.setVisible(true);
-        frameCrossTab2.setVisible(true);
-        radioButtonCrossTab(1).setCaption("Question " + number(a.rowQuestionIndex) + " x " + number(a.columnQuestionIndex));
-        radioButtonCrossTab(2).setCaption("Question " + number(a.rowQuestionIndex) + " x" + number(a.columnQuestionIndex) +
-                                          " x" + number(a.layerQuestionIndex));
-        labelNextResponse.setCaption(radioButtonCrossTab(1).caption());
-        labelCrossTab2Keyword.setCaption(keywordInSlot(a.rowQuestionIndex));
-        labelCrossTabQ2Number.setCaption(number(a.columnQuestionIndex));
-        labelCrossTabQ2Keyword.setCaption(keywordInSlot(a.columnQuestionIndex));
-        labelCrossTabQ3Number.setCaption(number(a.layerQuestionIndex));
-        labelCrossTabQ3Keyword.setCaption(keywordInSlot(a.layerQuestionIndex));
-        buttonNextResponse.setEnabled(false);
-    }
-    if (kind == KindFrequency) {
-        frameFrequency.setVisible(true);
-        comboBoxFrequencyKeyword.clear();
-        for (int slot = 1; slot <= a.selectedCount; ++slot) comboBoxFrequencyKeyword.addItem(keywordInSlot(slot));
-        labelCurrentQuestionNumber.setCaption(number(a.rowQuestionIndex));
-        if (a.rowQuestionIndex >= 1 && a.rowQuestionIndex <= comboBoxFrequencyKeyword.listCount())
-            comboBoxFrequencyKeyword.setListIndex(a.rowQuestionIndex - 1);
-    }
+    if (kind == KindBanner && a.selectedCount > 1) showBannerFrame();
+    if (kind == KindBanner || (kind == KindCrossTable && a.selectedCount <= 2)) showKeywordFrame();
+    if (kind == KindCrossTable && a.selectedCount == 3) showCrossTableFrames();
+    if (kind == KindFrequency) showFrequencyFrame();
     if (kind == KindRanking || kind == KindMultiField) {
-        labelBanner1Question.setCaption(number(a.rowQuestionIndex));
-        labelBanner1Keyword.setCaption(keywordInSlot(a.rowQuestionIndex));
-        labelBanner2Question.setCaption(number(a.columnQuestionIndex));
-        labelBanner2Keyword.setCaption(keywordInSlot(a.columnQuestionIndex));
-        frameKeywords.setVisible(true);
-        frameRanking.setVisible(true);
-        for (int slot = 1; slot <= 5; ++slot) {
-            labelRankQuestionNumber(slot).setCaption(number(slot));
-            const bool used = questionInSlot(slot) != 0;
-            radioButtonGraphQuestion(slot).setEnabled(used);
-            buttonShowRankQuestion(slot).setEnabled(used);
-        }
-        if (radioButtonGraphQuestion(1).value())
-            radioButtonGraphQuestion_Click(1);
-        else
-            radioButtonGraphQuestion(1).setValue(true);
+        showKeywordFrame();
+        showRankingFrame();
     }
-    switch (kind) {
-        case KindBanner: setCaption("Banner Analysis Graph"); break;
-        case KindCrossTable: setCaption("Cross Table Analysis Graph"); break;
-        case KindFrequency:
-            setCaption(a.survey.analysisSource == 2   ? "Comment Frequency Analysis Graph"
-                       : a.survey.analysisSource == 3 ? "Open Ended Frequency Analysis Graph"
-                                                      : "Frequency Analysis Graph");
-            break;
-        case KindRanking: setCaption("Ranking Analysis Graph"); break;
-        case KindMultiField: setCaption("Multi-Field Analysis Graph"); break;
-        default: break;
-    }
+    setCaptionOfKind();
     if (forms::Form* main = windows_.hooks.mainWindow ? windows_.hooks.mainWindow() : nullptr)
         move(main->left(), main->top());
     moveOntoScreen();
@@ -492,6 +431,88 @@ void GraphWIN::Form_Load() {
     host().doEvents();
     windows_.setOriginVisible(false);
     host().doEvents();
+}
+
+// The banner's questions, each of the others to be charted against the first.
+void GraphWIN::showBannerFrame() {
+    frameBanner.setVisible(true);
+    for (int slot = 1; slot <= 5; ++slot) labelBannerQuestion(slot).setCaption(basic::strLong(questionInSlot(slot)));
+    for (int slot = 2; slot <= 5; ++slot) {
+        const bool used = questionInSlot(slot) != 0;
+        checkBoxBannerQuestion(slot).setEnabled(used);
+        buttonShowQuestion(slot).setEnabled(used);
+    }
+    if (questionInSlot(2) != 0) checkBoxBannerQuestion(2).setValue(1);
+}
+
+// The numbers and keywords of the row and column questions.
+void GraphWIN::showKeywordFrame() {
+    const AnalysisState& a = windows_.analysis;
+    labelBanner1Question.setCaption(basic::strLong(questionInSlot(a.rowQuestionIndex)));
+    labelBanner1Keyword.setCaption(keywordInSlot(a.rowQuestionIndex));
+    labelBanner2Question.setCaption(basic::strLong(questionInSlot(a.columnQuestionIndex)));
+    labelBanner2Keyword.setCaption(keywordInSlot(a.columnQuestionIndex));
+    frameKeywords.setVisible(true);
+}
+
+// A three-way cross table: the two ways to chart it, and its three questions.
+void GraphWIN::showCrossTableFrames() {
+    const AnalysisState& a = windows_.analysis;
+    auto number = [this](int slot) { return basic::strLong(questionInSlot(slot)); };
+    frameCrossTab1.setVisible(true);
+    frameCrossTab2.setVisible(true);
+    radioButtonCrossTab(1).setCaption("Question " + number(a.rowQuestionIndex) + " x " + number(a.columnQuestionIndex));
+    radioButtonCrossTab(2).setCaption("Question " + number(a.rowQuestionIndex) + " x" + number(a.columnQuestionIndex) +
+                                      " x" + number(a.layerQuestionIndex));
+    labelNextResponse.setCaption(radioButtonCrossTab(1).caption());
+    labelCrossTab2Keyword.setCaption(keywordInSlot(a.rowQuestionIndex));
+    labelCrossTabQ2Number.setCaption(number(a.columnQuestionIndex));
+    labelCrossTabQ2Keyword.setCaption(keywordInSlot(a.columnQuestionIndex));
+    labelCrossTabQ3Number.setCaption(number(a.layerQuestionIndex));
+    labelCrossTabQ3Keyword.setCaption(keywordInSlot(a.layerQuestionIndex));
+    buttonNextResponse.setEnabled(false);
+}
+
+// A frequency: the keyword of every selected question to choose from, the row question chosen.
+void GraphWIN::showFrequencyFrame() {
+    const AnalysisState& a = windows_.analysis;
+    frameFrequency.setVisible(true);
+    comboBoxFrequencyKeyword.clear();
+    for (int slot = 1; slot <= a.selectedCount; ++slot) comboBoxFrequencyKeyword.addItem(keywordInSlot(slot));
+    labelCurrentQuestionNumber.setCaption(basic::strLong(questionInSlot(a.rowQuestionIndex)));
+    if (a.rowQuestionIndex >= 1 && a.rowQuestionIndex <= comboBoxFrequencyKeyword.listCount())
+        comboBoxFrequencyKeyword.setListIndex(a.rowQuestionIndex - 1);
+}
+
+// A ranking or multi-field analysis: one of its questions charted at a time, the first at first.
+void GraphWIN::showRankingFrame() {
+    frameRanking.setVisible(true);
+    for (int slot = 1; slot <= 5; ++slot) {
+        labelRankQuestionNumber(slot).setCaption(basic::strLong(questionInSlot(slot)));
+        const bool used = questionInSlot(slot) != 0;
+        radioButtonGraphQuestion(slot).setEnabled(used);
+        buttonShowRankQuestion(slot).setEnabled(used);
+    }
+    if (radioButtonGraphQuestion(1).value())
+        radioButtonGraphQuestion_Click(1);
+    else
+        radioButtonGraphQuestion(1).setValue(true);
+}
+
+void GraphWIN::setCaptionOfKind() {
+    const AnalysisState& a = windows_.analysis;
+    switch (a.analysisKind) {
+        case KindBanner: setCaption("Banner Analysis Graph"); break;
+        case KindCrossTable: setCaption("Cross Table Analysis Graph"); break;
+        case KindFrequency:
+            setCaption(a.survey.analysisSource == 2   ? "Comment Frequency Analysis Graph"
+                       : a.survey.analysisSource == 3 ? "Open Ended Frequency Analysis Graph"
+                                                      : "Frequency Analysis Graph");
+            break;
+        case KindRanking: setCaption("Ranking Analysis Graph"); break;
+        case KindMultiField: setCaption("Multi-Field Analysis Graph"); break;
+        default: break;
+    }
 }
 
 void GraphWIN::Form_Resize() {

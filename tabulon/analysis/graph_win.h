@@ -115,6 +115,12 @@ private:
     void redraw();
     void showQuestionInSlot(int slot);
     int16_t questionInSlot(int slot) const;
+    void showBannerFrame();
+    void showKeywordFrame();
+    void showCrossTableFrames();
+    void showFrequencyFrame();
+    void showRankingFrame();
+    void setCaptionOfKind();
     std::string keywordInSlot(int slot) const;
     void placeBubbleLabels();
     void heldBar3DStyleForSecondary();

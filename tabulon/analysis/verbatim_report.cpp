@@ -43,6 +43,10 @@ private:
     }
     void pageHeader();
     void printText(const std::string& text);
+    void showStatus();
+    std::vector<std::string> groupLabelsOf(int16_t groupingQuestion, int& groups);
+    void printQuestionHeading(int question);
+    bool printGroup(int question, int16_t groupingQuestion, int group, const std::string& groupLabel);
 
     AnalysisState& state_;
     core::SurveySession& survey_;
@@ -135,6 +139,76 @@ void VerbatimReport::printText(const std::string& text) {
     }
 }
 
+void VerbatimReport::showStatus() {
+    core::Status& status = state_.Status.get();
+    status.setCaption("Print Verbatim Status");
+    status.labelProcessingStatus.setCaption("Processing Categories");
+    status.buttonCancelPrint.setVisible(true);
+    status.labelProcessingTopCat.setVisible(true);
+    status.labelProcessingSubCat.setVisible(true);
+    status.labelProcessingQuestion.setVisible(false);
+    status.beginWork();
+}
+
+// The answers of the grouping question, one group each (element 0 unused); an unreadable
+// grouping question leaves no group.
+std::vector<std::string> VerbatimReport::groupLabelsOf(int16_t groupingQuestion, int& groups) {
+    std::vector<std::string> groupLabels(1);
+    groups = std::clamp<int>(survey_.tables.answerCounts[static_cast<std::size_t>(groupingQuestion)], 0, MaxAnswerNumber);
+    survey_.analysisSource = 1;
+    if (core::selectQuestion(survey_, groupingQuestion) != core::ReadStatus::Read) groups = 0;
+    for (int a = 1; a <= groups; ++a) groupLabels.push_back(survey_.question.answerLabels[static_cast<std::size_t>(a)]);
+    return groupLabels;
+}
+
+void VerbatimReport::printQuestionHeading(int question) {
+    const core::QuestionTables& tables = survey_.tables;
+    state_.lineCount = 500;
+    pageHeader();
+    printer_.setCurrentX(settings_.printLeft);
+    const std::string label = question >= 1 && question <= tables.questionCount()
+                                  ? tables.questionLabels[static_cast<std::size_t>(question)]
+                                  : std::string();
+    printer_.printLine("Responses for Open Ended question # " + label);
+    printer_.printLine();
+    addLines(2);
+}
+
+// The texts of one group of respondents (those who chose answer `group` of the grouping question,
+// or everyone without one), under the group's heading. False when the user cancelled.
+bool VerbatimReport::printGroup(int question, int16_t groupingQuestion, int group, const std::string& groupLabel) {
+    core::WorkingAnswers& answers = survey_.answers;
+    if (groupingQuestion != 0) {
+        printer_.setFontBold(true);
+        printer_.setCurrentX(settings_.printLeft);
+        printer_.printLine("Verbatim for > " + survey_.tables.questionLabels[static_cast<std::size_t>(groupingQuestion)] +
+                           " > " + groupLabel);
+        printer_.setFontBold(false);
+        addLines(2);
+    }
+    answers.currentRespondent = 0;
+    answers.noMoreRespondents = 0;
+    while (answers.noMoreRespondents == 0) {
+        if (pacer_.due()) host_.doEvents();
+        if (state_.progress.cancelRequested == -1) {
+            printer_.endDoc();
+            return false;
+        }
+        pageHeader();
+        const core::ReadStatus read = core::advanceToNextRespondent(survey_);
+        if (read == core::ReadStatus::Finished || answers.noMoreRespondents != 0) break;
+        if (read == core::ReadStatus::Failed || read == core::ReadStatus::GaveUp) continue;
+        if (groupingQuestion != 0) {
+            const auto gi = static_cast<std::size_t>(groupingQuestion);
+            if (gi >= answers.chosenAnswers.size() || answers.chosenAnswers[gi] != group) continue;
+        }
+        const std::string text = verbatimTextOf(survey_, request_.comments, question);
+        if (basic::trim(text).empty()) continue;
+        printText(text);
+    }
+    return true;
+}
+
 VerbatimReportResult VerbatimReport::run() {
     if (state_.printDialogAccepted != -1) return VerbatimReportResult::NotAccepted;
     if (!request_.comments && state_.selectedCount <= 0) {
@@ -144,20 +218,11 @@ VerbatimReportResult VerbatimReport::run() {
     }
     state_.pageNumber = 0;
     state_.lineCount = 500;
-
-    core::Status& status = state_.Status.get();
-    status.setCaption("Print Verbatim Status");
-    status.labelProcessingStatus.setCaption("Processing Categories");
-    status.buttonCancelPrint.setVisible(true);
-    status.labelProcessingTopCat.setVisible(true);
-    status.labelProcessingSubCat.setVisible(true);
-    status.labelProcessingQuestion.setVisible(false);
-    status.beginWork();
+    showStatus();
 
     core::WorkingAnswers& answers = survey_.answers;
     const int passes = request_.comments ? 1 : state_.selectedCount;
-    const core::QuestionTables& tables = survey_.tables;
-    const int n = tables.questionCount();
+    const int n = survey_.tables.questionCount();
 
     // Grouping: one heading and one pass over the respondents per answer of the question.
     const int16_t g = request_.groupingQuestion >= 1 && request_.groupingQuestion <= n ? request_.groupingQuestion : 0;
@@ -165,55 +230,14 @@ VerbatimReportResult VerbatimReport::run() {
     std::vector<std::string> groupLabels(1);
     VerbatimReportResult result = VerbatimReportResult::Printed;
     try {
-        if (g != 0) {
-            groups = std::clamp<int>(tables.answerCounts[static_cast<std::size_t>(g)], 0, MaxAnswerNumber);
-            survey_.analysisSource = 1;
-            if (core::selectQuestion(survey_, g) != core::ReadStatus::Read) groups = 0;
-            for (int a = 1; a <= groups; ++a) groupLabels.push_back(survey_.question.answerLabels[static_cast<std::size_t>(a)]);
-        }
+        if (g != 0) groupLabels = groupLabelsOf(g, groups);
         for (int i = 1; i <= passes && result == VerbatimReportResult::Printed; ++i) {
             const int q = request_.comments ? 0 : state_.questionAt(i);
-            if (!request_.comments) {
-                state_.lineCount = 500;
-                pageHeader();
-                printer_.setCurrentX(settings_.printLeft);
-                const std::string label = q >= 1 && q <= n ? tables.questionLabels[static_cast<std::size_t>(q)] : std::string();
-                printer_.printLine("Responses for Open Ended question # " + label);
-                printer_.printLine();
-                addLines(2);
-            }
+            if (!request_.comments) printQuestionHeading(q);
             pageHeader();
-            for (int group = 1; group <= groups && result == VerbatimReportResult::Printed; ++group) {
-                if (g != 0) {
-                    printer_.setFontBold(true);
-                    printer_.setCurrentX(settings_.printLeft);
-                    printer_.printLine("Verbatim for > " + tables.questionLabels[static_cast<std::size_t>(g)] + " > " +
-                                       groupLabels[static_cast<std::size_t>(group)]);
-                    printer_.setFontBold(false);
-                    addLines(2);
-                }
-                answers.currentRespondent = 0;
-                answers.noMoreRespondents = 0;
-                while (answers.noMoreRespondents == 0) {
-                    if (pacer_.due()) host_.doEvents();
-                    if (state_.progress.cancelRequested == -1) {
-                        printer_.endDoc();
-                        result = VerbatimReportResult::Cancelled;
-                        break;
-                    }
-                    pageHeader();
-                    const core::ReadStatus read = core::advanceToNextRespondent(survey_);
-                    if (read == core::ReadStatus::Finished || answers.noMoreRespondents != 0) break;
-                    if (read == core::ReadStatus::Failed || read == core::ReadStatus::GaveUp) continue;
-                    if (g != 0) {
-                        const auto gi = static_cast<std::size_t>(g);
-                        if (gi >= answers.chosenAnswers.size() || answers.chosenAnswers[gi] != group) continue;
-                    }
-                    const std::string text = verbatimTextOf(survey_, request_.comments, q);
-                    if (basic::trim(text).empty()) continue;
-                    printText(text);
-                }
-            }
+            for (int group = 1; group <= groups && result == VerbatimReportResult::Printed; ++group)
+                if (!printGroup(q, g, group, g != 0 ? groupLabels[static_cast<std::size_t>(group)] : std::string()))
+                    result = VerbatimReportResult::Cancelled;
         }
         if (result == VerbatimReportResult::Printed) printer_.endDoc();
     } catch (const basic::BasicError& error) {

@@ -5,6 +5,7 @@
 #include "core/file_error.h"
 #include "core/survey_definition.h"
 #include "platform/basic/basic.h"
+#include "platform/basic/harmless_errors.h"
 #include "tabulon/respondent-data/posting_file.h"
 
 namespace tabulon {
@@ -25,6 +26,67 @@ std::string duplicateRecord(const std::string& address, int32_t count, int32_t l
     return record;
 }
 
+namespace {
+
+// The table file: replaced by every check; its errors follow the retry contract.
+bool createDuplicateTable(RespondentDataState& s, core::RetryScope& retry, files::RecordFile& table) {
+    const std::string tablePath = core::siblingPath(s.survey.files.surveyPath, ".TPP");
+    s.survey.host.pointerHourglass();
+    bool found = false;
+    return retry.run([&] { found = files::exists(tablePath); }) &&
+           (!found || retry.run([&] { files::kill(tablePath); })) &&
+           retry.run([&] { table.open(tablePath, DuplicateRecordLength, files::Share::Exclusive); });
+}
+
+void showCheckingStatus(RespondentDataState& s) {
+    core::Status& status = s.Status.get();
+    status.setCaption("Import: " + s.sourcePath);
+    status.labelProcessingStatus.setCaption("Completion Status");
+    status.labelProcessingTopCat.setCaption("Checking for Duplicate Survey Submissions");
+    status.labelProcessingTopCat.setVisible(true);
+    status.labelProcessingSubCat.setVisible(true);
+    status.labelProcessingQuestion.setVisible(false);
+    status.buttonCancelPrint.setVisible(false);
+    if (!status.workRunning()) status.beginWork();
+}
+
+// Counting pass: every address in the order of its first line, compared whole; the senders of
+// more than one posting, with their count and last line.
+std::vector<DuplicateEntry> repeatedSenders(RespondentDataState& s, const std::vector<std::string>& lines) {
+    std::vector<DuplicateEntry> senders;
+    std::map<std::string, std::size_t> index;
+    int32_t lineNumber = 0;
+    for (const std::string& line : lines) {
+        ++lineNumber;
+        if (core::Status* shown = s.Status.ifLoaded()) shown->labelProcessingSubCat.setCaption(basic::strLong(lineNumber));
+        s.survey.host.doEvents();
+        const auto address = senderAddress(line);
+        if (!address) continue;
+        auto [it, added] = index.emplace(*address, senders.size());
+        if (added) senders.push_back({*address, 0, 0});
+        DuplicateEntry& e = senders[it->second];
+        ++e.postingCount;
+        e.lastPostingLine = lineNumber;
+    }
+    std::vector<DuplicateEntry> repeated;
+    for (const auto& e : senders)
+        if (e.postingCount > 1) repeated.push_back(e);
+    return repeated;
+}
+
+// Record 1 holds the number of entries; each entry follows in a record of its own.
+bool writeDuplicateTable(core::RetryScope& retry, files::RecordFile& table, const std::vector<DuplicateEntry>& entries) {
+    const auto m = static_cast<int32_t>(entries.size());
+    bool written = retry.run([&] { table.put(1, duplicateRecord("", m, 0)); });
+    for (int32_t k = 0; written && k < m; ++k) {
+        const DuplicateEntry& e = entries[static_cast<std::size_t>(k)];
+        written = retry.run([&] { table.put(k + 2, duplicateRecord(e.senderAddress, e.postingCount, e.lastPostingLine)); });
+    }
+    return written;
+}
+
+}  // namespace
+
 DuplicateCheck checkDuplicatePostings(RespondentDataState& s) {
     forms::Host& host = s.survey.host;
     host.doEvents();
@@ -42,56 +104,16 @@ DuplicateCheck checkDuplicatePostings(RespondentDataState& s) {
     s.sourceOpen = -1;
     s.fileChosen = 0;
 
-    // The table file: replaced by every check; its errors follow the retry contract.
-    const std::string tablePath = core::siblingPath(s.survey.files.surveyPath, ".TPP");
-    host.pointerHourglass();
     files::RecordFile table;
     core::RetryScope retry(host, 50, core::Program::Tabulon);
-    bool found = false;
-    if (!retry.run([&] { found = files::exists(tablePath); }) ||
-        (found && !retry.run([&] { files::kill(tablePath); })) ||
-        !retry.run([&] { table.open(tablePath, DuplicateRecordLength, files::Share::Exclusive); })) {
+    if (!createDuplicateTable(s, retry, table)) {
         s.Status.unload();
         return DuplicateCheck::Failed;
     }
-
-    core::Status& status = s.Status.get();
-    status.setCaption("Import: " + s.sourcePath);
-    status.labelProcessingStatus.setCaption("Completion Status");
-    status.labelProcessingTopCat.setCaption("Checking for Duplicate Survey Submissions");
-    status.labelProcessingTopCat.setVisible(true);
-    status.labelProcessingSubCat.setVisible(true);
-    status.labelProcessingQuestion.setVisible(false);
-    status.buttonCancelPrint.setVisible(false);
-    if (!status.workRunning()) status.beginWork();
-
-    // Counting pass: every address in the order of its first line, compared whole.
-    std::vector<DuplicateEntry> senders;
-    std::map<std::string, std::size_t> index;
-    int32_t lineNumber = 0;
-    for (const std::string& line : lines) {
-        ++lineNumber;
-        if (core::Status* shown = s.Status.ifLoaded()) shown->labelProcessingSubCat.setCaption(basic::strLong(lineNumber));
-        host.doEvents();
-        const auto address = senderAddress(line);
-        if (!address) continue;
-        auto [it, added] = index.emplace(*address, senders.size());
-        if (added) senders.push_back({*address, 0, 0});
-        DuplicateEntry& e = senders[it->second];
-        ++e.postingCount;
-        e.lastPostingLine = lineNumber;
-    }
-    s.duplicateEntries.clear();
-    for (const auto& e : senders)
-        if (e.postingCount > 1) s.duplicateEntries.push_back(e);
-
-    const auto m = static_cast<int32_t>(s.duplicateEntries.size());
-    bool written = retry.run([&] { table.put(1, duplicateRecord("", m, 0)); });
-    for (int32_t k = 0; written && k < m; ++k) {
-        const DuplicateEntry& e = s.duplicateEntries[static_cast<std::size_t>(k)];
-        written = retry.run([&] { table.put(k + 2, duplicateRecord(e.senderAddress, e.postingCount, e.lastPostingLine)); });
-    }
-    try { table.close(); } catch (const basic::BasicError&) {}
+    showCheckingStatus(s);
+    s.duplicateEntries = repeatedSenders(s, lines);
+    const bool written = writeDuplicateTable(retry, table, s.duplicateEntries);
+    basic::tidyUp([&] { table.close(); });
     if (!written) {
         s.Status.unload();
         return DuplicateCheck::Failed;
@@ -99,7 +121,7 @@ DuplicateCheck checkDuplicatePostings(RespondentDataState& s) {
 
     s.Status.unload();   // the dialog takes input; the import shows the window again
     PostOptionsRequest request;
-    request.duplicateCount = m;
+    request.duplicateCount = static_cast<int32_t>(s.duplicateEntries.size());
     request.surveyPath = s.survey.files.surveyPath;
     request.postingPath = s.sourcePath;
     for (const auto& e : s.duplicateEntries)

@@ -50,8 +50,14 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     setCaption("Download a JDB Survey");
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(DesignWidth, DesignHeight);
+    layOutProfile();
+    layOutTransfers();
+    layOutStatus();
+    wireEvents();
+}
 
-    // ---- profile and log on ----
+// The profile and log-on frame: the account's fields on the left, its state and buttons right.
+void formDownload::layOutProfile() {
     frameProfile.move(60, 0, 7110, 2325);
     struct Row {
         forms::Label& label;
@@ -99,8 +105,10 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     buttonLogOff.setCaption("&Log Off");
     buttonCancel.move(5880, 1830, 1140, 375);
     buttonCancel.setCaption("&Close");
+}
 
-    // ---- the two transfer frames, at one place ----
+// The two transfer frames, at one place: one shows at a time.
+void formDownload::layOutTransfers() {
     frameDownload.move(60, 2400, 7110, 1500);
     labelDownloadHelp.move(120, 240, 6870, 480);
     labelDownloadHelp.setWordWrap(true);
@@ -125,8 +133,9 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     buttonUpload.move(5640, 900, 1350, 375);
     buttonUpload.setCaption("&Up Load");
     frameUpload.setVisible(false);
+}
 
-    // ---- status ----
+void formDownload::layOutStatus() {
     frameStatus.move(60, 3960, 7110, 930);
     labelDownloadStatus.move(120, 180, 5580, 330);
     labelDownloadStatus.setFontSize(12);
@@ -135,7 +144,10 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     buttonStop.move(5850, 420, 1140, 375);
     buttonStop.setCaption("&Stop");
     buttonStop.setEnabled(false);
+}
 
+// Every control's events; F1 on any control asks for help.
+void formDownload::wireEvents() {
     onLoad = [this] { Form_Load(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };
     buttonLogOn.onClick = [this] { buttonLogOn_Click(); };
@@ -456,32 +468,7 @@ void formDownload::Inet1_StateChanged(int state) {
 void formDownload::readReply(const Pending& request) {
     const int status = Inet1.responseCode();
     switch (request.operation) {
-    case WebLogOn: {
-        labelLogStatus.setCaption("");
-        if (status != 200) {
-            labelLoggedOn.setCaption("Failed");
-            return;
-        }
-        std::string reply;
-        for (std::string chunk; !(chunk = Inet1.getChunk(2048, net::ChunkBytes)).empty() && reply.size() < 65536;)
-            reply += chunk;
-        AccountRecord record;
-        if (!readAccountRecord(reply, record) || !safeUserDirectory(record.userDirectory)) {
-            labelLoggedOn.setCaption("Failed");
-            labelLogStatus.setCaption("Invalid Account Record");
-            return;
-        }
-        state_.webUploadPrivilege = record.uploadPrivilege;
-        state_.webDownloadPrivilege = record.downloadPrivilege;
-        state_.webLoggedOn = -1;
-        state_.webUserDirectory = record.userDirectory;
-        showLogonState();
-        checkCreateSurveys.setValue(forms::CheckBox::Unchecked);
-        checkAnalyzeSurveys.setValue(forms::CheckBox::Unchecked);
-        if (state_.webUploadPrivilege == 1) checkCreateSurveys.setValue(forms::CheckBox::Checked);
-        if (state_.webDownloadPrivilege == 1) checkAnalyzeSurveys.setValue(forms::CheckBox::Checked);
-        return;
-    }
+    case WebLogOn: readLogOnReply(status); return;
     case WebFileList: {
         if (status != 200) {
             labelDownloadStatus.setCaption("Directory Request Failed");
@@ -498,38 +485,7 @@ void formDownload::readReply(const Pending& request) {
         return;
     }
     case WebDownloadJdb:
-    case WebDownloadPostings: {
-        if (status != 200) {
-            // An error page never takes the place of the chosen file.
-            Inet1.discardReply();
-            labelDownloadStatus.setCaption("Download Failed");
-            labelDownloadConnection.setCaption(serverError(status));
-            return;
-        }
-        core::RetryScope retry(host(), 20);
-        // A posting file may carry bytes 255 after its text: they go, from the end of the whole file.
-        const int strip = request.operation == WebDownloadPostings ? 255 : -1;
-        if (!retry.run([&] { Inet1.saveReply(strip); })) {
-            Inet1.discardReply();
-            labelDownloadStatus.setCaption("Download Failed");
-            labelDownloadConnection.setCaption("");
-            return;
-        }
-        state_.targetPath = request.target;
-        labelDownloadStatus.setCaption("Downloaded: " + request.target);
-        labelDownloadConnection.setCaption("");
-        const bool jdb = request.operation == WebDownloadJdb;
-        state_.downloadDone = 0;
-        if (host().msgBox(jdb ? "Would you like to convert it to a SDB file now?"
-                              : "Would you like to process this Posting file now?",
-                          forms::MsgButtons::YesNo, forms::MsgIcon::None,
-                          jdb ? "Convert to Orvaliscope database" : "Process into Orvaliscope database") ==
-            forms::MsgResult::Yes) {
-            state_.downloadDone = -1;
-            unload();
-        }
-        return;
-    }
+    case WebDownloadPostings: readDownloadReply(request, status); return;
     case WebUpload:
         if (status != 200) {
             labelDownloadStatus.setCaption("Upload Failed");
@@ -541,6 +497,67 @@ void formDownload::readReply(const Pending& request) {
         return;
     default:
         return;
+    }
+}
+
+// The account record of a log-on: the user's privileges and folder. A record that cannot be read,
+// or names a folder outside the user's own, fails the log-on.
+void formDownload::readLogOnReply(int status) {
+    labelLogStatus.setCaption("");
+    if (status != 200) {
+        labelLoggedOn.setCaption("Failed");
+        return;
+    }
+    std::string reply;
+    for (std::string chunk; !(chunk = Inet1.getChunk(2048, net::ChunkBytes)).empty() && reply.size() < 65536;)
+        reply += chunk;
+    AccountRecord record;
+    if (!readAccountRecord(reply, record) || !safeUserDirectory(record.userDirectory)) {
+        labelLoggedOn.setCaption("Failed");
+        labelLogStatus.setCaption("Invalid Account Record");
+        return;
+    }
+    state_.webUploadPrivilege = record.uploadPrivilege;
+    state_.webDownloadPrivilege = record.downloadPrivilege;
+    state_.webLoggedOn = -1;
+    state_.webUserDirectory = record.userDirectory;
+    showLogonState();
+    checkCreateSurveys.setValue(forms::CheckBox::Unchecked);
+    checkAnalyzeSurveys.setValue(forms::CheckBox::Unchecked);
+    if (state_.webUploadPrivilege == 1) checkCreateSurveys.setValue(forms::CheckBox::Checked);
+    if (state_.webDownloadPrivilege == 1) checkAnalyzeSurveys.setValue(forms::CheckBox::Checked);
+}
+
+// A downloaded survey or posting file: saved as the chosen file, then offered for conversion or
+// processing. An error page never takes the place of the chosen file.
+void formDownload::readDownloadReply(const Pending& request, int status) {
+    if (status != 200) {
+        Inet1.discardReply();
+        labelDownloadStatus.setCaption("Download Failed");
+        labelDownloadConnection.setCaption(serverError(status));
+        return;
+    }
+    core::RetryScope retry(host(), 20);
+    // A posting file may carry bytes 255 after its text: they go, from the end of the whole file.
+    const int strip = request.operation == WebDownloadPostings ? 255 : -1;
+    if (!retry.run([&] { Inet1.saveReply(strip); })) {
+        Inet1.discardReply();
+        labelDownloadStatus.setCaption("Download Failed");
+        labelDownloadConnection.setCaption("");
+        return;
+    }
+    state_.targetPath = request.target;
+    labelDownloadStatus.setCaption("Downloaded: " + request.target);
+    labelDownloadConnection.setCaption("");
+    const bool jdb = request.operation == WebDownloadJdb;
+    state_.downloadDone = 0;
+    if (host().msgBox(jdb ? "Would you like to convert it to a SDB file now?"
+                          : "Would you like to process this Posting file now?",
+                      forms::MsgButtons::YesNo, forms::MsgIcon::None,
+                      jdb ? "Convert to Orvaliscope database" : "Process into Orvaliscope database") ==
+        forms::MsgResult::Yes) {
+        state_.downloadDone = -1;
+        unload();
     }
 }
 

@@ -105,12 +105,18 @@ private:
     bool send(int16_t operation, const std::string& tail, const std::string& body, const std::string& contentType,
               const net::ExecuteOptions& options = {});
     void readReply(const Pending& request);
+    void readLogOnReply(int status);
+    void readDownloadReply(const Pending& request, int status);
     void failed(int16_t operation, const std::string& why);
     void cancelRequest();
     void setBusy(bool busy);
     bool ensureLoggedOn();
     void recallProfile();
     void place();
+    void layOutProfile();
+    void layOutTransfers();
+    void layOutStatus();
+    void wireEvents();
     std::string startFolder() const;
 
     WebExchangeState& state_;

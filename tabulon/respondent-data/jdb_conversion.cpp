@@ -8,6 +8,7 @@
 #include "core/response_file.h"
 #include "core/survey_definition.h"
 #include "platform/basic/basic.h"
+#include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 
 namespace tabulon {
@@ -33,10 +34,9 @@ std::string nameWithoutFolder(const std::string& path) {
 std::string workFileFor(const std::string& target) { return target + ".converting"; }
 
 void removeQuietly(const std::string& path) {
-    try {
+    basic::tidyUp([&] {
         if (files::exists(path)) files::kill(path);
-    } catch (const basic::BasicError&) {
-    }
+    });
 }
 
 // Shows the file-error dialog for an error met while copying (an unknown number as a general
@@ -206,86 +206,64 @@ void prepareConversionTarget(JavaConversionState& s) {
     s.convertAccepted = -1;
 }
 
-bool convertJDBToSDB(JavaConversionState& s) {
+namespace {
+
+void showConversionStatus(JavaConversionState& s) {
     forms::Host& host = s.survey.host;
-    host.pointerHourglass();
-    s.lastProblem.clear();
-    s.sdbPath = s.targetPath;
-    const std::string target = s.targetPath;
-    const std::string work = workFileFor(target);
+    core::Status& status = s.Status.get();
+    status.setCaption("Generate SDB Survey File");
+    status.labelProcessingStatus.setCaption("Creating Survey File");
+    status.labelProcessingTopCat.setCaption("Formatting Survey Header");
+    status.labelProcessingTopCat.setVisible(true);
+    status.buttonCancelPrint.setVisible(true);
+    host.doEvents();
+    status.beginWork();
+    host.doEvents();
+}
 
-    files::ByteFile out, in;
-    bool created = false;
-    const auto discard = [&] {
-        try { out.close(); } catch (const basic::BasicError&) {}
-        try { in.close(); } catch (const basic::BasicError&) {}
-        if (created) removeQuietly(work);
-        host.pointerDefault();
-        return false;
-    };
+enum class Copied { All, Cancelled, Refused };
 
-    core::RetryScope retry(host, 20, core::Program::Tabulon, &s.survey.reshowDialog);
-    if (!retry.run([&] {
-            if (files::exists(work)) files::kill(work);   // left by an interrupted run
-            out.open(work, files::Share::Exclusive);
-            created = true;
-        }) ||
-        !retry.run([&] { in.open(s.jdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly); }))
-        return discard();
+// Copies the header and every question into the work file, each record in this platform's byte
+// order. A file that is no Java survey, or a damaged question, refuses the copy (problem says
+// why); the user may cancel between questions. A failing read or write throws.
+Copied copyDefinition(JavaConversionState& s, files::ByteFile& in, files::ByteFile& out, std::string& problem) {
+    forms::Host& host = s.survey.host;
+    const std::string header = in.read(1, RecordLength);
+    problem = checkJdbHeader(header, in.length());
+    if (!problem.empty()) return Copied::Refused;
+    showConversionStatus(s);
 
-    bool cancelled = false;
-    try {
-        const std::string header = in.read(1, RecordLength);
-        const std::string problem = checkJdbHeader(header, in.length());
-        if (!problem.empty()) {
-            discard();
-            refuse(s, problem);
-            return false;
-        }
-
-        core::Status& status = s.Status.get();
-        status.setCaption("Generate SDB Survey File");
-        status.labelProcessingStatus.setCaption("Creating Survey File");
-        status.labelProcessingTopCat.setCaption("Formatting Survey Header");
-        status.labelProcessingTopCat.setVisible(true);
-        status.buttonCancelPrint.setVisible(true);
+    out.write(1, sdbHeaderRecord(header));
+    if (core::Status* shown = s.Status.ifLoaded()) shown->labelProcessingStatus.setCaption("Formatting Question");
+    const int32_t count = jdbQuestionCount(header);
+    Copied copied = Copied::All;
+    for (int32_t q = 1; q <= count; ++q) {
         host.doEvents();
-        status.beginWork();
+        if (core::Status* shown = s.Status.ifLoaded())
+            shown->labelProcessingTopCat.setCaption("Number " + std::to_string(q));
         host.doEvents();
-
-        out.write(1, sdbHeaderRecord(header));
-        if (core::Status* shown = s.Status.ifLoaded()) shown->labelProcessingStatus.setCaption("Formatting Question");
-        const int32_t count = jdbQuestionCount(header);
-        for (int32_t q = 1; q <= count; ++q) {
-            host.doEvents();
-            if (core::Status* shown = s.Status.ifLoaded())
-                shown->labelProcessingTopCat.setCaption("Number " + std::to_string(q));
-            host.doEvents();
-            if (s.progress.cancelRequested == -1) {
-                cancelled = true;
-                break;
-            }
-            const long long position = static_cast<long long>(RecordLength) * q + 1;
-            const std::string record = sdbQuestionRecord(in.read(position, RecordLength));
-            const std::string damage = core::checkQuestionRecord(core::QuestionRecord::decode(record));
-            if (!damage.empty()) {
-                discard();
-                refuse(s, "question " + std::to_string(q) + " is damaged (" + damage + ")");
-                return false;
-            }
-            out.write(position, record);
+        if (s.progress.cancelRequested == -1) {
+            copied = Copied::Cancelled;
+            break;
         }
-        out.close();
-        in.close();
-    } catch (const basic::BasicError& e) {
-        discard();
-        reportFileError(s, e);
-        return false;
+        const long long position = static_cast<long long>(RecordLength) * q + 1;
+        const std::string record = sdbQuestionRecord(in.read(position, RecordLength));
+        const std::string damage = core::checkQuestionRecord(core::QuestionRecord::decode(record));
+        if (!damage.empty()) {
+            problem = "question " + std::to_string(q) + " is damaged (" + damage + ")";
+            return Copied::Refused;
+        }
+        out.write(position, record);
     }
-    if (cancelled) return discard();
+    out.close();
+    in.close();
+    return copied;
+}
 
-    // Complete: the new definition takes the target's place; a replaced survey's responses and
-    // texts go with it, and the new survey gets an empty text store.
+// The complete copy takes the target's place; a replaced survey's responses and texts go with
+// it, and the new survey gets an empty text store.
+bool installConvertedSurvey(JavaConversionState& s, const std::string& work, const std::string& target) {
+    forms::Host& host = s.survey.host;
     const std::string rdb = core::siblingPath(target, ".rdb");
     const std::string tdb = core::siblingPath(target, ".tdb");
     const bool replaced = s.replaceExisting;
@@ -303,6 +281,53 @@ bool convertJDBToSDB(JavaConversionState& s) {
     s.replaceExisting = false;
     host.pointerDefault();
     return ok;
+}
+
+}  // namespace
+
+bool convertJDBToSDB(JavaConversionState& s) {
+    forms::Host& host = s.survey.host;
+    host.pointerHourglass();
+    s.lastProblem.clear();
+    s.sdbPath = s.targetPath;
+    const std::string target = s.targetPath;
+    const std::string work = workFileFor(target);
+
+    files::ByteFile out, in;
+    bool created = false;
+    const auto discard = [&] {
+        basic::tidyUp([&] { out.close(); });
+        basic::tidyUp([&] { in.close(); });
+        if (created) removeQuietly(work);
+        host.pointerDefault();
+        return false;
+    };
+
+    core::RetryScope retry(host, 20, core::Program::Tabulon, &s.survey.reshowDialog);
+    if (!retry.run([&] {
+            if (files::exists(work)) files::kill(work);   // left by an interrupted run
+            out.open(work, files::Share::Exclusive);
+            created = true;
+        }) ||
+        !retry.run([&] { in.open(s.jdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly); }))
+        return discard();
+
+    Copied copied = Copied::All;
+    std::string problem;
+    try {
+        copied = copyDefinition(s, in, out, problem);
+    } catch (const basic::BasicError& e) {
+        discard();
+        reportFileError(s, e);
+        return false;
+    }
+    if (copied == Copied::Refused) {
+        discard();
+        refuse(s, problem);
+        return false;
+    }
+    if (copied == Copied::Cancelled) return discard();
+    return installConvertedSurvey(s, work, target);
 }
 
 }  // namespace tabulon

@@ -50,6 +50,7 @@ void offerConversion(MergeContext& m) {
     try {
         started = host.startProgram(converter, {m.data.sourcePath});
     } catch (...) {
+        // Whatever stopped the start, the converter did not run: the message below says so.
         started = false;
     }
     if (!started) {
@@ -131,98 +132,125 @@ struct TextCarrier {
 
     void carry(bool commentsInBoth) {
         core::SurveySession& s = m.survey;
-        core::WorkingAnswers& w = s.answers;
-        const core::QuestionTables& t = s.tables;
-        const int n = t.questionCount();
+        const int n = s.tables.questionCount();
         const bool bothOpen = s.files.tdbOpen() && m.source.sourceTdbOpen == -1;
         carried.assign(static_cast<std::size_t>(n) + 1, std::string());
         core::TextAppender texts;
         if (bothOpen && !retry.run([&] { sourceLength = m.source.sourceTdbFile.length(); })) throw Stop::FileError;
+        for (int q = 1; q <= n; ++q) carryAnswer(static_cast<std::size_t>(q), bothOpen, texts);
+        carryComment(bothOpen, commentsInBoth, texts);
+        if (bothOpen && !texts.flush(retry, s.files.tdb)) throw Stop::FileError;
+    }
 
-        for (int q = 1; q <= n; ++q) {
-            const auto i = static_cast<std::size_t>(q);
-            const int16_t type = t.questionTypes[i];
-            const long long answers = std::max<int16_t>(t.answerCounts[i], 0);
-            const long long fieldLength = std::max<int16_t>(t.fieldLengths[i], 0);
-            int32_t& value = w.chosenAnswers[i];
-            int32_t& ref = w.textRefs[i];
-            switch (type) {
-            case core::singleChoice:
-                if (!bothOpen || ref == 0) {
-                    ref = 0;
-                } else if (auto text = readMarked(ref, fieldLength, false)) {
-                    texts.add(*text + core::SegmentEnd, [&w, i](int32_t p) { w.textRefs[i] = p; });
-                } else {
-                    damaged = true;
-                    ref = 0;
-                }
-                break;
-            case core::multipleChoice: {
-                if (!bothOpen) {
-                    value = 0;
-                    ref = 0;
-                    break;
-                }
-                if (value != 0) {
-                    if (auto choices = readMarked(value, 3 * answers + 3, false)) {
-                        texts.add(*choices + core::SegmentEnd, [&w, i](int32_t p) { w.chosenAnswers[i] = p; });
-                    } else {
-                        damaged = true;
-                        value = 0;
-                    }
-                }
-                std::string other;
-                if (ref != 0) {
-                    if (auto text = readMarked(ref, fieldLength, false)) {
-                        other = *text;
-                    } else {
-                        damaged = true;
-                    }
-                }
-                // The Other text is written even when empty: a lone end mark.
-                texts.add(other + core::SegmentEnd, [&w, i](int32_t p) { w.textRefs[i] = p; });
-                break;
+    // The texts of question i's answer, by its type.
+    void carryAnswer(std::size_t i, bool bothOpen, core::TextAppender& texts) {
+        core::WorkingAnswers& w = m.survey.answers;
+        const core::QuestionTables& t = m.survey.tables;
+        const int16_t type = t.questionTypes[i];
+        const long long fieldLength = std::max<int16_t>(t.fieldLengths[i], 0);
+        int32_t& ref = w.textRefs[i];
+        switch (type) {
+        case core::singleChoice:
+            if (!bothOpen || ref == 0) {
+                ref = 0;
+            } else if (auto text = readMarked(ref, fieldLength, false)) {
+                texts.add(*text + core::SegmentEnd, [&w, i](int32_t p) { w.textRefs[i] = p; });
+            } else {
+                damaged = true;
+                ref = 0;
             }
-            case core::dualScale:
-                if (!bothOpen || ref == 0) {
+            break;
+        case core::multipleChoice:
+            carryChoices(i, bothOpen, texts);
+            break;
+        case core::dualScale:
+            if (!bothOpen || ref == 0) {
+                ref = 0;
+            } else if (auto pair = readMarked(ref, 2 * fieldLength + 2, true)) {
+                carried[i] = *pair;
+                if (pair->empty()) {
                     ref = 0;
-                } else if (auto pair = readMarked(ref, 2 * fieldLength + 2, true)) {
-                    carried[i] = *pair;
-                    if (pair->empty()) {
-                        ref = 0;
-                    } else {
-                        texts.add(*pair, [&w, i](int32_t p) { w.textRefs[i] = p; });
-                    }
                 } else {
-                    damaged = true;
-                    ref = 0;
+                    texts.add(*pair, [&w, i](int32_t p) { w.textRefs[i] = p; });
                 }
-                break;
-            case core::ranking:
-            case core::multiField:
-            case core::openEnded: {
-                const long long limit = type == core::ranking      ? answers * 2
-                                        : type == core::multiField ? answers * fieldLength
-                                                                   : LongTextLimit;
-                if (!bothOpen || ref <= 0) {
-                    if (bothOpen && ref < 0) damaged = true;
-                    value = 0;
-                    ref = 0;
-                } else if (auto text = readExact(value, ref, limit)) {
-                    carried[i] = *text;
-                    texts.add(*text, [&w, i](int32_t p) { w.chosenAnswers[i] = p; });
-                } else {
-                    damaged = true;
-                    value = 0;
-                    ref = 0;
-                }
-                break;
+            } else {
+                damaged = true;
+                ref = 0;
             }
-            default:
-                break;
+            break;
+        case core::ranking:
+        case core::multiField:
+        case core::openEnded:
+            carryFieldText(i, bothOpen, texts);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A multiple-choice answer: its list of choices and its Other text, which is written even
+    // when empty (a lone end mark).
+    void carryChoices(std::size_t i, bool bothOpen, core::TextAppender& texts) {
+        core::WorkingAnswers& w = m.survey.answers;
+        const core::QuestionTables& t = m.survey.tables;
+        const long long answers = std::max<int16_t>(t.answerCounts[i], 0);
+        const long long fieldLength = std::max<int16_t>(t.fieldLengths[i], 0);
+        int32_t& value = w.chosenAnswers[i];
+        int32_t& ref = w.textRefs[i];
+        if (!bothOpen) {
+            value = 0;
+            ref = 0;
+            return;
+        }
+        if (value != 0) {
+            if (auto choices = readMarked(value, 3 * answers + 3, false)) {
+                texts.add(*choices + core::SegmentEnd, [&w, i](int32_t p) { w.chosenAnswers[i] = p; });
+            } else {
+                damaged = true;
+                value = 0;
             }
         }
+        std::string other;
+        if (ref != 0) {
+            if (auto text = readMarked(ref, fieldLength, false)) {
+                other = *text;
+            } else {
+                damaged = true;
+            }
+        }
+        texts.add(other + core::SegmentEnd, [&w, i](int32_t p) { w.textRefs[i] = p; });
+    }
 
+    // A ranking, multi-field or open answer: a text of a known length, at most what the question
+    // can hold.
+    void carryFieldText(std::size_t i, bool bothOpen, core::TextAppender& texts) {
+        core::WorkingAnswers& w = m.survey.answers;
+        const core::QuestionTables& t = m.survey.tables;
+        const int16_t type = t.questionTypes[i];
+        const long long answers = std::max<int16_t>(t.answerCounts[i], 0);
+        const long long fieldLength = std::max<int16_t>(t.fieldLengths[i], 0);
+        int32_t& value = w.chosenAnswers[i];
+        int32_t& ref = w.textRefs[i];
+        const long long limit = type == core::ranking      ? answers * 2
+                                : type == core::multiField ? answers * fieldLength
+                                                           : LongTextLimit;
+        if (!bothOpen || ref <= 0) {
+            if (bothOpen && ref < 0) damaged = true;
+            value = 0;
+            ref = 0;
+        } else if (auto text = readExact(value, ref, limit)) {
+            carried[i] = *text;
+            texts.add(*text, [&w, i](int32_t p) { w.chosenAnswers[i] = p; });
+        } else {
+            damaged = true;
+            value = 0;
+            ref = 0;
+        }
+    }
+
+    // The respondent's comment, when both surveys collect comments.
+    void carryComment(bool bothOpen, bool commentsInBoth, core::TextAppender& texts) {
+        core::WorkingAnswers& w = m.survey.answers;
         core::ResponseRecord& rec = w.responseRecord;
         w.respondentComment.clear();
         if (rec.commentLength < 0) damaged = true;
@@ -239,7 +267,6 @@ struct TextCarrier {
             rec.commentPosition = 0;
             rec.commentLength = 0;
         }
-        if (bothOpen && !texts.flush(retry, s.files.tdb)) throw Stop::FileError;
     }
 };
 
@@ -284,6 +311,143 @@ void closeMergeSource(MergeContext& m) {
     m.data.sourceOpen = 0;
 }
 
+namespace {
+
+// Runs one file step of opening the source; when the user gives the step up, the source is closed.
+template <class Step>
+bool sourceStep(MergeContext& m, core::RetryScope& retry, Step&& step) {
+    if (retry.run(std::forward<Step>(step))) return true;
+    closeMergeSource(m);
+    return false;
+}
+
+// Closes the source and says why it cannot be merged.
+void refuseSource(MergeContext& m, const std::string& text, const std::string& title) {
+    closeMergeSource(m);
+    inform(m.survey.host, text, title);
+}
+
+// Opens the source's survey definition and checks its header; a source of another format is
+// offered to the converter. False when the merge stops here (the source is then closed).
+bool openSourceDefinition(MergeContext& m, core::RetryScope& retry) {
+    RespondentDataState& d = m.data;
+    MergeSourceState& src = m.source;
+    if (!sourceStep(m, retry, [&] { src.sourceFile.open(d.sourcePath, core::SurveyRecordLength, files::Share::Shared); }))
+        return false;
+    std::string record;
+    long long sdbLength = 0;
+    if (!sourceStep(m, retry, [&] {
+            record = src.sourceFile.get(1);
+            sdbLength = src.sourceFile.length();
+        }))
+        return false;
+    src.mergeSourceHeader = core::SurveyHeader::decode(record);
+    const core::SurveyHeader& h = src.mergeSourceHeader;
+    if (!core::isAcceptedFormat(h)) {
+        closeMergeSource(m);
+        offerConversion(m);
+        return false;
+    }
+    if (const std::string problem = core::checkSurveyHeader(h, sdbLength); !problem.empty()) {
+        refuseSource(m, d.sourcePath + " cannot be merged:\r\n" + problem, CannotMergeTitle);
+        return false;
+    }
+    return true;
+}
+
+// Reads the type and sizes of every question of the source; a damaged question refuses it.
+bool readSourceQuestions(MergeContext& m, core::RetryScope& retry, int sourceQuestions) {
+    MergeSourceState& src = m.source;
+    const std::size_t size = static_cast<std::size_t>(sourceQuestions) + 1;
+    src.sourceQuestionTypes.assign(size, 0);
+    src.sourceAnswerCounts.assign(size, 0);
+    src.sourceFieldLengths.assign(size, 0);
+    src.sourceFieldTypes.assign(size, 0);
+    for (int q = 1; q <= sourceQuestions; ++q) {
+        std::string bytes;
+        if (!sourceStep(m, retry, [&] { bytes = src.sourceFile.get(q + 1); })) return false;
+        const core::QuestionRecord question = core::QuestionRecord::decode(bytes);
+        if (const std::string problem = core::checkQuestionRecord(question); !problem.empty()) {
+            refuseSource(m, "Question " + std::to_string(q) + " of " + m.data.sourcePath + " is damaged:\r\n" + problem,
+                         CannotMergeTitle);
+            return false;
+        }
+        const auto i = static_cast<std::size_t>(q);
+        src.sourceQuestionTypes[i] = question.questionType;
+        src.sourceAnswerCounts[i] = question.answerCount;
+        src.sourceFieldLengths[i] = question.fieldLength;
+        src.sourceFieldTypes[i] = question.fieldType;
+    }
+    return true;
+}
+
+// Opens the source's response file read-only. Every counted respondent must have its whole
+// record: a shorter file is a damaged source.
+bool openSourceResponses(MergeContext& m, core::RetryScope& retry, int sourceQuestions) {
+    MergeSourceState& src = m.source;
+    const core::SurveyHeader& h = src.mergeSourceHeader;
+    src.sourceRdbPath = core::siblingPath(m.data.sourcePath, ".rdb");
+    bool rdbFound = false;
+    if (!sourceStep(m, retry, [&] { rdbFound = files::exists(src.sourceRdbPath); })) return false;
+    if (!rdbFound) {
+        if (h.respondentCount != 0)
+            refuseSource(m, src.sourceRdbPath + " file not found...\r\nCannot Merge Survey Data!", "Open File Warning");
+        else
+            closeMergeSource(m);
+        return false;
+    }
+    src.sourceRdbPath = files::resolveCase(src.sourceRdbPath);
+    if (!sourceStep(m, retry, [&] {
+            src.sourceRdbFile.open(src.sourceRdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+        }))
+        return false;
+    src.sourceRdbOpen = -1;
+    long long rdbLength = 0;
+    if (!sourceStep(m, retry, [&] { rdbLength = src.sourceRdbFile.length(); })) return false;
+    if (rdbLength < static_cast<long long>(h.respondentCount) * core::responseRecordLength(sourceQuestions)) {
+        refuseSource(m, src.sourceRdbPath + " holds fewer response records than its survey counts.\r\n"
+                                            "The survey is damaged: Cannot Merge Survey Data!",
+                     CannotMergeTitle);
+        return false;
+    }
+    return true;
+}
+
+// Opens the source's text store read-only; without one, the merge goes on without its texts.
+bool openSourceTexts(MergeContext& m, core::RetryScope& retry) {
+    MergeSourceState& src = m.source;
+    src.sourceTdbPath = core::siblingPath(m.data.sourcePath, ".tdb");
+    bool tdbFound = false;
+    if (!sourceStep(m, retry, [&] { tdbFound = files::exists(src.sourceTdbPath); })) return false;
+    if (!tdbFound) {
+        inform(m.survey.host, src.sourceTdbPath + " file not found...\r\nSome answers may not be available!",
+               "Warning - Open File Error");
+        return true;
+    }
+    src.sourceTdbPath = files::resolveCase(src.sourceTdbPath);
+    if (!sourceStep(m, retry, [&] {
+            src.sourceTdbFile.open(src.sourceTdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+        }))
+        return false;
+    src.sourceTdbOpen = -1;
+    return true;
+}
+
+// Other texts longer than this survey allows are shortened when they are copied: say so first.
+void announceShortenedOthers(MergeContext& m) {
+    const core::QuestionTables& t = m.survey.tables;
+    std::vector<int32_t> shortened;
+    for (int q = 1; q <= t.questionCount(); ++q)
+        if (hasOtherText(t.questionTypes[q]) && t.fieldLengths[q] < m.source.sourceFieldLengths[q])
+            shortened.push_back(q);
+    if (!shortened.empty())
+        inform(m.survey.host, "The Other answers of question " + numberList(shortened) +
+                                  " may be longer in the survey to merge:\r\nthey will be shortened to this survey's length.",
+               "Merge Survey Data");
+}
+
+}  // namespace
+
 void openMergeSource(MergeContext& m) {
     RespondentDataState& d = m.data;
     MergeSourceState& src = m.source;
@@ -293,109 +457,30 @@ void openMergeSource(MergeContext& m) {
     m.reopenRequested = 0;
     d.sourcePath = d.chosenFolder + d.chosenFileName;
     core::RetryScope retry(host, MergeTries, core::Program::Tabulon, &s.reshowDialog);
-    auto giveUp = [&] { closeMergeSource(m); };
-    auto refuse = [&](const std::string& text, const std::string& title) {
-        closeMergeSource(m);
-        inform(host, text, title);
-    };
 
     bool found = false;
-    if (!retry.run([&] { found = files::exists(d.sourcePath); })) return giveUp();
-    if (!found) return refuse(d.sourcePath + " file not found...\r\nCannot Merge Survey Data!", "Open File Warning");
+    if (!retry.run([&] { found = files::exists(d.sourcePath); })) return closeMergeSource(m);
+    if (!found)
+        return refuseSource(m, d.sourcePath + " file not found...\r\nCannot Merge Survey Data!", "Open File Warning");
     d.sourcePath = files::resolveCase(d.sourcePath);
     // Merging the open survey into itself would copy every respondent a second time.
     if (s.files.sdb.isOpen() && files::sameFile(d.sourcePath, s.files.sdb.path()))
-        return refuse("The survey chosen is the open survey itself.\r\nCannot Merge Survey Data!", CannotMergeTitle);
+        return refuseSource(m, "The survey chosen is the open survey itself.\r\nCannot Merge Survey Data!",
+                            CannotMergeTitle);
 
-    if (!retry.run([&] { src.sourceFile.open(d.sourcePath, core::SurveyRecordLength, files::Share::Shared); }))
-        return giveUp();
-    std::string record;
-    long long sdbLength = 0;
-    if (!retry.run([&] {
-            record = src.sourceFile.get(1);
-            sdbLength = src.sourceFile.length();
-        }))
-        return giveUp();
-    src.mergeSourceHeader = core::SurveyHeader::decode(record);
+    if (!openSourceDefinition(m, retry)) return;
     const core::SurveyHeader& h = src.mergeSourceHeader;
-    if (!core::isAcceptedFormat(h)) {
-        closeMergeSource(m);
-        offerConversion(m);
-        return;
-    }
-    if (const std::string problem = core::checkSurveyHeader(h, sdbLength); !problem.empty())
-        return refuse(d.sourcePath + " cannot be merged:\r\n" + problem, CannotMergeTitle);
-
     const int sourceQuestions = h.questionCount;
-    const std::size_t size = static_cast<std::size_t>(sourceQuestions) + 1;
-    src.sourceQuestionTypes.assign(size, 0);
-    src.sourceAnswerCounts.assign(size, 0);
-    src.sourceFieldLengths.assign(size, 0);
-    src.sourceFieldTypes.assign(size, 0);
-    for (int q = 1; q <= sourceQuestions; ++q) {
-        std::string bytes;
-        if (!retry.run([&] { bytes = src.sourceFile.get(q + 1); })) return giveUp();
-        const core::QuestionRecord question = core::QuestionRecord::decode(bytes);
-        if (const std::string problem = core::checkQuestionRecord(question); !problem.empty())
-            return refuse("Question " + std::to_string(q) + " of " + d.sourcePath + " is damaged:\r\n" + problem,
-                          CannotMergeTitle);
-        const auto i = static_cast<std::size_t>(q);
-        src.sourceQuestionTypes[i] = question.questionType;
-        src.sourceAnswerCounts[i] = question.answerCount;
-        src.sourceFieldLengths[i] = question.fieldLength;
-        src.sourceFieldTypes[i] = question.fieldType;
-    }
-
-    src.sourceRdbPath = core::siblingPath(d.sourcePath, ".rdb");
-    bool rdbFound = false;
-    if (!retry.run([&] { rdbFound = files::exists(src.sourceRdbPath); })) return giveUp();
-    if (!rdbFound) {
-        if (h.respondentCount != 0)
-            return refuse(src.sourceRdbPath + " file not found...\r\nCannot Merge Survey Data!", "Open File Warning");
-        return giveUp();
-    }
-    src.sourceRdbPath = files::resolveCase(src.sourceRdbPath);
-    if (!retry.run([&] { src.sourceRdbFile.open(src.sourceRdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly); }))
-        return giveUp();
-    src.sourceRdbOpen = -1;
-    // Every counted respondent must have its whole record: a shorter file is a damaged source.
-    long long rdbLength = 0;
-    if (!retry.run([&] { rdbLength = src.sourceRdbFile.length(); })) return giveUp();
-    if (rdbLength < static_cast<long long>(h.respondentCount) * core::responseRecordLength(sourceQuestions))
-        return refuse(src.sourceRdbPath + " holds fewer response records than its survey counts.\r\n"
-                                          "The survey is damaged: Cannot Merge Survey Data!",
-                      CannotMergeTitle);
-
-    src.sourceTdbPath = core::siblingPath(d.sourcePath, ".tdb");
-    bool tdbFound = false;
-    if (!retry.run([&] { tdbFound = files::exists(src.sourceTdbPath); })) return giveUp();
-    if (!tdbFound) {
-        inform(host, src.sourceTdbPath + " file not found...\r\nSome answers may not be available!",
-               "Warning - Open File Error");
-    } else {
-        src.sourceTdbPath = files::resolveCase(src.sourceTdbPath);
-        if (!retry.run([&] {
-                src.sourceTdbFile.open(src.sourceTdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
-            }))
-            return giveUp();
-        src.sourceTdbOpen = -1;
-    }
+    if (!readSourceQuestions(m, retry, sourceQuestions)) return;
+    if (!openSourceResponses(m, retry, sourceQuestions)) return;
+    if (!openSourceTexts(m, retry)) return;
 
     d.sourceOpen = -1;
     d.fileChosen = 0;
 
     if (const std::string problem = compatibilityProblem(s.tables, src, sourceQuestions); !problem.empty())
-        return refuse(problem, CannotMergeTitle);
-
-    // Other texts longer than this survey allows are shortened when they are copied.
-    std::vector<int32_t> shortened;
-    for (int q = 1; q <= s.tables.questionCount(); ++q)
-        if (hasOtherText(s.tables.questionTypes[q]) && s.tables.fieldLengths[q] < src.sourceFieldLengths[q])
-            shortened.push_back(q);
-    if (!shortened.empty())
-        inform(host, "The Other answers of question " + numberList(shortened) +
-                         " may be longer in the survey to merge:\r\nthey will be shortened to this survey's length.",
-               "Merge Survey Data");
+        return refuseSource(m, problem, CannotMergeTitle);
+    announceShortenedOthers(m);
 
     tabulon::MergeData& dialog = m.MergeData.get();
     dialog.labelRespondentCount.setCaption(std::to_string(h.respondentCount) + " Respondents");
@@ -404,98 +489,91 @@ void openMergeSource(MergeContext& m) {
     dialog.labelFilename.setCaption("Import: " + d.sourcePath);
 }
 
-void mergeRespondents(MergeContext& m) {
-    RespondentDataState& d = m.data;
-    MergeSourceState& src = m.source;
+namespace {
+
+// Copies source respondent r as respondent count + 1 of the open survey, texts first. Throws the
+// reason when the merge must stop.
+void copyRespondent(MergeContext& m, files::RetryScope& retry, int32_t r, int32_t count, bool commentsInBoth,
+                    std::vector<int32_t>& damagedRespondents) {
     core::SurveySession& s = m.survey;
-    forms::Host& host = s.host;
-    if (d.sourceOpen != -1) return;
+    MergeSourceState& src = m.source;
     core::WorkingAnswers& w = s.answers;
-    const int32_t n = src.mergeSourceHeader.respondentCount;
     const int questions = s.tables.questionCount();
     const bool fromMailDisk = src.mergeFromMailDisk == -1;
-    const bool commentsInBoth =
-        s.surveyHeader.surveyOptions.commentsEnabled == 1 && src.mergeSourceHeader.surveyOptions.commentsEnabled == 1;
+    const int32_t recordLength = core::responseRecordLength(questions);
+    std::string bytes;
+    const long long position = core::responseRecordPosition(questions, r);
+    long long length = 0;
+    if (!retry.run([&] {
+            length = src.sourceRdbFile.length();
+            bytes = src.sourceRdbFile.read(position, static_cast<std::size_t>(recordLength));
+        }))
+        throw Stop::FileError;
+    // Never copy a record that is not in the file as a whole.
+    if (position - 1 + recordLength > length) throw Stop::Damaged;
+    w.responseRecord = core::ResponseRecord::decode(bytes, questions);
+    if (fromMailDisk && w.responseRecord.stamp == src.lastDiskStamp) throw Stop::AlreadyProcessed;
+    for (auto& c : w.choiceLists) c.clear();
+    for (int q = 1; q <= questions; ++q) {
+        const auto i = static_cast<std::size_t>(q);
+        w.chosenAnswers[i] = w.responseRecord.answerValues[i];
+        w.textRefs[i] = w.responseRecord.answerTextRefs[i];
+    }
+    TextCarrier carrier{m, retry};
+    carrier.carry(commentsInBoth);
+    if (fromMailDisk && !hasAnswer(s, carrier, commentsInBoth)) throw Stop::NoAnswers;
+    if (carrier.damaged) damagedRespondents.push_back(r);
+    core::storeRespondentAnswers(s);
+    if (!retry.run([&] { core::writeRespondentRecord(s, s.files.rdb, count + 1); })) throw Stop::FileError;
+}
 
+// Copies every source respondent under the lock on record 1, then counts them all in one write
+// of the header; until then none of them counts. Answers why the copy stopped, if it did.
+Stop copyRespondentsUnderLock(MergeContext& m, files::RetryScope& retry, bool commentsInBoth,
+                              std::vector<int32_t>& damagedRespondents) {
+    core::SurveySession& s = m.survey;
+    forms::Host& host = s.host;
+    const int32_t n = m.source.mergeSourceHeader.respondentCount;
     Stop stop = Stop::None;
-    basic::BasicError lastError(0, "");
-    std::vector<int32_t> damagedRespondents;
     bool locked = false;
-    // While record 1 is locked no message may wait for the user (other programs would wait on
-    // the lock): a statement that keeps failing gives the merge up, and the error is shown once
-    // the lock is released.
-    files::RetryScope retry(host, MergeTries, [&lastError](const basic::BasicError& e) {
-        lastError = e;
-        return files::RetryAnswer::Cancel;
-    });
-
-    if (n >= 1) {
-        try {
-            if (!retry.run([&] { s.files.sdb.lockRecord(1); })) throw Stop::FileError;
-            locked = true;
-            std::string header;
-            if (!retry.run([&] { header = s.files.sdb.get(1); })) throw Stop::FileError;
-            s.surveyHeader = core::SurveyHeader::decode(header);
-            int32_t count = s.surveyHeader.respondentCount;
-            if (count < 0 || static_cast<long long>(count) + n > 2147483647LL) throw Stop::Damaged;
-            const int32_t recordLength = core::responseRecordLength(questions);
-            for (int32_t r = 1; r <= n; ++r) {
-                host.doEvents();
-                if (core::Status* status = d.Status.ifLoaded())
-                    status->labelProcessingQuestion.setCaption(
-                        " " + std::to_string(static_cast<long long>(std::floor(100.0 * r / n))) + "%");
-                std::string bytes;
-                const long long position = core::responseRecordPosition(questions, r);
-                long long length = 0;
-                if (!retry.run([&] {
-                        length = src.sourceRdbFile.length();
-                        bytes = src.sourceRdbFile.read(position, static_cast<std::size_t>(recordLength));
-                    }))
-                    throw Stop::FileError;
-                // Never copy a record that is not in the file as a whole.
-                if (position - 1 + recordLength > length) throw Stop::Damaged;
-                w.responseRecord = core::ResponseRecord::decode(bytes, questions);
-                if (fromMailDisk && w.responseRecord.stamp == src.lastDiskStamp) throw Stop::AlreadyProcessed;
-                for (auto& c : w.choiceLists) c.clear();
-                for (int q = 1; q <= questions; ++q) {
-                    const auto i = static_cast<std::size_t>(q);
-                    w.chosenAnswers[i] = w.responseRecord.answerValues[i];
-                    w.textRefs[i] = w.responseRecord.answerTextRefs[i];
-                }
-                TextCarrier carrier{m, retry};
-                carrier.carry(commentsInBoth);
-                if (fromMailDisk && !hasAnswer(s, carrier, commentsInBoth)) throw Stop::NoAnswers;
-                if (carrier.damaged) damagedRespondents.push_back(r);
-                core::storeRespondentAnswers(s);
-                if (!retry.run([&] { core::writeRespondentRecord(s, s.files.rdb, count + 1); })) throw Stop::FileError;
-                ++count;
-            }
-            // Every respondent is written: now they count.
-            core::bytes::put<int32_t>(header, 8, count);
-            if (!retry.run([&] { s.files.sdb.put(1, header); })) throw Stop::FileError;
-            s.surveyHeader = core::SurveyHeader::decode(header);
-        } catch (Stop reason) {
-            stop = reason;
+    try {
+        if (!retry.run([&] { s.files.sdb.lockRecord(1); })) throw Stop::FileError;
+        locked = true;
+        std::string header;
+        if (!retry.run([&] { header = s.files.sdb.get(1); })) throw Stop::FileError;
+        s.surveyHeader = core::SurveyHeader::decode(header);
+        int32_t count = s.surveyHeader.respondentCount;
+        if (count < 0 || static_cast<long long>(count) + n > 2147483647LL) throw Stop::Damaged;
+        for (int32_t r = 1; r <= n; ++r) {
+            host.doEvents();
+            if (core::Status* status = m.data.Status.ifLoaded())
+                status->labelProcessingQuestion.setCaption(
+                    " " + std::to_string(static_cast<long long>(std::floor(100.0 * r / n))) + "%");
+            copyRespondent(m, retry, r, count, commentsInBoth, damagedRespondents);
+            ++count;
         }
-        if (locked && !retry.run([&] { s.files.sdb.unlockRecord(1); })) core::releaseRecordOneLock(s);
+        // Every respondent is written: now they count.
+        core::bytes::put<int32_t>(header, 8, count);
+        if (!retry.run([&] { s.files.sdb.put(1, header); })) throw Stop::FileError;
+        s.surveyHeader = core::SurveyHeader::decode(header);
+    } catch (Stop reason) {
+        stop = reason;
     }
+    if (locked && !retry.run([&] { s.files.sdb.unlockRecord(1); })) core::releaseRecordOneLock(s);
+    return stop;
+}
 
-    if (stop != Stop::None) {
-        // The count in memory goes back to the stored count: none of this merge's respondents count.
-        if (core::loadQuestion(s, 0, false) != core::ReadStatus::Read) s.surveyHeader.respondentCount = 0;
-    }
-    closeMergeSource(m);
-    reopenSurveyFiles(s);
-    if (s.refreshSurveyCounts) s.refreshSurveyCounts();
-    w.lastRespondent = s.surveyHeader.respondentCount;
-    host.setPointer(forms::Pointer::Default);
-
+// Tells the user how the merge ended.
+void reportMergeEnd(MergeContext& m, Stop stop, const basic::BasicError& lastError,
+                    const std::vector<int32_t>& damagedRespondents) {
+    forms::Host& host = m.survey.host;
+    const std::string& sourcePath = m.data.sourcePath;
     switch (stop) {
     case Stop::AlreadyProcessed:
         host.msgBox("This disk already processed!", forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "");
         break;
     case Stop::NoAnswers:
-        src.lastDiskStamp = LeaveMarker;
+        m.source.lastDiskStamp = LeaveMarker;
         host.msgBox("This diskette appears to have no answers.\r\nVerify by opening as a survey file and using\r\n"
                     "the Edit - Responses option Review Answers",
                     forms::MsgButtons::OK, forms::MsgIcon::None, "Error - Import Mail Diskette");
@@ -509,17 +587,54 @@ void mergeRespondents(MergeContext& m) {
         break;
     }
     case Stop::Damaged:
-        inform(host, d.sourcePath + " is damaged: its response records do not match its respondent count.\r\n"
-                                    "The merge was stopped: no respondent was merged.",
+        inform(host, sourcePath + " is damaged: its response records do not match its respondent count.\r\n"
+                                  "The merge was stopped: no respondent was merged.",
                CannotMergeTitle, forms::MsgIcon::Critical);
         break;
     case Stop::None:
         if (!damagedRespondents.empty())
-            inform(host, "Respondent " + numberList(damagedRespondents) + " of " + d.sourcePath +
+            inform(host, "Respondent " + numberList(damagedRespondents) + " of " + sourcePath +
                              " held damaged texts:\r\nthose texts were not merged.",
                    "Merge Survey Data", forms::MsgIcon::Exclamation);
         break;
     }
+}
+
+}  // namespace
+
+void mergeRespondents(MergeContext& m) {
+    RespondentDataState& d = m.data;
+    MergeSourceState& src = m.source;
+    core::SurveySession& s = m.survey;
+    forms::Host& host = s.host;
+    if (d.sourceOpen != -1) return;
+    core::WorkingAnswers& w = s.answers;
+    const bool commentsInBoth =
+        s.surveyHeader.surveyOptions.commentsEnabled == 1 && src.mergeSourceHeader.surveyOptions.commentsEnabled == 1;
+
+    basic::BasicError lastError(0, "");
+    std::vector<int32_t> damagedRespondents;
+    // While record 1 is locked no message may wait for the user (other programs would wait on
+    // the lock): a statement that keeps failing gives the merge up, and the error is shown once
+    // the lock is released.
+    files::RetryScope retry(host, MergeTries, [&lastError](const basic::BasicError& e) {
+        lastError = e;
+        return files::RetryAnswer::Cancel;
+    });
+    const Stop stop = src.mergeSourceHeader.respondentCount >= 1
+                          ? copyRespondentsUnderLock(m, retry, commentsInBoth, damagedRespondents)
+                          : Stop::None;
+
+    if (stop != Stop::None) {
+        // The count in memory goes back to the stored count: none of this merge's respondents count.
+        if (core::loadQuestion(s, 0, false) != core::ReadStatus::Read) s.surveyHeader.respondentCount = 0;
+    }
+    closeMergeSource(m);
+    reopenSurveyFiles(s);
+    if (s.refreshSurveyCounts) s.refreshSurveyCounts();
+    w.lastRespondent = s.surveyHeader.respondentCount;
+    host.setPointer(forms::Pointer::Default);
+    reportMergeEnd(m, stop, lastError, damagedRespondents);
 }
 
 }  // namespace tabulon

@@ -9,6 +9,7 @@
 #include "core/response_file.h"
 #include "core/survey_definition.h"
 #include "platform/basic/basic.h"
+#include "platform/basic/harmless_errors.h"
 #include "tabulon/respondent-data/duplicate_postings.h"
 #include "tabulon/respondent-data/posting_file.h"
 #include "tabulon/respondent-data/tab_export.h"
@@ -54,6 +55,122 @@ std::string key(const char* name, int q, const std::string& suffix = "=") {
     return std::string(name) + std::to_string(q) + suffix;
 }
 
+// The answers of a multiple-choice question: its choices under three spellings of the key (listed,
+// numbered, from a picture) and its Other text, which chooses the last answer.
+int multipleChoicePostings(RespondentDataState& s, const std::string& line, int q, int n) {
+    auto& w = s.survey.answers;
+    const auto qi = static_cast<std::size_t>(q);
+    int count = 0;
+    w.chosenAnswers[qi] = 0;
+    const auto choose = [&](double v) {
+        core::parseMultiChoice(s.survey, q);
+        if (v >= 1 && v <= n) core::setChoiceFlag(s.survey, q, static_cast<int>(v), 1);
+    };
+    std::size_t start = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto v = findPostingKey(line, key("QM", q), start);
+        if (!v) break;
+        ++count;
+        choose(numericValue(v->raw));
+        start = v->next;
+    }
+    start = 0;
+    for (int k = 0; k < n; ++k) {
+        const auto v = findPostingKey(line, key("QM", q, "_" + std::to_string(k) + "="), start);
+        if (!v) continue;
+        ++count;
+        choose(numericValue(v->raw));
+        start = v->next;
+    }
+    start = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto v = findPostingKey(line, key("QMP", q), start);
+        if (!v) break;
+        ++count;
+        choose(numericValue(v->raw));
+        start = v->next;
+    }
+    w.verbatimTexts[qi] = textValue(findPostingKey(line, key("QMO", q)));
+    if (!w.verbatimTexts[qi].empty()) {
+        ++count;
+        choose(n);
+    }
+    return count;
+}
+
+// The answers of a ranking or multi-field question: one fixed-width field for each answer.
+int fieldPostings(RespondentDataState& s, const std::string& line, int q, int16_t type, int n, int width) {
+    std::string text;
+    for (int k = 1; k <= n; ++k) {
+        const auto v = findPostingKey(line, key(type == TypeRanking ? "QR" : "QQ", q, "-" + std::to_string(k) + "="));
+        text += v ? basic::fixedField(textValue(v), static_cast<std::size_t>(width)) : std::string(static_cast<std::size_t>(width), ' ');
+    }
+    s.survey.answers.verbatimTexts[static_cast<std::size_t>(q)] = text;
+    return basic::trim(text).empty() ? 0 : 1;
+}
+
+// The answers of a dual-scale question: each column's value (from the list, else from a picture)
+// packed into one number, and the two Other texts.
+int dualScalePostings(RespondentDataState& s, const std::string& line, int q) {
+    auto& w = s.survey.answers;
+    const auto qi = static_cast<std::size_t>(q);
+    int count = 0;
+    double value = 0;
+    std::string others;
+    bool tooWide = false;   // a column's value did not fit
+    for (int c = 1; c <= 2; ++c) {
+        bool wide = false;
+        const auto take = [&](const std::optional<PostingValue>& v) {
+            ++count;
+            const double x = numericValue(v->raw);
+            value = basic::roundHalfEven(c == 1 ? x * 65536 : value + x);
+            wide = !fits32(value);
+            if (wide) value = 0;
+        };
+        if (auto v = findPostingKey(line, key("QD", q, "-" + std::to_string(c) + "="))) take(v);
+        if (!(value != 0 && value <= 65535))
+            if (auto v = findPostingKey(line, key("QDP", q, "-" + std::to_string(c) + "="))) take(v);
+        tooWide = tooWide || wide;
+        if (auto v = findPostingKey(line, key("QDO", q, "-" + std::to_string(c) + "="))) {
+            const std::string text = textValue(v);
+            if (!text.empty()) ++count;
+            others += text;
+        }
+        others += basic::SegmentMark;
+    }
+    w.chosenAnswers[qi] = tooWide ? TooLarge : static_cast<int32_t>(value);
+    w.verbatimTexts[qi] = others;
+    return count;
+}
+
+// The answer of a question with one value; a single-choice question also takes its value from a
+// picture and its Other text, which chooses the last answer when nothing else was chosen.
+int singleValuePostings(RespondentDataState& s, const std::string& line, int q, int16_t type, int n) {
+    auto& w = s.survey.answers;
+    const auto qi = static_cast<std::size_t>(q);
+    int count = 0;
+    w.chosenAnswers[qi] = 0;
+    if (auto v = findPostingKey(line, key("QS", q))) {
+        ++count;
+        w.chosenAnswers[qi] = answer32(numericValue(v->raw));
+    }
+    if (type == TypeSingle) {
+        const int32_t fromQS = w.chosenAnswers[qi];
+        if (fromQS == 0 || fromQS == TooLarge || fromQS == TooSmall)
+            if (auto v = findPostingKey(line, key("QSP", q))) {
+                ++count;
+                const int32_t fromQSP = answer32(numericValue(v->raw));
+                if (fromQSP != 0 || fromQS == 0) w.chosenAnswers[qi] = fromQSP;
+            }
+        w.verbatimTexts[qi] = textValue(findPostingKey(line, key("QSO", q)));
+        if (!w.verbatimTexts[qi].empty()) {
+            ++count;
+            if (w.chosenAnswers[qi] == 0) w.chosenAnswers[qi] = n;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 int postingAnswers(RespondentDataState& s, const std::string& line) {
@@ -67,108 +184,15 @@ int postingAnswers(RespondentDataState& s, const std::string& line) {
         const int n = std::max<int16_t>(t.answerCounts[qi], 0);
         const int width = std::max<int16_t>(t.fieldLengths[qi], 0);
         switch (type) {
-            case TypeMultiple: {
-                w.chosenAnswers[qi] = 0;
-                const auto choose = [&](double v) {
-                    core::parseMultiChoice(s.survey, q);
-                    if (v >= 1 && v <= n) core::setChoiceFlag(s.survey, q, static_cast<int>(v), 1);
-                };
-                std::size_t start = 0;
-                for (int i = 0; i < n; ++i) {
-                    const auto v = findPostingKey(line, key("QM", q), start);
-                    if (!v) break;
-                    ++count;
-                    choose(numericValue(v->raw));
-                    start = v->next;
-                }
-                start = 0;
-                for (int k = 0; k < n; ++k) {
-                    const auto v = findPostingKey(line, key("QM", q, "_" + std::to_string(k) + "="), start);
-                    if (!v) continue;
-                    ++count;
-                    choose(numericValue(v->raw));
-                    start = v->next;
-                }
-                start = 0;
-                for (int i = 0; i < n; ++i) {
-                    const auto v = findPostingKey(line, key("QMP", q), start);
-                    if (!v) break;
-                    ++count;
-                    choose(numericValue(v->raw));
-                    start = v->next;
-                }
-                w.verbatimTexts[qi] = textValue(findPostingKey(line, key("QMO", q)));
-                if (!w.verbatimTexts[qi].empty()) {
-                    ++count;
-                    choose(n);
-                }
-                break;
-            }
+            case TypeMultiple: count += multipleChoicePostings(s, line, q, n); break;
             case TypeRanking:
-            case TypeFields: {
-                std::string text;
-                for (int k = 1; k <= n; ++k) {
-                    const auto v = findPostingKey(line, key(type == TypeRanking ? "QR" : "QQ", q, "-" + std::to_string(k) + "="));
-                    text += v ? basic::fixedField(textValue(v), static_cast<std::size_t>(width)) : std::string(static_cast<std::size_t>(width), ' ');
-                }
-                w.verbatimTexts[qi] = text;
-                if (!basic::trim(text).empty()) ++count;
-                break;
-            }
+            case TypeFields: count += fieldPostings(s, line, q, type, n, width); break;
             case TypeOpen:
                 w.verbatimTexts[qi] = textValue(findPostingKey(line, key("QT", q)));
                 if (!w.verbatimTexts[qi].empty()) ++count;
                 break;
-            case TypeDual: {
-                double value = 0;
-                std::string others;
-                bool tooWide = false;   // a column's value did not fit
-                for (int c = 1; c <= 2; ++c) {
-                    bool wide = false;
-                    const auto take = [&](const std::optional<PostingValue>& v) {
-                        ++count;
-                        const double x = numericValue(v->raw);
-                        value = basic::roundHalfEven(c == 1 ? x * 65536 : value + x);
-                        wide = !fits32(value);
-                        if (wide) value = 0;
-                    };
-                    if (auto v = findPostingKey(line, key("QD", q, "-" + std::to_string(c) + "="))) take(v);
-                    if (!(value != 0 && value <= 65535))
-                        if (auto v = findPostingKey(line, key("QDP", q, "-" + std::to_string(c) + "="))) take(v);
-                    tooWide = tooWide || wide;
-                    if (auto v = findPostingKey(line, key("QDO", q, "-" + std::to_string(c) + "="))) {
-                        const std::string text = textValue(v);
-                        if (!text.empty()) ++count;
-                        others += text;
-                    }
-                    others += basic::SegmentMark;
-                }
-                w.chosenAnswers[qi] = tooWide ? TooLarge : static_cast<int32_t>(value);
-                w.verbatimTexts[qi] = others;
-                break;
-            }
-            default: {
-                w.chosenAnswers[qi] = 0;
-                if (auto v = findPostingKey(line, key("QS", q))) {
-                    ++count;
-                    w.chosenAnswers[qi] = answer32(numericValue(v->raw));
-                }
-                if (type == TypeSingle) {
-                    const int32_t fromQS = w.chosenAnswers[qi];
-                    if (fromQS == 0 || fromQS == TooLarge || fromQS == TooSmall)
-                        if (auto v = findPostingKey(line, key("QSP", q))) {
-                            ++count;
-                            const int32_t fromQSP = answer32(numericValue(v->raw));
-                            if (fromQSP != 0 || fromQS == 0) w.chosenAnswers[qi] = fromQSP;
-                        }
-                    w.verbatimTexts[qi] = textValue(findPostingKey(line, key("QSO", q)));
-                    if (!w.verbatimTexts[qi].empty()) {
-                        ++count;
-                        if (w.chosenAnswers[qi] == 0) w.chosenAnswers[qi] = n;
-                    }
-                }
-                break;
-            }
+            case TypeDual: count += dualScalePostings(s, line, q); break;
+            default: count += singleValuePostings(s, line, q, type, n); break;
         }
     }
     if (s.survey.surveyHeader.surveyOptions.commentsEnabled == 1) {
@@ -178,50 +202,47 @@ int postingAnswers(RespondentDataState& s, const std::string& line) {
     return count;
 }
 
-void parsePostingFile(RespondentDataState& s) {
-    if (s.fileChosen == 0) return;
-    forms::Host& host = s.survey.host;
-    host.doEvents();
-    host.pointerDefault();
-    s.filterDuplicates = 0;
-    s.duplicateEntries.clear();
-    if (host.msgBox("Check for Duplicate Submissions?", forms::MsgButtons::YesNo, forms::MsgIcon::None,
-                    "Processing the Posting File") == forms::MsgResult::Yes) {
-        host.pointerHourglass();
-        s.filterDuplicates = -1;
-        const DuplicateCheck check = checkDuplicatePostings(s);
-        if (check == DuplicateCheck::Failed) {
-            s.sourceOpen = 0;
-            return;
-        }
-        if (s.duplicateAction == 2) s.filterDuplicates = 0;
-        if (check != DuplicateCheck::Confirmed) return;   // nothing is imported
-    }
+namespace {
 
-    host.doEvents();
-    s.exportContentMode = 2;
-    s.exportSingleLine = -1;
-    s.exportAsText = 0;
-    std::vector<std::string> lines;
+// Offers the check for duplicate submissions first. False when nothing is to be imported: the
+// check failed, or the user did not confirm its result.
+bool duplicatesSettled(RespondentDataState& s) {
+    forms::Host& host = s.survey.host;
+    if (host.msgBox("Check for Duplicate Submissions?", forms::MsgButtons::YesNo, forms::MsgIcon::None,
+                    "Processing the Posting File") != forms::MsgResult::Yes)
+        return true;
+    host.pointerHourglass();
+    s.filterDuplicates = -1;
+    const DuplicateCheck check = checkDuplicatePostings(s);
+    if (check == DuplicateCheck::Failed) {
+        s.sourceOpen = 0;
+        return false;
+    }
+    if (s.duplicateAction == 2) s.filterDuplicates = 0;
+    return check == DuplicateCheck::Confirmed;
+}
+
+// Reads the posting file's lines; a file that cannot be read is reported and nothing is imported.
+bool readPostings(RespondentDataState& s, std::vector<std::string>& lines) {
+    forms::Host& host = s.survey.host;
     try {
         lines = readPostingLines(s.sourcePath);
+        return true;
     } catch (const basic::BasicError&) {
         host.pointerDefault();
         host.msgBox("Error Opening the Internet Posting File\r\nPossibly in use or Access Restriction!",
                     forms::MsgButtons::OK, forms::MsgIcon::None, "File Open Error");
         s.sourceOpen = 0;
         s.Status.unload();
-        return;
+        return false;
     }
-    s.sourceOpen = -1;
-    s.fileChosen = 0;
+}
 
-    // The work file beside the survey.
-    const std::string workPath = core::siblingPath(s.survey.files.surveyPath, ".TMP");
-    host.pointerHourglass();
-    core::RetryScope retry(host, 50, core::Program::Tabulon);
+// Creates the work file beside the survey, replacing an earlier one only when the user agrees.
+bool createPostingWorkFile(RespondentDataState& s, core::RetryScope& retry, const std::string& workPath) {
+    forms::Host& host = s.survey.host;
     std::string found;
-    if (!retry.run([&] { found = files::dir(workPath); })) return;
+    if (!retry.run([&] { found = files::dir(workPath); })) return false;
     if (!found.empty()) {
         host.pointerDefault();
         const std::size_t slash = found.find_last_of('/');
@@ -230,13 +251,15 @@ void parsePostingFile(RespondentDataState& s) {
                         forms::MsgButtons::YesNo, forms::MsgIcon::None,
                         "Create Export File Information") != forms::MsgResult::Yes) {
             if (s.progress.setMainMenus) s.progress.setMainMenus(-1);
-            return;
+            return false;
         }
         host.pointerHourglass();
-        if (!retry.run([&] { files::kill(workPath); })) return;
+        if (!retry.run([&] { files::kill(workPath); })) return false;
     }
-    if (!retry.run([&] { s.workFile.open(workPath, files::TextFile::Mode::Output); })) return;
+    return retry.run([&] { s.workFile.open(workPath, files::TextFile::Mode::Output); });
+}
 
+void showParsingStatus(RespondentDataState& s) {
     core::Status& status = s.Status.get();
     status.setCaption("Import: " + s.sourcePath);
     status.labelProcessingStatus.setCaption("Completion Status");
@@ -246,12 +269,38 @@ void parsePostingFile(RespondentDataState& s) {
     status.labelProcessingQuestion.setVisible(false);
     status.buttonCancelPrint.setVisible(false);
     if (!status.workRunning()) status.beginWork();
+}
 
+// The survey's access code as postings carry it: unscrambled, trimmed, upper case.
+std::string postingAccessCode(const RespondentDataState& s) {
     std::string accessCode = basic::trim(s.survey.surveyHeader.accessCode);
     core::swapNibbles(accessCode);
-    accessCode = basic::upperCase(basic::trim(accessCode));
+    return basic::upperCase(basic::trim(accessCode));
+}
 
-    bool written = true;
+// A posting is imported unless it is a duplicate the user chose to drop, or it lacks the
+// survey's access code.
+bool postingWanted(const RespondentDataState& s, const std::string& line, int32_t lineNumber,
+                   const std::string& accessCode) {
+    if (s.filterDuplicates != 0) {
+        if (const auto address = senderAddress(line)) {
+            bool dropped = false;
+            for (const auto& e : s.duplicateEntries)
+                if (e.senderAddress == *address) dropped = s.duplicateAction == 0 || e.lastPostingLine != lineNumber;
+            if (dropped) return false;
+        }
+    }
+    if (!accessCode.empty()) {
+        const auto sac = findPostingKey(line, "SAC=");
+        if (!sac || basic::upperCase(textValue(sac)) != accessCode) return false;
+    }
+    return true;
+}
+
+// Writes the wanted postings as rows of an export file; a write error is reported.
+bool writePostingRows(RespondentDataState& s, const std::vector<std::string>& lines) {
+    forms::Host& host = s.survey.host;
+    const std::string accessCode = postingAccessCode(s);
     try {
         s.fromQuestion = 1;
         s.toQuestion = s.survey.tables.questionCount();
@@ -262,52 +311,73 @@ void parsePostingFile(RespondentDataState& s) {
             ++lineNumber;
             if (core::Status* shown = s.Status.ifLoaded()) shown->labelProcessingSubCat.setCaption(basic::strLong(lineNumber));
             host.doEvents();
-            if (s.filterDuplicates != 0) {
-                if (const auto address = senderAddress(line)) {
-                    bool dropped = false;
-                    for (const auto& e : s.duplicateEntries)
-                        if (e.senderAddress == *address)
-                            dropped = s.duplicateAction == 0 || e.lastPostingLine != lineNumber;
-                    if (dropped) continue;
-                }
-            }
-            if (!accessCode.empty()) {
-                const auto sac = findPostingKey(line, "SAC=");
-                if (!sac || basic::upperCase(textValue(sac)) != accessCode) continue;
-            }
+            if (!postingWanted(s, line, lineNumber, accessCode)) continue;
             if (postingAnswers(s, line) > 0) writeExportRow(s);
         }
         s.workFile.close();
+        return true;
     } catch (const basic::BasicError& e) {
-        written = false;
         host.pointerDefault();
         if (core::showFileError(host, e.number(), core::Program::Tabulon) == core::FileErrorUnknown)
             host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
                         "Error Message");
+        return false;
     }
+}
+
+// The rows pass the same checks and the same storing as a text import.
+void importPostingRows(RespondentDataState& s, const std::string& workPath) {
+    const std::size_t slash = workPath.find_last_of('/');
+    s.chosenFolder = workPath.substr(0, slash + 1);
+    s.chosenFileName = workPath.substr(slash + 1);
+    s.fileChosen = -1;
+    core::Status& importStatus = s.Status.get();
+    importStatus.setCaption("Import: " + workPath);
+    importStatus.labelProcessingStatus.setCaption("Completion Status");
+    importStatus.labelProcessingTopCat.setCaption("Verifying Responses at Record:");
+    importStatus.labelProcessingTopCat.setVisible(true);
+    importStatus.labelProcessingSubCat.setVisible(true);
+    importStatus.labelProcessingQuestion.setVisible(false);
+    importStatus.buttonCancelPrint.setVisible(false);
+    importStatus.beginWork();
+    importASCIIResponses(s);
+}
+
+}  // namespace
+
+void parsePostingFile(RespondentDataState& s) {
+    if (s.fileChosen == 0) return;
+    forms::Host& host = s.survey.host;
+    host.doEvents();
+    host.pointerDefault();
+    s.filterDuplicates = 0;
+    s.duplicateEntries.clear();
+    if (!duplicatesSettled(s)) return;
+
+    host.doEvents();
+    s.exportContentMode = 2;
+    s.exportSingleLine = -1;
+    s.exportAsText = 0;
+    std::vector<std::string> lines;
+    if (!readPostings(s, lines)) return;
+    s.sourceOpen = -1;
+    s.fileChosen = 0;
+
+    // The work file beside the survey.
+    const std::string workPath = core::siblingPath(s.survey.files.surveyPath, ".TMP");
+    host.pointerHourglass();
+    core::RetryScope retry(host, 50, core::Program::Tabulon);
+    if (!createPostingWorkFile(s, retry, workPath)) return;
+
+    showParsingStatus(s);
+    const bool written = writePostingRows(s, lines);
     s.exportLine.clear();
     s.exportWork.clear();
     s.sourceOpen = 0;
-    try { if (s.workFile.isOpen()) s.workFile.close(); } catch (const basic::BasicError&) {}
+    basic::tidyUp([&] { if (s.workFile.isOpen()) s.workFile.close(); });
     s.Status.unload();
 
-    if (written) {
-        // The rows pass the same checks and the same storing as a text import.
-        const std::size_t slash = workPath.find_last_of('/');
-        s.chosenFolder = workPath.substr(0, slash + 1);
-        s.chosenFileName = workPath.substr(slash + 1);
-        s.fileChosen = -1;
-        core::Status& importStatus = s.Status.get();
-        importStatus.setCaption("Import: " + workPath);
-        importStatus.labelProcessingStatus.setCaption("Completion Status");
-        importStatus.labelProcessingTopCat.setCaption("Verifying Responses at Record:");
-        importStatus.labelProcessingTopCat.setVisible(true);
-        importStatus.labelProcessingSubCat.setVisible(true);
-        importStatus.labelProcessingQuestion.setVisible(false);
-        importStatus.buttonCancelPrint.setVisible(false);
-        importStatus.beginWork();
-        importASCIIResponses(s);
-    }
+    if (written) importPostingRows(s, workPath);
     host.pointerDefault();
     core::RetryScope removal(host, 50, core::Program::Tabulon);
     removal.run([&] { if (files::exists(workPath)) files::kill(workPath); });

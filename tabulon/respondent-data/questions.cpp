@@ -294,33 +294,26 @@ void Questions::probeVerbatimAndSymbolFonts() {
     // The fixed font of the verbatim box, the first one the screen has.
     const ReviewFont fixedFonts[3] = {{"Fixedsys", false, 9}, {"Courier", true, 10}, {"MS Sans Serif", true, 8}};
     for (const ReviewFont& f : fixedFonts) {
-        try {
+        const bool taken = forms::tryFont([&] {
             textBoxVerbatim.setFontName(f.name);
             textBoxVerbatim.setFontBold(f.bold);
             textBoxVerbatim.setFontSize(f.size);
+        });
+        if (taken) {
             review_.fixedFont = {textBoxVerbatim.fontName(), textBoxVerbatim.fontBold(), textBoxVerbatim.fontSize()};
             break;
-        } catch (const basic::BasicError&) {
         }
     }
-    try {
-        textBoxVerbatim.setFont(sansSerif(8, true));
-    } catch (const basic::BasicError&) {
-    }
+    forms::tryFont([&] { textBoxVerbatim.setFont(sansSerif(8, true)); });
     review_.normalFont = {textBoxVerbatim.fontName(), textBoxVerbatim.fontBold(), textBoxVerbatim.fontSize()};
     review_.symbolFontName = "MS Sans Serif";
     for (const char* name : {"Wingdings", "Monotype Sorts"}) {
-        try {
-            button(1).setFontName(name);
+        if (forms::tryFont([&] { button(1).setFontName(name); })) {
             review_.symbolFontName = name;
             break;
-        } catch (const basic::BasicError&) {
         }
     }
-    try {
-        button(1).setFontName("MS Sans Serif");
-    } catch (const basic::BasicError&) {
-    }
+    forms::tryFont([&] { button(1).setFontName("MS Sans Serif"); });
 }
 
 void Questions::Form_Load() {
@@ -368,23 +361,13 @@ void Questions::setQuestionFont() {
             box.setFontBold(bold);
         }
     };
-    auto setNormal = [&](double size) {
-        try {
-            setAll("MS Sans Serif", size, true);
-        } catch (const basic::BasicError&) {
-        }
-    };
+    auto setNormal = [&](double size) { forms::tryFont([&] { setAll("MS Sans Serif", size, true); }); };
     switch (review_.survey.surveyHeader.surveyOptions.textSizeMode) {
     case 1: setNormal(8.25); return;
     case 2: setNormal(12); return;
     case 3:
-        for (const char* name : {"Terminal", "Fixedsys", "Courier"}) {
-            try {
-                setAll(name, 9, false);
-                return;
-            } catch (const basic::BasicError&) {
-            }
-        }
+        for (const char* name : {"Terminal", "Fixedsys", "Courier"})
+            if (forms::tryFont([&] { setAll(name, 9, false); })) return;
         if (!fontMessageShown_) {
             fontMessageShown_ = true;
             host().msgBox("No DOS equivalent fonts found.", forms::MsgButtons::OK, forms::MsgIcon::None,

@@ -115,6 +115,12 @@ private:
     void clickRanking(int i);
     void clickDualScale(int i);
     void fillAnswer();
+    void fillSingleChoice(int question);
+    void fillMultipleChoice(int question);
+    void fillFields(int question);
+    void fillDualScale(int question);
+    void showQuestionTexts();
+    void placeDefaultAndFocus();
 
     ReviewState& review_;
     bool fontMessageShown_ = false;

@@ -1,10 +1,12 @@
 #include "tabulon/respondent-data/respondent_data_state.h"
 
+#include "platform/basic/harmless_errors.h"
+
 namespace tabulon {
 
 void RespondentDataState::closeImportFiles() {
-    try { if (sourceFile.isOpen()) sourceFile.close(); } catch (const basic::BasicError&) {}
-    try { if (workFile.isOpen()) workFile.close(); } catch (const basic::BasicError&) {}
+    basic::tidyUp([&] { if (sourceFile.isOpen()) sourceFile.close(); });
+    basic::tidyUp([&] { if (workFile.isOpen()) workFile.close(); });
     sourceOpen = 0;
 }
 

@@ -115,10 +115,7 @@ void Questions::showReviewChoices() {
                 b.setFontName("MS Sans Serif");
                 b.setCaption(std::string(1, static_cast<char>(64 + i)));
             } else {
-                try {
-                    b.setFontName(review_.symbolFontName);
-                } catch (const basic::BasicError&) {
-                }
+                forms::tryFont([&] { b.setFontName(review_.symbolFontName); });
                 b.setCaption(review_.symbolFontName == "MS Sans Serif" ? ""
                              : type == core::singleChoice              ? "m"
                                                                        : "q");
@@ -164,10 +161,7 @@ void Questions::showReviewDualScale() {
         if (o.useLetterLabels == 1) {
             b.setFontName("MS Sans Serif");
         } else {
-            try {
-                b.setFontName(review_.symbolFontName);
-            } catch (const basic::BasicError&) {
-            }
+            forms::tryFont([&] { b.setFontName(review_.symbolFontName); });
             b.setCaption(review_.symbolFontName == "MS Sans Serif" ? "" : "m");
         }
     }
@@ -237,10 +231,7 @@ void Questions::showRanking() {
     labelAnswerInfo.setCaption("Rank an item by clicking on the answer or button in front of the answer.");
     for (int i = 1; i <= AnswerButtons; ++i) {
         forms::CommandButton& b = button(i);
-        try {
-            b.setFontName("MS Sans Serif");
-        } catch (const basic::BasicError&) {
-        }
+        forms::tryFont([&] { b.setFontName("MS Sans Serif"); });
         b.setCaption("");
         markLabel(i, false);
     }
@@ -281,10 +272,7 @@ void Questions::showMultiField() {
             textBoxAnswer(i).setVisible(false);
             continue;
         }
-        try {
-            box.setFont(fixed);
-        } catch (const basic::BasicError&) {
-        }
+        forms::tryFont([&] { box.setFont(fixed); });
         box.setMaxLength(std::max<int>(r.fieldLength, 0));
         box.setText("");
         if (n <= 12) {
@@ -320,10 +308,7 @@ void Questions::showOpenEnded() {
     font.name = chosen.name;
     font.bold = chosen.bold;
     font.size = chosen.size;
-    try {
-        box.setFont(font);
-    } catch (const basic::BasicError&) {
-    }
+    forms::tryFont([&] { box.setFont(font); });
     const double c = host().textWidth(font, "ABCDEFGHI abcdefghi0") / 20;
     double width = 0, height = 0;
     if (a <= 78) {
@@ -359,14 +344,40 @@ void Questions::showReviewQuestion() {
         review_.editArmed = review_.reviewMode;
         return;
     }
+    const int16_t type = record().questionType;
+    review_.fillingControls = -1;
+    showQuestionTexts();
+    review_.fillingControls = 0;
+
+    if (type >= core::singleChoice && type <= core::dualScale) {
+        review_.fillingControls = -1;
+        switch (type) {
+        case core::singleChoice:
+        case core::multipleChoice: showReviewChoices(); break;
+        case core::ratingScale:
+        case core::scrollBar: showRatingScale(); break;
+        case core::ranking: showRanking(); break;
+        case core::multiField: showMultiField(); break;
+        case core::openEnded: showOpenEnded(); break;
+        case core::dualScale: showReviewDualScale(); break;
+        default: break;
+        }
+        if (review_.reviewMode) fillAnswer();
+        review_.fillingControls = 0;
+    }
+    placeDefaultAndFocus();
+    review_.editArmed = review_.reviewMode;
+}
+
+// The question's text and its answers' labels, in the controls of every question type.
+void Questions::showQuestionTexts() {
+    core::SurveySession& s = review_.survey;
     const core::QuestionRecord& r = record();
     const int n = answerCount();
     const auto& labels = s.question.answerLabels;
     auto label = [&](int i) -> std::string {
         return i >= 0 && i < core::AnswerTableSize ? labels[static_cast<std::size_t>(i)] : std::string();
     };
-
-    review_.fillingControls = -1;
     for (int i = 0; i <= 2; ++i) textBoxQuestion(i).setText(basic::rtrim(s.question.questionText));
     comboBoxQuestion.setListIndex(review_.currentQuestion - 1);
     hideAnswerControls();
@@ -389,31 +400,16 @@ void Questions::showReviewQuestion() {
         textBox2ScalesLeft.setText(label(n + 1));
         textBox2ScalesRight.setText(label(n + 2));
     }
-    review_.fillingControls = 0;
+}
 
-    if (r.questionType >= core::singleChoice && r.questionType <= core::dualScale) {
-        review_.fillingControls = -1;
-        switch (r.questionType) {
-        case core::singleChoice:
-        case core::multipleChoice: showReviewChoices(); break;
-        case core::ratingScale:
-        case core::scrollBar: showRatingScale(); break;
-        case core::ranking: showRanking(); break;
-        case core::multiField: showMultiField(); break;
-        case core::openEnded: showOpenEnded(); break;
-        case core::dualScale: showReviewDualScale(); break;
-        default: break;
-        }
-        if (review_.reviewMode) fillAnswer();
-        review_.fillingControls = 0;
-    }
-
-    // Default button and focus.
+// Next Question takes Enter, except from a long open answer, which keeps Enter in its box; the
+// focus goes where the answer is typed or moved.
+void Questions::placeDefaultAndFocus() {
+    const core::QuestionRecord& r = record();
     if (buttonNextQuestion.visible()) {
         buttonNextQuestion.setDefault(true);
         if (buttonNextQuestion.enabled() && r.questionType == core::openEnded) {
             buttonNextQuestion.setDefault(false);
-            // A short answer takes Enter as Next Question; a long one keeps Enter in its box.
             if (r.answerCount < 16) buttonNextQuestion.setDefault(true);
         }
     }
@@ -437,61 +433,20 @@ void Questions::showReviewQuestion() {
         buttonNextQuestion.setFocus();
         break;
     }
-    review_.editArmed = review_.reviewMode;
 }
 
 // The loaded respondent's answer to the shown question, marked in its controls.
 void Questions::fillAnswer() {
-    core::SurveySession& s = review_.survey;
-    core::WorkingAnswers& w = s.answers;
+    core::WorkingAnswers& w = review_.survey.answers;
     const core::QuestionRecord& r = record();
     const int q = review_.currentQuestion;
     if (q < 1 || q > w.questionCount()) return;
     const auto qi = static_cast<std::size_t>(q);
     const int n = answerCount();
-    const int h = (n + 1) / 2;
-    const int fieldLength = std::max<int>(r.fieldLength, 0);
     const int32_t v = w.chosenAnswers[qi];
-    std::string& text = w.verbatimTexts[qi];
-    const bool listForm = n > AnswerButtons || r.displayStyle != 0;
     switch (r.questionType) {
-    case core::singleChoice: {
-        textBoxAnswerOther1.setText("");
-        // A value outside the answers (a damaged record) shows as no answer.
-        const int chosen = v >= 0 && v <= n ? v : 0;
-        if (listForm) {
-            comboBoxAnswers.setListIndex(chosen);
-        } else if (chosen > 0) {
-            markChoiceButton(chosen, true, "m", "l");
-        }
-        if (fieldLength >= 1) {
-            textBoxAnswerOther1.setMaxLength(fieldLength);
-            if (w.textRefs[qi] > 0) textBoxAnswerOther1.setText(text);
-            if (chosen == n) textBoxAnswerOther1.setVisible(true);
-        }
-        break;
-    }
-    case core::multipleChoice: {
-        core::parseMultiChoice(s, q);
-        textBoxAnswerOther1.setText("");
-        auto flag = [&](int i) {
-            return i >= 0 && i < static_cast<int>(w.choiceFlags.size()) && w.choiceFlags[static_cast<std::size_t>(i)] != 0;
-        };
-        if (listForm) {
-            for (int i = 1; i <= n; ++i) listBoxAnswers.setSelected(i - 1, flag(i));
-        } else {
-            for (int i = 1; i <= n && i <= AnswerButtons; ++i) {
-                button(i).setFontSize(review_.answerButtonFontSize);
-                markChoiceButton(i, flag(i), "q", "n");
-            }
-        }
-        if (n >= 1 && flag(n) && fieldLength > 0) {
-            textBoxAnswerOther1.setMaxLength(fieldLength);
-            if (!text.empty()) textBoxAnswerOther1.setText(text);
-            textBoxAnswerOther1.setVisible(true);
-        }
-        break;
-    }
+    case core::singleChoice: fillSingleChoice(q); break;
+    case core::multipleChoice: fillMultipleChoice(q); break;
     case core::ratingScale:
         if (v >= 1 && v <= std::min(n, AnswerButtons)) {
             buttonRate(v).setFontSize(review_.rateButtonFontSize);
@@ -504,8 +459,75 @@ void Questions::fillAnswer() {
         scrollBarAnswerOption.setValue(v >= 1 && v <= nn ? 1401 + 4 * v : 1401 + 2 * nn);
         break;
     }
-    case core::ranking: {
-        const int shown = std::min(n, AnswerButtons);
+    case core::ranking:
+    case core::multiField: fillFields(q); break;
+    case core::openEnded:
+        textBoxVerbatim.setText(w.verbatimTexts[qi]);
+        break;
+    case core::dualScale: fillDualScale(q); break;
+    default:
+        break;
+    }
+}
+
+void Questions::fillSingleChoice(int q) {
+    core::WorkingAnswers& w = review_.survey.answers;
+    const core::QuestionRecord& r = record();
+    const auto qi = static_cast<std::size_t>(q);
+    const int n = answerCount();
+    const int fieldLength = std::max<int>(r.fieldLength, 0);
+    const int32_t v = w.chosenAnswers[qi];
+    textBoxAnswerOther1.setText("");
+    // A value outside the answers (a damaged record) shows as no answer.
+    const int chosen = v >= 0 && v <= n ? v : 0;
+    if (n > AnswerButtons || r.displayStyle != 0) {
+        comboBoxAnswers.setListIndex(chosen);
+    } else if (chosen > 0) {
+        markChoiceButton(chosen, true, "m", "l");
+    }
+    if (fieldLength >= 1) {
+        textBoxAnswerOther1.setMaxLength(fieldLength);
+        if (w.textRefs[qi] > 0) textBoxAnswerOther1.setText(w.verbatimTexts[qi]);
+        if (chosen == n) textBoxAnswerOther1.setVisible(true);
+    }
+}
+
+void Questions::fillMultipleChoice(int q) {
+    core::SurveySession& s = review_.survey;
+    core::WorkingAnswers& w = s.answers;
+    const core::QuestionRecord& r = record();
+    const auto qi = static_cast<std::size_t>(q);
+    const int n = answerCount();
+    const int fieldLength = std::max<int>(r.fieldLength, 0);
+    core::parseMultiChoice(s, q);
+    textBoxAnswerOther1.setText("");
+    auto flag = [&](int i) {
+        return i >= 0 && i < static_cast<int>(w.choiceFlags.size()) && w.choiceFlags[static_cast<std::size_t>(i)] != 0;
+    };
+    if (n > AnswerButtons || r.displayStyle != 0) {
+        for (int i = 1; i <= n; ++i) listBoxAnswers.setSelected(i - 1, flag(i));
+    } else {
+        for (int i = 1; i <= n && i <= AnswerButtons; ++i) {
+            button(i).setFontSize(review_.answerButtonFontSize);
+            markChoiceButton(i, flag(i), "q", "n");
+        }
+    }
+    if (n >= 1 && flag(n) && fieldLength > 0) {
+        textBoxAnswerOther1.setMaxLength(fieldLength);
+        if (!w.verbatimTexts[qi].empty()) textBoxAnswerOther1.setText(w.verbatimTexts[qi]);
+        textBoxAnswerOther1.setVisible(true);
+    }
+}
+
+// A ranking (two characters a rank) or multi-field answer (one field a box); an empty answer
+// becomes one of blanks of the full width, so that typing can replace any part of it.
+void Questions::fillFields(int q) {
+    const core::QuestionRecord& r = record();
+    std::string& text = review_.survey.answers.verbatimTexts[static_cast<std::size_t>(q)];
+    const int n = answerCount();
+    const int shown = std::min(n, AnswerButtons);
+    const int fieldLength = std::max<int>(r.fieldLength, 0);
+    if (r.questionType == core::ranking) {
         if (!text.empty()) {
             for (int i = 1; i <= shown; ++i) {
                 const std::string caption = basic::rtrim(basic::mid(text, 2 * i - 1, 2));
@@ -515,48 +537,46 @@ void Questions::fillAnswer() {
         } else {
             text = std::string(static_cast<std::size_t>(2 * n), ' ');
         }
-        break;
+        return;
     }
-    case core::multiField: {
-        const int shown = std::min(n, AnswerButtons);
-        if (!text.empty()) {
-            for (int i = 1; i <= shown; ++i)
-                textBoxFieldQTY(i).setText(basic::rtrim(basic::mid(text, (i - 1) * fieldLength + 1, fieldLength)));
-        } else {
-            text = std::string(static_cast<std::size_t>(fieldLength * n), ' ');
-        }
-        if (r.fieldType == 2 && r.mustEqualTotal != 0) updateTotals();
-        break;
+    if (!text.empty()) {
+        for (int i = 1; i <= shown; ++i)
+            textBoxFieldQTY(i).setText(basic::rtrim(basic::mid(text, (i - 1) * fieldLength + 1, fieldLength)));
+    } else {
+        text = std::string(static_cast<std::size_t>(fieldLength * n), ' ');
     }
-    case core::openEnded:
-        textBoxVerbatim.setText(text);
-        break;
-    case core::dualScale: {
-        textBoxAnswerOther1.setText("");
-        textBoxAnswerOther2.setText("");
-        const int32_t leftChoice = leftHalf(v);
-        const int32_t rightChoice = rightHalf(v);
-        const int shown = std::min(n, AnswerButtons);
-        for (int i = 1; i <= AnswerButtons; ++i) {
-            const bool chosen = i <= shown && (i == leftChoice || i == rightChoice);
-            markChoiceButton(i, chosen, "m", "l");
-            if ((i == h || i == n) && fieldLength > 0) {
-                textBoxAnswerOther1.setMaxLength(fieldLength);
-                textBoxAnswerOther2.setMaxLength(fieldLength);
-                if (text.empty()) text = std::string(2, core::SegmentEnd);
-                if (i == h) {
-                    if (text.size() > 2) textBoxAnswerOther1.setText(core::getTextBeforeSeparator(text));
-                    if (button(h).fontBold()) textBoxAnswerOther1.setVisible(true);
-                } else {
-                    if (text.size() > 2) textBoxAnswerOther2.setText(core::getTextBetweenSeparators(text));
-                    if (button(n).fontBold()) textBoxAnswerOther2.setVisible(true);
-                }
+    if (r.fieldType == 2 && r.mustEqualTotal != 0) updateTotals();
+}
+
+// Both scales' choices, and the Other text of each scale whose last answer is chosen.
+void Questions::fillDualScale(int q) {
+    core::WorkingAnswers& w = review_.survey.answers;
+    const auto qi = static_cast<std::size_t>(q);
+    const int n = answerCount();
+    const int h = (n + 1) / 2;
+    const int fieldLength = std::max<int>(record().fieldLength, 0);
+    const int32_t v = w.chosenAnswers[qi];
+    std::string& text = w.verbatimTexts[qi];
+    textBoxAnswerOther1.setText("");
+    textBoxAnswerOther2.setText("");
+    const int32_t leftChoice = leftHalf(v);
+    const int32_t rightChoice = rightHalf(v);
+    const int shown = std::min(n, AnswerButtons);
+    for (int i = 1; i <= AnswerButtons; ++i) {
+        const bool chosen = i <= shown && (i == leftChoice || i == rightChoice);
+        markChoiceButton(i, chosen, "m", "l");
+        if ((i == h || i == n) && fieldLength > 0) {
+            textBoxAnswerOther1.setMaxLength(fieldLength);
+            textBoxAnswerOther2.setMaxLength(fieldLength);
+            if (text.empty()) text = std::string(2, core::SegmentEnd);
+            if (i == h) {
+                if (text.size() > 2) textBoxAnswerOther1.setText(core::getTextBeforeSeparator(text));
+                if (button(h).fontBold()) textBoxAnswerOther1.setVisible(true);
+            } else {
+                if (text.size() > 2) textBoxAnswerOther2.setText(core::getTextBetweenSeparators(text));
+                if (button(n).fontBold()) textBoxAnswerOther2.setVisible(true);
             }
         }
-        break;
-    }
-    default:
-        break;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/response_file.h"
 #include "core/text_helpers.h"
 #include "platform/basic/basic.h"
+#include "platform/basic/harmless_errors.h"
 
 namespace tabulon {
 
@@ -237,6 +238,91 @@ void writeExportHeader(RespondentDataState& s) {
     finishLine(s);
 }
 
+namespace {
+
+// The open columns of a ranking, multi-field or open question: its texts.
+void writeOpenColumns(RespondentDataState& s, int q, const QuestionInfo& qi, const std::string& text) {
+    if (qi.type == TypeOpen) {
+        s.exportWork = text;
+        core::encodeLineBreaks(s.exportWork);
+        replaceDelimiter(s, s.exportWork);
+    } else {
+        s.exportWork = openFields(s, qi);
+    }
+    if (!singleLine(s)) {
+        if (!s.exportWork.empty()) writeLine(s, digits(q) + ". " + s.exportWork);
+    } else {
+        core::normaliseSpaces(s.exportWork);
+        appendField(s, s.exportWork);
+    }
+}
+
+// The fixed columns of a question: its chosen answers as numbers or as their labels.
+void writeFixedColumns(RespondentDataState& s, int q, const QuestionInfo& qi, int32_t value, const std::string& text) {
+    const bool asText = s.exportAsText != 0;
+    if (qi.type == TypeSingle || qi.type == TypeRating || qi.type == TypeSlider) {
+        appendField(s, asText ? answerAsText(s, value) : digits(value));
+    } else if (qi.type == TypeDual) {
+        const auto high = static_cast<int32_t>(core::getHighWord(value));
+        int32_t low = core::getLowWord(value);
+        if (asText) {
+            appendField(s, answerAsText(s, high));
+            appendField(s, answerAsText(s, low));
+        } else {
+            if (low > qi.n / 2) low -= qi.n / 2;
+            appendField(s, digits(high));
+            appendField(s, digits(low));
+        }
+    } else if (qi.type == TypeMultiple) {
+        core::parseMultiChoice(s.survey, q);
+        const auto& flags = s.survey.answers.choiceFlags;
+        for (int i = 1; i <= qi.n; ++i) {
+            const bool chosen = static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] != 0;
+            appendField(s, chosen ? (asText ? answerAsText(s, i) : "1") : "0");
+        }
+    }
+    if (s.exportContentMode == 0 && qi.type == TypeRanking) {
+        for (int i = 1; i <= qi.n; ++i) {
+            std::string field = basic::trim(fixedWidthField(text, i, 2));
+            if (asText) {
+                double v = 0;
+                try { v = basic::val(field); } catch (const basic::BasicError&) { v = 0; }
+                field = v >= 1 && v <= qi.n ? answerAsText(s, static_cast<int>(v)) : "0";
+            }
+            appendField(s, field);
+        }
+    } else if (s.exportContentMode == 0 && qi.type == TypeFields && qi.fieldType == NumericFields) {
+        for (int i = 1; i <= qi.n; ++i) appendField(s, numericField(fixedWidthField(text, i, qi.length)));
+    }
+}
+
+// The Other columns of a choice or dual-scale question.
+void writeOtherColumns(RespondentDataState& s, int q, const QuestionInfo& qi, const std::string& text) {
+    std::vector<std::string> others;
+    if (qi.type == TypeSingle || qi.type == TypeMultiple) others.push_back(openText(s, text));
+    if (qi.type == TypeDual) {
+        others.push_back(openText(s, core::getTextBeforeSeparator(text)));
+        others.push_back(openText(s, core::getTextBetweenSeparators(text)));
+    }
+    for (auto& other : others) {
+        if (singleLine(s)) appendField(s, other);
+        else if (!other.empty()) writeLine(s, digits(q) + ". " + other);
+    }
+}
+
+void writeCommentColumn(RespondentDataState& s) {
+    std::string comment = s.survey.answers.respondentComment;
+    replaceDelimiter(s, comment);
+    if (!singleLine(s)) {
+        if (!comment.empty()) writeLine(s, "Comments: " + comment);
+    } else {
+        core::encodeLineBreaks(comment);
+        appendField(s, s.exportContentMode == 1 ? "Comments: " + comment : comment);
+    }
+}
+
+}  // namespace
+
 void writeExportRow(RespondentDataState& s) {
     s.exportLine.clear();
     s.exportWork.clear();
@@ -256,83 +342,12 @@ void writeExportRow(RespondentDataState& s) {
         const int32_t value = w.chosenAnswers[qx];
         const std::string& text = w.verbatimTexts[qx];
 
-        // Open columns.
-        if (openMode(s) && (qi.type == TypeRanking || qi.type == TypeFields || qi.type == TypeOpen)) {
-            if (qi.type == TypeOpen) {
-                s.exportWork = text;
-                core::encodeLineBreaks(s.exportWork);
-                replaceDelimiter(s, s.exportWork);
-            } else {
-                s.exportWork = openFields(s, qi);
-            }
-            if (!singleLine(s)) {
-                if (!s.exportWork.empty()) writeLine(s, digits(q) + ". " + s.exportWork);
-            } else {
-                core::normaliseSpaces(s.exportWork);
-                appendField(s, s.exportWork);
-            }
-        }
-        // Fixed columns.
-        if (fixedMode(s) && singleLine(s)) {
-            if (qi.type == TypeSingle || qi.type == TypeRating || qi.type == TypeSlider) {
-                appendField(s, asText ? answerAsText(s, value) : digits(value));
-            } else if (qi.type == TypeDual) {
-                const auto high = static_cast<int32_t>(core::getHighWord(value));
-                int32_t low = core::getLowWord(value);
-                if (asText) {
-                    appendField(s, answerAsText(s, high));
-                    appendField(s, answerAsText(s, low));
-                } else {
-                    if (low > qi.n / 2) low -= qi.n / 2;
-                    appendField(s, digits(high));
-                    appendField(s, digits(low));
-                }
-            } else if (qi.type == TypeMultiple) {
-                core::parseMultiChoice(s.survey, q);
-                const auto& flags = w.choiceFlags;
-                for (int i = 1; i <= qi.n; ++i) {
-                    const bool chosen = static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] != 0;
-                    appendField(s, chosen ? (asText ? answerAsText(s, i) : "1") : "0");
-                }
-            }
-            if (s.exportContentMode == 0 && qi.type == TypeRanking) {
-                for (int i = 1; i <= qi.n; ++i) {
-                    std::string field = basic::trim(fixedWidthField(text, i, 2));
-                    if (asText) {
-                        double v = 0;
-                        try { v = basic::val(field); } catch (const basic::BasicError&) { v = 0; }
-                        field = v >= 1 && v <= qi.n ? answerAsText(s, static_cast<int>(v)) : "0";
-                    }
-                    appendField(s, field);
-                }
-            } else if (s.exportContentMode == 0 && qi.type == TypeFields && qi.fieldType == NumericFields) {
-                for (int i = 1; i <= qi.n; ++i) appendField(s, numericField(fixedWidthField(text, i, qi.length)));
-            }
-        }
-        // Other columns.
-        if (openMode(s) && qi.length > 0) {
-            std::vector<std::string> others;
-            if (qi.type == TypeSingle || qi.type == TypeMultiple) others.push_back(openText(s, text));
-            if (qi.type == TypeDual) {
-                others.push_back(openText(s, core::getTextBeforeSeparator(text)));
-                others.push_back(openText(s, core::getTextBetweenSeparators(text)));
-            }
-            for (auto& other : others) {
-                if (singleLine(s)) appendField(s, other);
-                else if (!other.empty()) writeLine(s, digits(q) + ". " + other);
-            }
-        }
+        if (openMode(s) && (qi.type == TypeRanking || qi.type == TypeFields || qi.type == TypeOpen))
+            writeOpenColumns(s, q, qi, text);
+        if (fixedMode(s) && singleLine(s)) writeFixedColumns(s, q, qi, value, text);
+        if (openMode(s) && qi.length > 0) writeOtherColumns(s, q, qi, text);
     }
-    if (commentsCollected(s) && openMode(s)) {
-        std::string comment = w.respondentComment;
-        replaceDelimiter(s, comment);
-        if (!singleLine(s)) {
-            if (!comment.empty()) writeLine(s, "Comments: " + comment);
-        } else {
-            core::encodeLineBreaks(comment);
-            appendField(s, s.exportContentMode == 1 ? "Comments: " + comment : comment);
-        }
-    }
+    if (commentsCollected(s) && openMode(s)) writeCommentColumn(s);
     finishLine(s);
 }
 
@@ -381,13 +396,13 @@ void exportResponses(RespondentDataState& s) {
         s.workFile.close();
     } catch (const basic::BasicError& e) {
         // A write error after the file was created (a full disk): say so and leave no partial file.
-        try { s.workFile.close(); } catch (const basic::BasicError&) {}
+        basic::tidyUp([&] { s.workFile.close(); });
         host.pointerDefault();
         if (core::showFileError(host, e.number(), core::Program::Tabulon, &s.survey.reshowDialog) ==
             core::FileErrorUnknown)
             host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
                         "Error Message");
-        try { files::kill(s.workPath); } catch (const basic::BasicError&) {}
+        basic::tidyUp([&] { files::kill(s.workPath); });
     }
     s.exportWork.clear();
     s.exportLine.clear();

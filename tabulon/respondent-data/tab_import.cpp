@@ -274,28 +274,34 @@ struct Importer {
                 break;
             }
             case ColumnOtherText:
-            case ColumnDualOtherText: {
-                std::string text = tildePairs(basic::trim(withoutSegmentMarks(raw)), "  ");
-                core::normaliseSpaces(text);
-                // Cut to the Other box's length, as the box would: a longer text would not be
-                // read back whole (the dual scale's second text would be lost).
-                if (static_cast<long long>(text.size()) > c.maximumLength)
-                    text.resize(static_cast<std::size_t>(std::max(c.maximumLength, 0)));
-                if (c.kind == ColumnOtherText) {
-                    w.verbatimTexts[q] = text;
-                } else {
-                    text += basic::SegmentMark;
-                    if (counter != 1000000 + c.question) {
-                        counter = 1000000 + c.question;
-                        w.verbatimTexts[q] = text;
-                    } else {
-                        w.verbatimTexts[q] += text;
-                    }
-                }
+            case ColumnDualOtherText:
+                storeOtherText(c, raw, counter);
                 break;
-            }
             default:
                 break;
+        }
+    }
+
+    // An Other text; a dual scale's two texts follow each other, each ending in its mark.
+    void storeOtherText(const ImportColumn& c, const std::string& raw, int& counter) {
+        auto& w = s.survey.answers;
+        const auto q = static_cast<std::size_t>(c.question);
+        std::string text = tildePairs(basic::trim(withoutSegmentMarks(raw)), "  ");
+        core::normaliseSpaces(text);
+        // Cut to the Other box's length, as the box would: a longer text would not be
+        // read back whole (the dual scale's second text would be lost).
+        if (static_cast<long long>(text.size()) > c.maximumLength)
+            text.resize(static_cast<std::size_t>(std::max(c.maximumLength, 0)));
+        if (c.kind == ColumnOtherText) {
+            w.verbatimTexts[q] = text;
+            return;
+        }
+        text += basic::SegmentMark;
+        if (counter != 1000000 + c.question) {
+            counter = 1000000 + c.question;
+            w.verbatimTexts[q] = text;
+        } else {
+            w.verbatimTexts[q] += text;
         }
     }
 

@@ -289,6 +289,22 @@ TEST_F(MergeTest, DamagedTextsOfASourceRespondentAreDroppedAndReported) {
     EXPECT_EQ(after.respondent(2).answers.at(2).otherText, "Teal 3") << "the sound texts are merged";
 }
 
+TEST_F(MergeTest, OtherTextsLongerThanThisSurveyAllowsAreAnnouncedAndShortened) {
+    const std::string target = surveyIn("target", allTypesWith({}));
+    patchInt16(target, 3, 40, 4);   // question 2's Other text: 4 characters here, 20 in the source
+    surveyIn("source", allTypesWith({2}));
+    startWith(target);
+    host.expectMsgBox("Merge Survey Data",
+                      "The Other answers of question 2 may be longer in the survey to merge:\r\n"
+                      "they will be shortened to this survey's length.",
+                      MsgResult::OK);
+    mergeThroughMenu(folder / "source", "Poll.sdb", confirm());
+    const auto after = survey_testing::readSurvey(target);
+    ASSERT_EQ(after.header.respondentCount, 1);
+    EXPECT_EQ(after.respondent(1).answers.at(2).otherText, "Teal");
+    EXPECT_EQ(after.respondent(1).answers.at(3).otherText, "Fig 2") << "question 3 keeps its length";
+}
+
 TEST_F(MergeTest, WithoutASourceTextStoreNoReferencePointsIntoThisSurvey) {
     const std::string target = surveyIn("target", allTypesWith({1}));
     const std::string source = surveyIn("source", allTypesWith({2}), "Poll", false);
