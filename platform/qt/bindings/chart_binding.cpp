@@ -12,6 +12,11 @@ class ChartBinding : public TypedBinding<forms::ChartControl, ChartWidget> {
 public:
     using TypedBinding::TypedBinding;
 
+    // The chart goes with its form; the widget may be deleted later.
+    void detach() override {
+        if (widget()) view()->detach();
+    }
+
 protected:
     QWidget* makeWidget(QWidget* parent) override {
         installPictureWriter(model().chart());

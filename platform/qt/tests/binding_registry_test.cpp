@@ -5,9 +5,11 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -134,6 +136,28 @@ TEST(BindingRegistry, ATextBoxThatBecomesMultiLineTakesInputInItsNewWidget) {
     EXPECT_EQ(changes, "ab");
     host.unloadAll();
     QCoreApplication::processEvents();
+}
+
+// A window goes some time after its form unloaded (it may be inside one of its widgets' signals
+// at that moment): by then the form and its controls may be gone, and the widgets touch nothing
+// of them any more.
+TEST(BindingRegistry, AWindowThatOutlivesItsFormTouchesNothingOfIt) {
+    forms::QtHost host;
+    auto form = std::make_unique<EveryKindForm>(host);
+    form->load();
+    form->show();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> chart = host.widgetOf(form->chart);
+    QPointer<QWidget> picture = host.widgetOf(form->pictureBox);
+    ASSERT_TRUE(chart && picture);
+    form->unload();
+    form.reset();   // the controls go before the window
+    ASSERT_TRUE(chart && picture);
+    chart->repaint();
+    picture->repaint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(chart);
+    EXPECT_FALSE(picture);
 }
 
 }  // namespace
