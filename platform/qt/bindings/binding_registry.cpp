@@ -22,7 +22,7 @@ using forms::ControlKind;
 
 namespace {
 
-const std::array kBindings{
+const std::array BindingTable{
     BindingEntry{ControlKind::Label, makeLabelBinding},
     BindingEntry{ControlKind::TextBox, makeTextBoxBinding},
     BindingEntry{ControlKind::CommandButton, makeCommandButtonBinding},
@@ -46,7 +46,7 @@ const std::array kBindings{
 }  // namespace
 
 const BindingEntry* bindingEntry(ControlKind kind) {
-    for (const BindingEntry& e : kBindings)
+    for (const BindingEntry& e : BindingTable)
         if (e.kind == kind) return &e;
     return nullptr;
 }
