@@ -104,40 +104,49 @@ void installPictureWriter(chart::Chart& c) {
     c.setImageRenderer(&chartPngBytes);
 }
 
-ChartWidget::ChartWidget(chart::Chart& c, QWidget* parent) : QWidget(parent), chart_(c) {
-    chart_.setRedrawHandler([this] { update(); });
+ChartWidget::ChartWidget(chart::Chart& c, QWidget* parent) : QWidget(parent), chart_(&c) {
+    chart_->setRedrawHandler([this] { update(); });
 }
 
-ChartWidget::~ChartWidget() { chart_.setRedrawHandler({}); }
+ChartWidget::~ChartWidget() { detach(); }
+
+void ChartWidget::detach() {
+    if (chart_) chart_->setRedrawHandler({});
+    chart_ = nullptr;
+    route_ = nullptr;
+}
 
 void ChartWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    if (!chart_) return;
+    const chart::Chart& chart = *chart_;
     painter.setRenderHint(QPainter::Antialiasing);
     ChartPainterCanvas canvas(painter);
     // The control's size, in pixels of the picture the chart writes; the widget's own size only
     // while the control has none.
-    const double w = chart_.width() > 0 ? chart_.width() / double(chart::PixelTwips) : double(width());
-    const double h = chart_.height() > 0 ? chart_.height() / double(chart::PixelTwips) : double(height());
+    const double w = chart.width() > 0 ? chart.width() / double(chart::PixelTwips) : double(width());
+    const double h = chart.height() > 0 ? chart.height() / double(chart::PixelTwips) : double(height());
     painter.setClipRect(QRectF(0, 0, w, h));
-    layout_ = chart::render(chart_.model(), canvas, chart::Rect{0, 0, w, h}, chart::screenOptions(chart_.model()));
+    layout_ = chart::render(chart.model(), canvas, chart::Rect{0, 0, w, h}, chart::screenOptions(chart.model()));
 }
 
 // The hit test uses what was drawn last, measured with the screen's fonts.
 void ChartWidget::mousePressEvent(QMouseEvent* event) {
+    if (!chart_) return;
     const QPointF at = event->position();
     if (int type = chart::hitToolbar(layout_, at.x(), at.y())) {
         if (route_)
             route_(type, 0);
         else
-            chart_.requestType(type);
+            chart_->requestType(type);
         return;
     }
     if (int point = chart::hitBubble(layout_, at.x(), at.y())) {
         if (route_)
             route_(0, point);
         else
-            chart_.clickPoint(point);
+            chart_->clickPoint(point);
     }
 }
 

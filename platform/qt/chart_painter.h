@@ -51,6 +51,8 @@ class ChartWidget : public QWidget {
 public:
     explicit ChartWidget(chart::Chart& chart, QWidget* parent = nullptr);
     ~ChartWidget() override;
+    // The chart is going (its form unloaded): the widget lets go of it and shows nothing more.
+    void detach();
     const chart::RenderResult& lastLayout() const { return layout_; }
     // (type, point): a toolbar type button (point 0) or a clicked data point (type 0).
     void setClickRoute(std::function<void(int type, int point)> route) { route_ = std::move(route); }
@@ -60,7 +62,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    chart::Chart& chart_;
+    chart::Chart* chart_;
     chart::RenderResult layout_;
     std::function<void(int, int)> route_;
 };

@@ -1,16 +1,21 @@
 #pragma once
 // The real window of one form: a top-level widget with the form's menu bar and a client area in
-// which every control has its widget at its twip position. The window follows the model's
-// notifications (with the widgets' signals blocked) and hands the user's input to the model.
+// which every control has its widget at its twip position, made and kept up to date by the
+// control's binding (bindings/). The window does what every form shares: its frame, size and
+// place, child forms, menus, keys, focus and the mouse's way to the controls.
 // When the form unloads, the window lets go of it at once and deletes itself later (it may be
 // inside one of its own widgets' signals at that moment).
+#include <functional>
 #include <map>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <QPointer>
 #include <QWidget>
 
 #include "platform/forms/forms.h"
+#include "platform/qt/bindings/control_binding.h"
 
 class QMenu;
 class QMenuBar;
@@ -22,9 +27,7 @@ namespace forms { class QtHost; }
 
 namespace qtui {
 
-struct MappedKey;
-
-class FormWindow : public QWidget {
+class FormWindow : public QWidget, public ControlSite {
 public:
     FormWindow(forms::QtHost& host, forms::Form& form);
     ~FormWindow() override;
@@ -52,6 +55,15 @@ public:
     void placeInParent();
     void detach();                     // the form is gone: drop every reference to it
 
+    // ---- ControlSite: what the controls' bindings ask of their window ----
+    forms::QtHost& host() const override { return host_; }
+    bool attached() const override { return form_ != nullptr; }
+    bool userAction(const std::function<void()>& action) override;
+    QWidget* parentWidgetFor(const forms::Control& c) const override;
+    void listChanged(forms::Control& c, bool now) override;
+    bool listPending(const forms::Control* c) const override;
+    void widgetMade(forms::Control& c, QWidget* old, QWidget* now) override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -60,35 +72,24 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Which of the form's controls and top-level menus take an access key.
+    struct AccessKeyOwners {
+        bool control = false;
+        bool menu = false;
+    };
+
     void onNotify(const forms::Notification& n);
+    void onFormNotify(forms::What what);
     void build();
-    QWidget* parentWidgetFor(const forms::Control& c) const;
-    QWidget* makeWidget(forms::Control& c);
+    ControlBinding* bindingOf(const forms::Control& c) const;
     void makeMenu(forms::Menu& m);
-    void connectWidget(forms::Control& c, QWidget* w);
-    void sync(forms::Control& c, forms::What what);
-    void syncAll(forms::Control& c);
-    void syncGeometry(forms::Control& c);
-    void syncFont(forms::Control& c);
-    void syncColors(forms::Control& c);
-    void syncText(forms::Control& c);
-    void syncSelection(forms::Control& c);
-    void syncValue(forms::Control& c);
-    void syncList(forms::Control& c);
     void syncMenu(forms::Menu& m);
-    void scheduleListSync(forms::Control& c);
     void flushLists();
     void applyFormGeometry();
     void releaseChildWindows();
-    bool hasAccessKey(unsigned char letter) const;
-    static bool isCaretKey(const MappedKey& k);   // a usable control of this form takes Alt+letter
+    AccessKeyOwners accessKeyOwners(unsigned char letter) const;
     void applyFormFlags();
     void applyWindowState();
-    void widgetSelectionToModel(forms::TextBox& t);
-    bool acceptsInput(const forms::Control* c) const;
-    // Runs a user action on the model, then lets the host collect what it unloaded. The window
-    // may be gone afterwards: the caller checks the returned guard.
-    template <class F> void userAction(F&& f);
 
     forms::QtHost& host_;
     forms::Form* form_;
@@ -96,15 +97,16 @@ private:
     int token_ = 0;
     QMenuBar* menuBar_ = nullptr;
     QWidget* client_ = nullptr;
-    std::unordered_map<const forms::Control*, QWidget*> widgets_;
+    std::unordered_map<const forms::Control*, std::unique_ptr<ControlBinding>> bindings_;
+    // The bindings of a form that has gone: kept (inert) until the window goes, as one of them
+    // may be handling its widget's signal at that moment.
+    std::vector<std::unique_ptr<ControlBinding>> retired_;
     std::unordered_map<const QObject*, forms::Control*> controls_;
     std::unordered_map<const forms::Control*, QMenu*> menus_;
     std::unordered_map<const forms::Control*, QAction*> actions_;
-    std::map<int, forms::Control*> dirtyLists_;   // by control id: lists to rebuild
+    std::map<int, forms::Control*> dirtyLists_;   // by control id: lists to fill again
     bool listFlushQueued_ = false;
     int applying_ = 0;                  // the window changes its own geometry
-    int syncing_ = 0;                   // widgets are being set from the model
-    bool selectionFromWidget_ = false;  // the model takes a text box's selection from its widget
     bool paintQueued_ = false;
 };
 

@@ -5,6 +5,13 @@
 
 namespace qtui {
 
+namespace {
+// Keys that no program names: they reach the model's KeyDown with their Windows codes.
+constexpr int KeyShift = 16, KeyControl = 17, KeyAlt = 18, KeyPause = 19, KeyCapsLock = 20, KeyInsert = 45;
+constexpr int KeypadMultiply = 106, KeypadAdd = 107, KeypadSubtract = 109, KeypadDecimal = 110, KeypadDivide = 111;
+constexpr int LetterCount = 26;   // the letter keys A..Z follow one another
+}  // namespace
+
 int shiftMaskOf(Qt::KeyboardModifiers m) {
     int s = 0;
     if (m & Qt::ShiftModifier) s |= forms::shift::Shift;
@@ -15,17 +22,17 @@ int shiftMaskOf(Qt::KeyboardModifiers m) {
 
 int windowsKeyCode(int k, Qt::KeyboardModifiers m) {
     const bool keypad = (m & Qt::KeypadModifier) != 0;
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 65 + (k - Qt::Key_A);
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return (keypad ? 96 : 48) + (k - Qt::Key_0);
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return forms::key::A + (k - Qt::Key_A);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return (keypad ? forms::key::Numpad0 : forms::key::Digit0) + (k - Qt::Key_0);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return forms::key::F1 + (k - Qt::Key_F1);
     if (keypad) {
         switch (k) {
-        case Qt::Key_Asterisk: return 106;
-        case Qt::Key_Plus: return 107;
-        case Qt::Key_Minus: return 109;
+        case Qt::Key_Asterisk: return KeypadMultiply;
+        case Qt::Key_Plus: return KeypadAdd;
+        case Qt::Key_Minus: return KeypadSubtract;
         case Qt::Key_Period:
-        case Qt::Key_Comma: return 110;
-        case Qt::Key_Slash: return 111;
+        case Qt::Key_Comma: return KeypadDecimal;
+        case Qt::Key_Slash: return KeypadDivide;
         default: break;
         }
     }
@@ -45,17 +52,17 @@ int windowsKeyCode(int k, Qt::KeyboardModifiers m) {
     case Qt::Key_Up: return forms::key::Up;
     case Qt::Key_Right: return forms::key::Right;
     case Qt::Key_Down: return forms::key::Down;
-    case Qt::Key_Insert: return 45;
+    case Qt::Key_Insert: return KeyInsert;
     case Qt::Key_Delete: return forms::key::Delete;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Shift: return KeyShift;
+    case Qt::Key_Control: return KeyControl;
+    case Qt::Key_Alt: return KeyAlt;
+    case Qt::Key_Pause: return KeyPause;
+    case Qt::Key_CapsLock: return KeyCapsLock;
     default: break;
     }
     // Punctuation: the US-layout key that types the character.
-    if (k > 32 && k < 127) return forms::keyStrokeFor(static_cast<unsigned char>(k)).keyCode;
+    if (k > Qt::Key_Space && k <= Qt::Key_AsciiTilde) return forms::keyStrokeFor(static_cast<unsigned char>(k)).keyCode;
     return 0;
 }
 
@@ -65,15 +72,15 @@ MappedKey mapKey(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text
     r.shiftMask = shiftMaskOf(modifiers);
     if (r.shiftMask & forms::shift::Alt) return r;   // Alt combinations type nothing
     if (r.keyCode == forms::key::Tab) return r;       // Tab moves the focus
-    if ((r.shiftMask & forms::shift::Ctrl) && r.keyCode >= 65 && r.keyCode <= 90) {
-        r.keyAscii = r.keyCode - 64;                  // Ctrl+A = 1 ... Ctrl+Z = 26
+    if ((r.shiftMask & forms::shift::Ctrl) && r.keyCode >= forms::key::A && r.keyCode < forms::key::A + LetterCount) {
+        r.keyAscii = r.keyCode - forms::key::A + 1;   // Ctrl+A = 1 ... Ctrl+Z = 26
         return r;
     }
     if (r.shiftMask & forms::shift::Ctrl) return r;
     switch (r.keyCode) {
-    case forms::key::Enter: r.keyAscii = 13; return r;
-    case forms::key::Backspace: r.keyAscii = 8; return r;
-    case forms::key::Escape: r.keyAscii = 27; return r;
+    case forms::key::Enter: r.keyAscii = '\r'; return r;
+    case forms::key::Backspace: r.keyAscii = '\b'; return r;
+    case forms::key::Escape: r.keyAscii = '\x1b'; return r;
     default: break;
     }
     if (!text.isEmpty()) {

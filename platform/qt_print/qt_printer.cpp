@@ -329,6 +329,8 @@ void QtPrinter::finishDocument() {
     }
 }
 
+// Runs when a printout is given up, mostly while an error is being reported: nothing may escape
+// from here.
 void QtPrinter::discardDocument() noexcept {
     try {
         if (painter_) {
@@ -339,6 +341,9 @@ void QtPrinter::discardDocument() noexcept {
         // A PDF cut short is no printout: it is removed.
         if (pdf_ && !printer_->outputFileName().isEmpty()) QFile::remove(printer_->outputFileName());
     } catch (...) {
+        // Harmless: the document is given up either way. What failed while closing it (memory
+        // running out) adds nothing to the error the user is told of; the painter goes, so the
+        // next printout starts afresh.
         painter_.reset();
     }
 }

@@ -1,12 +1,15 @@
 // Qt keys → the programs' key codes and KeyPress characters; texts across the widget boundary.
 #include <gtest/gtest.h>
 
+#include "platform/forms/keys.h"
 #include "platform/qt/key_mapping.h"
 #include "platform/qt/qt_text.h"
 
 namespace {
 
 using qtui::mapKey;
+namespace key = forms::key;
+namespace shift = forms::shift;
 
 struct KeyCase {
     const char* what;
@@ -18,29 +21,29 @@ struct KeyCase {
 
 TEST(KeyMapping, QtKeysBecomeTheProgramsCodes) {
     const KeyCase cases[] = {
-        {"letter", Qt::Key_A, Qt::NoModifier, "a", 65, 0, 'a'},
-        {"shifted letter", Qt::Key_X, Qt::ShiftModifier, "X", 88, 1, 'X'},
-        {"main-row digit", Qt::Key_3, Qt::NoModifier, "3", 51, 0, '3'},
-        {"keypad digit is not a main-row digit", Qt::Key_3, Qt::KeypadModifier, "3", 99, 0, '3'},
-        {"keypad zero", Qt::Key_0, Qt::KeypadModifier, "0", 96, 0, '0'},
-        {"F1 help", Qt::Key_F1, Qt::NoModifier, "", 112, 0, -1},
-        {"F8", Qt::Key_F8, Qt::NoModifier, "", 119, 0, -1},
-        {"Enter", Qt::Key_Return, Qt::NoModifier, "\r", 13, 0, 13},
-        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", 13, 0, 13},
-        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", 8, 0, 8},
-        {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", 27, 0, 27},
-        {"Page Down", Qt::Key_PageDown, Qt::NoModifier, "", 34, 0, -1},
-        {"arrow left", Qt::Key_Left, Qt::NoModifier, "", 37, 0, -1},
-        {"Delete", Qt::Key_Delete, Qt::NoModifier, "", 46, 0, -1},
-        {"Tab types nothing (it moves the focus)", Qt::Key_Tab, Qt::NoModifier, "\t", 9, 0, -1},
-        {"Ctrl+V is character 22", Qt::Key_V, Qt::ControlModifier, "\x16", 86, 2, 22},
-        {"Ctrl+C is character 3", Qt::Key_C, Qt::ControlModifier, "\x03", 67, 2, 3},
-        {"Alt+letter types nothing", Qt::Key_S, Qt::AltModifier, "s", 83, 4, -1},
-        {"comma on its key", Qt::Key_Comma, Qt::NoModifier, ",", 188, 0, ','},
-        {"a character of the code page", Qt::Key_Eacute, Qt::NoModifier, QString(QChar(0xE9)), 0, 0, 0xE9},
-        {"euro sign", Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)), 0, 0, 0x80},
-        {"a character outside the code page", Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x0416)), 0, 0, '?'},
-        {"synthesised key without text", Qt::Key_B, Qt::NoModifier, "", 66, 0, 'b'},
+        {"letter", Qt::Key_A, Qt::NoModifier, "a", key::A, shift::None, 'a'},
+        {"shifted letter", Qt::Key_X, Qt::ShiftModifier, "X", 'X', shift::Shift, 'X'},
+        {"main-row digit", Qt::Key_3, Qt::NoModifier, "3", '3', shift::None, '3'},
+        {"keypad digit is not a main-row digit", Qt::Key_3, Qt::KeypadModifier, "3", key::Numpad0 + 3, shift::None, '3'},
+        {"keypad zero", Qt::Key_0, Qt::KeypadModifier, "0", key::Numpad0, shift::None, '0'},
+        {"F1 help", Qt::Key_F1, Qt::NoModifier, "", key::F1, shift::None, -1},
+        {"F8", Qt::Key_F8, Qt::NoModifier, "", key::F8, shift::None, -1},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, "\r", key::Enter, shift::None, '\r'},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", key::Enter, shift::None, '\r'},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", key::Backspace, shift::None, '\b'},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", key::Escape, shift::None, '\x1b'},
+        {"Page Down", Qt::Key_PageDown, Qt::NoModifier, "", key::PageDown, shift::None, -1},
+        {"arrow left", Qt::Key_Left, Qt::NoModifier, "", key::Left, shift::None, -1},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, "", key::Delete, shift::None, -1},
+        {"Tab types nothing (it moves the focus)", Qt::Key_Tab, Qt::NoModifier, "\t", key::Tab, shift::None, -1},
+        {"Ctrl+V is character 22", Qt::Key_V, Qt::ControlModifier, "\x16", 'V', shift::Ctrl, 22},
+        {"Ctrl+C is character 3", Qt::Key_C, Qt::ControlModifier, "\x03", 'C', shift::Ctrl, 3},
+        {"Alt+letter types nothing", Qt::Key_S, Qt::AltModifier, "s", 'S', shift::Alt, -1},
+        {"comma on its key (the US layout's comma key, 188)", Qt::Key_Comma, Qt::NoModifier, ",", 188, shift::None, ','},
+        {"a character of the code page", Qt::Key_Eacute, Qt::NoModifier, QString(QChar(0xE9)), 0, shift::None, 0xE9},
+        {"euro sign", Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)), 0, shift::None, 0x80},
+        {"a character outside the code page", Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x0416)), 0, shift::None, '?'},
+        {"synthesised key without text", Qt::Key_B, Qt::NoModifier, "", 'B', shift::None, 'b'},
     };
     for (const KeyCase& c : cases) {
         const qtui::MappedKey k = mapKey(c.qtKey, c.mods, c.text);

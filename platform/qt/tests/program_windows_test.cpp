@@ -97,6 +97,27 @@ protected:
         QTest::keyClicks(target, QString::fromLatin1(text));
     }
 
+    // Finish: the end-of-survey window, answered with its Save button, then the thank-you.
+    void finishWithSave() {
+        bool saved = false, thanked = false;
+        QTimer poll;   // acts on each window as it shows, without waiting inside the program's loops
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!saved && state->formConfirm.isLoaded() && state->formConfirm->visible()) {
+                saved = true;
+                saveScreenshot(host.windowOf(*state->formConfirm), "vantrel_confirm");
+                QTest::mouseClick(host.widgetOf(state->formConfirm->buttonSaveAnswers), Qt::LeftButton);
+            } else if (!thanked && state->formThankyou.isLoaded() && state->formThankyou->visible()) {
+                thanked = true;
+                saveScreenshot(host.windowOf(*state->formThankyou), "vantrel_thank_you");
+                QTest::mouseClick(host.widgetOf(state->formThankyou->buttonOK), Qt::LeftButton);
+            }
+        });
+        poll.start(10);
+        QTest::mouseClick(host.widgetOf(state->formMain->buttonFinishSurvey), Qt::LeftButton);
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(thanked);
+    }
+
     forms::QtHost host;
     std::unique_ptr<QTimer> watchdog;
     bool expectingBox = false;
@@ -210,24 +231,7 @@ TEST_F(VantrelWindowTest, AWholeInterviewFromTheKeyboardIsStored) {
     press(Qt::Key_F);
     shot(9);
 
-    // Finish: the end-of-survey window, answered with its Save button.
-    bool saved = false, thanked = false;
-    QTimer poll;   // acts on each window as it shows, without waiting inside the program's loops
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!saved && state->formConfirm.isLoaded() && state->formConfirm->visible()) {
-            saved = true;
-            saveScreenshot(host.windowOf(*state->formConfirm), "vantrel_confirm");
-            QTest::mouseClick(host.widgetOf(state->formConfirm->buttonSaveAnswers), Qt::LeftButton);
-        } else if (!thanked && state->formThankyou.isLoaded() && state->formThankyou->visible()) {
-            thanked = true;
-            saveScreenshot(host.windowOf(*state->formThankyou), "vantrel_thank_you");
-            QTest::mouseClick(host.widgetOf(state->formThankyou->buttonOK), Qt::LeftButton);
-        }
-    });
-    poll.start(10);
-    QTest::mouseClick(host.widgetOf(m.buttonFinishSurvey), Qt::LeftButton);
-    EXPECT_TRUE(saved);
-    EXPECT_TRUE(thanked);
+    finishWithSave();
 
     const survey_testing::StoredSurvey stored = survey_testing::readSurvey(sdb);
     ASSERT_EQ(stored.header.respondentCount, 1);

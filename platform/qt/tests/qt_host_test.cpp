@@ -170,7 +170,7 @@ TEST_F(QtHostTest, TypingGoesThroughKeyDownAndKeyPress) {
     EXPECT_EQ(form->textBoxName.text(), "ANE");   // upper-cased, digits refused by KeyPress
     EXPECT_EQ(widget<QLineEdit>(form->textBoxName)->text(), QStringLiteral("ANE"));
     EXPECT_EQ(widget<QLineEdit>(form->textBoxName)->cursorPosition(), 3);
-    EXPECT_EQ(form->keyDowns, (std::vector<int>{65, 78, 51, 78, 8, 69, 103}));
+    EXPECT_EQ(form->keyDowns, (std::vector<int>{'A', 'N', '3', 'N', forms::key::Backspace, 'E', forms::key::Numpad0 + 7}));
 }
 
 TEST_F(QtHostTest, EnterPressesTheDefaultButtonAndTabMovesTheFocus) {

@@ -1,0 +1,125 @@
+#include "platform/qt/bindings/combo_box_binding.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "platform/qt/bindings/control_binding.h"
+#include "platform/qt/qt_text.h"
+
+namespace qtui {
+
+namespace {
+
+// What every drop-down list shares: a choice from the list goes to the model, the list's
+// lines take the control's font, and the colours are an entry field's.
+template <class Model>
+class DropDownBinding : public TypedBinding<Model, QComboBox> {
+    using Base = TypedBinding<Model, QComboBox>;
+
+public:
+    using Base::Base;
+    bool hasList() const override { return true; }
+
+protected:
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* b = new QComboBox(parent);
+        b->setInsertPolicy(QComboBox::NoInsert);
+        return b;
+    }
+
+    void connectWidget() override {
+        QObject::connect(this->view(), &QComboBox::activated, this, [this](int index) {
+            if (!this->attached()) return;
+            if (this->userAction([&] { this->model().chooseItem(index); })) this->syncAll();
+        });
+    }
+
+    void showFont(const QFont& font) override {
+        Base::showFont(font);
+        this->view()->view()->setFont(font);
+    }
+
+    bool setColors(QPalette& pal, const QColor& fore, const QColor& back) const override {
+        ControlBinding::setFieldColors(pal, fore, back);
+        return true;
+    }
+
+    QWidget* focusWidget() const override {
+        QComboBox* box = this->view();
+        return box->lineEdit() ? static_cast<QWidget*>(box->lineEdit()) : box;
+    }
+};
+
+class ComboBoxBinding : public DropDownBinding<forms::ComboBox> {
+public:
+    using DropDownBinding::DropDownBinding;
+
+    bool mouseEvent(QObject*, QMouseEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton)
+            userAction([this] { model().dropDown(); });
+        return false;
+    }
+
+protected:
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* box = static_cast<QComboBox*>(DropDownBinding::makeWidget(parent));
+        if (model().editable()) {
+            box->setEditable(true);
+            box->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
+            box->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+        }
+        return box;
+    }
+
+    void connectWidget() override {
+        DropDownBinding::connectWidget();
+        if (QLineEdit* edit = view()->lineEdit())
+            connect(edit, &QLineEdit::textChanged, this, [this] {
+                if (attached() && !site().syncing) syncText();   // only the model edits the text
+            });
+    }
+
+    void showText() override {
+        QLineEdit* edit = view()->lineEdit();
+        if (!edit) return;
+        const QString text = toQt(model().text());
+        if (edit->text() != text) edit->setText(text);
+    }
+
+    void showValue() override {
+        view()->setCurrentIndex(model().listIndex());
+        if (view()->lineEdit()) view()->lineEdit()->setText(toQt(model().text()));
+    }
+
+    void fillList() override {
+        view()->clear();
+        for (const std::string& item : model().items()) view()->addItem(toQt(item));
+    }
+};
+
+class DriveListBinding : public DropDownBinding<forms::DriveListBox> {
+public:
+    using DropDownBinding::DropDownBinding;
+
+protected:
+    void showValue() override { view()->setCurrentIndex(model().listIndex()); }
+
+    void fillList() override {
+        view()->clear();
+        for (int i = 0; i < model().listCount(); ++i) view()->addItem(toQt(model().list(i)));
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ControlBinding> makeComboBoxBinding(ControlSite& site, forms::Control& control) {
+    return std::make_unique<ComboBoxBinding>(site, control);
+}
+
+std::unique_ptr<ControlBinding> makeDriveListBinding(ControlSite& site, forms::Control& control) {
+    return std::make_unique<DriveListBinding>(site, control);
+}
+
+}  // namespace qtui
