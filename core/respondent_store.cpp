@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/byte_order.h"
 #include "core/file_error.h"
+#include "core/formats/byte_order.h"
 #include "platform/basic/basic.h"
 
 namespace core {

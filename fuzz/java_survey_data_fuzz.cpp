@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "tabulon/respondent-data/jdb_conversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -1,7 +1,7 @@
 #include "tabulon/survey_closing.h"
 
-#include "core/byte_order.h"
 #include "core/file_error.h"
+#include "core/formats/byte_order.h"
 #include "core/respondent_store.h"
 #include "platform/files/files.h"
 #include "tabulon/form_main.h"

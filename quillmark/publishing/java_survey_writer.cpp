@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/byte_order.h"
 #include "core/file_error.h"
-#include "core/survey_definition.h"
+#include "core/formats/byte_order.h"
+#include "core/formats/survey_definition.h"
 #include "platform/files/files.h"
 #include "quillmark/publishing/form_export_java.h"
 #include "quillmark/publishing/form_status.h"

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/byte_order.h"
 #include "core/file_error.h"
-#include "core/survey_definition.h"
+#include "core/formats/byte_order.h"
+#include "core/formats/survey_definition.h"
 #include "platform/basic/basic.h"
 #include "platform/files/files.h"
 #include "platform/system/system.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/byte_order.h"
 #include "core/file_error.h"
-#include "core/response_file.h"
-#include "core/survey_definition.h"
+#include "core/formats/byte_order.h"
+#include "core/formats/response_file.h"
+#include "core/formats/survey_definition.h"
 #include "platform/basic/basic.h"
 #include "platform/files/files.h"
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <optional>
 
-#include "core/byte_order.h"
 #include "core/file_error.h"
+#include "core/formats/byte_order.h"
+#include "core/formats/response_file.h"
 #include "core/question_reader.h"
 #include "core/respondent_store.h"
-#include "core/response_file.h"
 #include "platform/basic/basic.h"
 #include "tabulon/respondent-data/merge_data.h"
 

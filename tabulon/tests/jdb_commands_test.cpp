@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/dialogs/status.h"
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "quillmark/publishing/java_survey_writer.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon_test_support.h"

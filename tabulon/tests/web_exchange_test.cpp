@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "platform/net/testing/relay_stand_in.h"
 #include "quillmark/publishing/java_survey_writer.h"
 #include "tabulon/respondent-data/form_download.h"

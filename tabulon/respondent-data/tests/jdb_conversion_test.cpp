@@ -7,8 +7,8 @@
 #include <functional>
 #include <iterator>
 
-#include "core/response_file.h"
-#include "core/survey_definition.h"
+#include "core/formats/response_file.h"
+#include "core/formats/survey_definition.h"
 #include "quillmark/publishing/java_survey_writer.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon/respondent-data/jdb_conversion.h"

@@ -1,7 +1,7 @@
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 
-#include "core/byte_order.h"
-#include "core/response_file.h"
+#include "core/formats/byte_order.h"
+#include "core/formats/response_file.h"
 #include "platform/basic/basic.h"
 
 namespace core {
@@ -80,6 +80,16 @@ bool isAcceptedFormat(const SurveyHeader& h) {
 }
 
 bool isOldFormat(const SurveyHeader& h) { return h.fileMark == OldSurveyFileMark; }
+
+std::string checkSurveyHeader(const SurveyHeader& h, long long sdbLength) {
+    if (isOldFormat(h)) return "The survey file has the older format.";
+    if (!isAcceptedFormat(h)) return "The file is not a survey file of this format.";
+    if (h.questionCount < 0) return "The survey file names a negative question count.";
+    if (h.respondentCount < 0) return "The survey file names a negative respondent count.";
+    if (sdbLength < static_cast<long long>(h.questionCount + 1) * SurveyRecordLength)
+        return "The survey file is shorter than its " + std::to_string(h.questionCount) + " questions need.";
+    return {};
+}
 
 int maxAnswerCount(int16_t type) {
     switch (type) {

@@ -87,6 +87,8 @@ struct QuestionRecord {
 // A file is a survey definition of this format when its mark is 5354 and its version 9.0 or 10.0.
 bool isAcceptedFormat(const SurveyHeader& header);
 bool isOldFormat(const SurveyHeader& header);          // the older survey format (mark 1029)
+// Checks record 1 (format, counts, file length). Empty when sound, else what is wrong.
+std::string checkSurveyHeader(const SurveyHeader& header, long long sdbLength);
 
 // ---- question records read from a file -----------------------------------------------------
 // The largest answerCount a type can hold: the answer tables (labels take the entries after the

@@ -9,13 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/program.h"
-
-namespace forms { struct DateTime; }
+#include "core/formats/program.h"
 
 namespace core {
-
-
 
 inline constexpr int ResponseRecordFixedLength = 26;
 inline constexpr int TextStoreHeaderLength = 160;
@@ -40,9 +36,21 @@ struct ResponseRecord {
     bool operator==(const ResponseRecord&) const = default;
 };
 
-// Writes the date (characters 1-10, month-day-year) and the time (characters 12-19) into a stamp;
-// characters 11 and 20 stay as they were.
-void writeStamp(std::string& stamp, const forms::DateTime& when);
+// Writes the date (characters 1-10, month-day-year) and the time (characters 12-19) of a clock
+// reading (anything with year, month, day, hour, minute and second, such as the host's local time)
+// into a stamp; characters 11 and 20 stay as they were.
+template <class Time>
+void writeStamp(std::string& stamp, const Time& t) {
+    stamp.resize(20, ' ');
+    auto digits = [](int value, int width) {
+        std::string s(static_cast<std::size_t>(width), '0');
+        value = value < 0 ? 0 : value;
+        for (int i = width - 1; i >= 0; --i, value /= 10) s[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+        return s;
+    };
+    stamp.replace(0, 10, digits(t.month, 2) + "-" + digits(t.day, 2) + "-" + digits(t.year, 4));
+    stamp.replace(11, 8, digits(t.hour, 2) + ":" + digits(t.minute, 2) + ":" + digits(t.second, 2));
+}
 
 // ---- texts ------------------------------------------------------------------------------------
 // Exchanges the high and low four bits of every byte, in place; its own inverse.

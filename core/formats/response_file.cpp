@@ -1,11 +1,10 @@
-#include "core/response_file.h"
+#include "core/formats/response_file.h"
 
 #include <cmath>
 
-#include "core/byte_order.h"
-#include "core/survey_definition.h"
+#include "core/formats/byte_order.h"
+#include "core/formats/survey_definition.h"
 #include "platform/basic/basic.h"
-#include "platform/forms/host.h"
 
 namespace core {
 
@@ -49,18 +48,6 @@ ResponseRecord ResponseRecord::decode(std::string_view in, int questionCount) {
         rec.answerTextRefs[q] = bytes::get<int32_t>(r, 26 + 4 * n + 4 * (q - 1));
     }
     return rec;
-}
-
-void writeStamp(std::string& stamp, const forms::DateTime& t) {
-    stamp.resize(20, ' ');
-    auto digits = [](int value, int width) {
-        std::string s(static_cast<std::size_t>(width), '0');
-        value = value < 0 ? 0 : value;
-        for (int i = width - 1; i >= 0; --i, value /= 10) s[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
-        return s;
-    };
-    stamp.replace(0, 10, digits(t.month, 2) + "-" + digits(t.day, 2) + "-" + digits(t.year, 4));
-    stamp.replace(11, 8, digits(t.hour, 2) + ":" + digits(t.minute, 2) + ":" + digits(t.second, 2));
 }
 
 std::string& swapNibbles(std::string& text) {
