@@ -14,6 +14,18 @@
 namespace core {
 
 inline constexpr int ResponseRecordFixedLength = 26;
+
+// Where the fields of a response record lie: byte offsets from the record's start. The answer
+// values of questions 1..N follow as 32-bit numbers, then their text references.
+namespace responseOffset {
+inline constexpr std::size_t Stamp = 0;             // StampWidth characters
+inline constexpr std::size_t CommentPosition = 20;  // 32-bit
+inline constexpr std::size_t CommentLength = 24;    // 16-bit
+inline constexpr std::size_t AnswerValues = 26;     // N 32-bit values, then N 32-bit text references
+}  // namespace responseOffset
+inline constexpr std::size_t StampWidth = 20;
+static_assert(responseOffset::Stamp + StampWidth == responseOffset::CommentPosition);
+static_assert(responseOffset::AnswerValues == ResponseRecordFixedLength);
 inline constexpr int TextStoreHeaderLength = 160;
 
 // Record length of a survey with `questionCount` questions.
@@ -22,7 +34,7 @@ int32_t responseRecordLength(int questionCount);
 long long responseRecordPosition(int questionCount, int32_t respondent);
 
 struct ResponseRecord {
-    std::string stamp = std::string(20, ' ');  // "MM-DD-YYYY HH:MM:SS" in characters 1-10 and 12-19
+    std::string stamp = std::string(StampWidth, ' ');  // "MM-DD-YYYY HH:MM:SS" in characters 1-10 and 12-19
     int32_t commentPosition = 0;
     int16_t commentLength = 0;
     std::vector<int32_t> answerValues;         // entries 0..N, entry 0 unused
@@ -41,7 +53,7 @@ struct ResponseRecord {
 // into a stamp; characters 11 and 20 stay as they were.
 template <class Time>
 void writeStamp(std::string& stamp, const Time& t) {
-    stamp.resize(20, ' ');
+    stamp.resize(StampWidth, ' ');
     auto digits = [](int value, int width) {
         std::string s(static_cast<std::size_t>(width), '0');
         value = value < 0 ? 0 : value;

@@ -7,6 +7,7 @@
 #include "core/file_error.h"
 #include "core/formats/byte_order.h"
 #include "core/formats/response_file.h"
+#include "core/formats/survey_definition.h"
 #include "core/question_reader.h"
 #include "core/respondent_store.h"
 #include "platform/basic/basic.h"
@@ -471,7 +472,7 @@ void mergeRespondents(MergeContext& m) {
                 ++count;
             }
             // Every respondent is written: now they count.
-            core::bytes::put<int32_t>(header, 8, count);
+            core::bytes::put<int32_t>(header, core::headerOffset::RespondentCount, count);
             if (!retry.run([&] { s.files.sdb.put(1, header); })) throw Stop::FileError;
             s.surveyHeader = core::SurveyHeader::decode(header);
         } catch (Stop reason) {
