@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "core/dialogs/status.h"
+#include "core/formats/response_file.h"
 #include "core/question_reader.h"
-#include "core/response_file.h"
 #include "core/survey_session.h"
 #include "platform/testing/test_host.h"
 #include "tabulon/analysis/analysis_run.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/program.h"
+#include "core/formats/program.h"
 #include "platform/files/retry_scope.h"
 #include "platform/forms/host.h"
 
@@ -29,13 +29,14 @@ int16_t showFileError(forms::Host& host, int number, Program program, int16_t* r
 // The message shown when an error has no message of its own and the operation is given up.
 std::string unexpectedFileErrorMessage(const basic::BasicError& error);
 
-// The retry contract bound to showFileError: `RetryScope retry(host, 50); if (!retry.run(...))`.
+// The retry contract bound to showFileError, with the messages of the program that runs it:
+// `RetryScope retry(host, 50, Program::Tabulon); if (!retry.run(...))`.
 // An error number the dialog does not know is not passed on to callers that cannot handle it: it
 // is shown with a general message and the operation is given up like Cancel, so that the caller's
 // clean-up (releasing the lock on record 1, closing files) always runs.
 class RetryScope : public files::RetryScope {
 public:
-    RetryScope(forms::Host& host, int limit, Program program = Program::Tabulon, int16_t* reshowDialog = nullptr);
+    RetryScope(forms::Host& host, int limit, Program program, int16_t* reshowDialog = nullptr);
     // The last error of the call (its number is 0 before any).
     const basic::BasicError& lastError() const { return *lastError_; }
 
@@ -53,6 +54,9 @@ public:
     explicit RecordRetryScope(forms::Host& host, int limit = 20,
                               std::string title = "Record locked by another user.");
 };
+
+// The help key of a program: "Tabulon", "Quillmark" or "Vantrel".
+std::string helpKey(Program program);
 
 // Opens the help file "SURVEY.HLP" at a topic key.
 void showHelp(forms::Host& host, const std::string& key);

@@ -1,32 +1,9 @@
 #include "core/question_reader.h"
 
 #include "core/file_error.h"
+#include "core/formats/question_text.h"
 
 namespace core {
-
-namespace {
-
-void unpackSegment(const std::string& segment, int16_t& target, std::string& text) {
-    if (segment.size() > 2) target = skipFieldValue(std::string_view(segment).substr(0, 3));
-    if (segment.size() > 3) text = segment.substr(3);
-}
-
-int16_t kindOf(int16_t type, int16_t previous) {
-    switch (type) {
-    case infoText: return 0;
-    case singleChoice:
-    case multipleChoice:
-    case ranking:
-    case multiField: return 1;
-    case ratingScale:
-    case scrollBar: return 2;
-    case openEnded: return 3;
-    case dualScale: return 4;
-    default: return previous;
-    }
-}
-
-}  // namespace
 
 ReadStatus loadQuestion(SurveySession& s, int32_t question, bool split) {
     RecordRetryScope retry(s.host);
@@ -62,32 +39,7 @@ ReadStatus loadQuestion(SurveySession& s, int32_t question, bool split) {
         s.lastProblem = "Question " + std::to_string(question) + " is damaged: " + problem + ".";
         return ReadStatus::Damaged;
     }
-
-    CurrentQuestion& q = s.question;
-    q.questionRecord = std::move(record);
-    q.skipTargets.fill(0);
-    q.questionText.clear();
-    // A segment that the block no longer holds (cut at its full length) reads as an empty text
-    // with no skip target.
-    const std::vector<std::string> segments = splitTextBlock(q.questionRecord.textBlock);
-    auto segment = [&](std::size_t i) -> const std::string& {
-        static const std::string none;
-        return i < segments.size() ? segments[i] : none;
-    };
-    unpackSegment(segment(0), q.skipTargets[0], q.questionText);
-    if (split) {
-        for (auto& label : q.answerLabels) label.clear();
-        const int n = q.questionRecord.answerCount;
-        for (int i = 1; i <= n; ++i)
-            unpackSegment(segment(static_cast<std::size_t>(i)), q.skipTargets[static_cast<std::size_t>(i)],
-                          q.answerLabels[static_cast<std::size_t>(i)]);
-        int labels = 0;
-        if (q.questionRecord.questionType == ratingScale || q.questionRecord.questionType == scrollBar) labels = 3;
-        if (q.questionRecord.questionType == dualScale) labels = 2;
-        for (int i = n + 1; i <= n + labels; ++i)
-            q.answerLabels[static_cast<std::size_t>(i)] = segment(static_cast<std::size_t>(i));
-    }
-    q.answerKind = kindOf(q.questionRecord.questionType, q.answerKind);
+    unpackQuestion(s.question, std::move(record), split);
     return ReadStatus::Read;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/byte_order.h"
 #include "core/file_error.h"
+#include "core/formats/byte_order.h"
 #include "platform/basic/basic.h"
 
 namespace core {
@@ -138,13 +138,13 @@ StoreOutcome storeRespondentUnderLock(SurveySession& s, files::RetryScope& retry
     // The count on disk is the only source of respondent numbers: read it again under the lock.
     std::string header;
     if (!retry.run([&] { header = f.sdb.get(1); })) return giveUp("The survey header could not be read.");
-    const int32_t count = bytes::get<int32_t>(header, 8);
+    const int32_t count = bytes::get<int32_t>(header, headerOffset::RespondentCount);
     if (count < 0 || count == std::numeric_limits<int32_t>::max())
         return giveUp("The survey header holds an impossible respondent count.");
     const int32_t number = count + 1;
     if (!retry.run([&] { writeRespondentRecord(s, f.rdb, number); }))
         return giveUp("The response record could not be written.");
-    bytes::put<int32_t>(header, 8, number);   // every other byte of the header stays as read
+    bytes::put<int32_t>(header, headerOffset::RespondentCount, number);   // every other byte of the header stays as read
     if (!retry.run([&] { f.sdb.put(1, header); })) {
         s.surveyHeader.respondentCount = count;
         return giveUp("The survey header could not be written.");

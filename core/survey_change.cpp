@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "core/response_file.h"
-#include "core/survey_definition.h"
+#include "core/formats/response_file.h"
+#include "core/formats/survey_definition.h"
 
 namespace core {
 

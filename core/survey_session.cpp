@@ -30,16 +30,6 @@ void createTextStore(const std::string& tdbPath, Program program) {
     tdb.close();
 }
 
-std::string checkSurveyHeader(const SurveyHeader& h, long long sdbLength) {
-    if (isOldFormat(h)) return "The survey file has the older format.";
-    if (!isAcceptedFormat(h)) return "The file is not a survey file of this format.";
-    if (h.questionCount < 0) return "The survey file names a negative question count.";
-    if (h.respondentCount < 0) return "The survey file names a negative respondent count.";
-    if (sdbLength < static_cast<long long>(h.questionCount + 1) * SurveyRecordLength)
-        return "The survey file is shorter than its " + std::to_string(h.questionCount) + " questions need.";
-    return {};
-}
-
 void QuestionTables::resize(int n) {
     const std::size_t size = static_cast<std::size_t>(n < 0 ? 0 : n) + 1;
     questionTypes.assign(size, 0);

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
-#include "core/response_file.h"
-#include "core/survey_definition.h"
+#include "core/formats/program.h"
+#include "core/formats/question_text.h"
+#include "core/formats/response_file.h"
+#include "core/formats/survey_definition.h"
 #include "platform/files/files.h"
 #include "platform/forms/host.h"
 
@@ -32,8 +33,6 @@ struct SurveyFiles {
 void openSurveyFiles(SurveyFiles& files, const std::string& surveyPath);
 // Creates a missing text store with the header text of `program` (an existing one is left alone).
 void createTextStore(const std::string& tdbPath, Program program);
-// Reads and checks record 1 (format, counts, file length). Empty when sound, else what is wrong.
-std::string checkSurveyHeader(const SurveyHeader& header, long long sdbLength);
 
 // Per-question tables filled when a survey is opened (entries 0..N, entry 0 unused).
 struct QuestionTables {
@@ -41,16 +40,6 @@ struct QuestionTables {
     std::vector<std::string> questionLabels;     // "<number> - <keyword>" (analysis program)
     void resize(int questionCount);
     int questionCount() const { return questionTypes.empty() ? 0 : static_cast<int>(questionTypes.size()) - 1; }
-};
-
-// The question last read and its unpacked text block.
-struct CurrentQuestion {
-    QuestionRecord questionRecord;
-    std::string questionText;
-    std::array<std::string, AnswerTableSize> answerLabels;   // 1..answerCount, then the labels
-    std::array<int16_t, AnswerTableSize> skipTargets{};      // 0: when left unanswered
-    int16_t answerKind = 0;        // 0 none, 1 answer list, 2 scale, 3 text, 4 dual scale
-    int32_t currentQuestion = 0;   // set by selectQuestion
 };
 
 // The working answers of the current respondent and their record buffers (entries 0..N).

@@ -1,7 +1,7 @@
 #include "examples/demo_survey.h"
 
-#include "core/program.h"
-#include "core/response_file.h"
+#include "core/formats/program.h"
+#include "core/formats/response_file.h"
 #include "platform/files/files.h"
 
 namespace examples {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 
 namespace examples {
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/dialogs/status.h"
+#include "core/formats/java_survey_data.h"
 #include "core/question_reader.h"
 #include "core/survey_session.h"
 #include "fuzz_support.h"
-#include "quillmark/publishing/java_survey_writer.h"
 #include "tabulon/analysis/keyword_file.h"
 #include "tabulon/respondent-data/tab_import.h"
 #include "testing/survey_builder.h"
@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
                                                    le32(static_cast<uint32_t>(rdb.size())) + sdb + rdb + tdb);
     seed(out, "fuzz_survey_open", "no_respondents", le32(static_cast<uint32_t>(sdb.size())) + le32(0) + sdb + tdb);
 
+    // The formats from bytes: the survey definition, its response records, then stored texts.
+    seed(out, "fuzz_survey_records", "all_types", sdb + rdb + tdb.substr(core::TextStoreHeaderLength));
+    seed(out, "fuzz_survey_records", "header_only", sdb.substr(0, core::SurveyRecordLength));
+
     // The TAB import: a title row and two records with a value in every field, in each line end.
     {
         fuzzing::QuietHost host;
@@ -97,9 +101,9 @@ int main(int argc, char** argv) {
 
     // Java survey data: the survey's records in their Java form.
     {
-        std::string jdb = quillmark::javaHeaderRecord(std::string_view(sdb).substr(0, 2048));
+        std::string jdb = core::javaHeaderRecord(std::string_view(sdb).substr(0, 2048));
         for (std::size_t at = 2048; at + 2048 <= sdb.size(); at += 2048)
-            jdb += quillmark::javaQuestionRecord(std::string_view(sdb).substr(at, 2048));
+            jdb += core::javaQuestionRecord(std::string_view(sdb).substr(at, 2048));
         seed(out, "fuzz_java_survey_data", "all_types", jdb);
     }
 

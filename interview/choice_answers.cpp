@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/formats/survey_definition.h"
 #include "core/respondent_records.h"
-#include "core/survey_definition.h"
 #include "interview/form_main.h"
 #include "interview/navigation.h"
 

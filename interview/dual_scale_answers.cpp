@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/response_file.h"
-#include "core/survey_definition.h"
+#include "core/formats/response_file.h"
+#include "core/formats/survey_definition.h"
 #include "interview/choice_answers.h"
 #include "interview/form_main.h"
 #include "platform/basic/basic.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/file_error.h"
+#include "core/formats/response_file.h"
 #include "core/respondent_store.h"
-#include "core/response_file.h"
 #include "interview/display_engine.h"
 #include "interview/form_confirm.h"
 #include "interview/form_main.h"

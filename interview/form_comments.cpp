@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/file_error.h"
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "interview/display_engine.h"
 
 namespace vantrel {

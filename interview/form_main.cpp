@@ -3,9 +3,11 @@
 #include <string>
 
 #include "core/file_error.h"
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
+#include "interview/answer_types.h"
 #include "interview/choice_answers.h"
 #include "interview/display_engine.h"
+#include "interview/dual_scale_answers.h"
 #include "interview/finish_interview.h"
 #include "interview/form_comments.h"
 #include "interview/form_confirm.h"
@@ -13,8 +15,6 @@
 #include "interview/idle_timeout.h"
 #include "interview/navigation.h"
 #include "interview/survey_opening.h"
-#include "interview/answer_types.h"
-#include "interview/dual_scale_answers.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/dialogs/form_openfile.h"
+#include "core/display_rules/rating_scale.h"
 #include "core/survey_session.h"
 #include "interview/printout/print_settings.h"
 #include "platform/forms/form_ref.h"
@@ -29,7 +30,7 @@ class formPrintAnswers;
 
 inline constexpr const char* ProgramCaption = "Vantrel Enterprise Edition";
 inline constexpr const char* HelpKey = "Vantrel";
-inline constexpr int SliderMinimum = 1401;
+using core::SliderMinimum;   // the slider of rating answers starts here
 inline constexpr int AnswerButtonCount = 24;
 
 // What Finish's window answered.

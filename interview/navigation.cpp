@@ -1,6 +1,6 @@
 #include "interview/navigation.h"
 
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "interview/display_engine.h"
 #include "interview/finish_interview.h"
 #include "interview/form_comments.h"

@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "interview/form_main.h"
 #include "platform/basic/basic.h"
 

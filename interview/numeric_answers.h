@@ -5,7 +5,7 @@
 // question is left.
 #include <string>
 
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "interview/interview.h"
 
 namespace vantrel {

@@ -1,6 +1,6 @@
 #include "interview/open_answers.h"
 
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "interview/form_main.h"
 #include "platform/basic/basic.h"
 

@@ -1,6 +1,6 @@
 #include "interview/question_pictures.h"
 
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "interview/form_main.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"

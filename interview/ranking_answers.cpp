@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "interview/choice_answers.h"
 #include "interview/form_main.h"
 #include "platform/basic/basic.h"

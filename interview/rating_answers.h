@@ -1,19 +1,15 @@
 #pragma once
 // Rating scale and slider answers: a row of up to 24 evenly spaced numbered buttons, or a slider
 // whose position stands for one of n steps, each with up to three end-point labels above it.
-#include <string>
-
+#include "core/display_rules/rating_scale.h"
 #include "interview/interview.h"
 
 namespace vantrel {
 
-// The slider position that stands for step k of a scale (step 0 is the left end).
-int sliderPositionOfStep(int step);
-// The step that slider position v stands for (1..n for 1401..1401 + 4n).
-int sliderStepOfPosition(int position);
-
-// The caption of rating button i of n by the question's display style (0 to 5).
-std::string rateButtonCaption(int displayStyle, int n, int i);
+// The captions and slider steps shared with the design program's preview.
+using core::rateButtonCaption;
+using core::sliderPositionOfStep;
+using core::sliderStepOfPosition;
 
 // Registers layout, restore, focus and the number keys of rating and slider questions.
 void registerRatingAnswers(Interview& state);

@@ -1,10 +1,10 @@
 #include "interview/survey_opening.h"
 
 #include "core/file_error.h"
+#include "core/formats/response_file.h"
+#include "core/formats/survey_definition.h"
 #include "core/question_reader.h"
 #include "core/respondent_store.h"
-#include "core/response_file.h"
-#include "core/survey_definition.h"
 #include "core/survey_change.h"
 #include "interview/display_engine.h"
 #include "interview/form_comments.h"

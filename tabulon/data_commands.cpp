@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "tabulon/export_data.h"
 #include "tabulon/form_main.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"

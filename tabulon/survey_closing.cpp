@@ -1,7 +1,8 @@
 #include "tabulon/survey_closing.h"
 
-#include "core/byte_order.h"
 #include "core/file_error.h"
+#include "core/formats/byte_order.h"
+#include "core/formats/survey_definition.h"
 #include "core/respondent_store.h"
 #include "platform/files/files.h"
 #include "tabulon/form_main.h"
@@ -12,7 +13,6 @@ namespace tabulon {
 
 namespace {
 
-constexpr std::size_t RespondentCountOffset = 8;   // within record 1
 
 void showResetRefused(forms::Host& host) {
     host.msgBox("The Survey Database cannot be reset! \r\nSurvey possibly open by another user.",
@@ -110,7 +110,7 @@ bool reopenEmptied(Session& s, core::RetryScope& retry, bool hadRdb, bool hadTdb
     std::string record;
     if (!retry.run([&] { record = f.sdb.get(1); })) return false;
     record.resize(core::SurveyRecordLength, '\0');
-    core::bytes::put<int32_t>(record, RespondentCountOffset, 0);
+    core::bytes::put<int32_t>(record, core::headerOffset::RespondentCount, 0);
     if (!retry.run([&] { f.sdb.put(1, record); })) return false;
     s.surveyHeader = core::SurveyHeader::decode(record);
     return true;

@@ -20,7 +20,7 @@
 #include <functional>
 #include <string>
 
-#include "core/program.h"
+#include "core/formats/program.h"
 #include "platform/forms/forms.h"
 
 namespace core {

@@ -77,7 +77,7 @@ TEST(RetryScopeTest, FiftySilentTriesThenTheDialog) {
     FakeHost host;
     host.setPointer(forms::Pointer::Hourglass);
     host.answers = {MsgResult::Retry, MsgResult::Cancel};
-    RetryScope retry(host, 50);
+    RetryScope retry(host, 50, Program::Tabulon);
     int tries = 0;
     const bool ok = retry.run([&] {
         ++tries;
@@ -92,7 +92,7 @@ TEST(RetryScopeTest, FiftySilentTriesThenTheDialog) {
 
 TEST(RetryScopeTest, CounterSpansTheWholeCall) {
     FakeHost host;
-    RetryScope retry(host, 50);
+    RetryScope retry(host, 50, Program::Tabulon);
     int first = 0, second = 0;
     EXPECT_TRUE(retry.run([&] {
         if (++first <= 30) throw basic::BasicError(70, "");
@@ -106,7 +106,7 @@ TEST(RetryScopeTest, CounterSpansTheWholeCall) {
 
 TEST(RetryScopeTest, UnknownErrorIsShownAndGivenUp) {
     FakeHost host;
-    RetryScope retry(host, 3);
+    RetryScope retry(host, 3, Program::Tabulon);
     EXPECT_FALSE(retry.run([] { throw basic::BasicError(5, "Invalid procedure call"); }));
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].title, "Error Message");

@@ -352,7 +352,7 @@ namespace {
 TEST_F(RespondentStoreTest, HeaderUpdatesReadTheCountAgainUnderTheLock) {
     auto s = open(SurveyBuilder::allTypes(), 4);
     s->surveyHeader.respondentCount = 1;   // stale: others stored meanwhile
-    RetryScope retry(host, 50);
+    RetryScope retry(host, 50, Program::Tabulon);
     ASSERT_TRUE(updateSurveyHeader(*s, retry, [](SurveyHeader& h) { h.surveyOptions.timerDuration = 9; }));
     const auto back = stored();
     EXPECT_EQ(back.header.respondentCount, 4);

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "core/tests/test_support.h"
 
 using namespace core;

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "core/file_error.h"
+#include "core/formats/survey_definition.h"
+#include "core/formats/text_helpers.h"
+#include "core/formats/text_normaliser.h"
 #include "core/question_reader.h"
-#include "core/survey_definition.h"
-#include "core/text_helpers.h"
 #include "interview/printout/form_print_answers.h"
-#include "interview/printout/text_normaliser.h"
 #include "platform/basic/basic.h"
 #include "platform/forms/form_ref.h"
 #include "platform/forms/host.h"
@@ -28,7 +28,7 @@ AnswerPrintout::AnswerPrintout(core::SurveySession& session, PrintSettings& sett
 
 std::string AnswerPrintout::clean(std::string text) const {
     if (analysis_) return core::normaliseSpaces(text).value_or(std::string());
-    return normaliseText(text);
+    return core::normaliseText(text);
 }
 
 int16_t AnswerPrintout::questionType() const { return session_.question.questionRecord.questionType; }

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/program.h"
+#include "core/formats/program.h"
 #include "interview/printout/print_settings.h"
 #include "platform/forms/forms.h"
 

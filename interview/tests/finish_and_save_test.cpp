@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/file_error.h"
-#include "core/response_file.h"
+#include "core/formats/response_file.h"
 #include "interview/finish_interview.h"
 #include "interview/survey_opening.h"
 #include "interview_fixture.h"

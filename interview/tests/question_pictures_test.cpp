@@ -1,7 +1,7 @@
 // Question pictures: View Image shows the picture over the window, Return to Survey brings the
 // question back as it was; a damaged picture shows nothing and leaves the window usable.
 #include "answer_test_support.h"
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 
 namespace vantrel_testing {
 namespace {

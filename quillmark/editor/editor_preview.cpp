@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/display_rules/rating_scale.h"
 #include "core/file_error.h"
-#include "interview/rating_answers.h"
 #include "platform/basic/basic.h"
 #include "quillmark/editor/form_question_editor.h"
 #include "quillmark/editor/question_editor.h"
@@ -174,7 +174,7 @@ void formQuestionEditor::showEditorRatingScale() {
         const double gap = n > 0 ? (frameNumeric.width() - n * w) / (n + 1) : 0;
         for (int i = 1; i <= n; ++i) {
             buttonRate(i).move((i - 1) * w + i * gap, buttonRate(i).top());
-            buttonRate(i).setCaption(vantrel::rateButtonCaption(r.displayStyle, n, i));
+            buttonRate(i).setCaption(core::rateButtonCaption(r.displayStyle, n, i));
             buttonRate(i).setVisible(true);
         }
         frameNumeric.setVisible(true);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/display_rules/rating_scale.h"
 #include "core/file_error.h"
-#include "core/text_helpers.h"
-#include "interview/rating_answers.h"
+#include "core/formats/text_helpers.h"
 #include "platform/basic/basic.h"
-#include "quillmark/editor/question_commit.h"
 #include "quillmark/editor/form_search.h"
+#include "quillmark/editor/question_commit.h"
 #include "quillmark/editor/question_editor.h"
 #include "quillmark/store/survey_opening.h"
 
@@ -679,7 +679,7 @@ PackResult formQuestionEditor::storeQuestionFromEditor() {
         case 3:
         case 4:
             for (int i = 1; i <= n; ++i)
-                put(i, type == 3 ? vantrel::rateButtonCaption(r.displayStyle, n, i) : std::to_string(i));
+                put(i, type == 3 ? core::rateButtonCaption(r.displayStyle, n, i) : std::to_string(i));
             put(n + 1, textBoxExtremeLeft.text());
             put(n + 2, textBoxExtremeRight.text());
             put(n + 3, textBoxExtremeCenter.text());

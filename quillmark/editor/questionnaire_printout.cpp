@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "core/file_error.h"
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
+#include "core/formats/text_normaliser.h"
 #include "interview/printout/print_layout.h"
-#include "interview/printout/text_normaliser.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/basic_error.h"
 #include "platform/print/printer.h"
@@ -117,7 +117,7 @@ void QuestionnairePrintout::printQuestion(int32_t q) {
     runEvents();
     prepareAnswerLines();
     wrapText = current.questionText;
-    vantrel::normaliseText(wrapText);
+    core::normaliseText(wrapText);
     if (wrapText.empty()) wrapText = " ";
     const double averageWidth = printer_.textWidth(vantrel::textSample) / 20;
     questionLinesNeeded = averageWidth * static_cast<double>(wrapText.size()) / std::max(1, questionTextWidth) + 2;
@@ -260,7 +260,7 @@ void QuestionnairePrintout::prepareAnswerLines() {
     if (current.answerKind == 4 && type == 8) last = n + 2;
     for (int i = 1; i <= last; ++i) {
         std::string label = current.answerLabels[static_cast<std::size_t>(i)];
-        printAnswerLines[static_cast<std::size_t>(i)] = label.empty() ? " " : vantrel::normaliseText(label);
+        printAnswerLines[static_cast<std::size_t>(i)] = label.empty() ? " " : core::normaliseText(label);
     }
     if (skipPatterns_ && (type == 1 || type == 3 || type == 4)) {
         for (int i = 1; i <= n; ++i) {

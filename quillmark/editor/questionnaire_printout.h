@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "core/survey_session.h"
 #include "interview/printout/print_settings.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/dialogs/form_openfile.h"
 #include "core/file_error.h"
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "platform/basic/basic.h"
 #include "platform/files/files.h"
 #include "quillmark/publishing/publishing.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/file_error.h"
-#include "core/survey_definition.h"
-#include "interview/printout/text_normaliser.h"
+#include "core/formats/survey_definition.h"
+#include "core/formats/text_normaliser.h"
 #include "platform/basic/basic.h"
 #include "platform/files/files.h"
 #include "quillmark/publishing/form_export_html.h"
@@ -362,7 +362,7 @@ void PageWriter::writeQuestion(int q) {
     const core::QuestionRecord& rec = cur.questionRecord;
     const int type = rec.questionType;
 
-    vantrel::normaliseText(cur.questionText);
+    core::normaliseText(cur.questionText);
     questionCellText = p_.suppressQuestionNumbers != 0 ? cur.questionText : num(q) + ". " + cur.questionText;
 
     questionColumnWidth = (type >= 1 && type <= 4 && rec.matrixFlag != 0) ? 35 : 100;
@@ -430,7 +430,7 @@ void PageWriter::addScaleHeader(int n) {
     if (basic::equalsNoCase(key, lastScaleLabels)) return;
     lastScaleLabels = key;
     for (int k = n + 1; k <= n + 3; ++k) {
-        vantrel::normaliseText(cur.answerLabels[k]);
+        core::normaliseText(cur.answerLabels[k]);
         if (cur.answerLabels[k].empty()) cur.answerLabels[k] = "|";
     }
     auto labelCell = [&](const char* align, const std::string& label) {
@@ -623,7 +623,7 @@ void PageWriter::scale(int q) {
     if (questionColumnWidth == 100) {
         outputLine += std::string(" <tr bgcolor=") + Q + "#" + answerBack + Q + ">" + CRLF;
         for (int k = n + 1; k <= n + 3; ++k) {
-            vantrel::normaliseText(cur.answerLabels[k]);
+            core::normaliseText(cur.answerLabels[k]);
             if (cur.answerLabels[k].empty()) cur.answerLabels[k] = "|";
         }
         auto cell = [&](const char* align, const char* width, const std::string& label) {
@@ -647,7 +647,7 @@ void PageWriter::scale(int q) {
                 answerOnClick = jumpTo(q + 1, q);
         }
         const std::string caption =
-            rec.questionType == core::ratingScale ? vantrel::normalisedCopy(cur.answerLabels[i]) : std::string();
+            rec.questionType == core::ratingScale ? core::normalisedCopy(cur.answerLabels[i]) : std::string();
         outputLine += std::string("    <input type=") + Q + "radio" + Q + " name=" + Q + "QS" + num(q) + Q + " value=" + Q +
                       num(i) + Q + answerOnClick + "> " + "<font color=" + Q + "#" + answerText + Q + ">" + caption +
                       "</font>" + CRLF;
@@ -732,7 +732,7 @@ void PageWriter::dualScale(int q) {
     const int s = std::min(fieldLength, 32);
     const std::string answerBack = p_.htmlAnswerBackColor, answerText = p_.htmlAnswerTextColor;
     auto L = [&](int k) { return basic::trim(cur.answerLabels[k]); };
-    auto heading = [&](int k) { return vantrel::normalisedCopy(basic::trim(cur.answerLabels[k])); };
+    auto heading = [&](int k) { return core::normalisedCopy(basic::trim(cur.answerLabels[k])); };
     const std::string font = std::string("<font color=") + Q + "#" + answerText + Q + ">";
 
     const std::string nbsp = "&nbsp &nbsp &nbsp &nbsp &nbsp &nbsp ";

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "core/byte_order.h"
 #include "core/file_error.h"
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "platform/files/files.h"
 #include "quillmark/publishing/form_export_java.h"
 #include "quillmark/publishing/form_status.h"
@@ -14,12 +13,6 @@ namespace quillmark {
 namespace {
 
 constexpr std::size_t RecordLength = core::SurveyRecordLength;
-
-std::string fullRecord(std::string_view record) {
-    std::string r(record.substr(0, std::min(record.size(), RecordLength)));
-    r.resize(RecordLength, '\0');
-    return r;
-}
 
 // Runs a step of the name check: the file-error dialog at the first error; Retry repeats it,
 // except after an illegal name, which goes back to the dialog for correction.
@@ -45,29 +38,6 @@ std::string nameWithoutFolder(const std::string& path) {
 }
 
 }  // namespace
-
-std::string javaHeaderRecord(std::string_view sdbRecord) {
-    std::string r = fullRecord(sdbRecord);
-    core::bytes::swapOrder<uint16_t>(r, 0);       // fileMark
-    core::bytes::swapOrder<uint32_t>(r, 2);       // formatVersion
-    core::bytes::swapOrder<uint16_t>(r, 6);       // questionCount
-    core::bytes::swapOrder<uint32_t>(r, 8);       // respondentCount
-    core::bytes::swapOrder<uint16_t>(r, 72, 13);  // the option words
-    return r;
-}
-
-std::string javaQuestionRecord(std::string_view sdbRecord) {
-    std::string r = fullRecord(sdbRecord);
-    core::bytes::swapOrder<uint16_t>(r, 32, 6);   // questionType .. fieldType
-    core::bytes::swapOrder<double>(r, 44);        // mustEqualTotal
-    core::bytes::swapOrder<double>(r, 52);        // maxValue
-    core::bytes::swapOrder<double>(r, 60);        // minValue
-    std::string block;
-    for (std::size_t i = 68; i < RecordLength; ++i)
-        if (r[i] != '\r') block += r[i];
-    block.resize(RecordLength - 68, ' ');
-    return r.substr(0, 68) + block;
-}
 
 std::string javaFileName(std::string_view typed) {
     std::string name(typed);

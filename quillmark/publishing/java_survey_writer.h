@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/formats/java_survey_data.h"
 #include "quillmark/publishing/publishing.h"
 
 namespace quillmark {
@@ -25,10 +26,8 @@ void confirmJavaFileOverwrite(Publishing& p);
 // the progress window, or a failed read or write; the unfinished file is removed).
 bool generateJavaSurvey(Publishing& p);
 
-// The Java form of record 1 (2048 bytes in, 2048 out).
-std::string javaHeaderRecord(std::string_view sdbRecord);
-// The Java form of a question record: numbers big-endian, the text block without CR bytes and
-// filled up with blanks.
-std::string javaQuestionRecord(std::string_view sdbRecord);
+// The Java form of the records (core/formats/java_survey_data.h).
+using core::javaHeaderRecord;
+using core::javaQuestionRecord;
 
 }  // namespace quillmark

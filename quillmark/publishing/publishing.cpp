@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "core/file_error.h"
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "platform/files/files.h"
 #include "platform/system/system.h"
 #include "quillmark/publishing/form_export_html.h"

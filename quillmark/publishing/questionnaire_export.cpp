@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/file_error.h"
-#include "core/text_helpers.h"
-#include "interview/printout/text_normaliser.h"
+#include "core/formats/text_helpers.h"
+#include "core/formats/text_normaliser.h"
 #include "platform/files/files.h"
 #include "quillmark/publishing/form_export_ques.h"
 #include "quillmark/store/record_layer.h"
@@ -29,7 +29,7 @@ std::string nameWithoutFolder(const std::string& path) {
 
 }  // namespace
 
-using vantrel::normaliseText;
+using core::normaliseText;
 
 std::string questionExportText(Publishing& p, int question, core::CurrentQuestion& q) {
     const bool single = p.singleLineExport == -1;

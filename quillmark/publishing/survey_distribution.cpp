@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/byte_order.h"
 #include "core/file_error.h"
-#include "core/survey_definition.h"
+#include "core/formats/byte_order.h"
+#include "core/formats/survey_definition.h"
 #include "platform/basic/basic.h"
 #include "platform/files/files.h"
 #include "platform/system/system.h"
@@ -134,12 +134,12 @@ private:
     bool writeCopyHeader() {
         std::string copy = headerRecord_;
         copy.resize(core::SurveyRecordLength, '\0');
-        core::bytes::put<int32_t>(copy, 8, 0);                                  // respondentCount
+        core::bytes::put<int32_t>(copy, core::headerOffset::RespondentCount, 0);
         if (kind_ == CopyKind::Mail) {
-            core::bytes::put<int16_t>(copy, 72, 0);                             // optionReserved
-            core::bytes::put<int16_t>(copy, 74, p_.mailRespondentLimit);        // maxRespondents
+            core::bytes::put<int16_t>(copy, core::headerOffset::OptionWords, 0);   // optionReserved
+            core::bytes::put<int16_t>(copy, core::headerOffset::MaxRespondents, p_.mailRespondentLimit);
         } else {
-            core::bytes::put<int16_t>(copy, 74, 0);
+            core::bytes::put<int16_t>(copy, core::headerOffset::MaxRespondents, 0);
         }
         if (!step([&] { if (!copy_.isOpen()) copy_.open(sdbName(), core::SurveyRecordLength, files::Share::Shared); }))
             return false;

@@ -1,6 +1,6 @@
 #include "quillmark/store/designer.h"
 
-#include "core/response_file.h"
+#include "core/formats/response_file.h"
 #include "quillmark/store/form_address.h"
 #include "quillmark/store/form_create_survey.h"
 #include "quillmark/store/form_options.h"

@@ -1,5 +1,6 @@
 #include "quillmark/store/response_remap.h"
 
+#include "core/formats/response_file.h"
 #include "platform/files/files.h"
 #include "quillmark/store/record_layer.h"
 
@@ -28,13 +29,13 @@ std::string describe(const basic::BasicError& e) {
 RemapRecord readResponseForRemap(files::ByteFile& file, int32_t r, int questionCount) {
     RemapRecord rec;
     const long long p = recordPosition(r, questionCount);
-    rec.stamp = file.read(p, 20);
-    rec.commentPosition = file.readInt32(p + 20);
-    rec.commentLength = file.readInt16(p + 24);
+    rec.stamp = file.read(p + core::responseOffset::Stamp, core::StampWidth);
+    rec.commentPosition = file.readInt32(p + core::responseOffset::CommentPosition);
+    rec.commentLength = file.readInt16(p + core::responseOffset::CommentLength);
     rec.answerValues.assign(static_cast<std::size_t>(questionCount) + 1, 0);
     rec.answerTextRefs.assign(static_cast<std::size_t>(questionCount) + 1, 0);
     // One read of the record, then the fields out of it.
-    const std::string bytes = file.read(p + 26, static_cast<std::size_t>(8 * questionCount));
+    const std::string bytes = file.read(p + core::responseOffset::AnswerValues, static_cast<std::size_t>(8 * questionCount));
     auto int32At = [&](std::size_t at) {
         uint32_t v = 0;
         for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);

@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "core/file_error.h"
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "platform/basic/basic.h"
 #include "tabulon/analysis/keyword_builder.h"
 #include "tabulon/analysis/keyword_file.h"

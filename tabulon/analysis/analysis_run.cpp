@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "core/dialogs/event_pacer.h"
+#include "core/formats/text_helpers.h"
 #include "core/question_reader.h"
 #include "core/respondent_records.h"
-#include "core/text_helpers.h"
 #include "platform/basic/basic.h"
 #include "tabulon/analysis/counting_rules.h"
 #include "tabulon/analysis/keyword_matching.h"

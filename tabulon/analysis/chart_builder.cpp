@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "core/formats/text_helpers.h"
 #include "core/question_reader.h"
-#include "core/text_helpers.h"
 #include "platform/basic/basic.h"
 #include "tabulon/analysis/analysis_run.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <span>
 
+#include "core/formats/response_file.h"
+#include "core/formats/text_helpers.h"
 #include "core/respondent_records.h"
-#include "core/response_file.h"
-#include "core/text_helpers.h"
 #include "platform/basic/basic.h"
 
 namespace tabulon {

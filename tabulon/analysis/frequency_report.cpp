@@ -6,8 +6,8 @@
 #include "core/dialogs/event_pacer.h"
 #include "core/dialogs/status.h"
 #include "core/file_error.h"
+#include "core/formats/text_helpers.h"
 #include "core/question_reader.h"
-#include "core/text_helpers.h"
 #include "platform/basic/basic.h"
 #include "tabulon/analysis/table_printout.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "core/formats/text_helpers.h"
 #include "core/respondent_records.h"
-#include "core/text_helpers.h"
 #include "platform/basic/basic.h"
 
 namespace tabulon {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/text_helpers.h"
+#include "core/formats/text_helpers.h"
 #include "platform/basic/basic.h"
 #include "tabulon/analysis/counting_rules.h"
 

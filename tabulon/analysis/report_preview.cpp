@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "core/text_helpers.h"
+#include "core/formats/text_helpers.h"
 #include "platform/basic/basic.h"
 #include "tabulon/analysis/analysis_run.h"
 #include "tabulon/analysis/report_support.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/formats/text_helpers.h"
 #include "core/question_reader.h"
-#include "core/text_helpers.h"
 
 namespace tabulon {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "tabulon/analysis/analysis_state.h"
 
 namespace tabulon {

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "core/file_error.h"
-#include "core/survey_definition.h"
-#include "core/text_helpers.h"
+#include "core/formats/survey_definition.h"
+#include "core/formats/text_helpers.h"
 #include "platform/basic/basic.h"
 #include "tabulon/analysis/report_preview.h"
 #include "tabulon/analysis/report_support.h"

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "core/file_error.h"
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
 #include "tabulon/respondent-data/posting_file.h"

@@ -537,7 +537,7 @@ void formDownload::readDownloadReply(const Pending& request, int status) {
         labelDownloadConnection.setCaption(serverError(status));
         return;
     }
-    core::RetryScope retry(host(), 20);
+    core::RetryScope retry(host(), 20, core::Program::Tabulon);
     // A posting file may carry bytes 255 after its text: they go, from the end of the whole file.
     const int strip = request.operation == WebDownloadPostings ? 255 : -1;
     if (!retry.run([&] { Inet1.saveReply(strip); })) {
@@ -575,7 +575,7 @@ void formDownload::buttonSave_Click() {
             return;
         host().setPointer(forms::Pointer::Hourglass);
     }
-    core::RetryScope retry(host(), 50);
+    core::RetryScope retry(host(), 50, core::Program::Tabulon);
     retry.setPauseMs(0);   // each failing step is repeated at once
     files::TextFile file;
     const bool ok =

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/byte_order.h"
 #include "core/file_error.h"
-#include "core/response_file.h"
-#include "core/survey_definition.h"
+#include "core/formats/response_file.h"
+#include "core/formats/survey_definition.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
@@ -16,14 +15,6 @@ namespace tabulon {
 namespace {
 
 constexpr std::size_t RecordLength = core::SurveyRecordLength;
-constexpr std::size_t TextStart = 68;
-constexpr int32_t MaxQuestions = 32767;
-
-std::string fullRecord(std::string_view record) {
-    std::string r(record.substr(0, std::min(record.size(), RecordLength)));
-    r.resize(RecordLength, '\0');
-    return r;
-}
 
 std::string nameWithoutFolder(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -88,7 +79,7 @@ int32_t storedRespondentCount(const std::string& sdb) {
         f.open(sdb, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
         const std::string record = f.read(1, RecordLength);
         f.close();
-        const core::SurveyHeader header = core::SurveyHeader::decode(fullRecord(record));
+        const core::SurveyHeader header = core::SurveyHeader::decode(record);
         if (!core::isAcceptedFormat(header)) return -1;
         return header.respondentCount;
     } catch (const basic::BasicError&) {
@@ -104,55 +95,6 @@ void writeTextStore(const std::string& tdb) {
 }
 
 }  // namespace
-
-std::string sdbHeaderRecord(std::string_view jdbRecord) {
-    std::string r = fullRecord(jdbRecord);
-    core::bytes::swapOrder<uint16_t>(r, 0);       // fileMark
-    core::bytes::swapOrder<uint32_t>(r, 2);       // formatVersion
-    core::bytes::swapOrder<uint16_t>(r, 6);       // questionCount
-    std::fill(r.begin() + 8, r.begin() + 12, '\0');   // respondentCount: the new survey has none
-    core::bytes::swapOrder<uint16_t>(r, 72, 13);  // the option words
-    std::replace(r.begin() + 98, r.begin() + 108, '\0', ' ');   // accessCode
-    return r;
-}
-
-std::string sdbQuestionRecord(std::string_view jdbRecord) {
-    const std::string in = fullRecord(jdbRecord);
-    std::string r = in;
-    core::bytes::swapOrder<uint16_t>(r, 32, 6);   // questionType .. fieldType
-    core::bytes::swapOrder<double>(r, 44);        // mustEqualTotal
-    core::bytes::swapOrder<double>(r, 52);        // maxValue
-    core::bytes::swapOrder<double>(r, 60);        // minValue
-    // The text block gets its CRs back; the writer's trailing blanks make the room for them.
-    std::size_t o = TextStart;
-    for (std::size_t i = TextStart; i < RecordLength && o < RecordLength; ++i) {
-        if (in[i] == '\n') {
-            r[o] = '\r';
-            if (o + 1 < RecordLength) r[o + 1] = '\n';
-            o += 2;
-        } else {
-            r[o++] = in[i];
-        }
-    }
-    return r;
-}
-
-int32_t jdbQuestionCount(std::string_view jdbHeader) {
-    if (jdbHeader.size() < 8) return 0;
-    return core::bytes::getBig<uint16_t>(jdbHeader, 6);
-}
-
-std::string checkJdbHeader(std::string_view jdbHeader, long long fileLength) {
-    if (fileLength < static_cast<long long>(RecordLength) || jdbHeader.size() < RecordLength)
-        return "it is too short to hold a survey header";
-    const core::SurveyHeader header = core::SurveyHeader::decode(sdbHeaderRecord(jdbHeader));
-    if (!core::isAcceptedFormat(header)) return "it is not a Java survey file of this format";
-    const int32_t count = jdbQuestionCount(jdbHeader);
-    if (count > MaxQuestions) return "its question count " + std::to_string(count) + " is out of range";
-    if (fileLength < static_cast<long long>(RecordLength) * (count + 1))
-        return "it is shorter than its " + std::to_string(count) + " questions need";
-    return {};
-}
 
 std::string surveyDefinitionName(std::string_view typed) {
     std::string name(typed);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/dialogs/status.h"
+#include "core/formats/java_survey_data.h"
 #include "core/survey_session.h"
 #include "platform/forms/forms.h"
 
@@ -35,17 +36,11 @@ struct JavaConversionState {
 // Caption of the conversion's messages.
 inline constexpr const char* ConversionTitle = "Convert JDB File";
 
-// Record 1 of the survey definition from the first 2048 bytes of a ".jdb" (respondentCount 0,
-// bytes 0 of the access code as blanks). Shorter input counts as zero bytes.
-std::string sdbHeaderRecord(std::string_view jdbRecord);
-// A question record from its ".jdb" form: numbers back to little-endian, a CR put before every
-// LF of the text block; what no longer fits the record is cut.
-std::string sdbQuestionRecord(std::string_view jdbRecord);
-// The question count of a ".jdb" header: bytes 6 and 7, unsigned, most significant first.
-int32_t jdbQuestionCount(std::string_view jdbHeader);
-// Empty when a ".jdb" of `fileLength` bytes starting with `jdbHeader` can be converted, else what
-// is wrong with it: too short, not a survey of this format, too many questions.
-std::string checkJdbHeader(std::string_view jdbHeader, long long fileLength);
+// The survey definition records from their ".jdb" form (core/formats/java_survey_data.h).
+using core::checkJdbHeader;
+using core::jdbQuestionCount;
+using core::sdbHeaderRecord;
+using core::sdbQuestionRecord;
 
 // The name of the new survey definition from a typed name: ".sdb" over the four characters from
 // the file name's first "." (lengthening it when fewer follow) and trailing blanks removed; a name

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <optional>
 
-#include "core/byte_order.h"
 #include "core/file_error.h"
+#include "core/formats/byte_order.h"
+#include "core/formats/response_file.h"
+#include "core/formats/survey_definition.h"
 #include "core/question_reader.h"
 #include "core/respondent_store.h"
-#include "core/response_file.h"
 #include "platform/basic/basic.h"
 #include "tabulon/respondent-data/merge_data.h"
 
@@ -553,7 +554,7 @@ Stop copyRespondentsUnderLock(MergeContext& m, files::RetryScope& retry, bool co
             ++count;
         }
         // Every respondent is written: now they count.
-        core::bytes::put<int32_t>(header, 8, count);
+        core::bytes::put<int32_t>(header, core::headerOffset::RespondentCount, count);
         if (!retry.run([&] { s.files.sdb.put(1, header); })) throw Stop::FileError;
         s.surveyHeader = core::SurveyHeader::decode(header);
     } catch (Stop reason) {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "core/survey_session.h"
 #include "platform/files/files.h"
 #include "platform/forms/forms.h"

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "core/file_error.h"
+#include "core/formats/response_file.h"
+#include "core/formats/survey_definition.h"
 #include "core/respondent_records.h"
-#include "core/response_file.h"
-#include "core/survey_definition.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
 #include "tabulon/respondent-data/duplicate_postings.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/formats/response_file.h"
+#include "core/formats/text_helpers.h"
 #include "core/question_reader.h"
 #include "core/respondent_records.h"
-#include "core/response_file.h"
-#include "core/text_helpers.h"
 #include "platform/basic/basic.h"
 #include "tabulon/respondent-data/questions.h"
 

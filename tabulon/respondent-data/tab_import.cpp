@@ -5,10 +5,10 @@
 
 #include "core/dialogs/event_pacer.h"
 #include "core/file_error.h"
+#include "core/formats/text_helpers.h"
 #include "core/question_reader.h"
 #include "core/respondent_records.h"
 #include "core/respondent_store.h"
-#include "core/text_helpers.h"
 #include "platform/basic/basic.h"
 
 namespace tabulon {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/dialogs/status.h"
-#include "core/survey_definition.h"
-#include "quillmark/publishing/java_survey_writer.h"
+#include "core/formats/java_survey_data.h"
+#include "core/formats/survey_definition.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon_test_support.h"
 
@@ -19,9 +19,9 @@ protected:
     // Writes the small survey as "Src" and its ".jdb" as `name`; returns the ".jdb" path.
     std::string writeJdb(const std::string& name) {
         const std::string sdb = readBytes(writeSurvey(smallSurvey(2), "Src"));
-        std::string jdb = quillmark::javaHeaderRecord(sdb.substr(0, Rec));
+        std::string jdb = core::javaHeaderRecord(sdb.substr(0, Rec));
         for (std::size_t at = Rec; at + Rec <= sdb.size(); at += Rec)
-            jdb += quillmark::javaQuestionRecord(sdb.substr(at, Rec));
+            jdb += core::javaQuestionRecord(sdb.substr(at, Rec));
         const std::string path = folder / name;
         std::ofstream(path, std::ios::binary).write(jdb.data(), static_cast<std::streamsize>(jdb.size()));
         return path;

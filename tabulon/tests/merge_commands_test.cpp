@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/byte_order.h"
+#include "core/formats/byte_order.h"
 #include "core/question_reader.h"
 #include "core/respondent_store.h"
 #include "platform/basic/basic.h"

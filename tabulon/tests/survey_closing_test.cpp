@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "platform/files/files.h"
 #include "tabulon/form_main.h"
 #include "tabulon_test_support.h"

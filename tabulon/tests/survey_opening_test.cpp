@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "core/formats/survey_definition.h"
 #include "core/survey_change.h"
-#include "core/survey_definition.h"
 #include "platform/files/files.h"
 #include "tabulon/form_main.h"
 #include "tabulon_test_support.h"

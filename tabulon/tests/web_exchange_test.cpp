@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "core/survey_definition.h"
+#include "core/formats/java_survey_data.h"
+#include "core/formats/survey_definition.h"
 #include "platform/net/testing/relay_stand_in.h"
-#include "quillmark/publishing/java_survey_writer.h"
 #include "tabulon/respondent-data/form_download.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon_test_support.h"
@@ -93,8 +93,8 @@ protected:
     // The small survey as Java survey data, written with the design program's writer.
     std::string jdbBytes() {
         const std::string sdb = readBytes(writeSurvey(smallSurvey(2), "Src"));
-        std::string jdb = quillmark::javaHeaderRecord(sdb.substr(0, Rec));
-        for (std::size_t at = Rec; at + Rec <= sdb.size(); at += Rec) jdb += quillmark::javaQuestionRecord(sdb.substr(at, Rec));
+        std::string jdb = core::javaHeaderRecord(sdb.substr(0, Rec));
+        for (std::size_t at = Rec; at + Rec <= sdb.size(); at += Rec) jdb += core::javaQuestionRecord(sdb.substr(at, Rec));
         return jdb;
     }
 

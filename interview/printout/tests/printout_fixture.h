@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/formats/response_file.h"
 #include "core/question_reader.h"
 #include "core/respondent_records.h"
-#include "core/response_file.h"
 #include "core/survey_session.h"
 #include "interview/printout/answer_printout.h"
 #include "interview/printout/print_settings.h"

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "core/dialogs/form_openfile.h"
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 #include "examples/demo_survey.h"
 #include "interview/form_confirm.h"
 #include "interview/form_main.h"

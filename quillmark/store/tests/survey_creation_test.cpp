@@ -1,6 +1,6 @@
 #include "quillmark/store/survey_creation.h"
 
-#include "core/response_file.h"
+#include "core/formats/response_file.h"
 #include "quillmark/store/form_create_survey.h"
 #include "quillmark/store/survey_opening.h"
 #include "store_test_support.h"

@@ -7,9 +7,9 @@
 #include <functional>
 #include <iterator>
 
-#include "core/response_file.h"
-#include "core/survey_definition.h"
-#include "quillmark/publishing/java_survey_writer.h"
+#include "core/formats/java_survey_data.h"
+#include "core/formats/response_file.h"
+#include "core/formats/survey_definition.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon/respondent-data/jdb_conversion.h"
 #include "tabulon/respondent-data/tests/respondent_data_test_support.h"
@@ -55,9 +55,9 @@ struct JdbConversionTest : ::testing::Test {
     // Writes the survey as "Src.sdb" and its ".jdb" with the design program's record writers.
     std::string writeJdb(const SurveyBuilder& b, const std::string& name = "Web.jdb") {
         const std::string sdb = readAll(b.write(dir.path(), "Src"));
-        std::string jdb = quillmark::javaHeaderRecord(sdb.substr(0, Rec));
+        std::string jdb = core::javaHeaderRecord(sdb.substr(0, Rec));
         for (std::size_t at = Rec; at + Rec <= sdb.size(); at += Rec)
-            jdb += quillmark::javaQuestionRecord(sdb.substr(at, Rec));
+            jdb += core::javaQuestionRecord(sdb.substr(at, Rec));
         writeAll(file(name), jdb);
         return file(name);
     }
@@ -111,59 +111,6 @@ TEST_F(JdbConversionTest, HeaderOfNoQuestionsGivesOneRecord) {
     writeJdb(SurveyBuilder());
     ASSERT_TRUE(convert(file("Web.jdb"), file("Empty.sdb")));
     EXPECT_EQ(readAll(file("Empty.sdb")).size(), Rec);
-}
-
-TEST(JdbRecordTest, HeaderFieldsComeBackInStoredOrder) {
-    std::string jdb(Rec, ' ');
-    jdb[0] = 0x14; jdb[1] = 0xEA;                       // 5354
-    jdb.replace(2, 4, std::string("\x41\x10\x00\x00", 4));   // 9.0f, most significant byte first
-    jdb[6] = 1; jdb[7] = 2;                             // 258 questions
-    jdb.replace(8, 4, "\x00\x00\x01\x00", 4);           // respondents: never carried over
-    jdb[72] = 0; jdb[73] = 7;                           // first option word 7
-    jdb.replace(98, 10, std::string("AB\0\0C\0\0\0\0\0", 10));
-    const std::string sdb = tabulon::sdbHeaderRecord(jdb);
-    const auto header = core::SurveyHeader::decode(sdb);
-    EXPECT_EQ(header.fileMark, 5354);
-    EXPECT_EQ(header.formatVersion, 9.0f);
-    EXPECT_EQ(header.questionCount, 258);
-    EXPECT_EQ(header.respondentCount, 0);
-    EXPECT_EQ(header.surveyOptions.optionReserved, 7);
-    EXPECT_EQ(sdb.substr(98, 10), "AB  C     ");
-    EXPECT_EQ(tabulon::jdbQuestionCount(jdb), 258);
-    jdb[6] = 0; jdb[7] = 10;
-    EXPECT_EQ(tabulon::jdbQuestionCount(jdb), 10);
-}
-
-// The text block: a CR goes before every LF; text pushed past the record end is cut, and an LF
-// whose CR lands on the last byte is dropped.
-TEST(JdbRecordTest, TextBlockGetsItsCarriageReturnsBack) {
-    struct Case {
-        const char* name;
-        std::string block;         // the ".jdb" text block (offsets 68..)
-        std::string expectedTail;  // the last bytes of the converted record
-        std::string expectedHead;  // its first text bytes
-    };
-    const std::size_t n = Rec - 68;
-    std::string lfAtEnd(n, 'x');
-    lfAtEnd[n - 2] = '\n';                         // one LF: its CR lands on 2046, the LF on 2047
-    std::string crOnLastByte(n, 'x');
-    crOnLastByte[0] = '\n';                        // pushes everything one byte on...
-    crOnLastByte[n - 2] = '\n';                    // ...so this LF's CR falls on 2047, the LF is dropped
-    const Case cases[] = {
-        {"lone LF", "a\nb" + std::string(n - 3, ' '), "  ", "a\r\nb"},
-        {"CR LF kept by writer spaces", "one\ntwo" + std::string(n - 7, ' '), " ", "one\r\ntwo"},
-        {"LF at the end fits", lfAtEnd, "x\r\n", "xxx"},
-        {"CR on the last byte", crOnLastByte, "xx\r", "\r\nxx"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string jdb(68, '\0');
-        jdb += c.block;
-        const std::string sdb = tabulon::sdbQuestionRecord(jdb);
-        ASSERT_EQ(sdb.size(), Rec);
-        EXPECT_EQ(sdb.substr(Rec - c.expectedTail.size()), c.expectedTail);
-        EXPECT_EQ(sdb.substr(68, c.expectedHead.size()), c.expectedHead);
-    }
 }
 
 // Damaged ".jdb" files are refused with a message; the old survey of the target name stays.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/survey_session.h"
+#include "core/formats/question_text.h"
 
 namespace core {
 

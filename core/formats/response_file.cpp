@@ -1,11 +1,10 @@
-#include "core/response_file.h"
+#include "core/formats/response_file.h"
 
 #include <cmath>
 
-#include "core/byte_order.h"
-#include "core/survey_definition.h"
+#include "core/formats/byte_order.h"
+#include "core/formats/survey_definition.h"
 #include "platform/basic/basic.h"
-#include "platform/forms/host.h"
 
 namespace core {
 
@@ -26,12 +25,12 @@ void ResponseRecord::resize(int questionCount) {
 std::string ResponseRecord::encode() const {
     const std::size_t n = static_cast<std::size_t>(questionCount());
     std::string r(static_cast<std::size_t>(responseRecordLength(static_cast<int>(n))), '\0');
-    bytes::putText(r, 0, stamp, 20);
-    bytes::put<int32_t>(r, 20, commentPosition);
-    bytes::put<int16_t>(r, 24, commentLength);
+    bytes::putText(r, responseOffset::Stamp, stamp, StampWidth);
+    bytes::put<int32_t>(r, responseOffset::CommentPosition, commentPosition);
+    bytes::put<int16_t>(r, responseOffset::CommentLength, commentLength);
     for (std::size_t q = 1; q <= n; ++q) {
-        bytes::put<int32_t>(r, 26 + 4 * (q - 1), answerValues[q]);
-        bytes::put<int32_t>(r, 26 + 4 * n + 4 * (q - 1), answerTextRefs[q]);
+        bytes::put<int32_t>(r, responseOffset::AnswerValues + 4 * (q - 1), answerValues[q]);
+        bytes::put<int32_t>(r, responseOffset::AnswerValues + 4 * n + 4 * (q - 1), answerTextRefs[q]);
     }
     return r;
 }
@@ -41,26 +40,14 @@ ResponseRecord ResponseRecord::decode(std::string_view in, int questionCount) {
     const std::size_t n = static_cast<std::size_t>(rec.questionCount());
     std::string r(in.substr(0, static_cast<std::size_t>(responseRecordLength(static_cast<int>(n)))));
     r.resize(static_cast<std::size_t>(responseRecordLength(static_cast<int>(n))), '\0');
-    rec.stamp = r.substr(0, 20);
-    rec.commentPosition = bytes::get<int32_t>(r, 20);
-    rec.commentLength = bytes::get<int16_t>(r, 24);
+    rec.stamp = r.substr(responseOffset::Stamp, StampWidth);
+    rec.commentPosition = bytes::get<int32_t>(r, responseOffset::CommentPosition);
+    rec.commentLength = bytes::get<int16_t>(r, responseOffset::CommentLength);
     for (std::size_t q = 1; q <= n; ++q) {
-        rec.answerValues[q] = bytes::get<int32_t>(r, 26 + 4 * (q - 1));
-        rec.answerTextRefs[q] = bytes::get<int32_t>(r, 26 + 4 * n + 4 * (q - 1));
+        rec.answerValues[q] = bytes::get<int32_t>(r, responseOffset::AnswerValues + 4 * (q - 1));
+        rec.answerTextRefs[q] = bytes::get<int32_t>(r, responseOffset::AnswerValues + 4 * n + 4 * (q - 1));
     }
     return rec;
-}
-
-void writeStamp(std::string& stamp, const forms::DateTime& t) {
-    stamp.resize(20, ' ');
-    auto digits = [](int value, int width) {
-        std::string s(static_cast<std::size_t>(width), '0');
-        value = value < 0 ? 0 : value;
-        for (int i = width - 1; i >= 0; --i, value /= 10) s[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
-        return s;
-    };
-    stamp.replace(0, 10, digits(t.month, 2) + "-" + digits(t.day, 2) + "-" + digits(t.year, 4));
-    stamp.replace(11, 8, digits(t.hour, 2) + ":" + digits(t.minute, 2) + ":" + digits(t.second, 2));
 }
 
 std::string& swapNibbles(std::string& text) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "interview/printout/text_normaliser.h"
+#include "core/formats/text_normaliser.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST(NormaliseText, CleansIntoOneLine) {
     };
     for (const Case& c : cases) {
         std::string text = c.in;
-        const std::string result = vantrel::normaliseText(text);
+        const std::string result = core::normaliseText(text);
         EXPECT_EQ(result, c.out) << c.name;
         EXPECT_EQ(text, c.out) << c.name << ": the argument holds the cleaned text";
     }
@@ -39,7 +39,7 @@ TEST(NormaliseText, CleansIntoOneLine) {
 
 TEST(NormaliseText, CopyLeavesTheArgument) {
     const std::string original = " a \r\n b ";
-    EXPECT_EQ(vantrel::normalisedCopy(original), "a b");
+    EXPECT_EQ(core::normalisedCopy(original), "a b");
     EXPECT_EQ(original, " a \r\n b ");
 }
 

@@ -9,15 +9,23 @@
 #include <string_view>
 #include <vector>
 
-#include "core/program.h"
-
-namespace forms { struct DateTime; }
+#include "core/formats/program.h"
 
 namespace core {
 
-
-
 inline constexpr int ResponseRecordFixedLength = 26;
+
+// Where the fields of a response record lie: byte offsets from the record's start. The answer
+// values of questions 1..N follow as 32-bit numbers, then their text references.
+namespace responseOffset {
+inline constexpr std::size_t Stamp = 0;             // StampWidth characters
+inline constexpr std::size_t CommentPosition = 20;  // 32-bit
+inline constexpr std::size_t CommentLength = 24;    // 16-bit
+inline constexpr std::size_t AnswerValues = 26;     // N 32-bit values, then N 32-bit text references
+}  // namespace responseOffset
+inline constexpr std::size_t StampWidth = 20;
+static_assert(responseOffset::Stamp + StampWidth == responseOffset::CommentPosition);
+static_assert(responseOffset::AnswerValues == ResponseRecordFixedLength);
 inline constexpr int TextStoreHeaderLength = 160;
 
 // Record length of a survey with `questionCount` questions.
@@ -26,7 +34,7 @@ int32_t responseRecordLength(int questionCount);
 long long responseRecordPosition(int questionCount, int32_t respondent);
 
 struct ResponseRecord {
-    std::string stamp = std::string(20, ' ');  // "MM-DD-YYYY HH:MM:SS" in characters 1-10 and 12-19
+    std::string stamp = std::string(StampWidth, ' ');  // "MM-DD-YYYY HH:MM:SS" in characters 1-10 and 12-19
     int32_t commentPosition = 0;
     int16_t commentLength = 0;
     std::vector<int32_t> answerValues;         // entries 0..N, entry 0 unused
@@ -40,9 +48,21 @@ struct ResponseRecord {
     bool operator==(const ResponseRecord&) const = default;
 };
 
-// Writes the date (characters 1-10, month-day-year) and the time (characters 12-19) into a stamp;
-// characters 11 and 20 stay as they were.
-void writeStamp(std::string& stamp, const forms::DateTime& when);
+// Writes the date (characters 1-10, month-day-year) and the time (characters 12-19) of a clock
+// reading (anything with year, month, day, hour, minute and second, such as the host's local time)
+// into a stamp; characters 11 and 20 stay as they were.
+template <class Time>
+void writeStamp(std::string& stamp, const Time& t) {
+    stamp.resize(StampWidth, ' ');
+    auto digits = [](int value, int width) {
+        std::string s(static_cast<std::size_t>(width), '0');
+        value = value < 0 ? 0 : value;
+        for (int i = width - 1; i >= 0; --i, value /= 10) s[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+        return s;
+    };
+    stamp.replace(0, 10, digits(t.month, 2) + "-" + digits(t.day, 2) + "-" + digits(t.year, 4));
+    stamp.replace(11, 8, digits(t.hour, 2) + ":" + digits(t.minute, 2) + ":" + digits(t.second, 2));
+}
 
 // ---- texts ------------------------------------------------------------------------------------
 // Exchanges the high and low four bits of every byte, in place; its own inverse.

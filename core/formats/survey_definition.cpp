@@ -1,59 +1,61 @@
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 
-#include "core/byte_order.h"
-#include "core/response_file.h"
+#include "core/formats/byte_order.h"
+#include "core/formats/response_file.h"
 #include "platform/basic/basic.h"
 
 namespace core {
 
 std::string SurveyHeader::encode() const {
     std::string r(SurveyRecordLength, ' ');
-    bytes::put<int16_t>(r, 0, fileMark);
-    bytes::put<float>(r, 2, formatVersion);
-    bytes::put<int16_t>(r, 6, questionCount);
-    bytes::put<int32_t>(r, 8, respondentCount);
-    bytes::putText(r, 12, surveyTitle, 60);
+    bytes::put<int16_t>(r, headerOffset::FileMark, fileMark);
+    bytes::put<float>(r, headerOffset::FormatVersion, formatVersion);
+    bytes::put<int16_t>(r, headerOffset::QuestionCount, questionCount);
+    bytes::put<int32_t>(r, headerOffset::RespondentCount, respondentCount);
+    bytes::putText(r, headerOffset::SurveyTitle, surveyTitle, SurveyTitleWidth);
     const SurveyOptions& o = surveyOptions;
-    const int16_t words[13] = {o.optionReserved,    o.maxRespondents, o.commentsEnabled, o.skipPatternsEnabled,
+    const int16_t words[OptionWordCount] = {o.optionReserved,    o.maxRespondents, o.commentsEnabled, o.skipPatternsEnabled,
                                o.autoAdvance,       o.textSizeMode,   o.textAlignment,   o.useLetterLabels,
                                o.allowPrintAnswers, o.allowReview,    o.showQuestionStatus, o.timerEnabled,
                                o.timerDuration};
-    for (std::size_t i = 0; i < 13; ++i) bytes::put<int16_t>(r, 72 + 2 * i, words[i]);
-    bytes::putText(r, 98, accessCode, 10);
-    for (std::size_t i = 0; i < 4; ++i) bytes::putText(r, 108 + 40 * i, addressLines[i], 40);
-    return r;   // the reserve (268..2047) stays blank
+    for (std::size_t i = 0; i < OptionWordCount; ++i) bytes::put<int16_t>(r, headerOffset::OptionWords + 2 * i, words[i]);
+    bytes::putText(r, headerOffset::AccessCode, accessCode, AccessCodeWidth);
+    for (std::size_t i = 0; i < AddressLineCount; ++i)
+        bytes::putText(r, headerOffset::AddressLines + AddressLineWidth * i, addressLines[i], AddressLineWidth);
+    return r;   // the reserve (from headerOffset::Reserve to the record's end) stays blank
 }
 
 SurveyHeader SurveyHeader::decode(std::string_view record) {
     std::string r(record.substr(0, SurveyRecordLength));
     r.resize(SurveyRecordLength, '\0');   // a short file reads as zero bytes past its end
     SurveyHeader h;
-    h.fileMark = bytes::get<int16_t>(r, 0);
-    h.formatVersion = bytes::get<float>(r, 2);
-    h.questionCount = bytes::get<int16_t>(r, 6);
-    h.respondentCount = bytes::get<int32_t>(r, 8);
-    h.surveyTitle = r.substr(12, 60);
-    int16_t w[13];
-    for (std::size_t i = 0; i < 13; ++i) w[i] = bytes::get<int16_t>(r, 72 + 2 * i);
+    h.fileMark = bytes::get<int16_t>(r, headerOffset::FileMark);
+    h.formatVersion = bytes::get<float>(r, headerOffset::FormatVersion);
+    h.questionCount = bytes::get<int16_t>(r, headerOffset::QuestionCount);
+    h.respondentCount = bytes::get<int32_t>(r, headerOffset::RespondentCount);
+    h.surveyTitle = r.substr(headerOffset::SurveyTitle, SurveyTitleWidth);
+    int16_t w[OptionWordCount];
+    for (std::size_t i = 0; i < OptionWordCount; ++i) w[i] = bytes::get<int16_t>(r, headerOffset::OptionWords + 2 * i);
     h.surveyOptions = {w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10], w[11], w[12]};
-    h.accessCode = r.substr(98, 10);
-    for (std::size_t i = 0; i < 4; ++i) h.addressLines[i] = r.substr(108 + 40 * i, 40);
+    h.accessCode = r.substr(headerOffset::AccessCode, AccessCodeWidth);
+    for (std::size_t i = 0; i < AddressLineCount; ++i)
+        h.addressLines[i] = r.substr(headerOffset::AddressLines + AddressLineWidth * i, AddressLineWidth);
     return h;
 }
 
 std::string QuestionRecord::encode() const {
     std::string r(SurveyRecordLength, ' ');
-    bytes::putText(r, 0, keyword, 32);
-    bytes::put<int16_t>(r, 32, questionType);
-    bytes::put<int16_t>(r, 34, answerCount);
-    bytes::put<int16_t>(r, 36, displayStyle);
-    bytes::put<int16_t>(r, 38, matrixFlag);
-    bytes::put<int16_t>(r, 40, fieldLength);
-    bytes::put<int16_t>(r, 42, fieldType);
-    bytes::put<double>(r, 44, mustEqualTotal);
-    bytes::put<double>(r, 52, maxValue);
-    bytes::put<double>(r, 60, minValue);
-    bytes::putText(r, 68, textBlock, TextBlockLength);
+    bytes::putText(r, questionOffset::Keyword, keyword, KeywordWidth);
+    bytes::put<int16_t>(r, questionOffset::QuestionType, questionType);
+    bytes::put<int16_t>(r, questionOffset::AnswerCount, answerCount);
+    bytes::put<int16_t>(r, questionOffset::DisplayStyle, displayStyle);
+    bytes::put<int16_t>(r, questionOffset::MatrixFlag, matrixFlag);
+    bytes::put<int16_t>(r, questionOffset::FieldLength, fieldLength);
+    bytes::put<int16_t>(r, questionOffset::FieldType, fieldType);
+    bytes::put<double>(r, questionOffset::MustEqualTotal, mustEqualTotal);
+    bytes::put<double>(r, questionOffset::MaxValue, maxValue);
+    bytes::put<double>(r, questionOffset::MinValue, minValue);
+    bytes::putText(r, questionOffset::TextBlock, textBlock, TextBlockLength);
     return r;
 }
 
@@ -61,17 +63,17 @@ QuestionRecord QuestionRecord::decode(std::string_view record) {
     std::string r(record.substr(0, SurveyRecordLength));
     r.resize(SurveyRecordLength, '\0');
     QuestionRecord q;
-    q.keyword = r.substr(0, 32);
-    q.questionType = bytes::get<int16_t>(r, 32);
-    q.answerCount = bytes::get<int16_t>(r, 34);
-    q.displayStyle = bytes::get<int16_t>(r, 36);
-    q.matrixFlag = bytes::get<int16_t>(r, 38);
-    q.fieldLength = bytes::get<int16_t>(r, 40);
-    q.fieldType = bytes::get<int16_t>(r, 42);
-    q.mustEqualTotal = bytes::get<double>(r, 44);
-    q.maxValue = bytes::get<double>(r, 52);
-    q.minValue = bytes::get<double>(r, 60);
-    q.textBlock = r.substr(68, TextBlockLength);
+    q.keyword = r.substr(questionOffset::Keyword, KeywordWidth);
+    q.questionType = bytes::get<int16_t>(r, questionOffset::QuestionType);
+    q.answerCount = bytes::get<int16_t>(r, questionOffset::AnswerCount);
+    q.displayStyle = bytes::get<int16_t>(r, questionOffset::DisplayStyle);
+    q.matrixFlag = bytes::get<int16_t>(r, questionOffset::MatrixFlag);
+    q.fieldLength = bytes::get<int16_t>(r, questionOffset::FieldLength);
+    q.fieldType = bytes::get<int16_t>(r, questionOffset::FieldType);
+    q.mustEqualTotal = bytes::get<double>(r, questionOffset::MustEqualTotal);
+    q.maxValue = bytes::get<double>(r, questionOffset::MaxValue);
+    q.minValue = bytes::get<double>(r, questionOffset::MinValue);
+    q.textBlock = r.substr(questionOffset::TextBlock, TextBlockLength);
     return q;
 }
 
@@ -80,6 +82,16 @@ bool isAcceptedFormat(const SurveyHeader& h) {
 }
 
 bool isOldFormat(const SurveyHeader& h) { return h.fileMark == OldSurveyFileMark; }
+
+std::string checkSurveyHeader(const SurveyHeader& h, long long sdbLength) {
+    if (isOldFormat(h)) return "The survey file has the older format.";
+    if (!isAcceptedFormat(h)) return "The file is not a survey file of this format.";
+    if (h.questionCount < 0) return "The survey file names a negative question count.";
+    if (h.respondentCount < 0) return "The survey file names a negative respondent count.";
+    if (sdbLength < static_cast<long long>(h.questionCount + 1) * SurveyRecordLength)
+        return "The survey file is shorter than its " + std::to_string(h.questionCount) + " questions need.";
+    return {};
+}
 
 int maxAnswerCount(int16_t type) {
     switch (type) {
@@ -165,9 +177,9 @@ std::vector<std::string> splitTextBlock(std::string_view textBlock) {
 
 std::string encodeAccessCode(std::string_view typedCode) {
     std::string code = basic::trim(typedCode);
-    if (code.size() > 10) code.resize(10);
+    if (code.size() > AccessCodeWidth) code.resize(AccessCodeWidth);
     swapNibbles(code);
-    return basic::fixedField(code, 10);
+    return basic::fixedField(code, AccessCodeWidth);
 }
 
 std::string decodeAccessCode(std::string_view stored) {

@@ -1,8 +1,8 @@
-#include "interview/printout/text_normaliser.h"
+#include "core/formats/text_normaliser.h"
 
 #include "platform/basic/basic.h"
 
-namespace vantrel {
+namespace core {
 
 std::string normaliseText(std::string& text) {
     text = basic::trim(text);
@@ -20,4 +20,4 @@ std::string normaliseText(std::string& text) {
 
 std::string normalisedCopy(std::string text) { return normaliseText(text); }
 
-}  // namespace vantrel
+}  // namespace core

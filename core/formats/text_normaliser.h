@@ -4,11 +4,11 @@
 // characters pass unchanged.
 #include <string>
 
-namespace vantrel {
+namespace core {
 
 // Cleans `text` in place and returns the cleaned text (the empty text stays empty).
 std::string normaliseText(std::string& text);
 // The cleaned form of a copy; the argument is left as it is.
 std::string normalisedCopy(std::string text);
 
-}  // namespace vantrel
+}  // namespace core

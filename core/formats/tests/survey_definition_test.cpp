@@ -1,4 +1,4 @@
-#include "core/survey_definition.h"
+#include "core/formats/survey_definition.h"
 
 #include <gtest/gtest.h>
 

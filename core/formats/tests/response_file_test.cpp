@@ -1,8 +1,7 @@
-#include "core/response_file.h"
+#include "core/formats/response_file.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/forms/host.h"
 #include "testing/survey_builder.h"
 
 using namespace core;
@@ -35,7 +34,10 @@ TEST(ResponseRecordTest, LayoutOfAThreeQuestionSurvey) {
 
 TEST(ResponseRecordTest, StampKeepsCharacters11And20) {
     std::string stamp = "xxxxxxxxxx!xxxxxxxx?";
-    writeStamp(stamp, forms::DateTime{2024, 3, 7, 4, 5, 9});
+    struct ClockReading {
+        int year, month, day, hour, minute, second;
+    };
+    writeStamp(stamp, ClockReading{2024, 3, 7, 4, 5, 9});
     EXPECT_EQ(stamp, "03-07-2024!04:05:09?");
 }
 

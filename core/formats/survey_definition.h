@@ -4,6 +4,7 @@
 // fields are fixed-width, blank-padded Windows-1252 bytes. Also: the question text block grammar,
 // the stored form of the access code, the names of a survey's other files and the format test.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,49 @@ inline constexpr int AnswerTableSize = 116;           // answer labels and skip 
 inline constexpr int AnswerControlCount = 24;         // answer controls of a rating, ranking, multi-field, dual scale
 inline constexpr char SegmentEnd = static_cast<char>(255);
 
+// Where the fields of record 1 lie: byte offsets from the record's start.
+namespace headerOffset {
+inline constexpr std::size_t FileMark = 0;          // 16-bit
+inline constexpr std::size_t FormatVersion = 2;     // 4-byte float
+inline constexpr std::size_t QuestionCount = 6;     // 16-bit
+inline constexpr std::size_t RespondentCount = 8;   // 32-bit
+inline constexpr std::size_t SurveyTitle = 12;      // SurveyTitleWidth characters
+inline constexpr std::size_t OptionWords = 72;      // OptionWordCount 16-bit words, in SurveyOptions' order
+inline constexpr std::size_t MaxRespondents = 74;   // the second option word
+inline constexpr std::size_t AccessCode = 98;       // AccessCodeWidth characters
+inline constexpr std::size_t AddressLines = 108;    // AddressLineCount lines of AddressLineWidth characters
+inline constexpr std::size_t Reserve = 268;         // blank up to the record's end
+}  // namespace headerOffset
+inline constexpr std::size_t SurveyTitleWidth = 60;
+inline constexpr std::size_t OptionWordCount = 13;
+inline constexpr std::size_t AccessCodeWidth = 10;
+inline constexpr std::size_t AddressLineCount = 4;
+inline constexpr std::size_t AddressLineWidth = 40;
+static_assert(headerOffset::SurveyTitle + SurveyTitleWidth == headerOffset::OptionWords);
+static_assert(headerOffset::OptionWords + 2 * OptionWordCount == headerOffset::AccessCode);
+static_assert(headerOffset::AccessCode + AccessCodeWidth == headerOffset::AddressLines);
+static_assert(headerOffset::AddressLines + AddressLineCount * AddressLineWidth == headerOffset::Reserve);
+
+// Where the fields of a question record lie: byte offsets from the record's start.
+namespace questionOffset {
+inline constexpr std::size_t Keyword = 0;           // KeywordWidth characters
+inline constexpr std::size_t QuestionType = 32;     // six 16-bit words: questionType .. fieldType
+inline constexpr std::size_t AnswerCount = 34;
+inline constexpr std::size_t DisplayStyle = 36;
+inline constexpr std::size_t MatrixFlag = 38;
+inline constexpr std::size_t FieldLength = 40;
+inline constexpr std::size_t FieldType = 42;
+inline constexpr std::size_t MustEqualTotal = 44;   // 8-byte double
+inline constexpr std::size_t MaxValue = 52;         // 8-byte double
+inline constexpr std::size_t MinValue = 60;         // 8-byte double
+inline constexpr std::size_t TextBlock = 68;        // TextBlockLength characters, up to the record's end
+}  // namespace questionOffset
+inline constexpr std::size_t KeywordWidth = 32;
+inline constexpr std::size_t QuestionWordCount = 6;   // the 16-bit words from questionOffset::QuestionType
+static_assert(questionOffset::Keyword + KeywordWidth == questionOffset::QuestionType);
+static_assert(questionOffset::QuestionType + 2 * QuestionWordCount == questionOffset::MustEqualTotal);
+static_assert(questionOffset::TextBlock + TextBlockLength == SurveyRecordLength);
+
 enum QuestionType : int16_t {
     infoText = 0,
     singleChoice = 1,
@@ -32,7 +76,7 @@ enum QuestionType : int16_t {
     dualScale = 8,
 };
 
-// The 13 option words of the header (offsets 72..97), in file order.
+// The 13 option words of the header (from headerOffset::OptionWords), in file order.
 struct SurveyOptions {
     int16_t optionReserved = 0;
     int16_t maxRespondents = 0;
@@ -55,10 +99,10 @@ struct SurveyHeader {
     float formatVersion = 9.0f;
     int16_t questionCount = 0;
     int32_t respondentCount = 0;
-    std::string surveyTitle;            // 60 characters when stored
+    std::string surveyTitle;            // SurveyTitleWidth characters when stored
     SurveyOptions surveyOptions;
-    std::string accessCode;             // the stored 10 characters (nibble-swapped code, blank padded)
-    std::array<std::string, 4> addressLines;   // 40 characters each when stored
+    std::string accessCode;             // the stored AccessCodeWidth characters (nibble-swapped code, blank padded)
+    std::array<std::string, AddressLineCount> addressLines;   // AddressLineWidth characters each when stored
 
     std::string encode() const;                       // the 2048 bytes of record 1
     static SurveyHeader decode(std::string_view record);   // fields as stored (texts keep their padding)
@@ -66,7 +110,7 @@ struct SurveyHeader {
 };
 
 struct QuestionRecord {
-    std::string keyword;                // 32 characters when stored
+    std::string keyword;                // KeywordWidth characters when stored
     int16_t questionType = singleChoice;
     int16_t answerCount = 0;
     int16_t displayStyle = 0;
@@ -87,6 +131,8 @@ struct QuestionRecord {
 // A file is a survey definition of this format when its mark is 5354 and its version 9.0 or 10.0.
 bool isAcceptedFormat(const SurveyHeader& header);
 bool isOldFormat(const SurveyHeader& header);          // the older survey format (mark 1029)
+// Checks record 1 (format, counts, file length). Empty when sound, else what is wrong.
+std::string checkSurveyHeader(const SurveyHeader& header, long long sdbLength);
 
 // ---- question records read from a file -----------------------------------------------------
 // The largest answerCount a type can hold: the answer tables (labels take the entries after the

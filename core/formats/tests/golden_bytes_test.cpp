@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "core/response_file.h"
-#include "core/survey_definition.h"
+#include "core/formats/response_file.h"
+#include "core/formats/survey_definition.h"
 #include "testing/survey_builder.h"
 
 using namespace core;
@@ -15,7 +15,7 @@ using namespace survey_testing;
 namespace {
 
 std::string golden(const std::string& name, const std::string& fromBuilder) {
-    const std::string path = std::string(CORE_GOLDEN_DIR) + "/" + name;
+    const std::string path = std::string(FORMATS_GOLDEN_DIR) + "/" + name;
     if (std::getenv("SURVEY_WRITE_GOLDEN")) writeFileBytes(path, fromBuilder);
     return readFileBytes(path);
 }
