@@ -50,8 +50,15 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     setCaption("Download a JDB Survey");
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(DesignWidth, DesignHeight);
+    layoutProfileFrame();
+    layoutTransferFrames();
+    layoutStatusFrame();
+    connectEvents();
+    connectKeys();
+}
 
-    // ---- profile and log on ----
+// The profile and log-on frame: the log-on boxes, the log-on state and its buttons.
+void formDownload::layoutProfileFrame() {
     frameProfile.move(60, 0, 7110, 2325);
     struct Row {
         forms::Label& label;
@@ -99,8 +106,10 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     buttonLogOff.setCaption("&Log Off");
     buttonCancel.move(5880, 1830, 1140, 375);
     buttonCancel.setCaption("&Close");
+}
 
-    // ---- the two transfer frames, at one place ----
+// The two transfer frames, at one place.
+void formDownload::layoutTransferFrames() {
     frameDownload.move(60, 2400, 7110, 1500);
     labelDownloadHelp.move(120, 240, 6870, 480);
     labelDownloadHelp.setWordWrap(true);
@@ -125,8 +134,10 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     buttonUpload.move(5640, 900, 1350, 375);
     buttonUpload.setCaption("&Up Load");
     frameUpload.setVisible(false);
+}
 
-    // ---- status ----
+// The transfer's status and the Stop button.
+void formDownload::layoutStatusFrame() {
     frameStatus.move(60, 3960, 7110, 930);
     labelDownloadStatus.move(120, 180, 5580, 330);
     labelDownloadStatus.setFontSize(12);
@@ -135,7 +146,10 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     buttonStop.move(5850, 420, 1140, 375);
     buttonStop.setCaption("&Stop");
     buttonStop.setEnabled(false);
+}
 
+// The window's and its controls' events.
+void formDownload::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };
     buttonLogOn.onClick = [this] { buttonLogOn_Click(); };
@@ -156,6 +170,10 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
     comboCgirun.onChange = [this] { logOnBox_Change(state_.postScript, comboCgirun.text()); };
     comboCgirun.onClick = [this] { logOnBox_Change(state_.postScript, comboCgirun.text()); };
     Inet1.onStateChanged = [this](int s) { Inet1_StateChanged(s); };
+}
+
+// Every box and button passes the help key to the window.
+void formDownload::connectKeys() {
     auto f1 = [this](int& keyCode, int shift) { anyControl_KeyDown(keyCode, shift); };
     for (forms::TextBox* box : {&textboxUsername, &textboxPassword, &textboxWebserver, &textboxcgibin, &Text1})
         box->onKeyDown = f1;

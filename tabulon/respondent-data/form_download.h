@@ -117,6 +117,13 @@ private:
     const core::DialogOwner& owner_;
     std::optional<Pending> pending_;
     bool fillingControls_ = false;
+
+    // The steps of building the window.
+    void layoutProfileFrame();
+    void layoutTransferFrames();
+    void layoutStatusFrame();
+    void connectEvents();
+    void connectKeys();
 };
 
 }  // namespace tabulon
