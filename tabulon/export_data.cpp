@@ -35,7 +35,15 @@ ExportData::ExportData(forms::Host& host, Session& session)
     setCaption("Export Survey Data");
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(7650, 3555);
+    layoutOptionFrames();
+    layoutRangeFrames();
+    layoutFileAndButtons();
+    connectEvents();
+    connectHelpKeys();
+}
 
+// The column title choice and the export options.
+void ExportData::layoutOptionFrames() {
     frameColumnOptions.setCaption("Column Title Options");
     frameColumnOptions.move(120, 60, 3600, 1215);
     const char* columnCaptions[] = {"Full Question Text as Column Title", "Q+A Numbers with Keyword Text",
@@ -60,7 +68,10 @@ ExportData::ExportData(forms::Host& host, Session& session)
     checkBoxMultipleLines.setCaption("Use multiple lines for responses");
     checkBoxMultipleLines.move(360, 915, 3180, 225);
     checkBoxMultipleLines.setValue(0);
+}
 
+// The respondent and question ranges.
+void ExportData::layoutRangeFrames() {
     frameRangeRespondents.setCaption("Export Respondent Range");
     frameRangeRespondents.move(120, 1335, 3600, 615);
     labelFromRespondent.setCaption("From");
@@ -82,7 +93,10 @@ ExportData::ExportData(forms::Host& host, Session& session)
     textBoxQuestionStop.move(2280, 240, 1080, 285);
     for (forms::TextBox* box : {&textBoxPrntstart, &textBoxPrntstop, &textBoxQuestionStart, &textBoxQuestionStop})
         box->setAlignment(forms::Alignment::Center);
+}
 
+// The export file name, OK and Cancel.
+void ExportData::layoutFileAndButtons() {
     frameExport.setCaption("Export File Name");
     frameExport.move(120, 2010, 7380, 615);
     textboxFilename.move(120, 240, 7140, 285);
@@ -92,7 +106,10 @@ ExportData::ExportData(forms::Host& host, Session& session)
     buttonExportOk.setDefault(true);
     buttonExportCancel.setCaption("&Cancel");
     buttonExportCancel.move(4140, 2700, 1335, 375);
+}
 
+// The window's and its controls' events.
+void ExportData::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };
     radioButtonColumns.onClick = [this](int index) { radioButtonColumns_Click(index); };
@@ -102,8 +119,10 @@ ExportData::ExportData(forms::Host& host, Session& session)
     checkBoxMultipleLines.onClick = [this] { checkBoxMultipleLines_Click(); };
     buttonExportOk.onClick = [this] { buttonExportOk_Click(); };
     buttonExportCancel.onClick = [this] { buttonExportCancel_Click(); };
+}
 
-    // F1 opens help everywhere but on the as-text box.
+// F1 opens help everywhere but on the as-text box.
+void ExportData::connectHelpKeys() {
     auto f1 = [this](int& keyCode, int shift) { anyControl_KeyDown(keyCode, shift); };
     radioButtonColumns.onKeyDown = [f1](int, int& keyCode, int shift) { f1(keyCode, shift); };
     for (forms::CheckBox* box : {&checkBoxFixedChoice, &checkBoxOpenEnded, &checkBoxMultipleLines}) box->onKeyDown = f1;

@@ -53,6 +53,13 @@ public:
 
 private:
     Session& session_;
+
+    // The steps of building the window.
+    void layoutOptionFrames();
+    void layoutRangeFrames();
+    void layoutFileAndButtons();
+    void connectEvents();
+    void connectHelpKeys();
 };
 
 // The whole number a range box stands for when its number lies in 1..maximum; otherwise the box

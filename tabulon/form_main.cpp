@@ -84,7 +84,13 @@ formMain::formMain(forms::Host& host, Session& session)
     forms::Font bold;
     bold.bold = true;
     setFont(bold);
+    layoutStartScreen();
+    buildMenus();
+    connectEvents();
+}
 
+// The start screen: the program's picture and the counts of respondents and questions under it.
+void formMain::layoutStartScreen() {
     frameStart.setCaption("");
     frameStart.move(0, -90, 11940, 7575);
     imageGlobal.move(3990, 1815, 4095, 2625);
@@ -97,7 +103,10 @@ formMain::formMain(forms::Host& host, Session& session)
     }
     labelRespondentCount.move(45, 120, 4710, 195);
     labelQuestionCount.move(7080, 120, 4710, 195);
+}
 
+// The menus' captions; the menus that need an open survey start hidden.
+void formMain::buildMenus() {
     menuFile.setCaption("&File");
     menuOpenFile.setCaption("&Open Survey");
     menuCloseFile.setCaption("&Close Survey");
@@ -154,7 +163,10 @@ formMain::formMain(forms::Host& host, Session& session)
     for (forms::Menu* m : {&menuEdit, &menuAnalysis, &menuPrint, &menuExport, &menuImport, &menuMailDisk,
                            &menuInternet})
         m->setVisible(false);
+}
 
+// The window's events and the menu commands.
+void formMain::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onResize = [this] { Form_Resize(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };

@@ -130,6 +130,11 @@ private:
     void endProgram();
 
     Session& session_;
+
+    // The steps of building the window.
+    void layoutStartScreen();
+    void buildMenus();
+    void connectEvents();
 };
 
 }  // namespace tabulon

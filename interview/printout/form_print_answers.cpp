@@ -57,7 +57,13 @@ formPrintAnswers::formPrintAnswers(forms::Host& host, PrintSettings& settings, P
     setCaption("Print Options");
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(7410, 3165);
+    layoutMarginsFrame();
+    layoutOptionsFrame();
+    connectEvents();
+}
 
+// The paper with its four margin scroll bars and labels, OK and Cancel.
+void formPrintAnswers::layoutMarginsFrame() {
     frameMargins.move(0, 0, 3120, 3165);
     pictureBoxPaper.setBackColor(forms::colors::WindowBackground);
     pictureBoxPaper.setBorderStyle(forms::ControlBorder::None);
@@ -88,7 +94,10 @@ formPrintAnswers::formPrintAnswers(forms::Host& host, PrintSettings& settings, P
     buttonOK.setDefault(true);
     buttonCancel.setCaption("&Cancel");
     buttonCancel.move(1770, 2625, 1275, 465);
+}
 
+// The font sample and choices, the two options and the question range.
+void formPrintAnswers::layoutOptionsFrame() {
     frameOptions.setCaption("Sample Text of Font Selected");
     frameOptions.move(3225, 0, 4185, 3165);
     pictureBoxSample.move(75, 225, 4035, 690);
@@ -109,7 +118,10 @@ formPrintAnswers::formPrintAnswers(forms::Host& host, PrintSettings& settings, P
     labelTo.setCaption("to");
     labelTo.move(3225, 2790, 255, 255);
     textBoxPrntstop.move(3540, 2760, 570, 285);
+}
 
+// The window's and its controls' events; the controls pass the help key to the window.
+void formPrintAnswers::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };
     scrollBarTop.onChange = [this] { scrollBarTop_Change(); };

@@ -101,6 +101,11 @@ private:
     bool fillingControls_ = false;
     bool printerErrorShown_ = false;
     bool sampleAvailable_ = true;
+
+    // The steps of building the window.
+    void layoutMarginsFrame();
+    void layoutOptionsFrame();
+    void connectEvents();
 };
 
 }  // namespace vantrel

@@ -50,7 +50,16 @@ AnalOpen::AnalOpen(forms::Host& host, KeywordChartWindows& windows)
     setFontSize(8.25);
     setFontBold(true);
     setClientSize(9540, 5985);
+    layoutQuestionSelection();
+    layoutKeywordManagement();
+    layoutKeywordList();
+    layoutAnalysisOptions();
+    connectEvents();
+    connectHelpKeys();
+}
 
+// The available and selected questions and their buttons.
+void AnalOpen::layoutQuestionSelection() {
     frameSelection.setCaption("   Survey Questions Available                  Questions Selected         ");
     frameSelection.move(120, 60, 5400, 2520);
     listBoxQuestionsAvailable.move(120, 300, 2520, 1650);
@@ -61,7 +70,10 @@ AnalOpen::AnalOpen(forms::Host& host, KeywordChartWindows& windows)
     buttonShowQuestion.move(1440, 2040, 1200, 375);
     buttonClearQSelected.setCaption("Reset Question Selections");
     buttonClearQSelected.move(2760, 2040, 2520, 375);
+}
 
+// The new keyword and file name boxes, the build gauge and the keyword buttons.
+void AnalOpen::layoutKeywordManagement() {
     frameManageKeywords.setCaption("      Enter New Keyword Here                  Keyword File Name       ");
     frameManageKeywords.move(120, 2640, 5400, 2700);
     textBoxAddKeyword.move(120, 300, 2520, 315);
@@ -97,13 +109,19 @@ AnalOpen::AnalOpen(forms::Host& host, KeywordChartWindows& windows)
     buttonCancelSaveFile.setCaption("Cancel");
     buttonCancelSaveFile.move(col[2], 1290, w, h);
     buttonCancelSaveFile.setVisible(false);
+}
 
+// The keyword lists (as entered and sorted) and the sort choice.
+void AnalOpen::layoutKeywordList() {
     frameKeywords.setCaption("Verbatim Analysis Keywords");
     frameKeywords.move(5640, 60, 3780, 3900);
     for (int i = 0; i <= 1; ++i) listBoxKeywords(i).move(120, 300, 3540, 3120);
     checkBoxSortKeywords.setCaption("Sort the Keywords for Analysis");
     checkBoxSortKeywords.move(120, 3510, 3540, 255);
+}
 
+// The analysis outputs, their options and the Close button.
+void AnalOpen::layoutAnalysisOptions() {
     frameAnalysisOptions.setCaption("Analysis");
     frameAnalysisOptions.move(5640, 4020, 3780, 1320);
     const char* outputs[] = {"Pre&view", "&Graph", "&Print"};
@@ -118,7 +136,10 @@ AnalOpen::AnalOpen(forms::Host& host, KeywordChartWindows& windows)
 
     buttonClose.setCaption("&Close");
     buttonClose.move(4020, 5460, 1500, 375);
+}
 
+// The window's and its controls' events.
+void AnalOpen::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };
     onPaint = [this] { this->host().setPointer(forms::Pointer::Default); };
@@ -142,6 +163,10 @@ AnalOpen::AnalOpen(forms::Host& host, KeywordChartWindows& windows)
     checkBoxSortKeywords.onClick = [this] { checkBoxSortKeywords_Click(); };
     buttonDoAnalysis.onClick = [this](int index) { buttonDoAnalysis_Click(index); };
     buttonClose.onClick = [this] { buttonClose_Click(); };
+}
+
+// The controls that pass the help key to the window.
+void AnalOpen::connectHelpKeys() {
     auto help = [this](int& keyCode, int shift) { helpKey_KeyDown(keyCode, shift); };
     for (forms::CommandButton* b : {&buttonAddKeyword, &buttonCancelSaveFile, &buttonClearKeywords, &buttonClose,
                                     &buttonDeleteKeyword, &buttonGetKeywords, &buttonModifyKeyword,

@@ -90,6 +90,14 @@ private:
     KeywordChartWindows& windows_;
     std::vector<std::string> keywords_;
     bool refilling_ = false;   // the window highlights a row itself: no copy into the box
+
+    // The steps of building the window.
+    void layoutQuestionSelection();
+    void layoutKeywordManagement();
+    void layoutKeywordList();
+    void layoutAnalysisOptions();
+    void connectEvents();
+    void connectHelpKeys();
 };
 
 }  // namespace tabulon

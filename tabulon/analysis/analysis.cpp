@@ -84,7 +84,15 @@ Analysis::Analysis(forms::Host& host, AnalysisWindows& windows)
     bold.bold = true;
     setFont(bold);
     setClientSize(DesignWidth, DesignHeight);
+    layoutAnalysisTypes();
+    layoutQuestionSelection();
+    layoutHierarchyFrames();
+    layoutPercentAndOutputs();
+    connectEvents();
+}
 
+// The analysis kinds, one option each.
+void Analysis::layoutAnalysisTypes() {
     frameAnalysisType.setCaption("Analysis Type");
     frameAnalysisType.move(120, 60, 1920, 4140);
     const std::pair<int, const char*> kinds[] = {
@@ -95,7 +103,10 @@ Analysis::Analysis(forms::Host& host, AnalysisWindows& windows)
         radioButtonAnalysis(kind).move(180, 420 + 720 * row, 1620, 285);
         ++row;
     }
+}
 
+// The question list and its buttons.
+void Analysis::layoutQuestionSelection() {
     frameQuestionSelection.setCaption("Question Selection");
     frameQuestionSelection.move(2160, 60, 6000, 2895);
     listBoxQuestionsSelected.move(120, 270, 5760, 1950);
@@ -105,7 +116,10 @@ Analysis::Analysis(forms::Host& host, AnalysisWindows& windows)
     buttonShowQuestion.move(1860, 2340, 1620, 405);
     buttonClearQSelected.setCaption("Reset Question Selections");
     buttonClearQSelected.move(3600, 2340, 2280, 405);
+}
 
+// The question hierarchy of the two- and three-way kinds and, at the same place, the frequency's note.
+void Analysis::layoutHierarchyFrames() {
     frameHierarchyBC.setCaption("Question Hierarchy");
     frameHierarchyBC.move(2160, 3060, 6000, 1140);
     for (int i = 1; i <= 5; ++i) {
@@ -133,7 +147,10 @@ Analysis::Analysis(forms::Host& host, AnalysisWindows& windows)
     labelFrequecy.setWordWrap(true);
     labelFrequecy.setAlignment(forms::Alignment::Center);
     labelFrequecy.move(120, 420, 5760, 315);
+}
 
+// The percentage base and the output buttons.
+void Analysis::layoutPercentAndOutputs() {
     framePercent.setCaption("Calculate Reported Percents Using");
     framePercent.move(120, 4320, 4560, 1110);
     radioButtonPercent(0).setCaption("Eligible Repondents per Question");
@@ -151,7 +168,10 @@ Analysis::Analysis(forms::Host& host, AnalysisWindows& windows)
     buttonDoAnalysis(2).move(120, 630, 1500, 375);
     buttonClose.setCaption("&Close");
     buttonClose.move(1740, 630, 1500, 375);
+}
 
+// The window's and its controls' events.
+void Analysis::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };

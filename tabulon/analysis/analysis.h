@@ -62,6 +62,13 @@ private:
     std::vector<int16_t>& selected();
 
     AnalysisWindows& w_;
+
+    // The steps of building the window.
+    void layoutAnalysisTypes();
+    void layoutQuestionSelection();
+    void layoutHierarchyFrames();
+    void layoutPercentAndOutputs();
+    void connectEvents();
 };
 
 }  // namespace tabulon

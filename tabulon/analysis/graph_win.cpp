@@ -81,6 +81,18 @@ GraphWIN::GraphWIN(forms::Host& host, KeywordChartWindows& windows)
       labelBubbleLower(*this, "labelBubbleLower"),
       labelBubbleUpper(*this, "labelBubbleUpper"),
       windows_(windows) {
+    styleWindow();
+    layoutTypeFrame();
+    layoutStyleFrames();
+    layoutBubbleDataFrame();
+    layoutQuestionFrames();
+    layoutKeywordFrames();
+    layoutChart();
+    connectEvents();
+}
+
+// The window's caption, border, font, colour and size.
+void GraphWIN::styleWindow() {
     setCaption("GraphWIN");
     setBorderStyle(forms::BorderStyle::Sizable);
     setFontName("MS Sans Serif");
@@ -88,9 +100,12 @@ GraphWIN::GraphWIN(forms::Host& host, KeywordChartWindows& windows)
     setFontBold(true);
     setBackColor(forms::colors::WindowBackground);
     setClientSize(11880, 8070);
+}
 
+// The top band: the chart types (rows "Pie", "Bar", "Area" with 2D and 3D, and a column of the other
+// types) and the buttons under them.
+void GraphWIN::layoutTypeFrame() {
     frameGraph.move(0, 0, 11880, 1665);
-    // Chart types: rows "Pie", "Bar", "Area" with 2D and 3D, and a column of the other types.
     frameGraphType.move(3255, 60, 2775, 975);
     const double rowTop[3] = {240, 480, 720};
     labelPie.setCaption("Pie");
@@ -123,8 +138,10 @@ GraphWIN::GraphWIN(forms::Host& host, KeywordChartWindows& windows)
     checkBoxAsColor.setValue(1);
     buttonClose.setCaption("&Close");
     buttonClose.move(5010, 1365, 1020, 255);
+}
 
-    // Style frames, one at a time in one place.
+// The style frames of the chart types, one at a time in one place.
+void GraphWIN::layoutStyleFrames() {
     auto styleFrame = [](forms::Frame& f, const char* caption) {
         f.setCaption(caption);
         f.move(6090, 60, 1455, 1575);
@@ -159,7 +176,10 @@ GraphWIN::GraphWIN(forms::Host& host, KeywordChartWindows& windows)
     styleFrame(framePie, "Pie/Area Style");
     checkBoxAsPercent.setCaption("Percent");
     checkBoxAsPercent.move(90, 300, 1260, 255);
+}
 
+// The hot bubble's keywords, answers, counts and percentages.
+void GraphWIN::layoutBubbleDataFrame() {
     frameBubbleData.setCaption("Hot Bubble Data");
     frameBubbleData.move(6090, 60, 5730, 1575);
     forms::Label* keywordLabels[3] = {&labelBubbleXkeyword, &labelBubbleYkeyword, &labelBubbleZkeyword};
@@ -177,8 +197,10 @@ GraphWIN::GraphWIN(forms::Host& host, KeywordChartWindows& windows)
         captions[i]->setCaption(captionTexts[i]);
         captions[i]->move(4710, 240 + 300.0 * i, 960, 255);
     }
+}
 
-    // The question frames of the analysis kinds, one at a time in one place.
+// The question frames of the analysis kinds, one at a time in one place.
+void GraphWIN::layoutQuestionFrames() {
     auto kindFrame = [](forms::Frame& f, const char* caption) {
         f.setCaption(caption);
         f.move(7620, 60, 4200, 1575);
@@ -233,8 +255,10 @@ GraphWIN::GraphWIN(forms::Host& host, KeywordChartWindows& windows)
         buttonShowRankQuestion(slot).setCaption("Show Question");
         buttonShowRankQuestion(slot).move(2580, top, 1500, 255);
     }
+}
 
-    // The keyword frames, one at a time in one place.
+// The keyword frames, one at a time in one place.
+void GraphWIN::layoutKeywordFrames() {
     auto keywordFrame = [](forms::Frame& f, const char* caption) {
         f.setCaption(caption);
         f.move(30, 870, 3165, 765);
@@ -254,9 +278,12 @@ GraphWIN::GraphWIN(forms::Host& host, KeywordChartWindows& windows)
     keywordFrame(frameBubbleHelp, "Using the Hot Bubble Feature");
     labelBubbleHelp.setCaption("Click on a bubble below to update the Hot Bubble Data");
     labelBubbleHelp.move(90, 225, 2985, 480);
+}
 
+// The chart and the two bubble-size labels over it.
+void GraphWIN::layoutChart() {
     Graph.move(0, ChartTop, 11835, 6375);
-    Graph.chart().setPrinter(&host.printer());
+    Graph.chart().setPrinter(&host().printer());
     for (forms::TextBox* t : {&labelBubbleLower, &labelBubbleUpper}) {
         t->setMultiLine(true);
         t->setBorderStyle(forms::ControlBorder::None);
@@ -264,7 +291,10 @@ GraphWIN::GraphWIN(forms::Host& host, KeywordChartWindows& windows)
         t->move(30, ChartTop + 300, 900, 645);
         t->setVisible(false);
     }
+}
 
+// The window's and its controls' events.
+void GraphWIN::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onResize = [this] { Form_Resize(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };

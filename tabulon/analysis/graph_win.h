@@ -129,6 +129,16 @@ private:
     GraphSettings g_;
     bool fillingControls_ = false;
     ChartBuildResult lastBuild_;
+
+    // The steps of building the window.
+    void styleWindow();
+    void layoutTypeFrame();
+    void layoutStyleFrames();
+    void layoutBubbleDataFrame();
+    void layoutQuestionFrames();
+    void layoutKeywordFrames();
+    void layoutChart();
+    void connectEvents();
 };
 
 }  // namespace tabulon

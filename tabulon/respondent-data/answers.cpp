@@ -40,7 +40,14 @@ Answers::Answers(forms::Host& host, ReviewState& review)
     forms::Font bold;
     bold.bold = true;
     setFont(bold);
+    layoutRespondentBar();
+    layoutButtons();
+    layoutComments();
+    connectEvents();
+}
 
+// The respondent's number and scroll bar, and the date and time the respondent was stored.
+void Answers::layoutRespondentBar() {
     labelCurrentRespondent.setCaption("Respondent 1");
     labelCurrentRespondent.setAlignment(forms::Alignment::Center);
     labelCurrentRespondent.setBorderStyle(forms::ControlBorder::FixedSingle);
@@ -60,7 +67,10 @@ Answers::Answers(forms::Host& host, ReviewState& review)
     labelTime.setCaption("Time:");
     labelTime.move(5460, 240, 540, 255);
     labelShowTime.move(6000, 240, 1020, 255);
+}
 
+// The two rows of command buttons.
+void Answers::layoutButtons() {
     const double buttonWidth = 2280, buttonHeight = 315;
     buttonReviewAnswers.setCaption("&Review Answers");
     buttonReviewAnswers.move(120, 780, buttonWidth, buttonHeight);
@@ -74,7 +84,10 @@ Answers::Answers(forms::Host& host, ReviewState& review)
     buttonExportAnswers.move(2460, 1155, buttonWidth, buttonHeight);
     buttonClose.setCaption("&Close");
     buttonClose.move(4800, 1155, buttonWidth, buttonHeight);
+}
 
+// The respondent's comments.
+void Answers::layoutComments() {
     Label1.setCaption("Respondent's Comments");
     Label1.move(120, 1620, 3000, 255);
     textBoxCommentField.setMultiLine(true);
@@ -82,7 +95,10 @@ Answers::Answers(forms::Host& host, ReviewState& review)
     // A comment's length is stored in 16 bits.
     textBoxCommentField.setMaxLength(32767);
     textBoxCommentField.move(120, 1890, 6960, 1215);
+}
 
+// The window's and its controls' events.
+void Answers::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };

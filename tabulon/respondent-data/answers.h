@@ -60,6 +60,12 @@ private:
     ReviewState& review_;
     bool validating_ = false;
     core::ReadStatus lastStatus_ = core::ReadStatus::Read;
+
+    // The steps of building the window.
+    void layoutRespondentBar();
+    void layoutButtons();
+    void layoutComments();
+    void connectEvents();
 };
 
 }  // namespace tabulon

@@ -71,7 +71,18 @@ Questions::Questions(forms::Host& host, ReviewState& review)
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(9540, 6465);
     setFont(sansSerif(8.25, true));
+    layoutCommandBar();
+    layoutQuestionFrame();
+    layoutScaleFrames();
+    layoutAnswerFrame();
+    layoutTotalsBar();
+    connectEvents();
+    connectKeys();
+    guardReadOnlyBoxes();
+}
 
+// The command buttons, the question chooser and the respondent frame under them.
+void Questions::layoutCommandBar() {
     buttonClose.setCaption("&Close");
     buttonClose.move(0, 5535, 1680, 315);
     buttonPrevQuestion.setCaption("&Previous Question");
@@ -92,7 +103,10 @@ Questions::Questions(forms::Host& host, ReviewState& review)
     scrollBarRespondent.setValue(1);
     scrollBarRespondent.setLargeChange(10);
     scrollBarRespondent.move(5655, 375, 3840, 240);
+}
 
+// The question boxes (one per alignment) and the scale's end labels.
+void Questions::layoutQuestionFrame() {
     frameQuestion.setCaption("");
     frameQuestion.move(0, 0, 9540, 5240);
     const forms::Alignment alignments[3] = {forms::Alignment::Left, forms::Alignment::Right, forms::Alignment::Center};
@@ -127,7 +141,10 @@ Questions::Questions(forms::Host& host, ReviewState& review)
         e.text->setAlignment(e.alignment);
         e.text->move(60, 120, 4450, 375);
     }
+}
 
+// The rating buttons, the slider and the verbatim box.
+void Questions::layoutScaleFrames() {
     frameNumeric.setCaption("");
     frameNumeric.move(75, 2700, 9390, 660);
     frameNumeric.setVisible(false);
@@ -151,7 +168,11 @@ Questions::Questions(forms::Host& host, ReviewState& review)
     frameVerbatim.setVisible(false);
     textBoxVerbatim.setMultiLine(true);
     textBoxVerbatim.move(45, 135, 390, 285);
+}
 
+// The answer list: buttons, answer texts, numeric fields, lists, the other boxes and the two scale
+// headings.
+void Questions::layoutAnswerFrame() {
     frameAnswers.setCaption("");
     frameAnswers.move(0, 1660, 9540, 3615);
     frameAnswers.setVisible(false);
@@ -194,7 +215,10 @@ Questions::Questions(forms::Host& host, ReviewState& review)
     }
     textBox2ScalesLeft.move(45, 150, 4695, 360);
     textBox2ScalesRight.move(4785, 150, 4695, 360);
+}
 
+// The totals bar of numeric fields and the answer information line.
+void Questions::layoutTotalsBar() {
     frameSumTotal.setCaption("");
     frameSumTotal.move(0, 5145, 9540, 375);
     frameSumTotal.setVisible(false);
@@ -218,8 +242,10 @@ Questions::Questions(forms::Host& host, ReviewState& review)
     labelAnswerInfo.setAlignment(forms::Alignment::Center);
     labelAnswerInfo.setFont(sansSerif(8.25, false));
     labelAnswerInfo.move(0, 5280, 9540, 225);
+}
 
-    // ---- events ----
+// The window's and its controls' events.
+void Questions::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };
     onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, EveryKey); };
@@ -238,7 +264,10 @@ Questions::Questions(forms::Host& host, ReviewState& review)
     textBoxFieldQTY.onChange = [this](int i) { textBoxFieldQTY_Change(i); };
     textBoxFieldQTY.onKeyPress = [this](int i, int& keyAscii) { textBoxFieldQTY_KeyPress(i, keyAscii); };
     textBoxVerbatim.onChange = [this] { textBoxVerbatim_Change(); };
+}
 
+// Every control passes its keys to the window's key rule, each with its routing.
+void Questions::connectKeys() {
     auto every = [this](int& keyCode, int) { routeKey(keyCode, EveryKey); };
     auto everyIndexed = [this](int, int& keyCode, int) { routeKey(keyCode, EveryKey); };
     buttonClose.onKeyDown = every;
@@ -255,8 +284,10 @@ Questions::Questions(forms::Host& host, ReviewState& review)
     textBoxAnswerOther1.onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, NavigationOnly); };
     textBoxAnswerOther2.onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, NavigationOnly); };
     comboBoxQuestion.onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, HelpOnly); };
+}
 
-    // Guards of the read-only boxes.
+// Guards of the read-only boxes.
+void Questions::guardReadOnlyBoxes() {
     auto toNextQuestion = [this] { buttonNextQuestion.setFocus(); };
     for (forms::TextBox* box : {&textBoxExtremeLeft, &textBoxExtremeRight, &textBoxExtremeCenter}) {
         box->onClick = [this, toNextQuestion] {

@@ -124,6 +124,16 @@ private:
 
     ReviewState& review_;
     bool fontMessageShown_ = false;
+
+    // The steps of building the window.
+    void layoutCommandBar();
+    void layoutQuestionFrame();
+    void layoutScaleFrames();
+    void layoutAnswerFrame();
+    void layoutTotalsBar();
+    void connectEvents();
+    void connectKeys();
+    void guardReadOnlyBoxes();
 };
 
 }  // namespace tabulon
