@@ -3,6 +3,7 @@
 // all respondents, and the multiple-choice helpers. Reads take no lock and are not repeated.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/read_status.h"
@@ -71,6 +72,68 @@ private:
     TextWindow window_;
     long long storeLength_ = 0;                   // the text store's length when the block was read
 };
+
+// One block of a pass over every respondent, for counting blocks on several threads at once:
+// records read whole, and the part of the text store that holds the texts their answers name.
+// Filling one touches no working answers, only the open files (each read checks the others'
+// locks on its range, as every read does), so blocks may be filled on several threads.
+struct RecordBlock {
+    int32_t first = 0;            // respondent number of the first record
+    int32_t covered = 0;          // respondents the block stands for
+    int32_t held = 0;             // of them, those whose record the response file holds
+    int32_t recordLength = 0;
+    std::string records;          // the held records as stored
+    long long storeLength = -1;   // the text store's length when the block was read; -1: none open
+    long long textStart = 0;      // 1-based position of texts[0]; 0: no texts held
+    std::string texts;            // the texts held, then BlockTextPadding blanks
+    std::size_t textsHeld = 0;    // bytes of the store in texts
+
+    const char* record(int32_t index) const {
+        return records.data() + static_cast<std::size_t>(index) * static_cast<std::size_t>(recordLength);
+    }
+    // The stored answer value at `offset` of record `index`.
+    int32_t valueAt(int32_t index, std::size_t offset) const {
+        const auto* b = reinterpret_cast<const unsigned char*>(record(index) + offset);
+        return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                                    static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+    }
+    // Whether `position` names a text inside the text store.
+    bool inStore(int32_t position) const { return position >= 1 && position <= storeLength; }
+    // The stored (nibble-swapped) bytes of a text at `position` of at most `maxLength` bytes,
+    // bounded by the store's length, when the block holds them; empty otherwise.
+    std::string_view storedText(int32_t position, long long maxLength) const;
+    // The answers of the choice list at `position` (an answer of `answerCount` answers), as
+    // storedChoiceBits gives them, decoded where the list lies; none when the block does not
+    // hold it.
+    void choiceBits(int32_t position, int answerCount, int limit, uint64_t (&bits)[2]) const;
+};
+
+// Blanks after a block's texts (see RecordBlock::choiceBits).
+inline constexpr std::size_t BlockTextPadding = 72;
+
+// The longest run of the text store one block reads at once; texts lying farther apart than
+// this are read respondent by respondent.
+inline constexpr long long BlockTextSpan = 16LL << 20;
+
+// Reads respondents first .. first + count - 1 in one read; those past the file's end are not
+// held (they have no record). False when the response file cannot be read there (a lock held
+// by another program, an error): the caller then reads those respondents one by one.
+bool readRecordBlock(SurveyFiles& files, int questionCount, int32_t first, int32_t count, RecordBlock& block);
+
+// Reads the part of the text store that holds the texts named by the stored values at
+// `valueOffsets` (byte offsets in a record) of every held record, each at most `maxLength`
+// bytes. Values naming no position inside the store are passed over (their answers are
+// damaged). Without a text store nothing is read. False when the texts lie farther apart than
+// BlockTextSpan or the store cannot be read there.
+bool readBlockTexts(SurveyFiles& files, RecordBlock& block, const std::vector<std::size_t>& valueOffsets,
+                    long long maxLength);
+
+// The answers 1..limit (limit at most 128) the stored choice list `stored` names, by the rule
+// of forEachChoice with `answerCount`, as bits (bit a - 1 of the pair for answer a). `stored`
+// holds the bytes as the text store keeps them (nibble-swapped); the list ends at the first
+// segment mark. Decoded where it lies, without copying, unless a number is written in an
+// unusual way.
+void storedChoiceBits(std::string_view stored, int answerCount, int limit, uint64_t (&bits)[2]);
 
 // Unpacks choiceLists(question) into choiceFlags (0..answerCount); numbers outside 1..n are ignored.
 void parseMultiChoice(SurveySession& session, int question);
