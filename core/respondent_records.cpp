@@ -217,6 +217,12 @@ ReadStatus loadAnswers(SurveySession& s, TextWindow* window, const std::vector<i
 
 ReadStatus loadRespondentAnswers(SurveySession& s) { return loadAnswers(s, nullptr, nullptr, true); }
 
+ReadStatus readRespondentAnswers(SurveySession& s, int32_t record, const std::vector<int>& questions, bool comment) {
+    s.answers.clearAnswers();
+    const ReadStatus status = readRespondentRecord(s, s.files.rdb, record);
+    return status == ReadStatus::Read ? loadAnswers(s, nullptr, &questions, comment) : status;
+}
+
 namespace {
 ReadStatus scanStep(SurveySession& s, bool clearBeforeLoad) {
     WorkingAnswers& w = s.answers;

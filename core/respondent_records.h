@@ -23,6 +23,12 @@ ReadStatus readRespondentRecord(SurveySession& session, files::ByteFile& rdb, in
 // other answers are kept). Without a text store the texts and the comment are empty.
 ReadStatus loadRespondentAnswers(SurveySession& session);
 
+// Reads respondent `record` and the texts of `questions` (and the comment when `comment` is set)
+// with reads of their own, as readRespondentRecord and loadRespondentAnswers do; the working
+// answers of the other questions stay empty.
+ReadStatus readRespondentAnswers(SurveySession& session, int32_t record, const std::vector<int>& questions,
+                                 bool comment);
+
 // One step of a scan (currentRespondent + 1); Finished once past lastRespondent. A respondent
 // that cannot be read is reported by the status and never written; the scan may go on.
 ReadStatus readNextRespondent(SurveySession& session);

@@ -267,35 +267,25 @@ BlockPassEnd countFrequencyInBlocks(AnalysisState& state, const std::function<bo
         return end;
     }
 
-    // Blocks that could not be read in one piece: respondent by respondent, as a pass of single
-    // reads counts them, each with its own outcome.
+    // Blocks that could not be read in one piece: respondent by respondent, each with reads of
+    // its own and its own outcome (one that cannot be read counts as read, with no answers).
     std::vector<int32_t> leftOver;
     for (const Worker& w : workers) leftOver.insert(leftOver.end(), w.leftOver.begin(), w.leftOver.end());
-    if (!leftOver.empty()) {
-        std::sort(leftOver.begin(), leftOver.end());
-        long long done = counted.load();
-        for (const int32_t k : leftOver) done -= std::min<long long>(records, last - static_cast<long long>(k) * records);
-        std::vector<int> questions;
-        for (int s = 1; s <= state.selectedCount; ++s) questions.push_back(state.questionAt(s));
-        core::RespondentScan scan(survey, std::move(questions), false);
-        FrequencyTally tally(state);
-        scan.setDirectQuestions(tally.directQuestions());
-        for (const int32_t k : leftOver) {
-            const int32_t first = static_cast<int32_t>(static_cast<long long>(k) * records + 1);
-            const int32_t count = std::min(records, last - first + 1);
-            for (int32_t i = 0; i < count; ++i) {
-                if (i % VisitEvery == 0) {
-                    answers.currentRespondent = static_cast<int32_t>(done);
-                    if (!visit()) return BlockPassEnd::Cancelled;
-                }
-                answers.currentRespondent = first + i - 1;
-                if (scan.next() == core::ReadStatus::Finished) break;
-                if (scan.record())
-                    tally.count(scan.record());
-                else
-                    countLoadedRespondent(state);
-                ++done;
+    std::sort(leftOver.begin(), leftOver.end());
+    long long done = counted.load();
+    for (const int32_t k : leftOver) done -= std::min<long long>(records, last - static_cast<long long>(k) * records);
+    std::vector<int> questions;
+    for (int s = 1; s <= state.selectedCount; ++s) questions.push_back(state.questionAt(s));
+    for (const int32_t k : leftOver) {
+        const int32_t first = static_cast<int32_t>(static_cast<long long>(k) * records + 1);
+        const int32_t count = std::min(records, last - first + 1);
+        for (int32_t i = 0; i < count; ++i, ++done) {
+            if (i % VisitEvery == 0) {
+                answers.currentRespondent = static_cast<int32_t>(done);
+                if (!visit()) return BlockPassEnd::Cancelled;
             }
+            core::readRespondentAnswers(survey, first + i, questions, false);
+            countLoadedRespondent(state);
         }
     }
     answers.currentRespondent = last + 1;
