@@ -436,35 +436,51 @@ void choiceBitsByRule(std::string_view stored, int answerCount, int limit, uint6
 // The choice list of `length` stored bytes at `p`, of which the ShortList + 8 bytes from p may
 // be read; the list ends at its first segment mark or at `length`.
 void shortChoiceBits(const unsigned char* p, std::size_t length, int answerCount, int limit, uint64_t (&bits)[2]) {
+    // The list ends at its first segment mark: found word by word, without a branch per word.
+    std::size_t cut = length;
     for (std::size_t at = 0; at < length; at += 8) {
         uint64_t word;
         std::memcpy(&word, p + at, 8);
         const uint64_t notMark = ~word;   // a zero byte where a byte 255 lies
         const uint64_t zero = (notMark - 0x0101010101010101ULL) & ~notMark & 0x8080808080808080ULL;
-        if (zero != 0) {
-            length = std::min(length, at + static_cast<std::size_t>(std::countr_zero(zero)) / 8);
-            break;
-        }
+        const std::size_t mark = zero != 0 ? at + static_cast<std::size_t>(std::countr_zero(zero)) / 8 : length;
+        cut = std::min(cut, mark);
     }
+    length = cut;
     if (length == 0) return;
-    // The three characters at `start` as a number when they hold only digits and blanks, the
-    // way the programs write them (a character past the end reads as a blank); anything else
-    // clears `plain`.
-    bool plain = true;
-    const auto kindAt = [&](std::size_t i) -> uint8_t { return i < length ? storedDigitKinds[p[i]] : 10; };
-    const auto number = [&](std::size_t start) {
-        const uint8_t k0 = kindAt(start), k1 = kindAt(start + 1), k2 = kindAt(start + 2);
-        plain = plain && k0 != 11 && k1 != 11 && k2 != 11;
-        int value = k0 < 10 ? k0 : 0;
+    // The three characters at `start` as a number when they hold only digits and blanks, the way
+    // the programs write them (a character past the end reads as a blank); `rubbish` is set by
+    // anything else.
+    const auto kindAt = [&](std::size_t i) -> unsigned { return i < length ? storedDigitKinds[p[i]] : 10u; };
+    const auto number = [&](std::size_t start, bool& rubbish) {
+        const unsigned k0 = kindAt(start), k1 = kindAt(start + 1), k2 = kindAt(start + 2);
+        rubbish = (k0 == 11) | (k1 == 11) | (k2 == 11);
+        unsigned value = k0 < 10 ? k0 : 0;
         value = k1 < 10 ? value * 10 + k1 : value;
-        return k2 < 10 ? value * 10 + k2 : value;
+        return static_cast<int>(k2 < 10 ? value * 10 + k2 : value);
     };
-    int count = number(0);
+    bool rubbish = false;
+    int count = number(0, rubbish);
+    bool plain = !rubbish;
     if (count > answerCount) count = 0;
-    if (3 * static_cast<std::size_t>(count) + 3 > ShortList + 8) plain = false;
-    for (int i = 1; plain && i <= count; ++i) {
-        const int a = number(3 * static_cast<std::size_t>(i));
-        if (a >= 1 && a <= answerCount && a <= limit) setChoiceBit(bits, a);
+    if (plain && answerCount <= 10) {
+        // Few answers: every place an answer can stand is read, those past the count masked off,
+        // so that no branch depends on the list.
+        uint64_t chosen = 0;
+        for (int i = 1; i <= answerCount; ++i) {
+            const int a = number(3 * static_cast<std::size_t>(i), rubbish);
+            const bool listed = i <= count;
+            plain &= !(listed & rubbish);
+            const bool take = listed & (a >= 1) & (a <= answerCount) & (a <= limit);
+            chosen |= static_cast<uint64_t>(take) << ((a - 1) & 63);
+        }
+        bits[0] = chosen;
+    } else {
+        for (int i = 1; plain && i <= count; ++i) {
+            const int a = number(3 * static_cast<std::size_t>(i), rubbish);
+            plain = !rubbish;
+            if (a >= 1 && a <= answerCount && a <= limit) setChoiceBit(bits, a);
+        }
     }
     if (!plain)
         choiceBitsByRule(std::string_view(reinterpret_cast<const char*>(p), length), answerCount, limit, bits);
@@ -495,6 +511,17 @@ void RecordBlock::choiceBits(int32_t position, int answerCount, int limit, uint6
     // Read where it lies: the texts are followed by blanks enough for the last word.
     shortChoiceBits(reinterpret_cast<const unsigned char*>(stored.data()), stored.size(), answerCount,
                     std::min(limit, 128), bits);
+}
+
+ChoiceListMemo::ChoiceListMemo(int answerCount, int limit)
+    : answerCount_(std::max(answerCount, 0)),
+      limit_(std::min(limit, 128)),
+      maxLength_(3LL * answerCount_ + 3),
+      entries_(Entries) {}
+
+void ChoiceListMemo::decode(const unsigned char* list, std::size_t length, uint64_t (&bits)[2]) const {
+    bits[0] = bits[1] = 0;
+    shortChoiceBits(list, length, answerCount_, limit_, bits);
 }
 
 void parseMultiChoice(SurveySession& s, int question) {

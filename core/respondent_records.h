@@ -1,7 +1,10 @@
 #pragma once
 // Reading respondents: one response record and its texts into the working answers, a scan over
 // all respondents, and the multiple-choice helpers. Reads take no lock and are not repeated.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +115,65 @@ struct RecordBlock {
     // storedChoiceBits gives them, decoded where the list lies; none when the block does not
     // hold it.
     void choiceBits(int32_t position, int answerCount, int limit, uint64_t (&bits)[2]) const;
+};
+
+// The answers of choice lists in a pass, as RecordBlock::choiceBits gives them for lists of
+// questions with `answerCount` answers; a short list met before is not decoded again (the lists
+// respondents store are mostly the same few).
+class ChoiceListMemo {
+public:
+    ChoiceListMemo(int answerCount, int limit);
+    void choiceBits(const RecordBlock& block, int32_t position, uint64_t (&bits)[2]) {
+        // A list of at most three words that the block holds whole is looked up by its bytes up
+        // to its first segment mark (the block's padding makes the three words readable).
+        const long long at = static_cast<long long>(position) - block.textStart;
+        if (block.textStart == 0 || at < 0 || maxLength_ > 24 || at + maxLength_ > static_cast<long long>(block.textsHeld))
+            return block.choiceBits(position, answerCount_, limit_, bits);
+        const auto* p = reinterpret_cast<const unsigned char*>(block.texts.data()) + at;
+        uint64_t w0, w1, w2;
+        std::memcpy(&w0, p, 8);
+        std::memcpy(&w1, p + 8, 8);
+        std::memcpy(&w2, p + 16, 8);
+        const long long cut = std::min({maxLength_, markIn(w0, 0), markIn(w1, 8), markIn(w2, 16)});
+        w0 &= byteMask(cut);
+        w1 &= byteMask(cut - 8);
+        w2 &= byteMask(cut - 16);
+        const uint64_t hash =
+            (w0 ^ std::rotl(w1, 21) ^ std::rotl(w2, 42) ^ static_cast<uint64_t>(cut)) * 0x9E3779B97F4A7C15ULL;
+        // Two places a list can be remembered in: the one used last first.
+        Entry* const pair = &entries_[static_cast<std::size_t>(hash >> 56) & (Entries - 2)];
+        for (Entry* e = pair; e != pair + 2; ++e)
+            if (e->length == cut + 1 && e->words[0] == w0 && e->words[1] == w1 && e->words[2] == w2) {
+                bits[0] = e->bits[0];
+                bits[1] = e->bits[1];
+                return;
+            }
+        decode(p, static_cast<std::size_t>(cut), bits);
+        pair[1] = pair[0];
+        pair[0] = Entry{{w0, w1, w2}, cut + 1, {bits[0], bits[1]}};
+    }
+
+private:
+    // The position of the first byte 255 in `word` (which starts at `start`); far past otherwise.
+    static long long markIn(uint64_t word, long long start) {
+        const uint64_t notMark = ~word;
+        const uint64_t zero = (notMark - 0x0101010101010101ULL) & ~notMark & 0x8080808080808080ULL;
+        return zero != 0 ? start + std::countr_zero(zero) / 8 : 1LL << 40;
+    }
+    // Keeps the first `bytes` bytes of a word (none when not above 0, all from 8 on).
+    static uint64_t byteMask(long long bytes) {
+        return bytes >= 8 ? ~uint64_t{0} : bytes <= 0 ? 0 : (uint64_t{1} << (8 * bytes)) - 1;
+    }
+    static constexpr std::size_t Entries = 256;
+    struct Entry {
+        uint64_t words[3] = {};
+        long long length = 0;     // of the list + 1; 0: nothing remembered
+        uint64_t bits[2] = {};
+    };
+    void decode(const unsigned char* list, std::size_t length, uint64_t (&bits)[2]) const;
+    int answerCount_, limit_;
+    long long maxLength_;
+    std::vector<Entry> entries_;
 };
 
 // Blanks after a block's texts (see RecordBlock::choiceBits).

@@ -38,6 +38,7 @@ struct Plan {
         int answerCount = 0;        // the question's answer count
         std::size_t offset = 0;     // of the stored value in a record
         std::size_t cells = 0;      // first cell in a thread's table
+        std::size_t memo = 0;       // multiples: the worker's decoder of lists of this many answers
     };
     std::vector<Item> singles, duals, multiples;
     // The singles as the counting loop reads them, packed close together.
@@ -49,6 +50,15 @@ struct Plan {
     long long textLength = 0;               // the longest choice list a multiple can hold
     std::size_t cellCount = 0;
     bool possible = true;
+    std::vector<std::pair<int, int>> memos;   // answer count and limit of each decoder
+
+    std::size_t memoOf(const Item& item) {
+        const std::pair<int, int> kind{item.answerCount, item.n};
+        const auto found = std::find(memos.begin(), memos.end(), kind);
+        if (found != memos.end()) return static_cast<std::size_t>(found - memos.begin());
+        memos.push_back(kind);
+        return memos.size() - 1;
+    }
 
     explicit Plan(const AnalysisState& state) {
         const core::SurveySession& survey = state.survey;
@@ -67,6 +77,7 @@ struct Plan {
                 case core::singleChoice: case 3: case 4: singles.push_back(item); break;
                 case core::dualScale: duals.push_back(item); break;
                 case core::multipleChoice:
+                    item.memo = memoOf(item);
                     multiples.push_back(item);
                     textOffsets.push_back(item.offset);
                     textLength = std::max(textLength, 3LL * answers + 3);
@@ -85,6 +96,7 @@ struct Plan {
 // counted respondent by respondent.
 struct Worker {
     std::vector<int32_t> cells;
+    std::vector<core::ChoiceListMemo> lists;   // Plan::memos
     long long eligible = 0;
     core::RecordBlock block;
     std::vector<int32_t> leftOver;
@@ -134,8 +146,13 @@ bool countBlock(const Plan& plan, core::SurveyFiles& files, int questionCount, i
             }
             if (!b.inStore(v)) continue;   // a damaged reference: not answered
             uint64_t bits[2];
-            b.choiceBits(v, it.answerCount, it.n, bits);
+            w.lists[it.memo].choiceBits(b, v, bits);
             ++cells[it.cells];
+            if (it.n <= 16) {   // a few answers: each is added, chosen or not, without a branch
+                int32_t* row = cells + it.cells + 1;
+                for (int a = 0; a < it.n; ++a) row[a] += static_cast<int32_t>((bits[0] >> a) & 1);
+                continue;
+            }
             for (std::size_t half = 0; half < 2; ++half) {
                 const std::size_t answerOne = it.cells + 1 + 64 * half;   // the cell of bit 0
                 for (uint64_t word = bits[half]; word != 0; word &= word - 1)
@@ -207,7 +224,10 @@ BlockPassEnd countFrequencyInBlocks(AnalysisState& state, const std::function<bo
     answers.clearAnswers();
 
     std::vector<Worker> workers(static_cast<std::size_t>(threadCount));
-    for (Worker& w : workers) w.cells.assign(plan.cellCount, 0);
+    for (Worker& w : workers) {
+        w.cells.assign(plan.cellCount, 0);
+        for (const auto& [answerCount, limit] : plan.memos) w.lists.emplace_back(answerCount, limit);
+    }
     std::atomic<int32_t> nextBlock{0};
     std::atomic<long long> counted{0};
     std::atomic<bool> stop{false};
