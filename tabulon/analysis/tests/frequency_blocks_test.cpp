@@ -225,16 +225,18 @@ TEST_F(FrequencyBlocksTest, CancelStopsBetweenBlocksAndTheNextRunCountsEverythin
     EXPECT_FALSE(t.Status.isLoaded());
     EXPECT_FALSE(t.state.passRunning);
 
-    // Several threads: the tables hold whole blocks, no more than there are.
+    // Several threads, Cancel at the first visit: the other threads may have counted blocks by
+    // then; the tables hold whole blocks, no more than there are.
     const int again = t.host.doEventsCalls();
     t.host.onDoEvents = [&](int turn) {
-        if (turn == again + 2) t.Status->buttonCancelPrint.click();
+        if (turn == again + 1) t.Status->buttonCancelPrint.click();
     };
     t.state.pass = {4, 4, 1};
     EXPECT_EQ(tabulon::runAnalysis(t.state), RunResult::Cancelled);
     const int32_t counted = t.state.crossCounts.at(0, 0, 0);
-    EXPECT_GE(counted, 4);
+    EXPECT_EQ(counted % 4, 0);
     EXPECT_LE(counted, Respondents);
+    EXPECT_LE(t.state.skippedValues, want.skipped);
     EXPECT_EQ(t.survey.answers.currentRespondent, counted);
     EXPECT_EQ(t.previews, previews);
 
