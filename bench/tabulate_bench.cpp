@@ -1,8 +1,10 @@
 // Time of a frequency run of every question against the time of reading the response file once,
 // and against PSPP's FREQUENCIES on the same answers when pspp is installed.
 //
-//   tabulate_bench [respondents (1000000)] [questions (50)] [folder (the temporary folder)]
+//   tabulate_bench [respondents (1000000)] [questions (50)] [folder (a temporary one)] [threads (0)]
 //
+// A folder named on the command line is kept, and the surveys found in it are used again.
+// `threads` is the number of threads a run counts on (0: as many as the program takes).
 // Writes two surveys of single-choice and multiple-choice questions with five answers each,
 // runs a frequency analysis of every question over each, checks the counts against the values
 // written and prints the times and their ratios.
@@ -60,7 +62,12 @@ void putInt32(std::string& out, std::size_t at, int32_t v) {
 // Writes the survey definition, then the respondents straight into the response file and text
 // store (the storing path would take minutes for a million respondents), then the count.
 std::string writeSurvey(const std::string& folder, const std::string& name, long long respondents, int questions,
-                        bool multiple) {
+                        bool multiple, bool reuse) {
+    const std::string kept = folder + "/" + name + ".sdb";
+    if (reuse && std::filesystem::exists(kept) &&
+        std::filesystem::file_size(folder + "/" + name + ".rdb") ==
+            static_cast<std::uintmax_t>(respondents) * static_cast<std::uintmax_t>(core::responseRecordLength(questions)))
+        return kept;
     SurveyBuilder b;
     std::vector<survey_testing::FixtureAnswer> labels;
     for (int a = 1; a <= Answers; ++a) labels.push_back({"Answer " + std::to_string(a)});
@@ -140,7 +147,7 @@ struct RunTimes {
 
 // A frequency run of every question, counted as the analysis program counts, checked against the
 // answers written.
-RunTimes timeFrequencyRun(const std::string& path, long long respondents, int questions, bool multiple) {
+RunTimes timeFrequencyRun(const std::string& path, long long respondents, int questions, bool multiple, int threads) {
     forms::TestHost host;
     host.setVerifyOnDestruction(false);
     core::SurveySession survey(host, core::Program::Tabulon);
@@ -162,6 +169,7 @@ RunTimes timeFrequencyRun(const std::string& path, long long respondents, int qu
     for (int q = 1; q <= questions; ++q) state.selectedQuestions[static_cast<std::size_t>(q)] = static_cast<int16_t>(q);
     state.selectedCount = static_cast<int16_t>(questions);
     state.rowQuestionIndex = 1;
+    state.pass.threads = threads;
 
     const auto start = Clock::now();
     const tabulon::RunResult result = tabulon::runAnalysis(state);
@@ -241,6 +249,8 @@ double timePspp(const std::string& folder, long long respondents, int questions)
 int main(int argc, char** argv) {
     const long long respondents = argc > 1 ? std::atoll(argv[1]) : 1000000;
     const int questions = argc > 2 ? std::atoi(argv[2]) : 50;
+    const bool keep = argc > 3;
+    const int threads = argc > 4 ? std::atoi(argv[4]) : 0;
     const std::filesystem::path folder = argc > 3 ? std::filesystem::path(argv[3])
                                                   : std::filesystem::temp_directory_path() /
                                                         ("tabulate_bench_" + std::to_string(getpid()));
@@ -248,14 +258,24 @@ int main(int argc, char** argv) {
     int failures = 0;
 
     std::printf("%lld respondents x %d questions of %d answers\n", respondents, questions, Answers);
-    const std::string single = writeSurvey(folder.string(), "Single", respondents, questions, false);
-    const std::string multiple = writeSurvey(folder.string(), "Multiple", respondents, questions, true);
+    const std::string single = writeSurvey(folder.string(), "Single", respondents, questions, false, keep);
+    const std::string multiple = writeSurvey(folder.string(), "Multiple", respondents, questions, true, keep);
     const std::string singleRdb = single.substr(0, single.size() - 4) + ".rdb";
 
-    timeRawRead(singleRdb);   // into the page cache
-    const double raw = timeRawRead(singleRdb);
-    const RunTimes one = timeFrequencyRun(single, respondents, questions, false);
-    const RunTimes many = timeFrequencyRun(multiple, respondents, questions, true);
+    // The best of three of each, one after the other, the files in the page cache.
+    timeRawRead(singleRdb);
+    double raw = 0;
+    RunTimes one, many;
+    for (int round = 0; round < 3; ++round) {
+        const double r = timeRawRead(singleRdb);
+        const RunTimes o = timeFrequencyRun(single, respondents, questions, false, threads);
+        const RunTimes m = timeFrequencyRun(multiple, respondents, questions, true, threads);
+        if (round == 0 || r < raw) raw = r;
+        if (round == 0 || o.seconds < one.seconds) one.seconds = o.seconds;
+        if (round == 0 || m.seconds < many.seconds) many.seconds = m.seconds;
+        one.countsRight = o.countsRight && (round == 0 || one.countsRight);
+        many.countsRight = m.countsRight && (round == 0 || many.countsRight);
+    }
     failures += !one.countsRight + !many.countsRight;
 
     std::printf("read the response file (%.0f MB)   %8.3f s\n",
@@ -274,6 +294,6 @@ int main(int argc, char** argv) {
     } else {
         std::printf("pspp FREQUENCIES                  (pspp not installed)\n");
     }
-    std::filesystem::remove_all(folder);
+    if (!keep) std::filesystem::remove_all(folder);
     return failures == 0 ? 0 : 1;
 }

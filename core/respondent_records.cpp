@@ -1,6 +1,9 @@
 #include "core/respondent_records.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
 namespace core {
 
@@ -214,6 +217,12 @@ ReadStatus loadAnswers(SurveySession& s, TextWindow* window, const std::vector<i
 
 ReadStatus loadRespondentAnswers(SurveySession& s) { return loadAnswers(s, nullptr, nullptr, true); }
 
+ReadStatus readRespondentAnswers(SurveySession& s, int32_t record, const std::vector<int>& questions, bool comment) {
+    s.answers.clearAnswers();
+    const ReadStatus status = readRespondentRecord(s, s.files.rdb, record);
+    return status == ReadStatus::Read ? loadAnswers(s, nullptr, &questions, comment) : status;
+}
+
 namespace {
 ReadStatus scanStep(SurveySession& s, bool clearBeforeLoad) {
     WorkingAnswers& w = s.answers;
@@ -328,6 +337,192 @@ ReadStatus RespondentScan::next() {
 
 ReadStatus readNextRespondent(SurveySession& s) { return scanStep(s, false); }
 ReadStatus advanceToNextRespondent(SurveySession& s) { return scanStep(s, true); }
+
+bool readRecordBlock(SurveyFiles& files, int n, int32_t first, int32_t count, RecordBlock& b) {
+    const long long length = responseRecordLength(n);
+    b.first = first;
+    b.covered = std::max(count, 0);
+    b.held = 0;
+    b.recordLength = static_cast<int32_t>(length);
+    b.storeLength = -1;
+    b.textStart = 0;
+    b.textsHeld = 0;
+    b.texts.clear();
+    try {
+        b.storeLength = files.tdbOpen() ? files.tdb.length() : -1;
+        const long long position = responseRecordPosition(n, first);
+        const long long inFile = (files.rdb.length() - (position - 1)) / length;
+        b.held = static_cast<int32_t>(std::clamp<long long>(inFile, 0, b.covered));
+        if (b.held > 0) files.rdb.read(position, static_cast<std::size_t>(b.held * length), b.records);
+    } catch (const basic::BasicError&) {
+        b.held = 0;
+        return false;
+    }
+    return true;
+}
+
+bool readBlockTexts(SurveyFiles& files, RecordBlock& b, const std::vector<std::size_t>& valueOffsets,
+                    long long maxLength) {
+    b.textStart = 0;
+    b.textsHeld = 0;
+    b.texts.clear();
+    if (b.storeLength <= 0 || valueOffsets.empty() || maxLength <= 0) return true;
+    long long lowest = b.storeLength + 1, highest = 0;
+    for (int32_t i = 0; i < b.held; ++i)
+        for (const std::size_t offset : valueOffsets) {
+            const int32_t v = b.valueAt(i, offset);
+            if (!b.inStore(v)) continue;
+            lowest = std::min<long long>(lowest, v);
+            highest = std::max<long long>(highest, v);
+        }
+    if (highest == 0) return true;
+    const long long last = std::min(highest + maxLength - 1, b.storeLength);
+    if (last - lowest + 1 > BlockTextSpan) return false;
+    try {
+        files.tdb.read(lowest, static_cast<std::size_t>(last - lowest + 1), b.texts);
+    } catch (const basic::BasicError&) {
+        b.texts.clear();
+        return false;
+    }
+    b.textsHeld = b.texts.size();
+    b.texts.append(BlockTextPadding, static_cast<char>(0x02));
+    b.textStart = lowest;
+    return true;
+}
+
+std::string_view RecordBlock::storedText(int32_t position, long long maxLength) const {
+    if (!inStore(position) || textStart == 0 || position < textStart || maxLength <= 0) return {};
+    const long long n = std::min(maxLength, storeLength - position + 1);
+    const long long at = position - textStart;
+    if (at + n > static_cast<long long>(textsHeld)) return {};
+    return std::string_view(texts).substr(static_cast<std::size_t>(at), static_cast<std::size_t>(n));
+}
+
+namespace {
+
+// What a stored (nibble-swapped) byte stands for in a choice list: 0-9 a digit, 10 a blank,
+// 11 anything else.
+constexpr std::array<uint8_t, 256> storedDigitKinds = [] {
+    std::array<uint8_t, 256> kinds{};
+    for (int b = 0; b < 256; ++b) {
+        const int c = ((b & 0x0F) << 4) | (b >> 4);
+        kinds[static_cast<std::size_t>(b)] = c >= '0' && c <= '9' ? static_cast<uint8_t>(c - '0') : c == ' ' ? 10 : 11;
+    }
+    return kinds;
+}();
+
+void setChoiceBit(uint64_t (&bits)[2], int answer) {
+    bits[(answer - 1) >> 6] |= uint64_t{1} << ((answer - 1) & 63);
+}
+
+}  // namespace
+
+namespace {
+
+// A choice list is decoded where it lies when it is at most this long; the block's texts are
+// followed by this many blanks more, so that a list's last word can be read whole.
+constexpr std::size_t ShortList = 64;
+constexpr unsigned char StoredBlank = 0x02;   // a nibble-swapped ' '
+
+// The general rule, on a plain copy of the list: signs, points and other writings of a number.
+void choiceBitsByRule(std::string_view stored, int answerCount, int limit, uint64_t (&bits)[2]) {
+    bits[0] = bits[1] = 0;
+    const std::string text = swappedCopy(stored);
+    forEachChoice(text, answerCount, [&](int a) {
+        if (a <= limit) setChoiceBit(bits, a);
+    });
+}
+
+// The choice list of `length` stored bytes at `p`, of which the ShortList + 8 bytes from p may
+// be read; the list ends at its first segment mark or at `length`.
+void shortChoiceBits(const unsigned char* p, std::size_t length, int answerCount, int limit, uint64_t (&bits)[2]) {
+    // The list ends at its first segment mark: found word by word, without a branch per word.
+    std::size_t cut = length;
+    for (std::size_t at = 0; at < length; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + at, 8);
+        const uint64_t notMark = ~word;   // a zero byte where a byte 255 lies
+        const uint64_t zero = (notMark - 0x0101010101010101ULL) & ~notMark & 0x8080808080808080ULL;
+        const std::size_t mark = zero != 0 ? at + static_cast<std::size_t>(std::countr_zero(zero)) / 8 : length;
+        cut = std::min(cut, mark);
+    }
+    length = cut;
+    if (length == 0) return;
+    // The three characters at `start` as a number when they hold only digits and blanks, the way
+    // the programs write them (a character past the end reads as a blank); `rubbish` is set by
+    // anything else.
+    const auto kindAt = [&](std::size_t i) -> unsigned { return i < length ? storedDigitKinds[p[i]] : 10u; };
+    const auto number = [&](std::size_t start, bool& rubbish) {
+        const unsigned k0 = kindAt(start), k1 = kindAt(start + 1), k2 = kindAt(start + 2);
+        rubbish = (k0 == 11) | (k1 == 11) | (k2 == 11);
+        unsigned value = k0 < 10 ? k0 : 0;
+        value = k1 < 10 ? value * 10 + k1 : value;
+        return static_cast<int>(k2 < 10 ? value * 10 + k2 : value);
+    };
+    bool rubbish = false;
+    int count = number(0, rubbish);
+    bool plain = !rubbish;
+    if (count > answerCount) count = 0;
+    if (plain && answerCount <= 10) {
+        // Few answers: every place an answer can stand is read, those past the count masked off,
+        // so that no branch depends on the list.
+        uint64_t chosen = 0;
+        for (int i = 1; i <= answerCount; ++i) {
+            const int a = number(3 * static_cast<std::size_t>(i), rubbish);
+            const bool listed = i <= count;
+            plain &= !(listed & rubbish);
+            const bool take = listed & (a >= 1) & (a <= answerCount) & (a <= limit);
+            chosen |= static_cast<uint64_t>(take) << ((a - 1) & 63);
+        }
+        bits[0] = chosen;
+    } else {
+        for (int i = 1; plain && i <= count; ++i) {
+            const int a = number(3 * static_cast<std::size_t>(i), rubbish);
+            plain = !rubbish;
+            if (a >= 1 && a <= answerCount && a <= limit) setChoiceBit(bits, a);
+        }
+    }
+    if (!plain)
+        choiceBitsByRule(std::string_view(reinterpret_cast<const char*>(p), length), answerCount, limit, bits);
+}
+
+}  // namespace
+
+void storedChoiceBits(std::string_view stored, int answerCount, int limit, uint64_t (&bits)[2]) {
+    bits[0] = bits[1] = 0;
+    limit = std::min(limit, 128);
+    if (stored.size() <= ShortList) {
+        unsigned char list[ShortList + 8];
+        std::memset(list, StoredBlank, sizeof list);
+        std::memcpy(list, stored.data(), stored.size());
+        shortChoiceBits(list, stored.size(), answerCount, limit, bits);
+        return;
+    }
+    if (const void* mark = std::memchr(stored.data(), static_cast<unsigned char>(SegmentEnd), stored.size()))
+        stored = stored.substr(0, static_cast<std::size_t>(static_cast<const char*>(mark) - stored.data()));
+    if (!stored.empty()) choiceBitsByRule(stored, answerCount, limit, bits);
+}
+
+void RecordBlock::choiceBits(int32_t position, int answerCount, int limit, uint64_t (&bits)[2]) const {
+    const long long maxLength = 3LL * std::max(answerCount, 0) + 3;
+    const std::string_view stored = storedText(position, maxLength);
+    if (stored.size() > ShortList) return storedChoiceBits(stored, answerCount, limit, bits);
+    bits[0] = bits[1] = 0;
+    // Read where it lies: the texts are followed by blanks enough for the last word.
+    shortChoiceBits(reinterpret_cast<const unsigned char*>(stored.data()), stored.size(), answerCount,
+                    std::min(limit, 128), bits);
+}
+
+ChoiceListMemo::ChoiceListMemo(int answerCount, int limit)
+    : answerCount_(std::max(answerCount, 0)),
+      limit_(std::min(limit, 128)),
+      maxLength_(3LL * answerCount_ + 3),
+      entries_(Entries) {}
+
+void ChoiceListMemo::decode(const unsigned char* list, std::size_t length, uint64_t (&bits)[2]) const {
+    bits[0] = bits[1] = 0;
+    shortChoiceBits(list, length, answerCount_, limit_, bits);
+}
 
 void parseMultiChoice(SurveySession& s, int question) {
     WorkingAnswers& w = s.answers;

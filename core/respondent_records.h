@@ -1,8 +1,12 @@
 #pragma once
 // Reading respondents: one response record and its texts into the working answers, a scan over
 // all respondents, and the multiple-choice helpers. Reads take no lock and are not repeated.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/read_status.h"
@@ -21,6 +25,12 @@ ReadStatus readRespondentRecord(SurveySession& session, files::ByteFile& rdb, in
 // not fit reads as empty, its reference is cleared and the respondent is reported Damaged (the
 // other answers are kept). Without a text store the texts and the comment are empty.
 ReadStatus loadRespondentAnswers(SurveySession& session);
+
+// Reads respondent `record` and the texts of `questions` (and the comment when `comment` is set)
+// with reads of their own, as readRespondentRecord and loadRespondentAnswers do; the working
+// answers of the other questions stay empty.
+ReadStatus readRespondentAnswers(SurveySession& session, int32_t record, const std::vector<int>& questions,
+                                 bool comment);
 
 // One step of a scan (currentRespondent + 1); Finished once past lastRespondent. A respondent
 // that cannot be read is reported by the status and never written; the scan may go on.
@@ -71,6 +81,127 @@ private:
     TextWindow window_;
     long long storeLength_ = 0;                   // the text store's length when the block was read
 };
+
+// One block of a pass over every respondent, for counting blocks on several threads at once:
+// records read whole, and the part of the text store that holds the texts their answers name.
+// Filling one touches no working answers, only the open files (each read checks the others'
+// locks on its range, as every read does), so blocks may be filled on several threads.
+struct RecordBlock {
+    int32_t first = 0;            // respondent number of the first record
+    int32_t covered = 0;          // respondents the block stands for
+    int32_t held = 0;             // of them, those whose record the response file holds
+    int32_t recordLength = 0;
+    std::string records;          // the held records as stored
+    long long storeLength = -1;   // the text store's length when the block was read; -1: none open
+    long long textStart = 0;      // 1-based position of texts[0]; 0: no texts held
+    std::string texts;            // the texts held, then BlockTextPadding blanks
+    std::size_t textsHeld = 0;    // bytes of the store in texts
+
+    const char* record(int32_t index) const {
+        return records.data() + static_cast<std::size_t>(index) * static_cast<std::size_t>(recordLength);
+    }
+    // The stored answer value at `offset` of record `index`.
+    int32_t valueAt(int32_t index, std::size_t offset) const {
+        const auto* b = reinterpret_cast<const unsigned char*>(record(index) + offset);
+        return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                                    static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+    }
+    // Whether `position` names a text inside the text store.
+    bool inStore(int32_t position) const { return position >= 1 && position <= storeLength; }
+    // The stored (nibble-swapped) bytes of a text at `position` of at most `maxLength` bytes,
+    // bounded by the store's length, when the block holds them; empty otherwise.
+    std::string_view storedText(int32_t position, long long maxLength) const;
+    // The answers of the choice list at `position` (an answer of `answerCount` answers), as
+    // storedChoiceBits gives them, decoded where the list lies; none when the block does not
+    // hold it.
+    void choiceBits(int32_t position, int answerCount, int limit, uint64_t (&bits)[2]) const;
+};
+
+// The answers of choice lists in a pass, as RecordBlock::choiceBits gives them for lists of
+// questions with `answerCount` answers; a short list met before is not decoded again (the lists
+// respondents store are mostly the same few).
+class ChoiceListMemo {
+public:
+    ChoiceListMemo(int answerCount, int limit);
+    void choiceBits(const RecordBlock& block, int32_t position, uint64_t (&bits)[2]) {
+        // A list of at most three words that the block holds whole is looked up by its bytes up
+        // to its first segment mark (the block's padding makes the three words readable).
+        const long long at = static_cast<long long>(position) - block.textStart;
+        if (block.textStart == 0 || at < 0 || maxLength_ > 24 || at + maxLength_ > static_cast<long long>(block.textsHeld))
+            return block.choiceBits(position, answerCount_, limit_, bits);
+        const auto* p = reinterpret_cast<const unsigned char*>(block.texts.data()) + at;
+        uint64_t w0, w1, w2;
+        std::memcpy(&w0, p, 8);
+        std::memcpy(&w1, p + 8, 8);
+        std::memcpy(&w2, p + 16, 8);
+        const long long cut = std::min({maxLength_, markIn(w0, 0), markIn(w1, 8), markIn(w2, 16)});
+        w0 &= byteMask(cut);
+        w1 &= byteMask(cut - 8);
+        w2 &= byteMask(cut - 16);
+        const uint64_t hash =
+            (w0 ^ std::rotl(w1, 21) ^ std::rotl(w2, 42) ^ static_cast<uint64_t>(cut)) * 0x9E3779B97F4A7C15ULL;
+        // Two places a list can be remembered in: the one used last first.
+        Entry* const pair = &entries_[static_cast<std::size_t>(hash >> 56) & (Entries - 2)];
+        for (Entry* e = pair; e != pair + 2; ++e)
+            if (e->length == cut + 1 && e->words[0] == w0 && e->words[1] == w1 && e->words[2] == w2) {
+                bits[0] = e->bits[0];
+                bits[1] = e->bits[1];
+                return;
+            }
+        decode(p, static_cast<std::size_t>(cut), bits);
+        pair[1] = pair[0];
+        pair[0] = Entry{{w0, w1, w2}, cut + 1, {bits[0], bits[1]}};
+    }
+
+private:
+    // The position of the first byte 255 in `word` (which starts at `start`); far past otherwise.
+    static long long markIn(uint64_t word, long long start) {
+        const uint64_t notMark = ~word;
+        const uint64_t zero = (notMark - 0x0101010101010101ULL) & ~notMark & 0x8080808080808080ULL;
+        return zero != 0 ? start + std::countr_zero(zero) / 8 : 1LL << 40;
+    }
+    // Keeps the first `bytes` bytes of a word (none when not above 0, all from 8 on).
+    static uint64_t byteMask(long long bytes) {
+        return bytes >= 8 ? ~uint64_t{0} : bytes <= 0 ? 0 : (uint64_t{1} << (8 * bytes)) - 1;
+    }
+    static constexpr std::size_t Entries = 256;
+    struct Entry {
+        uint64_t words[3] = {};
+        long long length = 0;     // of the list + 1; 0: nothing remembered
+        uint64_t bits[2] = {};
+    };
+    void decode(const unsigned char* list, std::size_t length, uint64_t (&bits)[2]) const;
+    int answerCount_, limit_;
+    long long maxLength_;
+    std::vector<Entry> entries_;
+};
+
+// Blanks after a block's texts (see RecordBlock::choiceBits).
+inline constexpr std::size_t BlockTextPadding = 72;
+
+// The longest run of the text store one block reads at once; texts lying farther apart than
+// this are read respondent by respondent.
+inline constexpr long long BlockTextSpan = 16LL << 20;
+
+// Reads respondents first .. first + count - 1 in one read; those past the file's end are not
+// held (they have no record). False when the response file cannot be read there (a lock held
+// by another program, an error): the caller then reads those respondents one by one.
+bool readRecordBlock(SurveyFiles& files, int questionCount, int32_t first, int32_t count, RecordBlock& block);
+
+// Reads the part of the text store that holds the texts named by the stored values at
+// `valueOffsets` (byte offsets in a record) of every held record, each at most `maxLength`
+// bytes. Values naming no position inside the store are passed over (their answers are
+// damaged). Without a text store nothing is read. False when the texts lie farther apart than
+// BlockTextSpan or the store cannot be read there.
+bool readBlockTexts(SurveyFiles& files, RecordBlock& block, const std::vector<std::size_t>& valueOffsets,
+                    long long maxLength);
+
+// The answers 1..limit (limit at most 128) the stored choice list `stored` names, by the rule
+// of forEachChoice with `answerCount`, as bits (bit a - 1 of the pair for answer a). `stored`
+// holds the bytes as the text store keeps them (nibble-swapped); the list ends at the first
+// segment mark. Decoded where it lies, without copying, unless a number is written in an
+// unusual way.
+void storedChoiceBits(std::string_view stored, int answerCount, int limit, uint64_t (&bits)[2]);
 
 // Unpacks choiceLists(question) into choiceFlags (0..answerCount); numbers outside 1..n are ignored.
 void parseMultiChoice(SurveySession& session, int question);

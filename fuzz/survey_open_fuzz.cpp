@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/question_reader.h"
 #include "core/respondent_records.h"
+#include "core/response_file.h"
 #include "core/survey_change.h"
 #include "core/survey_session.h"
 #include "fuzz_support.h"
@@ -62,6 +64,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 if (s.tables.questionTypes[static_cast<std::size_t>(q)] != 2) continue;
                 core::parseMultiChoice(s, q);
             }
+        }
+        // The same respondents in blocks, as a frequency counts them on several threads: the
+        // choice lists decoded where they lie must name what the working answers name.
+        std::vector<std::size_t> offsets;
+        std::vector<core::ChoiceListMemo> memos;
+        std::vector<int> lists;
+        long long longest = 0;
+        for (int q = 1; q <= n; ++q) {
+            const auto qi = static_cast<std::size_t>(q);
+            if (s.tables.questionTypes[qi] != 2) continue;
+            const int answers = std::max<int>(s.tables.answerCounts[qi], 0);
+            offsets.push_back(static_cast<std::size_t>(core::ResponseRecordFixedLength) + 4 * (qi - 1));
+            memos.emplace_back(answers, std::min(answers, 115));
+            lists.push_back(q);
+            longest = std::max(longest, 3LL * answers + 3);
+        }
+        core::RecordBlock block;
+        for (int32_t first = 1; first <= s.answers.lastRespondent; first += 5) {
+            if (!core::readRecordBlock(s.files, n, first, 5, block)) continue;
+            if (!core::readBlockTexts(s.files, block, offsets, longest)) continue;
+            for (int32_t i = 0; i < block.held; ++i)
+                for (std::size_t k = 0; k < lists.size(); ++k) {
+                    const int32_t v = block.valueAt(i, offsets[k]);
+                    if (!block.inStore(v)) continue;
+                    uint64_t remembered[2], decoded[2];
+                    memos[k].choiceBits(block, v, remembered);
+                    const int answers = std::max<int>(s.tables.answerCounts[static_cast<std::size_t>(lists[k])], 0);
+                    block.choiceBits(v, answers, std::min(answers, 115), decoded);
+                    std::string text = core::swappedCopy(block.storedText(v, 3LL * answers + 3));
+                    text = text.substr(0, text.find(core::SegmentEnd));
+                    uint64_t byRule[2] = {0, 0};
+                    core::forEachChoice(text, answers, [&](int a) {
+                        if (a <= std::min(answers, 115)) byRule[(a - 1) / 64] |= uint64_t{1} << ((a - 1) % 64);
+                    });
+                    if (remembered[0] != decoded[0] || remembered[1] != decoded[1] || decoded[0] != byRule[0] ||
+                        decoded[1] != byRule[1])
+                        __builtin_trap();
+                }
         }
     } catch (const basic::BasicError&) {
         // A file error is a refusal, which is what damaged input may get.

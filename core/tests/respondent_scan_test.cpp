@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <random>
 
 #include "core/respondent_records.h"
 #include "core/tests/answers_view.h"
@@ -152,6 +153,135 @@ TEST_F(RespondentScanTest, DirectQuestionsAreLeftInTheRecordAndTheOthersLoaded) 
         EXPECT_EQ(s->answers.respondentComment, "");                     // not asked for
     }
     EXPECT_EQ(scan.next(), ReadStatus::Finished);
+}
+
+// ---- blocks for several threads ---------------------------------------------------------------
+
+// The answers 1..limit a choice list names by the general rule, as bits.
+std::pair<uint64_t, uint64_t> byRule(const std::string& list, int answerCount, int limit) {
+    uint64_t bits[2] = {0, 0};
+    forEachChoice(list, answerCount, [&](int a) {
+        if (a <= limit) bits[(a - 1) / 64] |= uint64_t{1} << ((a - 1) % 64);
+    });
+    return {bits[0], bits[1]};
+}
+
+// The same list as it lies in the text store (nibble-swapped, then a segment mark and whatever
+// follows), decoded where it lies.
+std::pair<uint64_t, uint64_t> asStored(const std::string& list, int answerCount, int limit, const std::string& after) {
+    uint64_t bits[2];
+    storedChoiceBits(swappedCopy(list + SegmentEnd + after), answerCount, limit, bits);
+    return {bits[0], bits[1]};
+}
+
+TEST(StoredChoiceLists, DecodedWhereTheyLieAsTheGeneralRuleReadsThem) {
+    struct Case {
+        std::string list;
+        int answerCount;
+        int limit;
+    };
+    const std::vector<Case> cases = {
+        {"", 5, 5},                       {"1  3  ", 5, 5},           {"3  1  4  5  ", 5, 5},
+        {"2  5  1  ", 5, 5},              {"3  2  2  2  ", 5, 5},     {"0  ", 5, 5},
+        {"6  1  2  3  4  5  6  ", 5, 5},  {"2  9  1  ", 5, 5},        {"2  0  1  ", 5, 5},
+        {"-1 1  ", 5, 5},                 {"2.51  2  ", 5, 5},        {"1  2.5", 5, 5},
+        {"2  x  3  ", 5, 5},              {"2  1 2", 5, 5},           {" 2 1   3", 5, 5},
+        {"2  1", 5, 5},                   {"2", 5, 5},                {"1  +3 ", 5, 5},
+        {"2  &H3 4", 5, 5},               {"1  1E1", 20, 20},         {"2  120115", 120, 115},
+        {"1  116", 120, 115},             {"3  1  64 65 ", 70, 70},   {"1  128", 130, 128},
+        {"2  \xff" "1  ", 5, 5},
+    };
+    for (const Case& c : cases)
+        for (const std::string& after : {std::string(), std::string("9  9  9  "), std::string(80, '7')}) {
+            SCOPED_TRACE("\"" + c.list + "\" then \"" + after + "\"");
+            EXPECT_EQ(asStored(c.list, c.answerCount, c.limit, after), byRule(c.list.substr(0, c.list.find(SegmentEnd)), c.answerCount, c.limit));
+        }
+    // A long list (beyond what is decoded where it lies) and every answer of 115.
+    std::vector<int> all(115);
+    std::iota(all.begin(), all.end(), 1);
+    const std::string longList = buildChoiceString(all);
+    EXPECT_EQ(asStored(longList, 115, 115, ""), byRule(longList, 115, 115));
+    EXPECT_EQ(asStored(longList, 115, 100, "5  "), byRule(longList, 115, 100));
+
+    // Lists of digits, blanks and a few other characters, cut anywhere.
+    std::mt19937 random(19);
+    const std::string alphabet = "0123456789          -.+E&H";
+    for (int round = 0; round < 20000; ++round) {
+        std::string list;
+        const int length = static_cast<int>(random() % 24);
+        for (int i = 0; i < length; ++i) list += alphabet[random() % alphabet.size()];
+        if (random() % 2) list = buildChoiceString({1, static_cast<int>(random() % 9)}) + list.substr(0, length / 3);
+        const int answerCount = static_cast<int>(random() % 12);
+        SCOPED_TRACE("\"" + list + "\" of " + std::to_string(answerCount));
+        ASSERT_EQ(asStored(list, answerCount, answerCount, "4  "), byRule(list, answerCount, answerCount));
+    }
+}
+
+class RecordBlockTest : public RespondentScanTest {};
+
+TEST_F(RecordBlockTest, RecordsAndTextsOfABlockAreReadInOnePieceOrNotAtAll) {
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    for (int seed = 1; seed <= 6; ++seed) b.addRespondent(SurveyBuilder::allTypesRespondent(seed));
+    auto s = openSession(host, b.write(dir.path(), "Poll"));
+    const int n = s->answers.questionCount();
+    const std::size_t choiceOffset = ResponseRecordFixedLength + 4 * (3 - 1);   // question 3: multiple choice
+    RecordBlock block;
+
+    // Respondents 5 to 8: the file holds two of them; the others have no record.
+    ASSERT_TRUE(readRecordBlock(s->files, n, 5, 4, block));
+    EXPECT_EQ(block.covered, 4);
+    EXPECT_EQ(block.held, 2);
+    EXPECT_EQ(block.storeLength, s->files.tdb.length());
+    ASSERT_TRUE(readBlockTexts(s->files, block, {choiceOffset}, 3 * 4 + 3));
+    for (int32_t i = 0; i < block.held; ++i) {
+        const FixtureRespondent want = SurveyBuilder::allTypesRespondent(5 + i);
+        uint64_t bits[2];
+        block.choiceBits(block.valueAt(i, choiceOffset), 4, 4, bits);
+        uint64_t expected = 0;
+        for (int a : want.answers.at(3).chosen) expected |= uint64_t{1} << (a - 1);
+        EXPECT_EQ(bits[0], expected) << "respondent " << 5 + i;
+        EXPECT_EQ(bits[1], 0u);
+    }
+    // The last list of the store lies at the end of what the block holds.
+    const int32_t lastList = block.valueAt(1, choiceOffset);
+    EXPECT_FALSE(block.storedText(lastList, 15).empty());
+    EXPECT_TRUE(block.inStore(static_cast<int32_t>(block.storeLength)));
+    EXPECT_FALSE(block.inStore(static_cast<int32_t>(block.storeLength + 1)));
+    EXPECT_FALSE(block.inStore(0));
+
+    // Another program's lock on a record in the block, or on a text it needs: not read.
+    files::ByteFile other;
+    other.open(s->files.rdb.path());
+    other.lockRange(responseRecordPosition(n, 2), 1);
+    EXPECT_FALSE(readRecordBlock(s->files, n, 1, 3, block));
+    EXPECT_TRUE(readRecordBlock(s->files, n, 3, 3, block));
+    other.close();
+    other.open(s->files.tdb.path());
+    other.lockRange(block.valueAt(0, choiceOffset), 1);
+    EXPECT_FALSE(readBlockTexts(s->files, block, {choiceOffset}, 15));
+    other.close();
+    EXPECT_TRUE(readBlockTexts(s->files, block, {choiceOffset}, 15));
+
+    // Texts farther apart than one read takes: a list written far beyond the others.
+    const std::string tdbPath = s->files.tdb.path();
+    s->files.close();
+    std::string store = survey_testing::readFileBytes(tdbPath);
+    const auto farList = static_cast<int32_t>(store.size() + BlockTextSpan + 1);
+    store.resize(static_cast<std::size_t>(farList - 1), ' ');
+    store += swappedCopy("1  2  " + std::string(1, SegmentEnd));
+    survey_testing::writeFileBytes(tdbPath, store);
+    std::string records = survey_testing::readFileBytes(s->files.rdb.path());
+    const auto at = static_cast<std::size_t>(responseRecordPosition(n, 4) - 1) + choiceOffset;
+    for (int k = 0; k < 4; ++k) records[at + static_cast<std::size_t>(k)] = static_cast<char>((farList >> (8 * k)) & 0xFF);
+    survey_testing::writeFileBytes(s->files.rdb.path(), records);
+    s = openSession(host, dir.path() + "/Poll.sdb");
+    ASSERT_TRUE(readRecordBlock(s->files, n, 4, 1, block));
+    ASSERT_TRUE(readBlockTexts(s->files, block, {choiceOffset}, 15));        // respondent 4 alone
+    uint64_t bits[2];
+    block.choiceBits(farList, 4, 4, bits);
+    EXPECT_EQ(bits[0], 2u);   // one answer: 2
+    ASSERT_TRUE(readRecordBlock(s->files, n, 3, 3, block));
+    EXPECT_FALSE(readBlockTexts(s->files, block, {choiceOffset}, 15));       // 3 and 4: too far apart
 }
 
 }  // namespace

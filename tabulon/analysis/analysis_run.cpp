@@ -10,6 +10,7 @@
 #include "core/respondent_records.h"
 #include "platform/basic/basic.h"
 #include "tabulon/analysis/counting_rules.h"
+#include "tabulon/analysis/frequency_blocks.h"
 #include "tabulon/analysis/keyword_matching.h"
 
 namespace tabulon {
@@ -258,35 +259,43 @@ RunResult runAnalysis(AnalysisState& state) {
     core::WorkingAnswers& answers = survey.answers;
     answers.noMoreRespondents = 0;
     answers.currentRespondent = 0;
-    // Only the answers the counting reads are loaded: those of the selected questions, and the
-    // comment for a keyword analysis of comments.
-    std::vector<int> counted;
-    for (int s = 1; s <= state.selectedCount; ++s) counted.push_back(state.questionAt(s));
-    core::RespondentScan scan(survey, std::move(counted), survey.analysisSource == 2);
-    // A frequency of fixed-choice answers counts straight from the stored records.
-    std::optional<FrequencyTally> tally;
-    if (state.analysisKind == KindFrequency && !keywordSource(state)) {
-        tally.emplace(state);
-        scan.setDirectQuestions(tally->directQuestions());
-    }
     // The window is brought up to date and Cancel is looked at every few tens of milliseconds,
-    // not for every respondent (the clock itself is read every 64 respondents): a pass over a
-    // million respondents must not spend its time in the window system.
+    // not for every respondent: a pass over a million respondents must not spend its time in the
+    // window system.
     core::EventPacer pacer(host);
-    for (;;) {
-        if (answers.currentRespondent % 64 == 0 && pacer.due()) {
-            host.doEvents();
-            if (core::Status* shown = state.Status.ifLoaded())
-                shown->labelProcessingQuestion.setCaption(
-                    progressText(answers.currentRespondent, survey.surveyHeader.respondentCount));
-            if (state.progress.cancelRequested == -1) return RunResult::Cancelled;   // the guard unloads Status
+    const auto visit = [&] {
+        if (!pacer.due()) return true;
+        host.doEvents();
+        if (core::Status* shown = state.Status.ifLoaded())
+            shown->labelProcessingQuestion.setCaption(
+                progressText(answers.currentRespondent, survey.surveyHeader.respondentCount));
+        return state.progress.cancelRequested != -1;   // on Cancel the guard unloads Status
+    };
+    if (countsInBlocks(state)) {
+        // A frequency of fixed-choice answers over many respondents: whole blocks, several at once.
+        if (countFrequencyInBlocks(state, visit) == BlockPassEnd::Cancelled) return RunResult::Cancelled;
+    } else {
+        // Only the answers the counting reads are loaded: those of the selected questions, and
+        // the comment for a keyword analysis of comments.
+        std::vector<int> counted;
+        for (int s = 1; s <= state.selectedCount; ++s) counted.push_back(state.questionAt(s));
+        core::RespondentScan scan(survey, std::move(counted), survey.analysisSource == 2);
+        // A frequency of fixed-choice answers counts straight from the stored records.
+        std::optional<FrequencyTally> tally;
+        if (state.analysisKind == KindFrequency && !keywordSource(state)) {
+            tally.emplace(state);
+            scan.setDirectQuestions(tally->directQuestions());
         }
-        if (scan.next() == core::ReadStatus::Finished) break;
-        // A record that could not be read whole still counts as read (its answers are empty).
-        if (tally && scan.record())
-            tally->count(scan.record());
-        else
-            countLoadedRespondent(state);
+        for (;;) {
+            // The clock itself is read every 64 respondents.
+            if (answers.currentRespondent % 64 == 0 && !visit()) return RunResult::Cancelled;
+            if (scan.next() == core::ReadStatus::Finished) break;
+            // A record that could not be read whole still counts as read (its answers are empty).
+            if (tally && scan.record())
+                tally->count(scan.record());
+            else
+                countLoadedRespondent(state);
+        }
     }
     if (core::Status* shown = state.Status.ifLoaded())
         shown->labelProcessingQuestion.setCaption(progressText(answers.currentRespondent, survey.surveyHeader.respondentCount));

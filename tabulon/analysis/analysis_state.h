@@ -52,6 +52,14 @@ struct AnalysisOutputs {
     std::function<void()> printAnalysisTables;
 };
 
+// How a pass that counts in blocks of respondents is cut up (frequency_blocks.h); the defaults
+// suit the machine, tests make blocks small.
+struct BlockPassTuning {
+    int threads = 0;                 // 0: the machine's processors, at most 4
+    int32_t blockRecords = 0;        // respondents a block; 0: about 1 MiB of records
+    int32_t smallestBlockPass = 4;   // fewer blocks than this: counted respondent by respondent
+};
+
 struct AnalysisState {
     AnalysisState(core::SurveySession& survey, core::ProgressLink& progress,
                   forms::FormRef<core::Status>& status)
@@ -114,6 +122,7 @@ struct AnalysisState {
     // therefore counted as unanswered in the last run.
     int32_t skippedValues = 0;
     bool passRunning = false;                // a run is counting; a second run is refused
+    BlockPassTuning pass;
 
     AnalysisOutputs outputs;
 

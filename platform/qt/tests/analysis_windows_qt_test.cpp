@@ -22,6 +22,7 @@
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "tabulon/analysis/analysis.h"
+#include "tabulon/analysis/frequency_blocks.h"
 #include "tabulon/analysis/disp_anal.h"
 #include "tabulon/analysis/disp_freq.h"
 #include "tabulon/analysis/print_graph.h"
@@ -211,6 +212,34 @@ TEST_F(AnalysisWindowsQtTest, PrintDialogsInRealWindows) {
     whileModal([&] { w.printVerbatim(); },
                [&] { shoot(*w.PrintVerbatim, "tabulon_print_verbatim", w.PrintVerbatim->buttonCancel); });
     EXPECT_FALSE(w.PrintVerbatim.isLoaded());
+}
+
+// The same frequency counted in blocks of one respondent on two threads (as a survey of many
+// respondents is counted) shows the same preview in the real window.
+TEST_F(AnalysisWindowsQtTest, FrequencyCountedInBlocksShowsTheSamePreview) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    const auto previewText = [&] {
+        host.windowOf(m)->actionOf(m.menuAnalysisFrequency)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.Analysis.isLoaded());
+        EXPECT_TRUE(w.Analysis->radioButtonAnalysis(3).click());
+        clickWidget(w.Analysis->buttonDoAnalysis(0));
+        EXPECT_TRUE(w.DispFreq.isLoaded());
+        auto* box = qobject_cast<QTextEdit*>(host.widgetOf(w.DispFreq->textBoxReportAnalysis));
+        const std::string shown = box ? box->toPlainText().toStdString() : std::string();
+        clickWidget(w.DispFreq->buttonDismiss);
+        clickWidget(w.DispAnal->buttonCancel);
+        clickWidget(w.Analysis->buttonClose);
+        return shown;
+    };
+    const std::string oneByOne = previewText();
+    EXPECT_NE(oneByOne.find("    2-1     2  66.67% From a friend"), std::string::npos) << oneByOne;
+    session->analysis.pass = {2, 1, 1};
+    ASSERT_TRUE(host.windowOf(m)->isVisible());
+    EXPECT_EQ(previewText(), oneByOne);
+    EXPECT_TRUE(tabulon::countsInBlocks(session->analysis));   // the run just made was one in blocks
+    EXPECT_TRUE(host.windowOf(m)->isVisible());
 }
 
 }  // namespace
