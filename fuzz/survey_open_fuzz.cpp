@@ -11,7 +11,7 @@
 
 #include "core/question_reader.h"
 #include "core/respondent_records.h"
-#include "core/response_file.h"
+#include "core/formats/response_file.h"
 #include "core/survey_change.h"
 #include "core/survey_session.h"
 #include "fuzz_support.h"

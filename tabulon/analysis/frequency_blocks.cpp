@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/respondent_records.h"
-#include "core/response_file.h"
-#include "core/survey_definition.h"
+#include "core/formats/response_file.h"
+#include "core/formats/survey_definition.h"
 #include "tabulon/analysis/analysis_run.h"
 #include "tabulon/analysis/counting_rules.h"
 

@@ -13,7 +13,7 @@
 #include "analysis_test_support.h"
 #include "core/dialogs/event_pacer.h"
 #include "core/respondent_records.h"
-#include "core/response_file.h"
+#include "core/formats/response_file.h"
 #include "tabulon/analysis/analysis_run.h"
 
 namespace {
