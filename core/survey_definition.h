@@ -19,6 +19,7 @@ inline constexpr int TextBlockLength = 1980;
 inline constexpr int AnswerTableSize = 116;           // answer labels and skip targets 0..115
 inline constexpr int AnswerControlCount = 24;         // answer controls of a rating, ranking, multi-field, dual scale
 inline constexpr char SegmentEnd = static_cast<char>(255);
+inline constexpr int SegmentEndCode = 255;           // SegmentEnd as a typed character
 
 enum QuestionType : int16_t {
     infoText = 0,
@@ -92,6 +93,10 @@ bool isOldFormat(const SurveyHeader& header);          // the older survey forma
 // The largest answerCount a type can hold: the answer tables (labels take the entries after the
 // answers), and for the types shown with one control per answer, the 24 controls.
 int maxAnswerCount(int16_t questionType);
+
+// How a type's answers are laid out: 0 none, 1 answer list, 2 scale with end labels, 3 typed
+// text, 4 dual scale with column headings. A type outside 0..8 gives `unknown`.
+int16_t answerKindOf(int16_t questionType, int16_t unknown = 0);
 // Checks a question record read from a file against the limits of its type and of the tables
 // that hold its answers. Empty when sound, else what is wrong (for a "damaged question" message).
 std::string checkQuestionRecord(const QuestionRecord& record);

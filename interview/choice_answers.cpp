@@ -262,7 +262,7 @@ void answerButtonClick(Interview& s, int i) {
     }
     case core::dualScale: dualScaleClick(s, m, q, i, n, fieldLength); return;
     default: {
-        if (type < 0 || type > core::dualScale) return;
+        if (type < core::infoText || type > core::dualScale) return;
         const AnswerType& t = s.answerTypes[static_cast<std::size_t>(type)];
         if (t.buttonClick) t.buttonClick(i);
         return;

@@ -153,7 +153,7 @@ void formMain::textBoxAnswerOther2_Change() {
 }
 
 void formMain::textBoxAnswerOther2_KeyPress(int& keyAscii) {
-    if (keyAscii == 255) {
+    if (keyAscii == core::SegmentEndCode) {
         keyAscii = 0;
         host().beep();
     }

@@ -403,7 +403,7 @@ void ComboBox::keyAction(int keyCode, int, int keyAscii) {
     if (keyAscii < 0) return;
     if (editable()) {
         std::string t = text_;
-        if (keyAscii == 8) {
+        if (keyAscii == ascii::Backspace) {
             if (!t.empty()) t.pop_back();
         } else if (keyAscii >= 32) {
             t.push_back(static_cast<char>(keyAscii));

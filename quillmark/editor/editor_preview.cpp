@@ -40,12 +40,12 @@ void formQuestionEditor::hideEditorAnswerControls() {
 
 void formQuestionEditor::layoutAnswerBoxes() {
     switch (d().questionRecord().questionType) {
-        case 1: case 2: showEditorChoices(); break;
-        case 3: case 4: showEditorRatingScale(); break;
-        case 5: showRanking(); break;
-        case 6: showMultiField(); break;
-        case 7: showEditorOpenEnded(); break;
-        case 8: showEditorDualScale(); break;
+        case core::singleChoice: case core::multipleChoice: showEditorChoices(); break;
+        case core::ratingScale: case core::scrollBar: showEditorRatingScale(); break;
+        case core::ranking: showRanking(); break;
+        case core::multiField: showMultiField(); break;
+        case core::openEnded: showEditorOpenEnded(); break;
+        case core::dualScale: showEditorDualScale(); break;
         default:
             if (editor_.fillingControls != -1) hideEditorAnswerControls();
             break;

@@ -340,8 +340,8 @@ void PageWriter::writeQuestion(int q) {
     vantrel::normaliseText(cur.questionText);
     questionCellText = p_.suppressQuestionNumbers != 0 ? cur.questionText : num(q) + ". " + cur.questionText;
 
-    questionColumnWidth = (type >= 1 && type <= 4 && rec.matrixFlag != 0) ? 35 : 100;
-    inMatrix = rec.matrixFlag != 0 && type != 0;
+    questionColumnWidth = (type >= core::singleChoice && type <= core::scrollBar && rec.matrixFlag != 0) ? 35 : 100;
+    inMatrix = rec.matrixFlag != 0 && type != core::infoText;
     const int n = answersOf(rec);
     if (n > 0)
         answerColumnWidth = questionColumnWidth == 100
@@ -427,13 +427,13 @@ void PageWriter::writeQuestion(int q) {
             notes += std::string("      <a href=") + Q + "#" + num(t) + "." + Q + ">";
             if (t == q)
                 notes += " (Answer Required)</a>";
-            else if (type != 0)
+            else if (type != core::infoText)
                 notes += " (If Not Answered, Click Here</a>)";
             else
                 notes += " (After Reading, Click Here</a>)";
             notes += CRLF;
         }
-        if (a != 0 && (type == 2 || (type >= 5 && type <= 8)))
+        if (a != 0 && (type == core::multipleChoice || (type >= core::ranking && type <= core::dualScale)))
             answeredSkipNote = std::string("      <br><a href=") + Q + "#" + num(a) + "." + Q + ">" +
                                (t == q ? " (After Answering, Click Here</a>" : " (If Answered, Click Here</a>") + ")" +
                                CRLF;
@@ -470,10 +470,10 @@ void PageWriter::writeQuestion(int q) {
         case core::dualScale: dualScale(q); break;
         default: outputLine += "</table>"; break;   // an unknown type: the answer table stays empty
     }
-    if (type != 0) print(outputLine);
+    if (type != core::infoText) print(outputLine);
     previousWasHeading = false;
     previousInMatrix = inMatrix;
-    if (type == 0 && rec.matrixFlag == -1) previousWasHeading = true;
+    if (type == core::infoText && rec.matrixFlag == -1) previousWasHeading = true;
 }
 
 void PageWriter::singleChoice(int q) {

@@ -18,7 +18,8 @@ namespace tabulon {
 
 namespace {
 
-constexpr int16_t TypeMultiple = 2, TypeSingle = 1, TypeRanking = 5, TypeFields = 6, TypeOpen = 7, TypeDual = 8;
+constexpr int16_t TypeMultiple = core::multipleChoice, TypeSingle = core::singleChoice, TypeRanking = core::ranking,
+                  TypeFields = core::multiField, TypeOpen = core::openEnded, TypeDual = core::dualScale;
 
 // A numeric value: the raw value trimmed, its leading number rounded half to even; a value
 // without a number reads as 0, one beyond every range as infinity.

@@ -279,7 +279,7 @@ void Questions::textBoxAnswerOther2_Change() {
 
 void Questions::textBoxFieldQTY_KeyPress(int /*index*/, int& keyAscii) {
     // Digits stay out of alphabetic fields; numeric fields take digits and a few signs.
-    if (keyAscii == 8) return;
+    if (keyAscii == forms::ascii::Backspace) return;
     const int16_t fieldType = record().fieldType;
     const char c = static_cast<char>(keyAscii);
     if (fieldType == 1) {
