@@ -1,8 +1,16 @@
 #include "core/survey_session.h"
 
+#include <cmath>
+
 #include "core/survey_change.h"
 
 namespace core {
+
+int sliderPositionOfStep(int step) { return SliderMinimum + 4 * step; }
+
+int sliderStepOfPosition(int32_t v) {
+    return static_cast<int>(std::floor((static_cast<double>(v) - SliderMinimum) / 4.01)) + 1;
+}
 
 void SurveyFiles::close() {
     tdb.close();

@@ -53,6 +53,13 @@ struct CurrentQuestion {
     int32_t currentQuestion = 0;   // set by selectQuestion
 };
 
+// A slider shows step k of its scale at position SliderMinimum + 4k (step 0 is the left end); a
+// position v stands for step floor((v - SliderMinimum) / 4.01) + 1, so each step owns four
+// positions. Every position of an int32 maps without overflow.
+inline constexpr int SliderMinimum = 1401;
+int sliderPositionOfStep(int step);
+int sliderStepOfPosition(int32_t position);
+
 // The working answers of the current respondent and their record buffers (entries 0..N).
 struct WorkingAnswers {
     ResponseRecord responseRecord;

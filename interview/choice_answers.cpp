@@ -138,33 +138,37 @@ void showChoices(Interview& s) {
         for (int i = 1; i <= AnswerButtonCount; ++i)
             m.button(i).setCaption(usesMarks(s) ? std::string(single ? "m" : "q") : std::string(1, static_cast<char>(64 + i)));
         other.setText("");
-        const int h = (n + 1) / 2;
-        for (int i = 1; i <= n && i <= AnswerButtonCount; ++i) {
-            forms::CommandButton& b = m.button(i);
-            forms::Label& text = m.textBoxAnswer(i);
-            const double w = b.width();
-            if (n <= 12) {
-                b.move(930, 120 + 390.0 * (i - 1));
-                text.move(w + 960, b.top(), 9500, text.height());
-            } else if (i <= h) {
-                b.move(30, 120 + 390.0 * (i - 1));
-                text.move(b.left() + w + 15, b.top(), 5490, text.height());
-            } else {
-                b.move(5985, 120 + 390.0 * (i - h - 1));
-                text.move(b.left() + w + 15, b.top(), 5490, text.height());
-            }
-        }
+        placeAnswerButtons(m, n);
         if (n >= 1) {
             const forms::Label& last = m.textBoxAnswer(std::min(n, AnswerButtonCount));
             other.move(last.left(), last.top());
             other.setWidth(last.width());
         }
-        for (int i = 1; i <= AnswerButtonCount; ++i) {
-            m.button(i).setVisible(i <= n);
-            m.textBoxAnswer(i).setVisible(i <= n);
-        }
     }
     m.frameAnswers.setVisible(true);
+}
+
+void placeAnswerButtons(formMain& m, int n) {
+    const int h = (n + 1) / 2;
+    for (int i = 1; i <= n && i <= AnswerButtonCount; ++i) {
+        forms::CommandButton& b = m.button(i);
+        forms::Label& text = m.textBoxAnswer(i);
+        const double w = b.width();
+        if (n <= 12) {
+            b.move(930, 120 + 390.0 * (i - 1));
+            text.move(w + 960, b.top(), 9500, text.height());
+        } else if (i <= h) {
+            b.move(30, 120 + 390.0 * (i - 1));
+            text.move(b.left() + w + 15, b.top(), 5490, text.height());
+        } else {
+            b.move(5985, 120 + 390.0 * (i - h - 1));
+            text.move(b.left() + w + 15, b.top(), 5490, text.height());
+        }
+    }
+    for (int i = 1; i <= AnswerButtonCount; ++i) {
+        m.button(i).setVisible(i <= n);
+        m.textBoxAnswer(i).setVisible(i <= n);
+    }
 }
 
 void restoreChoices(Interview& s) {

@@ -29,7 +29,7 @@ class formPrintAnswers;
 
 inline constexpr const char* ProgramCaption = "Vantrel Enterprise Edition";
 inline constexpr const char* HelpKey = "Vantrel";
-inline constexpr int SliderMinimum = 1401;
+using core::SliderMinimum;
 inline constexpr int AnswerButtonCount = 24;
 
 // What Finish's window answered.

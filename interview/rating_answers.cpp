@@ -23,10 +23,6 @@ std::string signedNumber(int v) { return v > 0 ? "+" + std::to_string(v) : std::
 
 }  // namespace
 
-int sliderPositionOfStep(int step) { return SliderMinimum + 4 * step; }
-
-int sliderStepOfPosition(int v) { return static_cast<int>(std::floor((v - SliderMinimum) / 4.01)) + 1; }
-
 std::string rateButtonCaption(int style, int n, int i) {
     const bool odd = n % 2 != 0;
     switch (style) {

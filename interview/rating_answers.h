@@ -7,10 +7,9 @@
 
 namespace vantrel {
 
-// The slider position that stands for step k of a scale (step 0 is the left end).
-int sliderPositionOfStep(int step);
-// The step that slider position v stands for (1..n for 1401..1401 + 4n).
-int sliderStepOfPosition(int position);
+// Slider positions and steps (core/survey_session.h).
+using core::sliderPositionOfStep;
+using core::sliderStepOfPosition;
 
 // The caption of rating button i of n by the question's display style (0 to 5).
 std::string rateButtonCaption(int displayStyle, int n, int i);

@@ -185,8 +185,8 @@ void formQuestionEditor::showEditorRatingScale() {
         }
     } else {
         const int n = std::max<int>(r.answerCount, 0);
-        scrollBarAnswerOption.setMax(std::min(1401 + 4 * n, 32767));
-        scrollBarAnswerOption.setValue(std::min(1401 + 2 * n, 32767));
+        scrollBarAnswerOption.setMax(std::min(core::sliderPositionOfStep(n), 32767));
+        scrollBarAnswerOption.setValue(std::min(core::SliderMinimum + 2 * n, 32767));
         frameScroll.setVisible(true);
     }
 }

@@ -88,8 +88,8 @@ formQuestionEditor::formQuestionEditor(forms::Host& host, QuestionEditor& editor
     comboBoxAnswers.setStyle(forms::ComboStyle::DropDownList);
     frameNumeric.move(270, 2200, 11370, 600);
     frameScroll.move(270, 2200, 11370, 600);
-    scrollBarAnswerOption.setMin(1401);
-    scrollBarAnswerOption.setMax(1401);
+    scrollBarAnswerOption.setMin(core::SliderMinimum);
+    scrollBarAnswerOption.setMax(core::SliderMinimum);
     for (int i = 1; i <= 24; ++i) {
         button(i).move(930, 120, 375, 375);
         textBoxAnswer(i).move(1335, 120, 9500, 375);
@@ -834,11 +834,6 @@ void formQuestionEditor::buttonModifyQuestion_Click() { startRecordAction(action
 void formQuestionEditor::buttonClearQuestion_Click() { startRecordAction(actionClear); }
 
 bool formQuestionEditor::takeExclusiveHold(int16_t action) {
-    if (reopenSurveyFile(d(), files::Share::Exclusive)) {
-        editor_.exclusiveHold = true;
-        return true;
-    }
-    reopenSurveyFile(d(), files::Share::Shared);
     std::string what, title;
     switch (action) {
         case actionAdd: what = "Can not Add Question now!"; title = "Add Question Error"; break;
@@ -846,8 +841,9 @@ bool formQuestionEditor::takeExclusiveHold(int16_t action) {
         case actionDuplicate: what = "Can not Duplicate Question!"; title = "Duplicate Question Error"; break;
         default: what = "Can not Delete Question now!"; title = "Delete Question Error"; break;
     }
-    host().msgBox("File opened by another user!\r\n" + what, forms::MsgButtons::OK, forms::MsgIcon::Information, title);
-    return false;
+    if (!holdSurveyExclusively(d(), what, title)) return false;
+    editor_.exclusiveHold = true;
+    return true;
 }
 
 void formQuestionEditor::releaseExclusiveHold() {

@@ -25,22 +25,29 @@ std::string duplicateRecord(const std::string& address, int32_t count, int32_t l
     return record;
 }
 
-DuplicateCheck checkDuplicatePostings(RespondentDataState& s) {
-    forms::Host& host = s.survey.host;
-    host.doEvents();
+std::optional<std::vector<std::string>> readPostingFile(RespondentDataState& s) {
     std::vector<std::string> lines;
     try {
         lines = readPostingLines(s.sourcePath);
     } catch (const basic::BasicError&) {
-        host.pointerDefault();
-        host.msgBox("Error Opening the Internet Posting File\r\nPossibly in use or Access Restriction!",
-                    forms::MsgButtons::OK, forms::MsgIcon::None, "File Open Error");
+        s.survey.host.pointerDefault();
+        s.survey.host.msgBox("Error Opening the Internet Posting File\r\nPossibly in use or Access Restriction!",
+                             forms::MsgButtons::OK, forms::MsgIcon::None, "File Open Error");
         s.sourceOpen = 0;
         s.Status.unload();
-        return DuplicateCheck::Failed;
+        return std::nullopt;
     }
     s.sourceOpen = -1;
     s.fileChosen = 0;
+    return lines;
+}
+
+DuplicateCheck checkDuplicatePostings(RespondentDataState& s) {
+    forms::Host& host = s.survey.host;
+    host.doEvents();
+    const std::optional<std::vector<std::string>> read = readPostingFile(s);
+    if (!read) return DuplicateCheck::Failed;
+    const std::vector<std::string>& lines = *read;
 
     // The table file: replaced by every check; its errors follow the retry contract.
     const std::string tablePath = core::siblingPath(s.survey.files.surveyPath, ".TPP");

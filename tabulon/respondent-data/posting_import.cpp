@@ -203,19 +203,9 @@ void parsePostingFile(RespondentDataState& s) {
     s.exportContentMode = 2;
     s.exportSingleLine = -1;
     s.exportAsText = 0;
-    std::vector<std::string> lines;
-    try {
-        lines = readPostingLines(s.sourcePath);
-    } catch (const basic::BasicError&) {
-        host.pointerDefault();
-        host.msgBox("Error Opening the Internet Posting File\r\nPossibly in use or Access Restriction!",
-                    forms::MsgButtons::OK, forms::MsgIcon::None, "File Open Error");
-        s.sourceOpen = 0;
-        s.Status.unload();
-        return;
-    }
-    s.sourceOpen = -1;
-    s.fileChosen = 0;
+    const std::optional<std::vector<std::string>> read = readPostingFile(s);
+    if (!read) return;
+    const std::vector<std::string>& lines = *read;
 
     // The work file beside the survey.
     const std::string workPath = core::siblingPath(s.survey.files.surveyPath, ".TMP");

@@ -141,9 +141,9 @@ Questions::Questions(forms::Host& host, ReviewState& review)
     frameScroll.setCaption("");
     frameScroll.move(150, 2700, 9255, 615);
     frameScroll.setVisible(false);
-    scrollBarAnswerOption.setMin(1401);
+    scrollBarAnswerOption.setMin(core::SliderMinimum);
     scrollBarAnswerOption.setMax(1499);
-    scrollBarAnswerOption.setValue(1401);
+    scrollBarAnswerOption.setValue(core::SliderMinimum);
     scrollBarAnswerOption.move(120, 180, 9015, 285);
 
     frameVerbatim.setCaption("");
@@ -497,7 +497,7 @@ void Questions::handleReviewKey(int k) {
         if (value >= 1 && buttonRate.contains(value)) buttonRate_Click(value);
         break;
     case core::scrollBar: {
-        const int target = 1401 + 4 * value;
+        const int target = core::sliderPositionOfStep(value);
         if (target <= scrollBarAnswerOption.max()) scrollBarAnswerOption.setValue(target);
         break;
     }

@@ -224,8 +224,8 @@ void Questions::showRatingScale() {
         labelAnswerInfo.setCaption(
             "Indicate your answer by clicking on a button or by typing the number/letter on the button.");
     } else {
-        scrollBarAnswerOption.setMax(1401 + 4 * n);
-        scrollBarAnswerOption.setValue(1401 + 2 * n);
+        scrollBarAnswerOption.setMax(core::sliderPositionOfStep(n));
+        scrollBarAnswerOption.setValue(core::SliderMinimum + 2 * n);
         frameScroll.setVisible(true);
         labelAnswerInfo.setCaption("Indicate your answer by positioning the scrollbar under the answer range above.");
     }
@@ -500,8 +500,8 @@ void Questions::fillAnswer() {
         break;
     case core::scrollBar: {
         const int nn = std::clamp(n, 1, AnswerButtons);
-        scrollBarAnswerOption.setMax(1401 + 4 * nn);
-        scrollBarAnswerOption.setValue(v >= 1 && v <= nn ? 1401 + 4 * v : 1401 + 2 * nn);
+        scrollBarAnswerOption.setMax(core::sliderPositionOfStep(nn));
+        scrollBarAnswerOption.setValue(v >= 1 && v <= nn ? core::sliderPositionOfStep(v) : core::SliderMinimum + 2 * nn);
         break;
     }
     case core::ranking: {

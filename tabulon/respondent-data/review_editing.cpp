@@ -242,7 +242,7 @@ void Questions::scrollBarAnswerOption_Change() {
     core::WorkingAnswers& w = review_.survey.answers;
     const auto q = static_cast<std::size_t>(review_.currentQuestion);
     if (record().questionType == core::scrollBar && w.chosenAnswers[q] != 0) {
-        w.chosenAnswers[q] = static_cast<int32_t>(std::floor((bar.value() - 1401) / 4.01)) + 1;
+        w.chosenAnswers[q] = core::sliderStepOfPosition(bar.value());
         w.respondentModified = -1;
     } else {
         w.chosenAnswers[q] = 0;
