@@ -14,6 +14,7 @@
 #include "platform/forms/forms.h"
 #include "platform/net/testing/posting_stand_in.h"
 #include "platform/net/testing/relay_stand_in.h"
+#include "platform/net/tests/scratch_folder.h"
 #include "platform/net/transfer.h"
 #include "platform/testing/test_host.h"
 
@@ -333,19 +334,9 @@ TEST_F(Loopback, UnreachableServerAndUnparsableUrlFail) {
 
 namespace fs = std::filesystem;
 
-fs::path scratch(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("net_loopback_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
+using testfiles::slurp;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+fs::path scratch(const std::string& name) { return testfiles::scratchFolder("loopback_" + name); }
 
 TEST_F(Loopback, FilesGoOutAndComeInByteForByte) {
     fs::path folder = scratch("files");
