@@ -21,6 +21,9 @@ inline constexpr int AnswerControlCount = 24;         // answer controls of a ra
 inline constexpr char SegmentEnd = static_cast<char>(255);
 inline constexpr int SegmentEndCode = 255;           // SegmentEnd as a typed character
 
+// The caption of lettered answer button i: "A" for answer 1 up to "X" for answer 24.
+inline std::string answerLetter(int answer) { return std::string(1, static_cast<char>('A' + answer - 1)); }
+
 enum QuestionType : int16_t {
     infoText = 0,
     singleChoice = 1,

@@ -136,7 +136,7 @@ void showChoices(Interview& s) {
             single ? "Select only one answer by clicking on either the button or the answer, or by typing the letter on the button."
                    : "Select all answers that apply by clicking on either the button or the answer, or by typing the letter on the button.");
         for (int i = 1; i <= AnswerButtonCount; ++i)
-            m.button(i).setCaption(usesMarks(s) ? std::string(single ? "m" : "q") : std::string(1, static_cast<char>(64 + i)));
+            m.button(i).setCaption(usesMarks(s) ? std::string(single ? "m" : "q") : core::answerLetter(i));
         other.setText("");
         placeAnswerButtons(m, n);
         if (n >= 1) {

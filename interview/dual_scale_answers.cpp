@@ -71,7 +71,7 @@ void showDualScale(Interview& s) {
         }
     }
     for (int i = 1; i <= AnswerButtonCount; ++i)
-        m.button(i).setCaption(usesMarks(s) ? std::string("m") : std::string(1, static_cast<char>(64 + i)));
+        m.button(i).setCaption(usesMarks(s) ? std::string("m") : core::answerLetter(i));
     const int otherLength = std::max<int>(r.fieldLength, 0);
     m.textBoxAnswerOther1.setMaxLength(otherLength);
     m.textBoxAnswerOther2.setMaxLength(otherLength);

@@ -90,7 +90,7 @@ formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     frameAnswers.setBorderStyle(forms::ControlBorder::None);
     for (int i = 1; i <= AnswerButtonCount; ++i) {
         forms::CommandButton& b = button(i);
-        b.setCaption(std::string(1, static_cast<char>(64 + i)));
+        b.setCaption(core::answerLetter(i));
         b.move(930, 120 + 390.0 * (i - 1), 390, 390);
         b.setVisible(false);
         forms::Label& l = textBoxAnswer(i);

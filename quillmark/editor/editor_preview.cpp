@@ -91,7 +91,7 @@ void formQuestionEditor::setAnswerButtonCaptions(const char* mark) {
         } catch (const basic::BasicError&) {
             // The font was there at start-up; a caption in the default font is still readable.
         }
-        if (letters) b.setCaption(std::string(1, static_cast<char>(64 + i)));
+        if (letters) b.setCaption(core::answerLetter(i));
         else b.setCaption(noSymbols ? "" : mark);
     }
 }

@@ -483,7 +483,7 @@ void Questions::handleReviewKey(int k) {
     }
     const int16_t type = record().questionType;
     int value = -1;
-    if (k >= 'A' && k <= 'X') value = k - 64;
+    if (k >= 'A' && k <= 'X') value = k - 'A' + 1;
     if (k >= '1' && k <= '9') value = k - 48;
     if (k == '0') value = type == core::scrollBar ? 0 : type == core::ratingScale ? 10 : -1;
     if (value == -1 || value > record().answerCount) return;

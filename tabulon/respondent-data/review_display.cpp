@@ -113,7 +113,7 @@ void Questions::showReviewChoices() {
             forms::CommandButton& b = button(i);
             if (o.useLetterLabels == 1) {
                 b.setFontName("MS Sans Serif");
-                b.setCaption(std::string(1, static_cast<char>(64 + i)));
+                b.setCaption(core::answerLetter(i));
             } else {
                 try {
                     b.setFontName(review_.symbolFontName);
@@ -160,7 +160,7 @@ void Questions::showReviewDualScale() {
     for (int i = 1; i <= n; ++i) markLabel(i, false);
     for (int i = 1; i <= AnswerButtons; ++i) {
         forms::CommandButton& b = button(i);
-        b.setCaption(std::string(1, static_cast<char>(64 + i)));
+        b.setCaption(core::answerLetter(i));
         if (o.useLetterLabels == 1) {
             b.setFontName("MS Sans Serif");
         } else {
