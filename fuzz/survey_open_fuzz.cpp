@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         s.answers.currentRespondent = 0;
         while (core::readNextRespondent(s) != core::ReadStatus::Finished) {
             for (int q = 1; q <= n; ++q) {
-                if (s.tables.questionTypes[static_cast<std::size_t>(q)] != 2) continue;
+                if (s.tables.questionTypes[static_cast<std::size_t>(q)] != core::multipleChoice) continue;
                 core::parseMultiChoice(s, q);
             }
         }

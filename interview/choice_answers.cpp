@@ -133,35 +133,39 @@ void showChoices(Interview& s) {
             single ? "Select only one answer by clicking on either the button or the answer, or by typing the letter on the button."
                    : "Select all answers that apply by clicking on either the button or the answer, or by typing the letter on the button.");
         for (int i = 1; i <= AnswerButtonCount; ++i)
-            m.button(i).setCaption(usesMarks(s) ? std::string(single ? "m" : "q") : std::string(1, static_cast<char>(64 + i)));
+            m.button(i).setCaption(usesMarks(s) ? std::string(single ? "m" : "q") : core::answerLetter(i));
         other.setText("");
-        const int h = (n + 1) / 2;
-        for (int i = 1; i <= n && i <= AnswerButtonCount; ++i) {
-            forms::CommandButton& b = m.button(i);
-            forms::Label& text = m.textBoxAnswer(i);
-            const double w = b.width();
-            if (n <= 12) {
-                b.move(930, 120 + 390.0 * (i - 1));
-                text.move(w + 960, b.top(), 9500, text.height());
-            } else if (i <= h) {
-                b.move(30, 120 + 390.0 * (i - 1));
-                text.move(b.left() + w + 15, b.top(), 5490, text.height());
-            } else {
-                b.move(5985, 120 + 390.0 * (i - h - 1));
-                text.move(b.left() + w + 15, b.top(), 5490, text.height());
-            }
-        }
+        placeAnswerButtons(m, n);
         if (n >= 1) {
             const forms::Label& last = m.textBoxAnswer(std::min(n, AnswerButtonCount));
             other.move(last.left(), last.top());
             other.setWidth(last.width());
         }
-        for (int i = 1; i <= AnswerButtonCount; ++i) {
-            m.button(i).setVisible(i <= n);
-            m.textBoxAnswer(i).setVisible(i <= n);
-        }
     }
     m.frameAnswers.setVisible(true);
+}
+
+void placeAnswerButtons(formMain& m, int n) {
+    const int h = (n + 1) / 2;
+    for (int i = 1; i <= n && i <= AnswerButtonCount; ++i) {
+        forms::CommandButton& b = m.button(i);
+        forms::Label& text = m.textBoxAnswer(i);
+        const double w = b.width();
+        if (n <= 12) {
+            b.move(930, 120 + 390.0 * (i - 1));
+            text.move(w + 960, b.top(), 9500, text.height());
+        } else if (i <= h) {
+            b.move(30, 120 + 390.0 * (i - 1));
+            text.move(b.left() + w + 15, b.top(), 5490, text.height());
+        } else {
+            b.move(5985, 120 + 390.0 * (i - h - 1));
+            text.move(b.left() + w + 15, b.top(), 5490, text.height());
+        }
+    }
+    for (int i = 1; i <= AnswerButtonCount; ++i) {
+        m.button(i).setVisible(i <= n);
+        m.textBoxAnswer(i).setVisible(i <= n);
+    }
 }
 
 void restoreChoices(Interview& s) {
@@ -259,7 +263,7 @@ void answerButtonClick(Interview& s, int i) {
     }
     case core::dualScale: dualScaleClick(s, m, q, i, n, fieldLength); return;
     default: {
-        if (type < 0 || type > core::dualScale) return;
+        if (type < core::infoText || type > core::dualScale) return;
         const AnswerType& t = s.answerTypes[static_cast<std::size_t>(type)];
         if (t.buttonClick) t.buttonClick(i);
         return;

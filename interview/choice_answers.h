@@ -20,6 +20,10 @@ void answerComboClick(Interview& state);
 // Click of the multi-select list (multiple choice in list mode).
 void answerListClick(Interview& state);
 
+// Places answer buttons 1..n with their texts beside them, in one column up to 12 answers and in
+// two halves beyond, shows them and hides the others.
+void placeAnswerButtons(formMain& m, int n);
+
 // The chosen and the plain look of one answer button and its text.
 void setChosenLook(Interview& state, int index, bool chosen, char mark);
 

@@ -46,7 +46,7 @@ int skipTargetOfLeftQuestion(Interview& s, formMain& m) {
         break;
     case core::scrollBar:
         if (v != 0) {
-            const long k = static_cast<long>(std::floor((v - SliderMinimum) / 4.01)) + 1;
+            const long k = core::sliderStepOfPosition(v);
             return k >= 1 && k <= r.answerCount ? target(k) : 0;
         }
         break;

@@ -68,7 +68,7 @@ void showDualScale(Interview& s) {
         forms::tryFont([&] { m.button(i).setFontName(s.symbolFontName); });
     }
     for (int i = 1; i <= AnswerButtonCount; ++i)
-        m.button(i).setCaption(usesMarks(s) ? std::string("m") : std::string(1, static_cast<char>(64 + i)));
+        m.button(i).setCaption(usesMarks(s) ? std::string("m") : core::answerLetter(i));
     const int otherLength = std::max<int>(r.fieldLength, 0);
     m.textBoxAnswerOther1.setMaxLength(otherLength);
     m.textBoxAnswerOther2.setMaxLength(otherLength);
@@ -150,7 +150,7 @@ void formMain::textBoxAnswerOther2_Change() {
 }
 
 void formMain::textBoxAnswerOther2_KeyPress(int& keyAscii) {
-    if (keyAscii == 255) {
+    if (keyAscii == core::SegmentEndCode) {
         keyAscii = 0;
         host().beep();
     }

@@ -178,8 +178,7 @@ void buildResponseRecord(Interview& s) {
         case core::dualScale: rec.answerValues[i] = w.chosenAnswers[i]; break;
         case core::scrollBar:
             if (w.chosenAnswers[i] != 0)
-                rec.answerValues[i] =
-                    static_cast<int32_t>(std::floor((static_cast<double>(w.chosenAnswers[i]) - SliderMinimum) / 4.01)) + 1;
+                rec.answerValues[i] = core::sliderStepOfPosition(w.chosenAnswers[i]);
             break;
         default: break;
         }

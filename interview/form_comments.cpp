@@ -49,7 +49,7 @@ void formComments::textBoxComments_Change() {
 }
 
 void formComments::textBoxComments_KeyPress(int& keyAscii) {
-    if (keyAscii != 8 && static_cast<int>(textBoxComments.text().size()) >= MaxCommentLength) {
+    if (keyAscii != forms::ascii::Backspace && static_cast<int>(textBoxComments.text().size()) >= MaxCommentLength) {
         keyAscii = 0;
         host().beep();
     }
@@ -61,7 +61,7 @@ void formComments::buttonBackToSurvey_Click() {
 }
 
 void formComments::keyDown(int& keyCode) {
-    if (keyCode == 112) core::showHelp(host(), HelpKey);
+    if (keyCode == forms::key::F1) core::showHelp(host(), HelpKey);
 }
 
 void clearComment(Interview& state) {

@@ -23,11 +23,10 @@ namespace vantrel {
 
 namespace {
 
-constexpr int KeyF1 = 112;
-constexpr int KeyF7 = 118;
-constexpr int KeyF8 = 119;
-constexpr int KeyPageUp = 33;
-constexpr int KeyPageDown = 34;
+namespace key = forms::key;
+
+// Letters A.. choose answers 1.. up to the most answers a question shows.
+constexpr int LastAnswerLetter = key::A + core::AnswerControlCount - 1;
 
 // A design-time font: a name the screen does not offer keeps the control's default font.
 template <class C>
@@ -98,7 +97,7 @@ void formMain::layoutQuestionScreen() {
     frameAnswers.setBorderStyle(forms::ControlBorder::None);
     for (int i = 1; i <= AnswerButtonCount; ++i) {
         forms::CommandButton& b = button(i);
-        b.setCaption(std::string(1, static_cast<char>(64 + i)));
+        b.setCaption(core::answerLetter(i));
         b.move(930, 120 + 390.0 * (i - 1), 390, 390);
         b.setVisible(false);
         forms::Label& l = textBoxAnswer(i);
@@ -385,7 +384,7 @@ void formMain::textBoxAnswerOther1_Change() {
 }
 
 void formMain::textBoxAnswerOther1_KeyPress(int& keyAscii) {
-    if (keyAscii == 255) {
+    if (keyAscii == core::SegmentEndCode) {
         keyAscii = 0;
         host().beep();
     }
@@ -398,7 +397,7 @@ void formMain::timerTimeOut_Timer() {
 // ---- keys ------------------------------------------------------------------------------------
 
 void formMain::routeKey(int& keyCode, bool consume) {
-    if (keyCode == KeyF1) {
+    if (keyCode == key::F1) {
         core::showHelp(host(), HelpKey);
     } else {
         handleAnswerKey(keyCode);
@@ -407,21 +406,22 @@ void formMain::routeKey(int& keyCode, bool consume) {
 }
 
 void formMain::otherBoxKeyDown(int& keyCode) {
-    if (keyCode == KeyF1) {
+    if (keyCode == key::F1) {
         core::showHelp(host(), HelpKey);
         return;
     }
-    if (keyCode == KeyF7 || keyCode == KeyPageUp || keyCode == KeyF8 || keyCode == KeyPageDown || keyCode == 13)
+    if (keyCode == key::F7 || keyCode == key::PageUp || keyCode == key::F8 || keyCode == key::PageDown ||
+        keyCode == key::Enter)
         handleAnswerKey(keyCode);
 }
 
 void formMain::handleAnswerKey(int keyCode) {
     if (!buttonFinishSurvey.visible()) return;
-    if (keyCode == KeyF7 || keyCode == KeyPageUp) {
+    if (keyCode == key::F7 || keyCode == key::PageUp) {
         buttonPreviousQuestion_Click();
         return;
     }
-    if (keyCode == KeyF8 || keyCode == KeyPageDown) {
+    if (keyCode == key::F8 || keyCode == key::PageDown) {
         buttonNextQuestion_Click();
         return;
     }
@@ -429,13 +429,13 @@ void formMain::handleAnswerKey(int keyCode) {
     if (q < 1 || q > state.questionCount()) return;
     const int type = state.session.tables.questionTypes[static_cast<std::size_t>(q)];
     int k = 0;
-    if (keyCode >= 65 && keyCode <= 88) {
-        k = keyCode - 64;
-    } else if (keyCode >= 49 && keyCode <= 57) {
-        k = keyCode - 48;
-    } else if (keyCode == 48 && type == core::ratingScale) {
+    if (keyCode >= key::A && keyCode <= LastAnswerLetter) {
+        k = keyCode - key::A + 1;
+    } else if (keyCode >= key::Digit1 && keyCode <= key::Digit9) {
+        k = keyCode - key::Digit0;
+    } else if (keyCode == key::Digit0 && type == core::ratingScale) {
         k = 10;
-    } else if (keyCode == 48 && type == core::scrollBar) {
+    } else if (keyCode == key::Digit0 && type == core::scrollBar) {
         k = 0;
     } else {
         return;

@@ -59,7 +59,7 @@ void formNeedMore::timerNeedMore_Timer() {
 }
 
 void formNeedMore::keyDown(int& keyCode) {
-    if (keyCode == 112) core::showHelp(host(), HelpKey);
+    if (keyCode == forms::key::F1) core::showHelp(host(), HelpKey);
 }
 
 }  // namespace vantrel

@@ -37,14 +37,14 @@ void formRespID::Form_Load() {
 void formRespID::buttonOk_Click() { hide(); }
 
 void formRespID::textBoxRespondentID_KeyPress(int& keyAscii) {
-    if (keyAscii != 8 && static_cast<int>(textBoxRespondentID.text().size()) >= MaxCodeLength) {
+    if (keyAscii != forms::ascii::Backspace && static_cast<int>(textBoxRespondentID.text().size()) >= MaxCodeLength) {
         keyAscii = 0;
         host().beep();
     }
 }
 
 void formRespID::keyDown(int& keyCode) {
-    if (keyCode == 112) core::showHelp(host(), HelpKey);
+    if (keyCode == forms::key::F1) core::showHelp(host(), HelpKey);
 }
 
 }  // namespace vantrel

@@ -59,7 +59,7 @@ bool shownQuestionMayBeLeft(Interview& s) {
     const int q = s.shownQuestion;
     if (q < 1 || q > s.questionCount()) return true;
     const int type = s.question().questionRecord.questionType;
-    if (type < 0 || type > core::dualScale) return true;
+    if (type < core::infoText || type > core::dualScale) return true;
     const AnswerType& t = s.answerTypes[static_cast<std::size_t>(type)];
     return !t.checkBeforeLeaving || t.checkBeforeLeaving();
 }

@@ -83,8 +83,8 @@ float numberFromText(const std::string& text, bool* overflow) {
 }
 
 bool fieldAcceptsCharacter(int fieldType, const std::string& x, int c) {
-    if (c == 8) return true;
-    if (c == 255) return false;   // the byte that ends the stored text segments
+    if (c == forms::ascii::Backspace) return true;
+    if (c == core::SegmentEndCode) return false;
     switch (fieldType) {
     case 1: return !(c >= '0' && c <= '9');
     case NumericFields:

@@ -101,7 +101,7 @@ void formMain::textBoxVerbatim_Change() {
 }
 
 void formMain::textBoxVerbatim_KeyPress(int& keyAscii) {
-    if (keyAscii == 255) {
+    if (keyAscii == core::SegmentEndCode) {
         keyAscii = 0;
         host().beep();
     }

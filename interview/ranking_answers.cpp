@@ -55,26 +55,7 @@ void showRanking(Interview& s) {
         b.setFontBold(true);
         forms::tryFont([&] { b.setFontName(RankFont); });
     }
-    const int h = (n + 1) / 2;
-    for (int i = 1; i <= n; ++i) {
-        forms::CommandButton& b = m.button(i);
-        forms::Label& text = m.textBoxAnswer(i);
-        const double w = b.width();
-        if (n <= 12) {
-            b.move(930, 120 + 390.0 * (i - 1));
-            text.move(w + 960, b.top(), 9500, text.height());
-        } else if (i <= h) {
-            b.move(30, 120 + 390.0 * (i - 1));
-            text.move(b.left() + w + 15, b.top(), 5490, text.height());
-        } else {
-            b.move(5985, 120 + 390.0 * (i - h - 1));
-            text.move(b.left() + w + 15, b.top(), 5490, text.height());
-        }
-    }
-    for (int i = 1; i <= AnswerButtonCount; ++i) {
-        m.button(i).setVisible(i <= n);
-        m.textBoxAnswer(i).setVisible(i <= n);
-    }
+    placeAnswerButtons(m, n);
     m.frameAnswers.setVisible(true);
 }
 

@@ -12,8 +12,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr int KeyPageUp = 33;
-constexpr int KeyPageDown = 34;
 
 int shownScale(Interview& s, int type) {
     const int q = s.shownQuestion;
@@ -168,7 +166,7 @@ void formMain::scrollBarAnswerOption_Change() {
 void formMain::scrollBarAnswerOption_KeyDown(int& keyCode) {
     routeKey(keyCode, false);
     // Page Up and Page Down move between questions, never the slider by its large change.
-    if (keyCode == KeyPageUp || keyCode == KeyPageDown) keyCode = 0;
+    if (keyCode == forms::key::PageUp || keyCode == forms::key::PageDown) keyCode = 0;
 }
 
 }  // namespace vantrel

@@ -5,6 +5,7 @@
 #include "tabulon/analysis/analysis.h"
 #include "tabulon/analysis/analysis_run.h"
 #include "tabulon/analysis/graph_win.h"
+#include "tabulon/analysis/print_verbatim.h"
 #include "tabulon/form_main.h"
 
 namespace tabulon {
@@ -27,8 +28,7 @@ void openOpenEndedAnalysis(Session& s) {
     const core::QuestionTables& t = s.tables;
     for (int q = 1; q <= t.questionCount(); ++q) {
         const auto i = static_cast<std::size_t>(q);
-        const int type = t.questionTypes[i];
-        if ((type >= 5 && type <= 8) || ((type == 1 || type == 2) && t.fieldLengths[i] > 0))
+        if (hasVerbatimText(t.questionTypes[i], t.fieldLengths[i]))
             window.listBoxQuestionsAvailable.addItem(t.questionLabels[i]);
     }
     if (window.listBoxQuestionsAvailable.listCount() > 0) window.listBoxQuestionsAvailable.setListIndex(0);

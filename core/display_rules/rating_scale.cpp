@@ -12,7 +12,10 @@ std::string signedNumber(int v) { return v > 0 ? "+" + std::to_string(v) : std::
 
 int sliderPositionOfStep(int step) { return SliderMinimum + 4 * step; }
 
-int sliderStepOfPosition(int v) { return static_cast<int>(std::floor((v - SliderMinimum) / 4.01)) + 1; }
+// Computed in double so that every int position, a damaged one included, maps without overflow.
+int sliderStepOfPosition(int v) {
+    return static_cast<int>(std::floor((static_cast<double>(v) - SliderMinimum) / 4.01)) + 1;
+}
 
 std::string rateButtonCaption(int style, int n, int i) {
     const bool odd = n % 2 != 0;

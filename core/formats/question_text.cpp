@@ -12,21 +12,6 @@ void unpackSegment(const std::string& segment, int16_t& target, std::string& tex
     if (segment.size() > 3) text = segment.substr(3);
 }
 
-int16_t kindOf(int16_t type, int16_t previous) {
-    switch (type) {
-    case infoText: return 0;
-    case singleChoice:
-    case multipleChoice:
-    case ranking:
-    case multiField: return 1;
-    case ratingScale:
-    case scrollBar: return 2;
-    case openEnded: return 3;
-    case dualScale: return 4;
-    default: return previous;
-    }
-}
-
 }  // namespace
 
 void unpackQuestion(CurrentQuestion& q, QuestionRecord record, bool split) {
@@ -51,7 +36,7 @@ void unpackQuestion(CurrentQuestion& q, QuestionRecord record, bool split) {
         for (int i = n + 1; i <= n + labels; ++i)
             q.answerLabels[static_cast<std::size_t>(i)] = segment(static_cast<std::size_t>(i));
     }
-    q.answerKind = kindOf(q.questionRecord.questionType, q.answerKind);
+    q.answerKind = answerKindOf(q.questionRecord.questionType, q.answerKind);
 }
 
 }  // namespace core

@@ -104,6 +104,21 @@ int maxAnswerCount(int16_t type) {
     }
 }
 
+int16_t answerKindOf(int16_t type, int16_t unknown) {
+    switch (type) {
+    case infoText: return 0;
+    case singleChoice:
+    case multipleChoice:
+    case ranking:
+    case multiField: return 1;
+    case ratingScale:
+    case scrollBar: return 2;
+    case openEnded: return 3;
+    case dualScale: return 4;
+    default: return unknown;
+    }
+}
+
 std::string checkQuestionRecord(const QuestionRecord& q) {
     if (q.questionType < infoText || q.questionType > dualScale)
         return "unknown question type " + std::to_string(q.questionType);

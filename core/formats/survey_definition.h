@@ -20,6 +20,10 @@ inline constexpr int TextBlockLength = 1980;
 inline constexpr int AnswerTableSize = 116;           // answer labels and skip targets 0..115
 inline constexpr int AnswerControlCount = 24;         // answer controls of a rating, ranking, multi-field, dual scale
 inline constexpr char SegmentEnd = static_cast<char>(255);
+inline constexpr int SegmentEndCode = 255;           // SegmentEnd as a typed character
+
+// The caption of lettered answer button i: "A" for answer 1 up to "X" for answer 24.
+inline std::string answerLetter(int answer) { return std::string(1, static_cast<char>('A' + answer - 1)); }
 
 // Where the fields of record 1 lie: byte offsets from the record's start.
 namespace headerOffset {
@@ -138,6 +142,10 @@ std::string checkSurveyHeader(const SurveyHeader& header, long long sdbLength);
 // The largest answerCount a type can hold: the answer tables (labels take the entries after the
 // answers), and for the types shown with one control per answer, the 24 controls.
 int maxAnswerCount(int16_t questionType);
+
+// How a type's answers are laid out: 0 none, 1 answer list, 2 scale with end labels, 3 typed
+// text, 4 dual scale with column headings. A type outside 0..8 gives `unknown`.
+int16_t answerKindOf(int16_t questionType, int16_t unknown = 0);
 // Checks a question record read from a file against the limits of its type and of the tables
 // that hold its answers. Empty when sound, else what is wrong (for a "damaged question" message).
 std::string checkQuestionRecord(const QuestionRecord& record);

@@ -1,7 +1,6 @@
 // Several programs store respondents into one survey at once: every respondent gets its own
 // number, its own record and its own texts.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "core/respondent_store.h"
 #include "core/tests/answers_view.h"
 #include "core/tests/test_support.h"
+#include "testing/child_processes.h"
 
 using namespace core;
 using namespace core_test;
@@ -20,8 +20,8 @@ namespace {
 constexpr int Processes = 4;
 constexpr int PerProcess = 250;
 
-// Runs in a forked child: appends its respondents and reports through its exit code.
-[[noreturn]] void appendInChild(const std::string& path, int process) {
+// Runs in a forked child: appends its respondents and answers the child's exit code.
+int appendInChild(const std::string& path, int process) {
     int code = 0;
     try {
         FakeHost host;
@@ -47,7 +47,7 @@ constexpr int PerProcess = 250;
     } catch (...) {
         code = 3;
     }
-    _exit(code);
+    return code;
 }
 
 struct TextRange {
@@ -57,19 +57,8 @@ struct TextRange {
 TEST(ConcurrentAppendTest, FourProcessesAppendTwoHundredFiftyEach) {
     TempDir dir;
     const std::string path = SurveyBuilder::allTypes().write(dir.path());
-    std::vector<pid_t> children;
-    for (int p = 1; p <= Processes; ++p) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) appendInChild(path, p);
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        survey_testing::runInChildProcesses(1, Processes, [&](int p) { return appendInChild(path, p); }));
 
     const auto back = survey_testing::readSurvey(path);
     const int total = Processes * PerProcess;

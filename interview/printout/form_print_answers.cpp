@@ -13,8 +13,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr int HelpKey = 112;   // F1
-
 int16_t toBarValue(double v) {
     return static_cast<int16_t>(std::clamp(basic::roundHalfEven(v), -32768.0, 32767.0));
 }
@@ -426,7 +424,7 @@ void formPrintAnswers::buttonCancel_Click() {
 }
 
 void formPrintAnswers::control_KeyDown(int& keyCode, int /*shift*/) {
-    if (keyCode == HelpKey) core::showHelp(host(), options_.program);
+    if (keyCode == forms::key::F1) core::showHelp(host(), options_.program);
 }
 
 }  // namespace vantrel

@@ -2,12 +2,10 @@
 // own number with its own texts; nothing is lost or mixed.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <set>
 
 #include "interview_fixture.h"
+#include "testing/child_processes.h"
 
 namespace vantrel_testing {
 namespace {
@@ -51,19 +49,8 @@ TEST_F(ConcurrentSaveTest, TwoProcessesSavingAtOnceLoseNothing) {
     b.addQuestion(FixtureQuestion::multipleChoice("q2", "Which?", answers(2)));
     const std::string path = write(b);
 
-    std::vector<pid_t> children;
-    for (int station = 0; station < Stations; ++station) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) _exit(runStation(path, station));
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        survey_testing::runInChildProcesses(0, Stations, [&](int station) { return runStation(path, station); }));
 
     const auto s = survey_testing::readSurvey(path);
     const int total = Stations * InterviewsPerStation;

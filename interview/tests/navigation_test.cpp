@@ -131,7 +131,7 @@ TEST_F(NavigationTest, NoReviewKeepsPreviousDisabled) {
     launch(write(b));
     next();
     EXPECT_FALSE(main().buttonPreviousQuestion.enabled());
-    ASSERT_TRUE(main().button(1).pressKey(118));   // F7 does nothing either
+    ASSERT_TRUE(main().button(1).pressKey(forms::key::F7));   // does nothing either
     EXPECT_EQ(shownQuestion(), 2);
 }
 
@@ -149,13 +149,13 @@ TEST_F(NavigationTest, KeysMoveAndChoose) {
     ASSERT_TRUE(next.pressKey('E'));   // beyond the 4 answers
     ASSERT_TRUE(next.pressKey('Y'));
     EXPECT_TRUE(notAnswered());
-    ASSERT_TRUE(next.pressKey(34));    // Page Down
+    ASSERT_TRUE(next.pressKey(forms::key::PageDown));
     EXPECT_EQ(shownQuestion(), 2);
     ASSERT_TRUE(main().buttonNextQuestion.pressKey('3'));
     EXPECT_EQ(chosen(2), 3);
-    ASSERT_TRUE(main().buttonNextQuestion.pressKey(33));   // Page Up
+    ASSERT_TRUE(main().buttonNextQuestion.pressKey(forms::key::PageUp));
     EXPECT_EQ(shownQuestion(), 1);
-    ASSERT_TRUE(main().buttonNextQuestion.pressKey(112));
+    ASSERT_TRUE(main().buttonNextQuestion.pressKey(forms::key::F1));
     EXPECT_EQ(host.helpCalls().back().key, "Vantrel");
 }
 

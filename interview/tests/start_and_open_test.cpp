@@ -389,7 +389,7 @@ TEST_F(StartTest, CodeBoxHidesTheCodeAndTakesTwentyCharacters) {
         f.textBoxRespondentID.typeText(std::string(21, 'x'));
         beeps = host.beeps();
         typed = f.textBoxRespondentID.text();
-        f.textBoxRespondentID.pressKey(8);   // Backspace still works at the limit
+        f.textBoxRespondentID.pressKey(forms::key::Backspace);   // Backspace still works at the limit
         f.textBoxRespondentID.selectAll();
         f.textBoxRespondentID.typeText("Key");
         f.buttonOk.click();

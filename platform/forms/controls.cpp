@@ -227,7 +227,7 @@ void TextBox::keyAction(int keyCode, int shift, int keyAscii) {
     }
     (void)shift;
     switch (keyAscii) {
-    case 8:   // Backspace
+    case ascii::Backspace:
         if (locked_) return;
         if (selLength_ > 0) {
             userInsert("");
@@ -238,7 +238,7 @@ void TextBox::keyAction(int keyCode, int shift, int keyAscii) {
             storeText(std::move(t), selStart_ - n);
         }
         return;
-    case 13:
+    case ascii::Enter:
         if (multiLine_) userInsert("\r\n");
         return;
     case 22: userInsert(host().clipboardText()); return;        // Ctrl+V

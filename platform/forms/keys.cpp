@@ -6,18 +6,19 @@ int keyAsciiFor(int keyCode, int shiftMask) {
     const bool sh = (shiftMask & shift::Shift) != 0;
     const bool ctrl = (shiftMask & shift::Ctrl) != 0;
     if (shiftMask & shift::Alt) return -1;
-    if (keyCode >= 65 && keyCode <= 90) {
+    if (keyCode >= key::A && keyCode <= key::Z) {
         if (ctrl) return keyCode - 64;                      // Ctrl+A = 1 ... Ctrl+Z = 26
         return sh ? keyCode : keyCode + 32;
     }
     if (ctrl) return -1;
-    if (keyCode >= 48 && keyCode <= 57 && !sh) return keyCode;
-    if (keyCode >= 96 && keyCode <= 105) return keyCode - 48;   // keypad digits type digits
+    if (keyCode >= key::Digit0 && keyCode <= key::Digit9 && !sh) return keyCode;
+    if (keyCode >= key::Numpad0 && keyCode <= key::Numpad9)   // keypad digits type digits
+        return keyCode - key::Numpad0 + key::Digit0;
     switch (keyCode) {
     case key::Space: return 32;
-    case key::Enter: return 13;
-    case key::Backspace: return 8;
-    case key::Escape: return 27;
+    case key::Enter: return ascii::Enter;
+    case key::Backspace: return ascii::Backspace;
+    case key::Escape: return ascii::Escape;
     default: return -1;
     }
 }
@@ -31,8 +32,8 @@ KeyStroke keyStrokeFor(unsigned char ch) {
     case '\r':
     case '\n': return {key::Enter, 0};
     case '\t': return {key::Tab, 0};
-    case 8: return {key::Backspace, 0};
-    case 27: return {key::Escape, 0};
+    case ascii::Backspace: return {key::Backspace, 0};
+    case ascii::Escape: return {key::Escape, 0};
     case ';': return {186, 0};
     case ':': return {186, shift::Shift};
     case '=': return {187, 0};

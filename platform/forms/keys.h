@@ -6,11 +6,16 @@ namespace key {
 inline constexpr int Backspace = 8, Tab = 9, Enter = 13, Escape = 27, Space = 32;
 inline constexpr int PageUp = 33, PageDown = 34, End = 35, Home = 36;
 inline constexpr int Left = 37, Up = 38, Right = 39, Down = 40, Delete = 46;
-inline constexpr int Digit0 = 48;   // main-row digits 48..57
-inline constexpr int A = 65;        // letters 65..90 (Shift ignored)
-inline constexpr int Numpad0 = 96;  // keypad digits 96..105
+inline constexpr int Digit0 = 48, Digit1 = 49, Digit9 = 57;      // main-row digits
+inline constexpr int A = 65, Z = 90;                             // letters (Shift ignored)
+inline constexpr int Numpad0 = 96, Numpad9 = 105;                // keypad digits
 inline constexpr int F1 = 112, F7 = 118, F8 = 119;
 }  // namespace key
+
+// Characters a KeyPress hands over that are not printable.
+namespace ascii {
+inline constexpr int Backspace = 8, Enter = 13, Escape = 27;
+}
 
 namespace shift {
 inline constexpr int None = 0, Shift = 1, Ctrl = 2, Alt = 4;

@@ -11,6 +11,21 @@
 namespace forms {
 
 namespace {
+
+// Type-ahead: the first entry after `current` (wrapping round) that starts with the typed
+// character, letters matched without regard to case; -1 when there is none.
+int nextEntryStartingWith(const std::vector<std::string>& items, int current, int keyAscii) {
+    const int n = static_cast<int>(items.size());
+    const unsigned char want = basic::upperByte(static_cast<unsigned char>(keyAscii));
+    for (int k = 1; k <= n; ++k) {
+        int i = (current + k) % n;
+        if (i < 0) i += n;
+        const std::string& s = items[static_cast<std::size_t>(i)];
+        if (!s.empty() && basic::upperByte(static_cast<unsigned char>(s[0])) == want) return i;
+    }
+    return -1;
+}
+
 [[noreturn]] void fail(int number) {
     switch (number) {
     case err::InvalidProcedureCall: throw basic::BasicError(number, "Invalid procedure call or argument");
@@ -260,17 +275,7 @@ void ListBox::keyAction(int keyCode, int, int keyAscii) {
         return;
     }
     if (keyAscii > 32) {
-        // Type-ahead: the next entry starting with the character.
-        const unsigned char want = basic::upperByte(static_cast<unsigned char>(keyAscii));
-        for (int k = 1; k <= listCount(); ++k) {
-            int i = (listIndex_ + k) % listCount();
-            if (i < 0) i += listCount();
-            const std::string& s = items_[static_cast<std::size_t>(i)];
-            if (!s.empty() && basic::upperByte(static_cast<unsigned char>(s[0])) == want) {
-                userMoveTo(i);
-                return;
-            }
-        }
+        if (const int i = nextEntryStartingWith(items_, listIndex_, keyAscii); i >= 0) userMoveTo(i);
     }
 }
 
@@ -403,7 +408,7 @@ void ComboBox::keyAction(int keyCode, int, int keyAscii) {
     if (keyAscii < 0) return;
     if (editable()) {
         std::string t = text_;
-        if (keyAscii == 8) {
+        if (keyAscii == ascii::Backspace) {
             if (!t.empty()) t.pop_back();
         } else if (keyAscii >= 32) {
             t.push_back(static_cast<char>(keyAscii));
@@ -414,16 +419,7 @@ void ComboBox::keyAction(int keyCode, int, int keyAscii) {
         return;
     }
     if (keyAscii > 32) {
-        const unsigned char want = basic::upperByte(static_cast<unsigned char>(keyAscii));
-        for (int k = 1; k <= listCount(); ++k) {
-            int i = (listIndex_ + k) % listCount();
-            if (i < 0) i += listCount();
-            const std::string& s = items_[static_cast<std::size_t>(i)];
-            if (!s.empty() && basic::upperByte(static_cast<unsigned char>(s[0])) == want) {
-                moveTo(i);
-                return;
-            }
-        }
+        if (const int i = nextEntryStartingWith(items_, listIndex_, keyAscii); i >= 0) moveTo(i);
     }
 }
 

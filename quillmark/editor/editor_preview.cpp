@@ -40,12 +40,12 @@ void formQuestionEditor::hideEditorAnswerControls() {
 
 void formQuestionEditor::layoutAnswerBoxes() {
     switch (d().questionRecord().questionType) {
-        case 1: case 2: showEditorChoices(); break;
-        case 3: case 4: showEditorRatingScale(); break;
-        case 5: showRanking(); break;
-        case 6: showMultiField(); break;
-        case 7: showEditorOpenEnded(); break;
-        case 8: showEditorDualScale(); break;
+        case core::singleChoice: case core::multipleChoice: showEditorChoices(); break;
+        case core::ratingScale: case core::scrollBar: showEditorRatingScale(); break;
+        case core::ranking: showRanking(); break;
+        case core::multiField: showMultiField(); break;
+        case core::openEnded: showEditorOpenEnded(); break;
+        case core::dualScale: showEditorDualScale(); break;
         default:
             if (editor_.fillingControls != -1) hideEditorAnswerControls();
             break;
@@ -91,7 +91,7 @@ void formQuestionEditor::setAnswerButtonCaptions(const char* mark) {
         } catch (const basic::BasicError&) {
             // The font was there at start-up; a caption in the default font is still readable.
         }
-        if (letters) b.setCaption(std::string(1, static_cast<char>(64 + i)));
+        if (letters) b.setCaption(core::answerLetter(i));
         else b.setCaption(noSymbols ? "" : mark);
     }
 }
@@ -185,8 +185,8 @@ void formQuestionEditor::showEditorRatingScale() {
         }
     } else {
         const int n = std::max<int>(r.answerCount, 0);
-        scrollBarAnswerOption.setMax(std::min(1401 + 4 * n, 32767));
-        scrollBarAnswerOption.setValue(std::min(1401 + 2 * n, 32767));
+        scrollBarAnswerOption.setMax(std::min(core::sliderPositionOfStep(n), 32767));
+        scrollBarAnswerOption.setValue(std::min(core::SliderMinimum + 2 * n, 32767));
         frameScroll.setVisible(true);
     }
 }

@@ -12,7 +12,6 @@ namespace quillmark {
 
 namespace {
 
-constexpr int KeyF1 = 112;
 
 }  // namespace
 
@@ -57,7 +56,7 @@ void formPrintSurvey::checkboxNoQNums_Click() {
 }
 
 void formPrintSurvey::checkboxNoQNums_KeyDown(int& keyCode, int) {
-    if (keyCode == KeyF1) core::showHelp(host(), "Quillmark");
+    if (keyCode == forms::key::F1) core::showHelp(host(), "Quillmark");
 }
 
 // ---------------------------------------------------------------------------------------------

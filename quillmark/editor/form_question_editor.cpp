@@ -38,16 +38,6 @@ int16_t boxWhole(const forms::TextBox& box) {
 
 std::string numberText(double v) { return basic::trim(basic::generalDouble(v)); }
 
-int16_t kindOfType(int type) {
-    switch (type) {
-        case 1: case 2: case 5: case 6: return 1;
-        case 3: case 4: return 2;
-        case 7: return 3;
-        case 8: return 4;
-        default: return 0;
-    }
-}
-
 }  // namespace
 
 formQuestionEditor::formQuestionEditor(forms::Host& host, QuestionEditor& editor)
@@ -98,8 +88,8 @@ formQuestionEditor::formQuestionEditor(forms::Host& host, QuestionEditor& editor
     comboBoxAnswers.setStyle(forms::ComboStyle::DropDownList);
     frameNumeric.move(270, 2200, 11370, 600);
     frameScroll.move(270, 2200, 11370, 600);
-    scrollBarAnswerOption.setMin(1401);
-    scrollBarAnswerOption.setMax(1401);
+    scrollBarAnswerOption.setMin(core::SliderMinimum);
+    scrollBarAnswerOption.setMax(core::SliderMinimum);
     for (int i = 1; i <= 24; ++i) {
         button(i).move(930, 120, 375, 375);
         textBoxAnswer(i).move(1335, 120, 9500, 375);
@@ -307,21 +297,22 @@ void formQuestionEditor::showCurrentQuestion() {
 
 void formQuestionEditor::comboBoxRatingType_Click() {
     const int type = comboBoxRatingType.listIndex();
-    if (type < 0 || type > 8) return;
+    if (type < core::infoText || type > core::dualScale) return;
     core::QuestionRecord& r = d().questionRecord();
     r.questionType = static_cast<int16_t>(type);
-    d().answerKind() = kindOfType(type);
-    const bool typedAnswers = (type == 1 || type == 2) && editor_.pendingAction != actionNone;
-    comboBoxPossibleIsNone.setVisible(type == 0);
-    comboBoxPossibleLength.setVisible(type == 7);
-    comboBoxPossible2Scales.setVisible(type == 8);
-    comboBoxPossibleAnswers.setVisible(type >= 1 && type <= 6 && !typedAnswers);
+    d().answerKind() = core::answerKindOf(static_cast<int16_t>(type));
+    const bool typedAnswers =
+        (type == core::singleChoice || type == core::multipleChoice) && editor_.pendingAction != actionNone;
+    comboBoxPossibleIsNone.setVisible(type == core::infoText);
+    comboBoxPossibleLength.setVisible(type == core::openEnded);
+    comboBoxPossible2Scales.setVisible(type == core::dualScale);
+    comboBoxPossibleAnswers.setVisible(type >= core::singleChoice && type <= core::multiField && !typedAnswers);
     comboBoxDisplayAnswers.setVisible(typedAnswers);
-    comboBoxNumeric.setVisible(type == 3);
+    comboBoxNumeric.setVisible(type == core::ratingScale);
     if (editor_.pendingAction != actionNone && editor_.pendingAction != actionDelete) {
         // The typing area of the answers belongs to single and multiple choice.
-        frameAnswerInput.setVisible(type == 1 || type == 2);
-        if (type == 1 || type == 2) frameAnswers.setVisible(false);
+        frameAnswerInput.setVisible(type == core::singleChoice || type == core::multipleChoice);
+        if (type == core::singleChoice || type == core::multipleChoice) frameAnswers.setVisible(false);
     }
     r.answerCount = d().defaultCountByType[static_cast<std::size_t>(type)];
     setCountComboFor(static_cast<int16_t>(type));
@@ -329,7 +320,7 @@ void formQuestionEditor::comboBoxRatingType_Click() {
 
 void formQuestionEditor::setCountComboFor(int16_t type) {
     const int n = d().questionRecord().answerCount;
-    switch (kindOfType(type)) {
+    switch (core::answerKindOf(type)) {
         case 0:
             comboBoxPossibleIsNone.setListIndex(0);
             comboBoxPossibleIsNone_Click();
@@ -353,10 +344,10 @@ void formQuestionEditor::setCountComboFor(int16_t type) {
 void formQuestionEditor::comboBoxPossibleAnswers_Click() {
     core::QuestionRecord& r = d().questionRecord();
     const int type = r.questionType;
-    if (type == 0 || type == 7 || type == 8) return;
+    if (type == core::infoText || type == core::openEnded || type == core::dualScale) return;
     int entry = comboBoxPossibleAnswers.listIndex();
     if (entry < 0) return;
-    if (type >= 3 && type <= 6 && entry > 23) {
+    if (type >= core::ratingScale && type <= core::multiField && entry > 23) {
         comboBoxPossibleAnswers.setListIndex(23);
         entry = 23;
     }
@@ -548,10 +539,10 @@ void formQuestionEditor::enableFieldOptions(bool on) {
         }
         for (int k = 0; k <= 2; ++k) radioButtonQTYType(k).setEnabled(true);
         buttonApplyOptions.setEnabled(true);
-        const int16_t type = d().questionRecord().fieldType;
-        if (type >= 0 && type <= 2) {
-            radioButtonQTYType(type).setValue(false);
-            radioButtonQTYType(type).setValue(true);
+        const int16_t fieldType = d().questionRecord().fieldType;
+        if (fieldType >= 0 && fieldType <= 2) {
+            radioButtonQTYType(fieldType).setValue(false);
+            radioButtonQTYType(fieldType).setValue(true);
         }
     } else {
         textBoxFieldSize.setEnabled(false);
@@ -565,29 +556,28 @@ void formQuestionEditor::enableFieldOptions(bool on) {
 // Typing limits and keys
 
 void formQuestionEditor::textBoxAnswer_KeyPress(int index, int& keyAscii) {
-    const bool full = textBoxAnswer(index).text().size() >= 120 && keyAscii != 8;
-    if (keyAscii == 13 || keyAscii == 255 || full) {
+    const bool full = textBoxAnswer(index).text().size() >= 120 && keyAscii != forms::ascii::Backspace;
+    if (keyAscii == forms::ascii::Enter || keyAscii == core::SegmentEndCode || full) {
         keyAscii = 0;
         host().beep();
     }
 }
 
 void formQuestionEditor::textBoxQuestion_KeyPress(int index, int& keyAscii) {
-    const bool full = textBoxQuestion(index).text().size() >= 1000 && keyAscii != 8;
-    if (keyAscii == 255 || full) {
+    const bool full = textBoxQuestion(index).text().size() >= 1000 && keyAscii != forms::ascii::Backspace;
+    if (keyAscii == core::SegmentEndCode || full) {
         keyAscii = 0;
         host().beep();
     }
 }
 
 void formQuestionEditor::textBoxExtreme_KeyPress(int& keyAscii) {
-    if (keyAscii == 13) keyAscii = 0;
+    if (keyAscii == forms::ascii::Enter) keyAscii = 0;
     textBoxPlain_KeyPress(keyAscii);
 }
 
 void formQuestionEditor::textBoxPlain_KeyPress(int& keyAscii) {
-    // Byte 255 ends the segments of the stored text block.
-    if (keyAscii == 255) {
+    if (keyAscii == core::SegmentEndCode) {
         keyAscii = 0;
         host().beep();
     }
@@ -660,9 +650,10 @@ PackResult formQuestionEditor::storeQuestionFromEditor() {
     r.minValue = boxValue(textBoxQtyMin);
     const int type = r.questionType;
     r.fieldLength = 0;
-    if (type == 1 || type == 2 || type == 8) r.fieldLength = std::max<int16_t>(0, boxWhole(textBoxOtherLength));
-    if (type == 5) r.fieldLength = 2;
-    if (type == 6) r.fieldLength = std::max<int16_t>(0, boxWhole(textBoxFieldSize));
+    if (type == core::singleChoice || type == core::multipleChoice || type == core::dualScale)
+        r.fieldLength = std::max<int16_t>(0, boxWhole(textBoxOtherLength));
+    if (type == core::ranking) r.fieldLength = 2;
+    if (type == core::multiField) r.fieldLength = std::max<int16_t>(0, boxWhole(textBoxFieldSize));
     s.questionText() = textBoxQuestion(editor_.questionBoxIndex).text();
 
     auto& labels = s.answerLabels();
@@ -674,23 +665,23 @@ PackResult formQuestionEditor::storeQuestionFromEditor() {
         if (at >= 1 && at < core::AnswerTableSize) labels[static_cast<std::size_t>(at)] = text;
     };
     switch (type) {
-        case 0:
-        case 7: emptyFrom(1); break;
-        case 3:
-        case 4:
+        case core::infoText:
+        case core::openEnded: emptyFrom(1); break;
+        case core::ratingScale:
+        case core::scrollBar:
             for (int i = 1; i <= n; ++i)
-                put(i, type == 3 ? core::rateButtonCaption(r.displayStyle, n, i) : std::to_string(i));
+                put(i, type == core::ratingScale ? core::rateButtonCaption(r.displayStyle, n, i) : std::to_string(i));
             put(n + 1, textBoxExtremeLeft.text());
             put(n + 2, textBoxExtremeRight.text());
             put(n + 3, textBoxExtremeCenter.text());
             emptyFrom(n + 4);
             break;
-        case 5:
-        case 6:
+        case core::ranking:
+        case core::multiField:
             for (int i = 1; i <= n; ++i) put(i, i <= 24 ? textBoxAnswer(i).text() : std::string());
             emptyFrom(n + 1);
             break;
-        case 8:
+        case core::dualScale:
             for (int i = 1; i <= n; ++i) put(i, i <= 24 ? textBoxAnswer(i).text() : std::string());
             put(n + 1, textBox2ScalesLeft.text());
             put(n + 2, textBox2ScalesRight.text());
@@ -741,7 +732,7 @@ void formQuestionEditor::showConfirmPanel() {
     if (action == actionModify && answered) {
         // The stored answer numbers of types 3 to 6 and 8 must keep their meaning.
         const int type = s.questionRecord().questionType;
-        if (type >= 3 && type <= 6) comboBoxPossibleAnswers.setEnabled(false);
+        if (type >= core::ratingScale && type <= core::multiField) comboBoxPossibleAnswers.setEnabled(false);
         if (type == core::dualScale) comboBoxPossible2Scales.setEnabled(false);
     }
     if (action != actionClear && action != actionDelete) {
@@ -798,14 +789,14 @@ void formQuestionEditor::beginQuestionEdit() {
     Designer& s = d();
     s.editing = -1;
     const int type = s.questionRecord().questionType;
-    if (type == 1 || type == 2) {
+    if (type == core::singleChoice || type == core::multipleChoice) {
         frameAnswerInput.setVisible(true);
         frameAnswers.setVisible(false);
     }
     showConfirmPanel();
     // A new question has become a single-choice question: its answers are typed.
     const int typeNow = s.questionRecord().questionType;
-    if (typeNow == 1 || typeNow == 2) {
+    if (typeNow == core::singleChoice || typeNow == core::multipleChoice) {
         frameAnswerInput.setVisible(true);
         frameAnswers.setVisible(false);
     }
@@ -815,7 +806,7 @@ void formQuestionEditor::beginQuestionEdit() {
     if (action == actionDuplicate || action == actionModify) {
         const int16_t style = s.questionRecord().displayStyle;
         const int16_t nowType = s.questionRecord().questionType;
-        if (nowType == 1 || nowType == 2) {
+        if (nowType == core::singleChoice || nowType == core::multipleChoice) {
             comboBoxPossibleAnswers.setVisible(false);
             comboBoxDisplayAnswers.setVisible(true);
             comboBoxDisplayAnswers.setListIndex(style >= 0 && style < comboBoxDisplayAnswers.listCount() ? style : 0);
@@ -832,7 +823,7 @@ void formQuestionEditor::beginQuestionEdit() {
 void formQuestionEditor::typedAnswersFromBuffer() {
     const core::QuestionRecord& r = d().questionRecord();
     std::string typed;
-    if (r.questionType == 1 || r.questionType == 2)
+    if (r.questionType == core::singleChoice || r.questionType == core::multipleChoice)
         for (int i = 1; i <= r.answerCount && i < core::AnswerTableSize; ++i)
             typed += d().answerLabels()[static_cast<std::size_t>(i)] + "\r\n";
     textBoxAnswers.setText(typed);
@@ -849,11 +840,6 @@ void formQuestionEditor::buttonModifyQuestion_Click() { startRecordAction(action
 void formQuestionEditor::buttonClearQuestion_Click() { startRecordAction(actionClear); }
 
 bool formQuestionEditor::takeExclusiveHold(int16_t action) {
-    if (reopenSurveyFile(d(), files::Share::Exclusive)) {
-        editor_.exclusiveHold = true;
-        return true;
-    }
-    reopenSurveyFile(d(), files::Share::Shared);
     std::string what, title;
     switch (action) {
         case actionAdd: what = "Can not Add Question now!"; title = "Add Question Error"; break;
@@ -861,8 +847,9 @@ bool formQuestionEditor::takeExclusiveHold(int16_t action) {
         case actionDuplicate: what = "Can not Duplicate Question!"; title = "Duplicate Question Error"; break;
         default: what = "Can not Delete Question now!"; title = "Delete Question Error"; break;
     }
-    host().msgBox("File opened by another user!\r\n" + what, forms::MsgButtons::OK, forms::MsgIcon::Information, title);
-    return false;
+    if (!holdSurveyExclusively(d(), what, title)) return false;
+    editor_.exclusiveHold = true;
+    return true;
 }
 
 void formQuestionEditor::releaseExclusiveHold() {
@@ -992,7 +979,8 @@ void formQuestionEditor::buttonActionOK_Click() {
             return;
         }
     }
-    const bool typed = (r.questionType == 1 || r.questionType == 2) && action != actionDelete;
+    const bool typed =
+        (r.questionType == core::singleChoice || r.questionType == core::multipleChoice) && action != actionDelete;
     std::vector<std::string> answers;
     if (typed) {
         answers = splitTypedAnswers(textBoxAnswers.text());

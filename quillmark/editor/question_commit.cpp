@@ -95,23 +95,6 @@ int32_t questionShownAfter(int16_t action, int32_t actionQuestion, int32_t store
 
 }  // namespace
 
-bool reopenSurveyFile(Designer& d, files::Share share) {
-    d.files.sdb.close();
-    if (share == files::Share::Exclusive) {
-        try {
-            d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, share);
-            return true;
-        } catch (const basic::BasicError&) {
-            d.files.sdb.close();
-            return false;
-        }
-    }
-    core::RetryScope retry(d.host, 50, core::Program::Quillmark, &d.reshowDialog);
-    if (retry.run([&] { d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, share); })) return true;
-    d.files.sdb.close();
-    return false;
-}
-
 void unlockEditedRecord(QuestionEditor& editor) {
     if (!editor.recordLocked) return;
     editor.recordLocked = false;

@@ -13,10 +13,6 @@
 
 namespace quillmark {
 
-// Closes the survey definition file and opens it again with `share`. False when that open failed
-// (the file is then closed).
-bool reopenSurveyFile(Designer& d, files::Share share);
-
 // Releases the record lock of a question under Modify or Clear (nothing when none is held).
 void unlockEditedRecord(QuestionEditor& editor);
 

@@ -48,8 +48,8 @@ int QuestionnairePrintout::questionType() const {
 int QuestionnairePrintout::answerCount() const {
     // The line table holds the answers and, behind them, the labels of scales and dual scales.
     int limit = PrintAnswerLineCount - 1;
-    if (questionType() == 3 || questionType() == 4) limit -= 3;
-    if (questionType() == 8) limit -= 2;
+    if (questionType() == core::ratingScale || questionType() == core::scrollBar) limit -= 3;
+    if (questionType() == core::dualScale) limit -= 2;
     return std::clamp<int>(current.questionRecord.answerCount, 0, limit);
 }
 
@@ -256,13 +256,13 @@ void QuestionnairePrintout::prepareAnswerLines() {
     const int type = questionType();
     const int n = answerCount();
     int last = n;
-    if (current.answerKind == 2 && (type == 3 || type == 4)) last = n + 3;
-    if (current.answerKind == 4 && type == 8) last = n + 2;
+    if (current.answerKind == 2 && (type == core::ratingScale || type == core::scrollBar)) last = n + 3;
+    if (current.answerKind == 4 && type == core::dualScale) last = n + 2;
     for (int i = 1; i <= last; ++i) {
         std::string label = current.answerLabels[static_cast<std::size_t>(i)];
         printAnswerLines[static_cast<std::size_t>(i)] = label.empty() ? " " : core::normaliseText(label);
     }
-    if (skipPatterns_ && (type == 1 || type == 3 || type == 4)) {
+    if (skipPatterns_ && (type == core::singleChoice || type == core::ratingScale || type == core::scrollBar)) {
         for (int i = 1; i <= n; ++i) {
             const int target = current.skipTargets[static_cast<std::size_t>(i)];
             if (target != 0)
@@ -271,36 +271,40 @@ void QuestionnairePrintout::prepareAnswerLines() {
     }
     const bool symbol = !settings_.paper.printSymbolFont.empty();
     switch (type) {
-        case 1: case 3: case 4: case 8: answerMark = symbol ? "m" : "{_}"; break;
-        case 2: answerMark = symbol ? "q" : "[_]"; break;
-        case 5: case 6: answerMark = "___"; break;
+        case core::singleChoice:
+        case core::ratingScale:
+        case core::scrollBar:
+        case core::dualScale: answerMark = symbol ? "m" : "{_}"; break;
+        case core::multipleChoice: answerMark = symbol ? "q" : "[_]"; break;
+        case core::ranking: case core::multiField: answerMark = "___"; break;
         default: answerMark.clear();
     }
     const int fieldLength = current.questionRecord.fieldLength;
-    if (type == 6 && fieldLength > 3) {
+    if (type == core::multiField && fieldLength > 3) {
         for (int i = 1; i <= n; ++i)
             printAnswerLines[static_cast<std::size_t>(i)].insert(0, std::string(static_cast<std::size_t>(fieldLength - 3), '_'));
     }
     hasOtherLine = false;
     otherLineLength = 0;
-    if ((type == 1 || type == 2 || type == 8) && fieldLength >= 1 && n > 0) {
+    const bool otherLine = type == core::singleChoice || type == core::multipleChoice || type == core::dualScale;
+    if (otherLine && fieldLength >= 1 && n > 0) {
         hasOtherLine = true;
         otherLineLength = std::clamp(fieldLength, 4, 80);
         const std::string other = " " + std::string(static_cast<std::size_t>(otherLineLength), '_');
         printAnswerLines[static_cast<std::size_t>(n)] += other;
-        if (type == 8 && n / 2 >= 1) printAnswerLines[static_cast<std::size_t>(n / 2)] += other;
+        if (type == core::dualScale && n / 2 >= 1) printAnswerLines[static_cast<std::size_t>(n / 2)] += other;
     }
 }
 
 void QuestionnairePrintout::layoutAnswerBlock() {
     const int type = questionType();
-    if (type == 7) {
+    if (type == core::openEnded) {
         layoutWriteIn();
         return;
     }
     if (!hasAnswerBlock()) return;   // instruction texts, and questions without answers
     questionLinesNeeded += 1;
-    if (type == 3 || type == 4)
+    if (type == core::ratingScale || type == core::scrollBar)
         layoutScale();
     else
         layoutColumns();
@@ -314,7 +318,7 @@ void QuestionnairePrintout::layoutColumns() {
         while (!line.empty() && printer_.textWidth(line) > limit) line.pop_back();
     };
     if (hasOtherLine) {
-        if (type == 8) {
+        if (type == core::dualScale) {
             questionLinesNeeded += 1;
             std::string& left = printAnswerLines[static_cast<std::size_t>(n / 2)];
             if (n / 2 >= 1 && printer_.textWidth(left) > textColumnWidth / 2.0)
@@ -328,7 +332,7 @@ void QuestionnairePrintout::layoutColumns() {
         const double w = printer_.textWidth(answerMark + " " + trimmed(printAnswerLines[static_cast<std::size_t>(k)]) + "  ");
         if (w > widest) widest = static_cast<double>(roundWhole(w));
     }
-    if (type == 8) {
+    if (type == core::dualScale) {
         columnCount = 2;
         columnPitch = static_cast<int32_t>(roundWhole(textColumnWidth / 2.0));
     } else {
@@ -474,18 +478,18 @@ void QuestionnairePrintout::layoutWriteIn() {
 
 void QuestionnairePrintout::printAnswerBlock() {
     const int type = questionType();
-    if (type == 0) {
+    if (type == core::infoText) {
         printer_.printLine();
         return;
     }
-    if (type == 7) {
+    if (type == core::openEnded) {
         printWriteIn();
         return;
     }
     if (!hasAnswerBlock()) return;   // a question without answers prints no block
     printer_.printLine();
     ++lineCount;
-    if (type == 3 || type == 4)
+    if (type == core::ratingScale || type == core::scrollBar)
         printScale();
     else
         printColumns();
@@ -534,7 +538,7 @@ void QuestionnairePrintout::printColumns() {
     const int type = questionType();
     const int n = answerCount();
     orderColumns();
-    if (type == 8) {
+    if (type == core::dualScale) {
         printer_.setFontUnderline(true);
         printer_.setCurrentX(columnLeft[1]);
         printer_.print(printAnswerLines[static_cast<std::size_t>(n + 1)]);
@@ -542,7 +546,7 @@ void QuestionnairePrintout::printColumns() {
         printer_.printLine(printAnswerLines[static_cast<std::size_t>(n + 2)]);
         printer_.setFontUnderline(false);
     }
-    const bool symbol = !settings_.paper.printSymbolFont.empty() && type != 5 && type != 6;
+    const bool symbol = !settings_.paper.printSymbolFont.empty() && type != core::ranking && type != core::multiField;
     // Row by row; a row with wrapped answers prints their further lines under the first ones.
     const double indent = printer_.textWidth(answerMark) + printer_.textWidth(" ");
     for (int r = 0; r < rowCount; ++r) {

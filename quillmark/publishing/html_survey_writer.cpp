@@ -365,8 +365,8 @@ void PageWriter::writeQuestion(int q) {
     core::normaliseText(cur.questionText);
     questionCellText = p_.suppressQuestionNumbers != 0 ? cur.questionText : num(q) + ". " + cur.questionText;
 
-    questionColumnWidth = (type >= 1 && type <= 4 && rec.matrixFlag != 0) ? 35 : 100;
-    inMatrix = rec.matrixFlag != 0 && type != 0;
+    questionColumnWidth = (type >= core::singleChoice && type <= core::scrollBar && rec.matrixFlag != 0) ? 35 : 100;
+    inMatrix = rec.matrixFlag != 0 && type != core::infoText;
     const int n = answersOf(rec);
     if (n > 0)
         answerColumnWidth = questionColumnWidth == 100
@@ -382,7 +382,7 @@ void PageWriter::writeQuestion(int q) {
     writeAnswers(q, type);
     previousWasHeading = false;
     previousInMatrix = inMatrix;
-    if (type == 0 && rec.matrixFlag == -1) previousWasHeading = true;
+    if (type == core::infoText && rec.matrixFlag == -1) previousWasHeading = true;
 }
 
 void PageWriter::startQuestionBlock(int q, bool newBlock) {
@@ -467,13 +467,13 @@ std::string PageWriter::skipNotes(int q, int type) {
             notes += std::string("      <a href=") + Q + "#" + num(t) + "." + Q + ">";
             if (t == q)
                 notes += " (Answer Required)</a>";
-            else if (type != 0)
+            else if (type != core::infoText)
                 notes += " (If Not Answered, Click Here</a>)";
             else
                 notes += " (After Reading, Click Here</a>)";
             notes += CRLF;
         }
-        if (a != 0 && (type == 2 || (type >= 5 && type <= 8)))
+        if (a != 0 && (type == core::multipleChoice || (type >= core::ranking && type <= core::dualScale)))
             answeredSkipNote = std::string("      <br><a href=") + Q + "#" + num(a) + "." + Q + ">" +
                                (t == q ? " (After Answering, Click Here</a>" : " (If Answered, Click Here</a>") + ")" +
                                CRLF;
@@ -515,7 +515,7 @@ void PageWriter::writeAnswers(int q, int type) {
         case core::dualScale: dualScale(q); break;
         default: outputLine += "</table>"; break;   // an unknown type: the answer table stays empty
     }
-    if (type != 0) print(outputLine);
+    if (type != core::infoText) print(outputLine);
 }
 
 void PageWriter::singleChoice(int q) {

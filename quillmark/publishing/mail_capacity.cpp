@@ -43,7 +43,7 @@ int64_t addQuestionEstimate(int64_t bytes, int16_t questionType, int16_t answerC
         default:
             // Instructions, rating scales and sliders (and any type below them) take 8 bytes;
             // dual scales and anything above add nothing.
-            return questionType < 5 ? bytes + 8 : bytes;
+            return questionType < core::ranking ? bytes + 8 : bytes;
     }
 }
 

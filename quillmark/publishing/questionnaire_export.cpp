@@ -55,7 +55,7 @@ std::string questionExportText(Publishing& p, int question, core::CurrentQuestio
     auto answer = [&](int k) {
         q.answerLabels[k] = treat(q.answerLabels[k]);
         std::string text = q.answerLabels[k];
-        if (notes && type >= 1 && type <= 6 && q.skipTargets[k] != 0)
+        if (notes && type >= core::singleChoice && type <= core::multiField && q.skipTargets[k] != 0)
             text += " [Goto Question " + std::to_string(q.skipTargets[k]) + "]";
         element(text);
     };

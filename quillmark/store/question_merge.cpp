@@ -180,19 +180,7 @@ bool mergeSurveyFile(Designer& d) {
 }
 
 void menuMergeSurvey_Click(Designer& d) {
-    d.files.sdb.close();
-    try {
-        d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, files::Share::Exclusive);
-    } catch (const basic::BasicError&) {
-        d.files.sdb.close();
-        try {
-            d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, files::Share::Shared);
-        } catch (const basic::BasicError&) {
-        }
-        d.host.msgBox("File opened by another user!\r\nCan not perform Merge now!", forms::MsgButtons::OK,
-                      forms::MsgIcon::Information, MergeErrorTitle);
-        return;
-    }
+    if (!holdSurveyExclusively(d, "Can not perform Merge now!", MergeErrorTitle)) return;
     {
         auto& dialog = d.formOpenfile.get();
         dialog.setCaption("Merge a Survey");

@@ -200,20 +200,7 @@ void menuReOrderQuestions_Click(Designer& d) {
                       "ReOrder Questions in File");
         return;
     }
-    // One attempt at the exclusive hold; another station with the survey open refuses it.
-    d.files.sdb.close();
-    try {
-        d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, files::Share::Exclusive);
-    } catch (const basic::BasicError&) {
-        d.files.sdb.close();
-        try {
-            d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, files::Share::Shared);
-        } catch (const basic::BasicError&) {
-        }
-        d.host.msgBox("File opened by another user!\r\nCan not Reorder at this time!", forms::MsgButtons::OK,
-                      forms::MsgIcon::Information, "Question ReOrder Error");
-        return;
-    }
+    if (!holdSurveyExclusively(d, "Can not Reorder at this time!", "Question ReOrder Error")) return;
     openList(d, 0);
 }
 

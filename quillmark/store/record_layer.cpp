@@ -22,18 +22,8 @@ int labelCount(int16_t type) {
     return 0;
 }
 
-int16_t kindOfType(int16_t type) {
-    switch (type) {
-        case 1: case 2: case 5: case 6: return 1;
-        case 3: case 4: return 2;
-        case 7: return 3;
-        case 8: return 4;
-        default: return 0;
-    }
-}
-
 bool recordFits(const core::QuestionRecord& r) {
-    return r.questionType >= 0 && r.questionType <= 8 && r.answerCount >= 0 &&
+    return r.questionType >= core::infoText && r.questionType <= core::dualScale && r.answerCount >= 0 &&
            r.answerCount <= answerCountLimit(r.questionType);
 }
 
@@ -68,7 +58,7 @@ bool unpackQuestion(Designer& d, const core::QuestionRecord& record) {
     for (int i = 1; i <= count; ++i) takeSkipped(static_cast<std::size_t>(i), d.skipTargets()[i], d.answerLabels()[i]);
     const int labels = labelCount(record.questionType);
     for (int k = 1; k <= labels; ++k) d.answerLabels()[count + k] = segment(static_cast<std::size_t>(count + k));
-    d.answerKind() = kindOfType(record.questionType);
+    d.answerKind() = core::answerKindOf(record.questionType);
     return true;
 }
 

@@ -269,4 +269,28 @@ void menuCloseSurvey_Click(Designer& d) {
     d.view().unloadOptionsDialog();
 }
 
+bool reopenSurveyFile(Designer& d, files::Share share) {
+    d.files.sdb.close();
+    if (share == files::Share::Exclusive) {
+        try {
+            d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, share);
+            return true;
+        } catch (const basic::BasicError&) {
+            d.files.sdb.close();
+            return false;
+        }
+    }
+    core::RetryScope retry(d.host, 50, core::Program::Quillmark, &d.reshowDialog);
+    if (retry.run([&] { d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, share); })) return true;
+    d.files.sdb.close();
+    return false;
+}
+
+bool holdSurveyExclusively(Designer& d, const std::string& what, const std::string& title) {
+    if (reopenSurveyFile(d, files::Share::Exclusive)) return true;
+    reopenSurveyFile(d, files::Share::Shared);
+    d.host.msgBox("File opened by another user!\r\n" + what, forms::MsgButtons::OK, forms::MsgIcon::Information, title);
+    return false;
+}
+
 }  // namespace quillmark

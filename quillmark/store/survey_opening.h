@@ -15,6 +15,15 @@ void openSurveyForEditing(Designer& d);
 void menuOpenSurvey_Click(Designer& d);
 // Close Survey: closes the files and puts the window back into its state without a survey.
 void menuCloseSurvey_Click(Designer& d);
+// Closes the survey definition file and opens it again with `share`: exclusively in one attempt
+// (another station with the survey open refuses it), shared with the usual retries. False when
+// that open failed (the file is then closed).
+bool reopenSurveyFile(Designer& d, files::Share share);
+// Takes the survey for this station alone before a change of its structure. When another station
+// has it open, the survey is opened shared again, "File opened by another user!" and `what` are
+// shown under `title`, and the answer is false.
+bool holdSurveyExclusively(Designer& d, const std::string& what, const std::string& title);
+
 // Reads every question to fill the keyword list.
 void loadAllKeywords(Designer& d);
 // The caption "Quillmark Enterprise Edition" and both question-number labels "0".

@@ -41,9 +41,11 @@ int16_t leadingQuestion(const std::string& line) {
 bool questionEligible(int16_t kind, int16_t type, int16_t fieldType) {
     switch (kind) {
         case KindBanner:
-        case KindFrequency: return type == 1 || type == 2 || type == 3 || type == 4 || type == 8;
-        case KindCrossTable: return type == 1 || type == 3 || type == 4;
-        case KindRanking: return type == 5;
+        case KindFrequency:
+            return type == core::singleChoice || type == core::multipleChoice || type == core::ratingScale ||
+                   type == core::scrollBar || type == core::dualScale;
+        case KindCrossTable: return type == core::singleChoice || type == core::ratingScale || type == core::scrollBar;
+        case KindRanking: return type == core::ranking;
         case KindMultiField: return type == 6 && fieldType == 2;
         default: return false;
     }
@@ -279,7 +281,7 @@ void Analysis::fillQuestionList(int16_t kind) {
         const auto qi = static_cast<std::size_t>(q);
         const int16_t type = tables.questionTypes[qi];
         if (kind == KindMultiField) {
-            if (type != 6) continue;
+            if (type != core::multiField) continue;
             // The limits come from the question's record; the last one read stays current.
             if (core::loadQuestion(survey, q, false) != core::ReadStatus::Read) continue;
             const core::QuestionRecord& r = survey.question.questionRecord;

@@ -50,7 +50,11 @@ void setSelectedAnswerValue(AnalysisState& state, int s) {
     const int q = state.questionAt(s);
     int32_t value = 0;
     switch (questionType(state, q)) {
-        case 1: case 2: case 3: case 4: case 8:
+        case core::singleChoice:
+        case core::multipleChoice:
+        case core::ratingScale:
+        case core::scrollBar:
+        case core::dualScale:
             if (static_cast<std::size_t>(q) < chosen.size()) value = chosen[static_cast<std::size_t>(q)];
             break;
         default:
@@ -84,7 +88,7 @@ AnswerPositions answerPositionsAt(AnalysisState& state, int s) {
         return out;
     };
     switch (questionType(state, q)) {
-        case 2: {
+        case core::multipleChoice: {
             // The chosen answers in increasing order, each once, as the choice flags hold them.
             std::array<bool, MaxAnswerNumber + 1> chosen{};
             core::forEachChoice(state.survey.answers.choiceLists[static_cast<std::size_t>(q)], answerCount(state, q),
@@ -96,7 +100,7 @@ AnswerPositions answerPositionsAt(AnalysisState& state, int s) {
                 if (chosen[static_cast<std::size_t>(a)]) out.positions.push_back(a);
             return out;
         }
-        case 8: {
+        case core::dualScale: {
             // High half: the column-1 answer 1..n/2; low half: n/2 plus the column-2 answer.
             const int64_t high = static_cast<int64_t>(std::floor(static_cast<double>(v) / 65536.0));
             const int64_t low = static_cast<int64_t>(v) & 0xFFFF;
@@ -111,7 +115,7 @@ AnswerPositions answerPositionsAt(AnalysisState& state, int s) {
             out.positions.push_back(static_cast<int>(low));
             return out;
         }
-        case 1: case 3: case 4: {
+        case core::singleChoice: case core::ratingScale: case core::scrollBar: {
             const int position = singleAnswerPosition(v, n);
             if (position < 0) {
                 skip();
@@ -191,7 +195,7 @@ FrequencyTally::FrequencyTally(AnalysisState& state) : state_(state) {
     for (int s = 1; s <= state.selectedCount; ++s) {
         const int q = state.questionAt(s);
         switch (questionType(state, q)) {
-            case 1: case 3: case 4: {
+            case core::singleChoice: case core::ratingScale: case core::scrollBar: {
                 // Counted straight into the table's cells when the whole answer range lies inside.
                 const int n = std::min(answerCount(state, q), MaxAnswerNumber);
                 int32_t* base = state.baseCounts.cell(s, 0);
@@ -262,7 +266,7 @@ void countRanking(AnalysisState& state) {
     if (questionType(state, state.questionAt(1)) != 5) return;
     for (int s = 1; s <= state.selectedCount; ++s) {
         const int q = state.questionAt(s);
-        if (questionType(state, q) != 5) continue;
+        if (questionType(state, q) != core::ranking) continue;
         const std::string& text = storedText(state, q);
         const int width = fieldLength(state, q);
         bool ranked = false;
@@ -299,7 +303,7 @@ void countMultiField(AnalysisState& state) {
     if (questionType(state, state.questionAt(1)) != 6) return;
     for (int s = 1; s <= state.selectedCount; ++s) {
         const int q = state.questionAt(s);
-        if (questionType(state, q) != 6) continue;
+        if (questionType(state, q) != core::multiField) continue;
         const std::string& text = storedText(state, q);
         const int width = fieldLength(state, q);
         const auto at = [](const auto& v, int i) { return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0; };

@@ -95,7 +95,7 @@ bool FrequencyReport::cancelled() {
 
 void FrequencyReport::printInstruction(int position, int question) {
     if (question <= 1 || question - 1 > survey_.tables.questionCount()) return;
-    if (survey_.tables.questionTypes[static_cast<std::size_t>(question - 1)] != 0) return;
+    if (survey_.tables.questionTypes[static_cast<std::size_t>(question - 1)] != core::infoText) return;
     if (core::loadQuestion(survey_, question - 1, true) != core::ReadStatus::Read)
         throw QuestionUnreadable{};
     const std::string text = normalised(survey_.question.questionText);
@@ -139,7 +139,8 @@ std::vector<std::string> FrequencyReport::rowLabels(int16_t type, bool keywords)
         labels.push_back(label.empty() ? " " : label);
     }
     // Rating scales and sliders: the end-point labels beside the first and the last point.
-    if ((type == 3 || type == 4) && n >= 1 && static_cast<std::size_t>(n) + 2 < printLabels.size()) {
+    const bool scale = type == core::ratingScale || type == core::scrollBar;
+    if (scale && n >= 1 && static_cast<std::size_t>(n) + 2 < printLabels.size()) {
         labels[1] += " " + printLabels[static_cast<std::size_t>(n) + 1];
         labels[static_cast<std::size_t>(n)] += " " + printLabels[static_cast<std::size_t>(n) + 2];
     }
@@ -150,10 +151,10 @@ std::vector<std::string> FrequencyReport::rowLabels(int16_t type, bool keywords)
 std::string FrequencyReport::averageFor(int position, int16_t type, int rows) const {
     std::vector<int32_t> counts(static_cast<std::size_t>(rows) + 1, 0);
     for (int k = 1; k <= rows; ++k) counts[static_cast<std::size_t>(k)] = state_.crossCounts.at(0, position, k);
-    const int16_t choice = type == 1 ? state_.topTwoSingle
-                           : type == 3 ? state_.topTwoRating
-                           : type == 4 ? state_.topTwoScroll
-                                       : state_.topTwoDual;
+    const int16_t choice = type == core::singleChoice ? state_.topTwoSingle
+                           : type == core::ratingScale ? state_.topTwoRating
+                           : type == core::scrollBar ? state_.topTwoScroll
+                                                     : state_.topTwoDual;
     return averageLine(type, counts, state_.baseCounts.at(position, 0), choice);
 }
 
@@ -170,7 +171,9 @@ void FrequencyReport::printQuestion(int position, int question) {
     if (q.empty()) q = " ";
 
     std::string average;
-    if (!keywords && state_.includeTopTwo != 0 && (type == 1 || type == 3 || type == 4 || type == 8))
+    const bool topTwoType = type == core::singleChoice || type == core::ratingScale || type == core::scrollBar ||
+                            type == core::dualScale;
+    if (!keywords && state_.includeTopTwo != 0 && topTwoType)
         average = averageFor(position, type, rows);
 
     // The label lines, each marked whether it begins a row.
@@ -373,12 +376,12 @@ std::vector<std::string> splitRowLabel(const std::string& label, double width, p
 
 std::string averageLine(int16_t type, const std::vector<int32_t>& counts, int32_t base, int16_t choice) {
     const int n = static_cast<int>(counts.size()) - 1;
-    if (type == 1 || type == 3 || type == 4) {
+    if (type == core::singleChoice || type == core::ratingScale || type == core::scrollBar) {
         const float average = weightedAverage(counts, 1, n, base);
         const int32_t top = topTwo(counts, 1, n, choice);
         return "[Ave = " + averageText(average) + "] [Sat. = " + basic::trim(percentText(top, base)) + "] ";
     }
-    if (type == 8) {
+    if (type == core::dualScale) {
         const int m = n / 2;
         const float average1 = weightedAverage(counts, 1, m, base);
         const float average2 = weightedAverage(counts, m + 1, n, base);

@@ -67,16 +67,16 @@ std::string respondentKeywordText(core::SurveySession& survey, int16_t source, i
     const std::string& text = survey.answers.verbatimTexts[q];
     const int answers = survey.tables.answerCounts[q];
     switch (survey.tables.questionTypes[q]) {
-        case 5: return joinedFields(text, answers, 2);
-        case 6: return joinedFields(text, answers, survey.tables.fieldLengths[q]);
-        case 7: return basic::trim(text);
-        case 8: {
+        case core::ranking: return joinedFields(text, answers, 2);
+        case core::multiField: return joinedFields(text, answers, survey.tables.fieldLengths[q]);
+        case core::openEnded: return basic::trim(text);
+        case core::dualScale: {
             std::string t = basic::trim(text);
             return t.size() >= 3 ? t : std::string();
         }
-        case 1:
+        case core::singleChoice:
             return survey.answers.chosenAnswers[q] == answers ? basic::trim(text) : std::string();
-        case 2: {
+        case core::multipleChoice: {
             core::parseMultiChoice(survey, question);
             const auto& flags = survey.answers.choiceFlags;
             const bool lastChosen = answers >= 1 && static_cast<std::size_t>(answers) < flags.size() &&

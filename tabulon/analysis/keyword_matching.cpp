@@ -30,9 +30,9 @@ std::string openEndedSearchText(const core::SurveySession& survey, int q) {
     const std::string& text = texts[static_cast<std::size_t>(q)];
     const int n = std::max<int>(tables.answerCounts[static_cast<std::size_t>(q)], 0);
     switch (tables.questionTypes[static_cast<std::size_t>(q)]) {
-        case 5:   // ranks are stored in two characters per item
+        case core::ranking:   // ranks are stored in two characters per item
             return basic::trim(slotsAsWords(text, n, 2));
-        case 6: {
+        case core::multiField: {
             const int width = std::max<int>(tables.fieldLengths[static_cast<std::size_t>(q)], 0);
             return width > 0 ? basic::trim(slotsAsWords(text, n, width)) : std::string();
         }

@@ -35,10 +35,11 @@ vantrel::PrintSetupOptions verbatimOptions(AnalysisWindows& w) {
 
 }  // namespace
 
-bool groupsVerbatimTexts(int16_t type) { return type == 1 || type == 3; }
+bool groupsVerbatimTexts(int16_t type) { return type == core::singleChoice || type == core::ratingScale; }
 
 bool hasVerbatimText(int16_t type, int16_t fieldLength) {
-    return (type >= 5 && type <= 8) || ((type == 1 || type == 2) && fieldLength > 0);
+    return (type >= core::ranking && type <= core::dualScale) ||
+           ((type == core::singleChoice || type == core::multipleChoice) && fieldLength > 0);
 }
 
 PrintVerbatim::PrintVerbatim(forms::Host& host, AnalysisWindows& windows)

@@ -265,7 +265,7 @@ std::string verbatimTextOf(const core::SurveySession& survey, bool comments, int
         static_cast<std::size_t>(question) >= survey.tables.questionTypes.size())
         return {};
     const std::string& stored = a.verbatimTexts[static_cast<std::size_t>(question)];
-    if (survey.tables.questionTypes[static_cast<std::size_t>(question)] == 8) {
+    if (survey.tables.questionTypes[static_cast<std::size_t>(question)] == core::dualScale) {
         const std::string text = "[" + pairPart(stored, 0) + "][" + pairPart(stored, 1) + "]";
         return text == "[][]" ? std::string() : text;
     }

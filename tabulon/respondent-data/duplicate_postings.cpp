@@ -87,22 +87,29 @@ bool writeDuplicateTable(core::RetryScope& retry, files::RecordFile& table, cons
 
 }  // namespace
 
-DuplicateCheck checkDuplicatePostings(RespondentDataState& s) {
-    forms::Host& host = s.survey.host;
-    host.doEvents();
+std::optional<std::vector<std::string>> readPostingFile(RespondentDataState& s) {
     std::vector<std::string> lines;
     try {
         lines = readPostingLines(s.sourcePath);
     } catch (const basic::BasicError&) {
-        host.pointerDefault();
-        host.msgBox("Error Opening the Internet Posting File\r\nPossibly in use or Access Restriction!",
-                    forms::MsgButtons::OK, forms::MsgIcon::None, "File Open Error");
+        s.survey.host.pointerDefault();
+        s.survey.host.msgBox("Error Opening the Internet Posting File\r\nPossibly in use or Access Restriction!",
+                             forms::MsgButtons::OK, forms::MsgIcon::None, "File Open Error");
         s.sourceOpen = 0;
         s.Status.unload();
-        return DuplicateCheck::Failed;
+        return std::nullopt;
     }
     s.sourceOpen = -1;
     s.fileChosen = 0;
+    return lines;
+}
+
+DuplicateCheck checkDuplicatePostings(RespondentDataState& s) {
+    forms::Host& host = s.survey.host;
+    host.doEvents();
+    const std::optional<std::vector<std::string>> read = readPostingFile(s);
+    if (!read) return DuplicateCheck::Failed;
+    const std::vector<std::string>& lines = *read;
 
     files::RecordFile table;
     core::RetryScope retry(host, 50, core::Program::Tabulon);

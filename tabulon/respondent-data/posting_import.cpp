@@ -19,7 +19,8 @@ namespace tabulon {
 
 namespace {
 
-constexpr int16_t TypeMultiple = 2, TypeSingle = 1, TypeRanking = 5, TypeFields = 6, TypeOpen = 7, TypeDual = 8;
+constexpr int16_t TypeMultiple = core::multipleChoice, TypeSingle = core::singleChoice, TypeRanking = core::ranking,
+                  TypeFields = core::multiField, TypeOpen = core::openEnded, TypeDual = core::dualScale;
 
 // A numeric value: the raw value trimmed, its leading number rounded half to even; a value
 // without a number reads as 0, one beyond every range as infinity.
@@ -222,22 +223,6 @@ bool duplicatesSettled(RespondentDataState& s) {
     return check == DuplicateCheck::Confirmed;
 }
 
-// Reads the posting file's lines; a file that cannot be read is reported and nothing is imported.
-bool readPostings(RespondentDataState& s, std::vector<std::string>& lines) {
-    forms::Host& host = s.survey.host;
-    try {
-        lines = readPostingLines(s.sourcePath);
-        return true;
-    } catch (const basic::BasicError&) {
-        host.pointerDefault();
-        host.msgBox("Error Opening the Internet Posting File\r\nPossibly in use or Access Restriction!",
-                    forms::MsgButtons::OK, forms::MsgIcon::None, "File Open Error");
-        s.sourceOpen = 0;
-        s.Status.unload();
-        return false;
-    }
-}
-
 // Creates the work file beside the survey, replacing an earlier one only when the user agrees.
 bool createPostingWorkFile(RespondentDataState& s, core::RetryScope& retry, const std::string& workPath) {
     forms::Host& host = s.survey.host;
@@ -358,10 +343,9 @@ void parsePostingFile(RespondentDataState& s) {
     s.exportContentMode = 2;
     s.exportSingleLine = -1;
     s.exportAsText = 0;
-    std::vector<std::string> lines;
-    if (!readPostings(s, lines)) return;
-    s.sourceOpen = -1;
-    s.fileChosen = 0;
+    const std::optional<std::vector<std::string>> read = readPostingFile(s);
+    if (!read) return;
+    const std::vector<std::string>& lines = *read;
 
     // The work file beside the survey.
     const std::string workPath = core::siblingPath(s.survey.files.surveyPath, ".TMP");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/display_rules/rating_scale.h"
 #include "core/file_error.h"
 #include "core/respondent_store.h"
 #include "platform/basic/basic.h"
@@ -158,9 +159,9 @@ void Questions::layoutScaleFrames() {
     frameScroll.setCaption("");
     frameScroll.move(150, 2700, 9255, 615);
     frameScroll.setVisible(false);
-    scrollBarAnswerOption.setMin(1401);
+    scrollBarAnswerOption.setMin(core::SliderMinimum);
     scrollBarAnswerOption.setMax(1499);
-    scrollBarAnswerOption.setValue(1401);
+    scrollBarAnswerOption.setValue(core::SliderMinimum);
     scrollBarAnswerOption.move(120, 180, 9015, 285);
 
     frameVerbatim.setCaption("");
@@ -497,7 +498,7 @@ void Questions::handleReviewKey(int k) {
     }
     const int16_t type = record().questionType;
     int value = -1;
-    if (k >= 'A' && k <= 'X') value = k - 64;
+    if (k >= 'A' && k <= 'X') value = k - 'A' + 1;
     if (k >= '1' && k <= '9') value = k - 48;
     if (k == '0') value = type == core::scrollBar ? 0 : type == core::ratingScale ? 10 : -1;
     if (value == -1 || value > record().answerCount) return;
@@ -511,7 +512,7 @@ void Questions::handleReviewKey(int k) {
         if (value >= 1 && buttonRate.contains(value)) buttonRate_Click(value);
         break;
     case core::scrollBar: {
-        const int target = 1401 + 4 * value;
+        const int target = core::sliderPositionOfStep(value);
         if (target <= scrollBarAnswerOption.max()) scrollBarAnswerOption.setValue(target);
         break;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/display_rules/rating_scale.h"
 #include "core/formats/response_file.h"
 #include "core/formats/text_helpers.h"
 #include "core/question_reader.h"
@@ -113,7 +114,7 @@ void Questions::showReviewChoices() {
             forms::CommandButton& b = button(i);
             if (o.useLetterLabels == 1) {
                 b.setFontName("MS Sans Serif");
-                b.setCaption(std::string(1, static_cast<char>(64 + i)));
+                b.setCaption(core::answerLetter(i));
             } else {
                 forms::tryFont([&] { b.setFontName(review_.symbolFontName); });
                 b.setCaption(review_.symbolFontName == "MS Sans Serif" ? ""
@@ -157,7 +158,7 @@ void Questions::showReviewDualScale() {
     for (int i = 1; i <= n; ++i) markLabel(i, false);
     for (int i = 1; i <= AnswerButtons; ++i) {
         forms::CommandButton& b = button(i);
-        b.setCaption(std::string(1, static_cast<char>(64 + i)));
+        b.setCaption(core::answerLetter(i));
         if (o.useLetterLabels == 1) {
             b.setFontName("MS Sans Serif");
         } else {
@@ -218,8 +219,8 @@ void Questions::showRatingScale() {
         labelAnswerInfo.setCaption(
             "Indicate your answer by clicking on a button or by typing the number/letter on the button.");
     } else {
-        scrollBarAnswerOption.setMax(1401 + 4 * n);
-        scrollBarAnswerOption.setValue(1401 + 2 * n);
+        scrollBarAnswerOption.setMax(core::sliderPositionOfStep(n));
+        scrollBarAnswerOption.setValue(core::SliderMinimum + 2 * n);
         frameScroll.setVisible(true);
         labelAnswerInfo.setCaption("Indicate your answer by positioning the scrollbar under the answer range above.");
     }
@@ -455,8 +456,8 @@ void Questions::fillAnswer() {
         break;
     case core::scrollBar: {
         const int nn = std::clamp(n, 1, AnswerButtons);
-        scrollBarAnswerOption.setMax(1401 + 4 * nn);
-        scrollBarAnswerOption.setValue(v >= 1 && v <= nn ? 1401 + 4 * v : 1401 + 2 * nn);
+        scrollBarAnswerOption.setMax(core::sliderPositionOfStep(nn));
+        scrollBarAnswerOption.setValue(v >= 1 && v <= nn ? core::sliderPositionOfStep(v) : core::SliderMinimum + 2 * nn);
         break;
     }
     case core::ranking:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/display_rules/rating_scale.h"
 #include "core/formats/response_file.h"
 #include "core/formats/text_helpers.h"
 #include "core/respondent_records.h"
@@ -242,7 +243,7 @@ void Questions::scrollBarAnswerOption_Change() {
     core::WorkingAnswers& w = review_.survey.answers;
     const auto q = static_cast<std::size_t>(review_.currentQuestion);
     if (record().questionType == core::scrollBar && w.chosenAnswers[q] != 0) {
-        w.chosenAnswers[q] = static_cast<int32_t>(std::floor((bar.value() - 1401) / 4.01)) + 1;
+        w.chosenAnswers[q] = core::sliderStepOfPosition(bar.value());
         w.respondentModified = -1;
     } else {
         w.chosenAnswers[q] = 0;
@@ -279,7 +280,7 @@ void Questions::textBoxAnswerOther2_Change() {
 
 void Questions::textBoxFieldQTY_KeyPress(int /*index*/, int& keyAscii) {
     // Digits stay out of alphabetic fields; numeric fields take digits and a few signs.
-    if (keyAscii == 8) return;
+    if (keyAscii == forms::ascii::Backspace) return;
     const int16_t fieldType = record().fieldType;
     const char c = static_cast<char>(keyAscii);
     if (fieldType == 1) {

@@ -14,8 +14,9 @@ namespace tabulon {
 
 namespace {
 
-constexpr int16_t TypeSingle = 1, TypeMultiple = 2, TypeRating = 3, TypeSlider = 4, TypeRanking = 5,
-                  TypeFields = 6, TypeOpen = 7, TypeDual = 8;
+constexpr int16_t TypeSingle = core::singleChoice, TypeMultiple = core::multipleChoice, TypeRating = core::ratingScale,
+                  TypeSlider = core::scrollBar, TypeRanking = core::ranking, TypeFields = core::multiField,
+                  TypeOpen = core::openEnded, TypeDual = core::dualScale;
 constexpr int16_t NumericFields = 2;
 
 std::string digits(long long v) { return std::to_string(v); }
@@ -186,7 +187,7 @@ void writeExportHeader(RespondentDataState& s) {
     const int last = lastQuestion(s);
     for (int q = std::max<int>(s.fromQuestion, 1); q <= last; ++q) {
         const QuestionInfo qi = info(s, q);
-        if (qi.type == 0) continue;
+        if (qi.type == core::infoText) continue;
         s.survey.analysisSource = qi.type == TypeOpen ? 0 : 1;
         if (core::selectQuestion(s.survey, static_cast<int16_t>(q)) != core::ReadStatus::Read) {
             s.survey.question.questionText.clear();
@@ -331,7 +332,7 @@ void writeExportRow(RespondentDataState& s) {
     const bool asText = s.exportAsText != 0;
     for (int q = std::max<int>(s.fromQuestion, 1); q <= last; ++q) {
         const QuestionInfo qi = info(s, q);
-        if (qi.type == 0) continue;
+        if (qi.type == core::infoText) continue;
         const auto qx = static_cast<std::size_t>(q);
         const bool needsLabels = (qi.type >= TypeSingle && qi.type <= TypeSlider) || qi.type == TypeDual ||
                                  (qi.type == TypeRanking && s.exportContentMode == 0) ||

@@ -15,8 +15,9 @@ namespace tabulon {
 
 namespace {
 
-constexpr int16_t TypeSingle = 1, TypeMultiple = 2, TypeRating = 3, TypeSlider = 4, TypeRanking = 5,
-                  TypeFields = 6, TypeOpen = 7, TypeDual = 8;
+constexpr int16_t TypeSingle = core::singleChoice, TypeMultiple = core::multipleChoice, TypeRating = core::ratingScale,
+                  TypeSlider = core::scrollBar, TypeRanking = core::ranking, TypeFields = core::multiField,
+                  TypeOpen = core::openEnded, TypeDual = core::dualScale;
 const std::string CrLf = "\r\n";
 
 std::string digits(long long v) { return std::to_string(v); }
@@ -435,7 +436,7 @@ std::vector<ImportColumn> importColumns(const core::SurveySession& survey) {
                     columns.push_back({q, ColumnDualOtherText, n / 2, length});
                 }
                 break;
-            case 0:
+            case core::infoText:
                 break;
             default:
                 columns.push_back({q, type, n, 0});   // an unknown type keeps its one field

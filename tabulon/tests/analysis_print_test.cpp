@@ -64,17 +64,7 @@ protected:
         const auto items = printer().items();
         return std::any_of(items.begin(), items.end(), [&](const print::PrintedItem& i) { return i.text == text; });
     }
-    void pick(int q) {
-        tabulon::Analysis& a = analysis();
-        const std::string prefix = std::to_string(q) + " - ";
-        for (int i = 0; i < a.listBoxQuestionsSelected.listCount(); ++i)
-            if (a.listBoxQuestionsSelected.list(i).rfind(prefix, 0) == 0) {
-                ASSERT_TRUE(a.listBoxQuestionsSelected.chooseItem(i));
-                ASSERT_TRUE(a.buttonSelectQuestion.click());
-                return;
-            }
-        FAIL() << "question " << q << " is not listed";
-    }
+    void pick(int q) { pickQuestion(analysis(), q); }
 
     std::string path;
     int workStarts = 0;

@@ -71,19 +71,7 @@ protected:
     }
     tabulon::AnalysisWindows& w() { return session->analysisWindows; }
     tabulon::Analysis& analysis() { return *w().Analysis.ifLoaded(); }
-    // Picks question q in the set-up window's list as the user does: a click on its line, then
-    // Select Question.
-    void pick(int q) {
-        tabulon::Analysis& a = analysis();
-        const std::string prefix = std::to_string(q) + " - ";
-        for (int i = 0; i < a.listBoxQuestionsSelected.listCount(); ++i)
-            if (a.listBoxQuestionsSelected.list(i).rfind(prefix, 0) == 0) {
-                ASSERT_TRUE(a.listBoxQuestionsSelected.chooseItem(i));
-                ASSERT_TRUE(a.buttonSelectQuestion.click());
-                return;
-            }
-        FAIL() << "question " << q << " is not listed";
-    }
+    void pick(int q) { pickQuestion(analysis(), q); }
     Lines previewLines() { return tabulon::reportLines(w().DispFreq->textBoxReportAnalysis.text()); }
     bool hasLine(const std::string& line) {
         const Lines lines = previewLines();

@@ -16,6 +16,7 @@
 #include "core/dialogs/form_openfile.h"
 #include "platform/files/files.h"
 #include "platform/testing/test_host.h"
+#include "tabulon/analysis/analysis.h"
 #include "tabulon/form_main.h"
 #include "tabulon/session.h"
 #include "testing/survey_builder.h"
@@ -172,5 +173,18 @@ private:
     int go_[2] = {-1, -1};
     pid_t pid_ = -1;
 };
+
+// Picks question q in the analysis set-up window's list as the user does: a click on its line,
+// then Select Question.
+inline void pickQuestion(tabulon::Analysis& a, int q) {
+    const std::string prefix = std::to_string(q) + " - ";
+    for (int i = 0; i < a.listBoxQuestionsSelected.listCount(); ++i)
+        if (a.listBoxQuestionsSelected.list(i).rfind(prefix, 0) == 0) {
+            ASSERT_TRUE(a.listBoxQuestionsSelected.chooseItem(i));
+            ASSERT_TRUE(a.buttonSelectQuestion.click());
+            return;
+        }
+    FAIL() << "question " << q << " is not listed";
+}
 
 }  // namespace tabulon_testing

@@ -77,23 +77,48 @@ TEST(QuestionRecordTest, EveryTypeDecodesFromFixtureBytes) {
 }
 
 TEST(QuestionRecordTest, DamagedRecordsAreNamed) {
+    // A sound record gives no text; a damaged one names the field at fault and its value.
     struct Case {
         int16_t type, answers, fieldLength;
-        bool sound;
+        const char* fault;
     };
     const Case cases[] = {
-        {1, 115, 0, true},  {1, 116, 0, false}, {3, 24, 0, true},   {3, 25, 0, false},  {3, 112, 0, false},
-        {4, 112, 0, true},  {4, 113, 0, false}, {5, 24, 0, true},   {5, 25, 0, false},  {6, 24, 0, true},
-        {6, 115, 0, false}, {8, 24, 0, true},   {8, 26, 0, false},  {8, 5, 0, false},   {9, 1, 0, false},
-        {-1, 1, 0, false},  {2, -1, 0, false},  {6, 3, -2, false},  {0, 0, 0, true},    {0, 115, 0, true},
-        {0, 116, 0, false}, {0, 9999, 0, false}, {0, -1, 0, false}, {7, 116, 0, false},
+        {singleChoice, 115, 0, ""},
+        {singleChoice, 116, 0, "answer count 116 out of range"},
+        {ratingScale, 24, 0, ""},
+        {ratingScale, 25, 0, "answer count 25 out of range"},
+        {ratingScale, 112, 0, "answer count 112 out of range"},
+        {scrollBar, 112, 0, ""},
+        {scrollBar, 113, 0, "answer count 113 out of range"},
+        {ranking, 24, 0, ""},
+        {ranking, 25, 0, "answer count 25 out of range"},
+        {multiField, 24, 0, ""},
+        {multiField, 115, 0, "answer count 115 out of range"},
+        {dualScale, 24, 0, ""},
+        {dualScale, 26, 0, "answer count 26 out of range"},
+        {dualScale, 5, 0, "odd answer count 5 of a dual scale"},
+        {9, 1, 0, "unknown question type 9"},
+        {-1, 1, 0, "unknown question type -1"},
+        {multipleChoice, -1, 0, "answer count -1 out of range"},
+        {multiField, 3, -2, "field length -2 out of range"},
+        {openEnded, 10, 1981, "field length 1981 out of range"},
+        {openEnded, 10, 1980, ""},
+        {infoText, 0, 0, ""},
+        {infoText, 115, 0, ""},
+        {infoText, 116, 0, "answer count 116 out of range"},
+        {infoText, 9999, 0, "answer count 9999 out of range"},
+        {infoText, -1, 0, "answer count -1 out of range"},
+        {openEnded, 116, 0, "answer count 116 out of range"},
+        // The type is checked first, then the count, then the field length.
+        {12, 500, -1, "unknown question type 12"},
+        {dualScale, 27, -1, "answer count 27 out of range"},
     };
     for (const Case& c : cases) {
         QuestionRecord r;
         r.questionType = c.type;
         r.answerCount = c.answers;
         r.fieldLength = c.fieldLength;
-        EXPECT_EQ(checkQuestionRecord(r).empty(), c.sound) << c.type << "/" << c.answers;
+        EXPECT_EQ(checkQuestionRecord(r), c.fault) << c.type << "/" << c.answers << "/" << c.fieldLength;
     }
 }
 

@@ -79,7 +79,7 @@ CurrentQuestion scaleQuestion(int16_t type, int16_t n, std::vector<std::string> 
     CurrentQuestion q;
     q.questionRecord.questionType = type;
     q.questionRecord.answerCount = n;
-    q.answerKind = type == 3 || type == 4 ? 2 : type == 8 ? 4 : 1;
+    q.answerKind = type == core::ratingScale || type == core::scrollBar ? 2 : type == core::dualScale ? 4 : 1;
     for (std::size_t i = 0; i < labels.size(); ++i) q.answerLabels[i + 1] = labels[i];
     return q;
 }

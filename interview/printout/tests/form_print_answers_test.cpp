@@ -370,9 +370,9 @@ TEST_F(PrintDialogTest, HelpKeyOfTheProgram) {
     options.program = core::Program::Tabulon;
     host.onModal<formPrintAnswers>([](formPrintAnswers& f) {
         EXPECT_TRUE(f.buttonOK.setFocus());
-        f.buttonOK.pressKey(112);
+        f.buttonOK.pressKey(forms::key::F1);
         EXPECT_TRUE(f.textBoxPrntstop.setFocus());
-        f.textBoxPrntstop.pressKey(112);
+        f.textBoxPrntstop.pressKey(forms::key::F1);
         f.buttonCancel.click();
     });
     dialog().showModal();

@@ -11,6 +11,7 @@
 #include "platform/files/files.h"
 #include "platform/files/retry_scope.h"
 #include "platform/files/tests/temp_folder.h"
+#include "platform/testing/error_of.h"
 
 namespace files {
 namespace {
@@ -18,14 +19,9 @@ namespace {
 using testing::TempFolder;
 using testing::writeBytes;
 
+// The number raised, with the description that belongs to it.
 int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-        return 0;
-    } catch (const basic::BasicError& e) {
-        EXPECT_EQ(e.description(), errorDescription(e.number()));
-        return e.number();
-    }
+    return test_support::errorOf(f, [](const basic::BasicError& e) { EXPECT_EQ(e.description(), errorDescription(e.number())); });
 }
 
 TEST(ErrnoMapping, Table) {

@@ -7,6 +7,7 @@
 
 #include "platform/files/files.h"
 #include "platform/files/tests/temp_folder.h"
+#include "platform/testing/error_of.h"
 
 namespace files {
 namespace {
@@ -15,14 +16,7 @@ using testing::readBytes;
 using testing::TempFolder;
 using testing::writeBytes;
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-        return 0;
-    } catch (const basic::BasicError& e) {
-        return e.number();
-    }
-}
+using test_support::errorOf;
 
 TEST(Dir, ExactNameThenCaseInsensitiveFallback) {
     TempFolder tmp;

@@ -8,10 +8,13 @@
 #include <fstream>
 
 #include "platform/forms/tests/event_log_form.h"
+#include "platform/testing/error_of.h"
 #include "platform/testing/test_host.h"
 
 namespace forms::testing {
 namespace {
+
+using test_support::errorOf;
 
 namespace fs = std::filesystem;
 
@@ -48,14 +51,6 @@ protected:
     void TearDown() override {
         if (!saved.empty()) ::setenv("SURVEY_DRIVE_A", saved.c_str(), 1);
         fs::remove_all(root);
-    }
-    int errorOf(const std::function<void()>& fn) {
-        try {
-            fn();
-        } catch (const basic::BasicError& e) {
-            return e.number();
-        }
-        return 0;
     }
     fs::path root;
     std::string saved;

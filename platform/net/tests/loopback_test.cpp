@@ -14,6 +14,7 @@
 #include "platform/forms/forms.h"
 #include "platform/net/testing/posting_stand_in.h"
 #include "platform/net/testing/relay_stand_in.h"
+#include "platform/net/tests/scratch_folder.h"
 #include "platform/net/transfer.h"
 #include "platform/testing/test_host.h"
 
@@ -49,6 +50,16 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_FALSE(transfer.stillExecuting()) << "the request did not end in time";
+    }
+
+    // Pumps until `reached` holds or ten seconds pass; the caller checks which.
+    template <class Condition>
+    void pumpUntil(Condition reached) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!reached() && std::chrono::steady_clock::now() < until) {
+            transfer.pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 
     ExecuteResult post(const std::string& tail, const std::string& type, const std::string& body) {
@@ -275,20 +286,21 @@ TEST_F(Loopback, DroppedConnectionFails) {
 }
 
 TEST_F(Loopback, SecondRequestDuringASlowReplyIsRefused) {
-    relay.setReplyDelayMs(300);
+    // The server holds its reply until the second request has been refused: the first request is
+    // surely still running then, however slowly the machine goes.
+    relay.holdReplies();
     ASSERT_EQ(post("alice.uaf", "orvaliscope/read-binary", "READFILE"), ExecuteResult::Started);
     const RequestId first = transfer.lastRequest();
     std::vector<std::pair<RequestId, int>> seen;
     transfer.onStateChanged = [&](int s) { seen.emplace_back(transfer.stateRequest(), s); };
-    for (int i = 0; i < 20; ++i) {
-        transfer.pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    pumpUntil([&] { return relay.heldRequests() == 1; });
+    ASSERT_EQ(relay.heldRequests(), 1) << "the request never reached the server";
     ASSERT_TRUE(transfer.stillExecuting());
     EXPECT_EQ(transfer.execute(relay.url("alicedir/dir.jdb"), "POST", "DIRECTORY",
                                headersFor("orvaliscope/get-directory", 9)),
               ExecuteResult::Busy);
     const RequestId refused = transfer.lastRequest();
+    relay.releaseReplies();
     run();
     std::vector<int> ofFirst, ofRefused;
     for (const auto& [id, s] : seen) (id == first ? ofFirst : ofRefused).push_back(s);
@@ -322,19 +334,9 @@ TEST_F(Loopback, UnreachableServerAndUnparsableUrlFail) {
 
 namespace fs = std::filesystem;
 
-fs::path scratch(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("net_loopback_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
+using testfiles::slurp;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+fs::path scratch(const std::string& name) { return testfiles::scratchFolder("loopback_" + name); }
 
 TEST_F(Loopback, FilesGoOutAndComeInByteForByte) {
     fs::path folder = scratch("files");

@@ -14,6 +14,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/net/scripted_transport.h"
+#include "platform/net/tests/scratch_folder.h"
 #include "platform/net/transfer.h"
 #include "platform/testing/test_host.h"
 
@@ -372,20 +373,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder per test for reply and body files.
-fs::path scratchFolder(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("net_transfer_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testfiles::scratchFolder;
+using testfiles::slurp;
 
 void spit(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

@@ -8,18 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/print/recording_printer.h"
+#include "platform/testing/error_of.h"
 
 namespace print {
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const basic::BasicError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using test_support::errorOf;
 
 // ---- page geometry -------------------------------------------------------------------
 

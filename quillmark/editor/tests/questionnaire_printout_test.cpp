@@ -211,7 +211,7 @@ TEST_F(PrintoutFixture, ScaleLayoutFallsBackStepByStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points * 100 + c.labelLength);
         p.current = {};
-        p.current.questionRecord.questionType = 3;
+        p.current.questionRecord.questionType = core::ratingScale;
         p.current.questionRecord.answerCount = static_cast<int16_t>(c.points);
         p.current.answerKind = 2;
         for (int k = 1; k <= c.points; ++k) p.current.answerLabels[k] = "P" + std::to_string(k);
@@ -312,7 +312,7 @@ TEST_F(PrintoutFixture, ListLayoutsAndAnswerlessOrDamagedQuestions) {
         p.current.questionRecord.questionType = static_cast<int16_t>(c.type);
         p.current.questionRecord.answerCount = static_cast<int16_t>(c.answers);
         p.current.questionRecord.fieldLength = static_cast<int16_t>(c.fieldLength);
-        p.current.answerKind = c.type == 8 ? 4 : 1;
+        p.current.answerKind = c.type == core::dualScale ? 4 : 1;
         for (int k = 1; k <= c.answers + 2; ++k) p.current.answerLabels[k] = std::string(c.length, 'a');
         p.prepareAnswerLines();
         p.questionLinesNeeded = 0;
@@ -333,7 +333,7 @@ TEST_F(PrintoutFixture, ListLayoutsAndAnswerlessOrDamagedQuestions) {
     }
     // A count beyond the line table is held within it.
     p.current = {};
-    p.current.questionRecord.questionType = 3;
+    p.current.questionRecord.questionType = core::ratingScale;
     p.current.questionRecord.answerCount = 300;
     p.current.answerKind = 2;
     p.prepareAnswerLines();
@@ -351,7 +351,7 @@ TEST_F(PrintoutFixture, WriteInLinesByLengthAndSpacing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit * 10 + c.spacing);
         p.current = {};
-        p.current.questionRecord.questionType = 7;
+        p.current.questionRecord.questionType = core::openEnded;
         p.current.questionRecord.answerCount = static_cast<int16_t>(c.limit);
         p.writeLineSpacing = c.spacing;
         p.prepareAnswerLines();

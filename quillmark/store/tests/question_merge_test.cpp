@@ -131,7 +131,7 @@ TEST_F(MergeTest, RefusesSourcesThatCannotBeMergedAndLeavesTheSurveyAsItWas) {
         {"too many answers",
          [](survey_testing::SurveyBuilder& s) {
              auto q = survey_testing::FixtureQuestion::info("BAD", "x");
-             q.type = 1;
+             q.type = core::singleChoice;
              q.answerCount = 500;
              s.addQuestion(q);
          },

@@ -67,7 +67,7 @@ TEST_F(RecordLayerTest, SegmentsOfEveryLength) {
     SurveyBuilder b;
     for (const auto& c : cases) {
         FixtureQuestion q = FixtureQuestion::info("K", "");
-        q.type = 1;
+        q.type = core::singleChoice;
         q.answerCount = c.answerCount;
         q.rawTextBlock = c.block;
         b.addQuestion(q);
@@ -199,7 +199,7 @@ TEST_F(RecordLayerTest, DamagedRecordTakesTheLockedRoad) {
     q.type = 12;
     b.addQuestion(q);
     FixtureQuestion many = FixtureQuestion::info("Many", "x");
-    many.type = 3;
+    many.type = core::ratingScale;
     many.answerCount = 113;   // no room for the three scale labels
     b.addQuestion(many);
     openForRecords(b.write(dir.path()));
