@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "core/dialogs/event_pacer.h"
@@ -225,6 +226,69 @@ bool askPrintOptions(AnalysisState& state, bool frequency) {
     return accepted;
 }
 
+// The progress window of a counting pass, with its Cancel button.
+void showPassStatus(AnalysisState& state) {
+    core::Status& status = state.Status.get();
+    status.setCaption("Analysis Report Status");
+    status.labelProcessingStatus.setCaption("Processing Categories");
+    status.buttonCancelPrint.setVisible(true);
+    status.labelProcessingQuestion.setCaption("0%");
+    status.labelProcessingQuestion.setVisible(true);
+    status.labelProcessingTopCat.setVisible(false);
+    status.labelProcessingSubCat.setVisible(false);
+    status.beginWork();   // clears cancelRequested, takes the menus away, holds other input
+}
+
+// The pass respondent by respondent; false when it was cancelled. Only the answers the counting
+// reads are loaded: those of the selected questions, and the comment for a keyword analysis of
+// comments.
+bool countRespondentByRespondent(AnalysisState& state, const std::function<bool()>& visit) {
+    core::SurveySession& survey = state.survey;
+    core::WorkingAnswers& answers = survey.answers;
+    std::vector<int> counted;
+    for (int s = 1; s <= state.selectedCount; ++s) counted.push_back(state.questionAt(s));
+    core::RespondentScan scan(survey, std::move(counted), survey.analysisSource == 2);
+    // A frequency of fixed-choice answers counts straight from the stored records.
+    std::optional<FrequencyTally> tally;
+    if (state.analysisKind == KindFrequency && !keywordSource(state)) {
+        tally.emplace(state);
+        scan.setDirectQuestions(tally->directQuestions());
+    }
+    for (;;) {
+        // The clock itself is read every 64 respondents.
+        if (answers.currentRespondent % 64 == 0 && !visit()) return false;
+        if (scan.next() == core::ReadStatus::Finished) break;
+        // A record that could not be read whole still counts as read (its answers are empty).
+        if (tally && scan.record())
+            tally->count(scan.record());
+        else
+            countLoadedRespondent(state);
+    }
+    return true;
+}
+
+// The counts go where the user asked: the preview, a chart or the printer.
+void deliverOutput(AnalysisState& state) {
+    switch (state.analysisOutput) {
+        case OutputPreview:
+            state.startNewPreview();
+            if (state.outputs.previewAnalysisReport) state.outputs.previewAnalysisReport();
+            break;
+        case OutputChart:
+            if (state.outputs.showGraph) state.outputs.showGraph();
+            break;
+        case OutputPrint:
+            if (printsFrequencyReport(state)) {
+                if (state.outputs.printFrequencyReport) state.outputs.printFrequencyReport();
+            } else if (state.outputs.printAnalysisTables) {
+                state.outputs.printAnalysisTables();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 RunResult runAnalysis(AnalysisState& state) {
     if (state.analysisActive == 0) return RunResult::NotActive;
     // One pass at a time: a second run would re-create the tables under the running one.
@@ -246,15 +310,7 @@ RunResult runAnalysis(AnalysisState& state) {
 
     state.passRunning = true;
     PassGuard guard{state};
-    core::Status& status = state.Status.get();
-    status.setCaption("Analysis Report Status");
-    status.labelProcessingStatus.setCaption("Processing Categories");
-    status.buttonCancelPrint.setVisible(true);
-    status.labelProcessingQuestion.setCaption("0%");
-    status.labelProcessingQuestion.setVisible(true);
-    status.labelProcessingTopCat.setVisible(false);
-    status.labelProcessingSubCat.setVisible(false);
-    status.beginWork();   // clears cancelRequested, takes the menus away, holds other input
+    showPassStatus(state);
 
     core::WorkingAnswers& answers = survey.answers;
     answers.noMoreRespondents = 0;
@@ -263,7 +319,7 @@ RunResult runAnalysis(AnalysisState& state) {
     // not for every respondent: a pass over a million respondents must not spend its time in the
     // window system.
     core::EventPacer pacer(host);
-    const auto visit = [&] {
+    const std::function<bool()> visit = [&] {
         if (!pacer.due()) return true;
         host.doEvents();
         if (core::Status* shown = state.Status.ifLoaded())
@@ -271,32 +327,10 @@ RunResult runAnalysis(AnalysisState& state) {
                 progressText(answers.currentRespondent, survey.surveyHeader.respondentCount));
         return state.progress.cancelRequested != -1;   // on Cancel the guard unloads Status
     };
-    if (countsInBlocks(state)) {
-        // A frequency of fixed-choice answers over many respondents: whole blocks, several at once.
-        if (countFrequencyInBlocks(state, visit) == BlockPassEnd::Cancelled) return RunResult::Cancelled;
-    } else {
-        // Only the answers the counting reads are loaded: those of the selected questions, and
-        // the comment for a keyword analysis of comments.
-        std::vector<int> counted;
-        for (int s = 1; s <= state.selectedCount; ++s) counted.push_back(state.questionAt(s));
-        core::RespondentScan scan(survey, std::move(counted), survey.analysisSource == 2);
-        // A frequency of fixed-choice answers counts straight from the stored records.
-        std::optional<FrequencyTally> tally;
-        if (state.analysisKind == KindFrequency && !keywordSource(state)) {
-            tally.emplace(state);
-            scan.setDirectQuestions(tally->directQuestions());
-        }
-        for (;;) {
-            // The clock itself is read every 64 respondents.
-            if (answers.currentRespondent % 64 == 0 && !visit()) return RunResult::Cancelled;
-            if (scan.next() == core::ReadStatus::Finished) break;
-            // A record that could not be read whole still counts as read (its answers are empty).
-            if (tally && scan.record())
-                tally->count(scan.record());
-            else
-                countLoadedRespondent(state);
-        }
-    }
+    // A frequency of fixed-choice answers over many respondents counts whole blocks, several at once.
+    const bool counted = countsInBlocks(state) ? countFrequencyInBlocks(state, visit) != BlockPassEnd::Cancelled
+                                               : countRespondentByRespondent(state, visit);
+    if (!counted) return RunResult::Cancelled;
     if (core::Status* shown = state.Status.ifLoaded())
         shown->labelProcessingQuestion.setCaption(progressText(answers.currentRespondent, survey.surveyHeader.respondentCount));
     answers.noMoreRespondents = 0;
@@ -304,24 +338,7 @@ RunResult runAnalysis(AnalysisState& state) {
     state.passRunning = false;
     host.doEvents();
 
-    switch (state.analysisOutput) {
-        case OutputPreview:
-            state.startNewPreview();
-            if (state.outputs.previewAnalysisReport) state.outputs.previewAnalysisReport();
-            break;
-        case OutputChart:
-            if (state.outputs.showGraph) state.outputs.showGraph();
-            break;
-        case OutputPrint:
-            if (printsFrequencyReport(state)) {
-                if (state.outputs.printFrequencyReport) state.outputs.printFrequencyReport();
-            } else if (state.outputs.printAnalysisTables) {
-                state.outputs.printAnalysisTables();
-            }
-            break;
-        default:
-            break;
-    }
+    deliverOutput(state);
     return RunResult::Completed;
 }
 
