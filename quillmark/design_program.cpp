@@ -171,6 +171,7 @@ void DesignProgram::withMenusOff(Work&& work) {
     try {
         work();
     } catch (...) {
+        // Not dropped: whatever the failure, the menus come back before it goes on to the caller.
         enableMainMenus();
         throw;
     }
@@ -381,7 +382,8 @@ void DesignProgram::closeAllFiles() {
     try {
         if (workFile.isOpen()) workFile.close();
     } catch (...) {
-        // Closing at the end of the program: nothing more can be done about a failure here.
+        // Closing at the end of the program: nothing more can be done about a failure here, and
+        // the system closes a handle that would not close when the program ends.
     }
 }
 

@@ -300,6 +300,7 @@ void formMain::menuPrinterSelection_Click() {
     try {
         host().printerDialog();
     } catch (...) {
+        // No printer, or a dialog that failed: nothing was chosen, and the margins are reset below.
     }
     program_.resetPrintMargins = -1;
 }

@@ -6,6 +6,7 @@
 #include "core/display_rules/rating_scale.h"
 #include "core/file_error.h"
 #include "platform/basic/basic.h"
+#include "platform/forms/font.h"
 #include "quillmark/editor/form_question_editor.h"
 #include "quillmark/editor/question_editor.h"
 
@@ -86,11 +87,7 @@ void formQuestionEditor::setAnswerButtonCaptions(const char* mark) {
     const bool noSymbols = symbolFontName_ == "MS Sans Serif";
     for (int i = 1; i <= 24; ++i) {
         auto& b = button(i);
-        try {
-            b.setFontName(letters ? "MS Sans Serif" : symbolFontName_);
-        } catch (const basic::BasicError&) {
-            // The font was there at start-up; a caption in the default font is still readable.
-        }
+        forms::tryFont([&] { b.setFontName(letters ? "MS Sans Serif" : symbolFontName_); });
         if (letters) b.setCaption(core::answerLetter(i));
         else b.setCaption(noSymbols ? "" : mark);
     }
@@ -192,13 +189,11 @@ void formQuestionEditor::showEditorRatingScale() {
 }
 
 void formQuestionEditor::applyVerbatimFont(bool fixed) {
-    try {
+    forms::tryFont([&] {
         textBoxVerbatim.setFontName(fixed ? fixedFontName_ : normalFontName_);
         textBoxVerbatim.setFontBold(fixed ? fixedFontBold_ : normalFontBold_);
         textBoxVerbatim.setFontSize(fixed ? fixedFontSize_ : normalFontSize_);
-    } catch (const basic::BasicError&) {
-        // The fonts were probed at start-up; the box keeps the font it had.
-    }
+    });
 }
 
 void formQuestionEditor::showEditorOpenEnded() {
@@ -370,42 +365,32 @@ void formQuestionEditor::probeVerbatimAndSymbolFonts() {
         double size;
     };
     for (const Look& look : {Look{"Fixedsys", false, 9}, Look{"Courier", true, 10}, Look{"MS Sans Serif", true, 8}}) {
-        try {
+        const bool taken = forms::tryFont([&] {
             textBoxVerbatim.setFontName(look.name);
             textBoxVerbatim.setFontBold(look.bold);
             textBoxVerbatim.setFontSize(look.size);
             fixedFontName_ = textBoxVerbatim.font().name;
             fixedFontBold_ = textBoxVerbatim.font().bold;
             fixedFontSize_ = textBoxVerbatim.font().size;
-            break;
-        } catch (const basic::BasicError&) {
-            // The next look is tried.
-        }
+        });
+        if (taken) break;
     }
-    try {
+    forms::tryFont([&] {
         textBoxVerbatim.setFontName("MS Sans Serif");
         textBoxVerbatim.setFontBold(true);
         textBoxVerbatim.setFontSize(8);
-    } catch (const basic::BasicError&) {
-        // The box keeps the default font.
-    }
+    });
     normalFontName_ = textBoxVerbatim.font().name;
     normalFontBold_ = textBoxVerbatim.font().bold;
     normalFontSize_ = textBoxVerbatim.font().size;
     symbolFontName_ = "MS Sans Serif";
     for (const char* symbols : {"Wingdings", "Monotype Sorts"}) {
-        try {
-            button(1).setFontName(symbols);
+        if (forms::tryFont([&] { button(1).setFontName(symbols); })) {
             symbolFontName_ = symbols;
             break;
-        } catch (const basic::BasicError&) {
-            // The next symbol font is tried.
         }
     }
-    try {
-        button(1).setFontName("MS Sans Serif");
-    } catch (const basic::BasicError&) {
-    }
+    forms::tryFont([&] { button(1).setFontName("MS Sans Serif"); });
 }
 
 void formQuestionEditor::navigateQuestionsByKey(int keyCode) {

@@ -3,6 +3,7 @@
 
 #include "core/file_error.h"
 #include "platform/basic/basic_error.h"
+#include "platform/basic/harmless_errors.h"
 #include "platform/print/printer.h"
 #include "quillmark/editor/form_question_editor.h"
 #include "quillmark/editor/question_editor.h"
@@ -77,11 +78,8 @@ void QuestionnairePrint::requestCancel() {
 }
 
 void menuPrinterSelection_Click(QuestionnairePrint& job) {
-    try {
-        job.editor.designer.host.printerDialog();
-    } catch (const basic::BasicError&) {
-        // No printer installed, or the dialog failed: the margins are reset all the same.
-    }
+    // No printer installed, or the dialog failed: the margins are reset all the same.
+    basic::tryOptional([&] { job.editor.designer.host.printerDialog(); });
     job.settings.paper.resetPrintMargins = true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/file_error.h"
 #include "core/survey_change.h"
 #include "platform/basic/basic.h"
+#include "platform/basic/harmless_errors.h"
 #include "quillmark/store/question_selection.h"
 #include "quillmark/store/record_layer.h"
 #include "quillmark/store/response_remap.h"
@@ -98,11 +99,8 @@ int32_t questionShownAfter(int16_t action, int32_t actionQuestion, int32_t store
 void unlockEditedRecord(QuestionEditor& editor) {
     if (!editor.recordLocked) return;
     editor.recordLocked = false;
-    try {
-        editor.designer.files.sdb.unlockRecord(editor.lockedQuestion + 1);
-    } catch (const basic::BasicError&) {
-        // Closing the file, which every confirmed action does, releases it as well.
-    }
+    // Closing the file, which every confirmed action does, releases it as well.
+    basic::tidyUp([&] { editor.designer.files.sdb.unlockRecord(editor.lockedQuestion + 1); });
 }
 
 std::vector<int16_t> questionOrderAfter(int16_t action, int32_t actionQuestion, int32_t questionCount) {

@@ -1,6 +1,7 @@
 #include "quillmark/editor/question_editor.h"
 
 #include "core/file_error.h"
+#include "platform/basic/harmless_errors.h"
 #include "quillmark/editor/form_matrix.h"
 #include "quillmark/editor/form_question_editor.h"
 #include "quillmark/editor/form_search.h"
@@ -91,11 +92,8 @@ bool lockQuestionRecord(Designer& d, int32_t question) {
 }
 
 void unlockQuestionRecord(Designer& d, int32_t question) {
-    try {
-        d.files.sdb.unlockRecord(question + 1);
-    } catch (const basic::BasicError&) {
-        // Closing the survey releases it as well.
-    }
+    // Closing the survey releases it as well.
+    basic::tidyUp([&] { d.files.sdb.unlockRecord(question + 1); });
 }
 
 void menuSkipPatterns_Click(QuestionEditor& editor) {

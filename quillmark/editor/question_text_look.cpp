@@ -1,5 +1,6 @@
 #include "quillmark/editor/question_text_look.h"
 
+#include "platform/forms/font.h"
 #include "quillmark/editor/form_question_editor.h"
 #include "quillmark/store/record_layer.h"
 
@@ -17,16 +18,15 @@ bool applyQuestionTextSize(QuestionEditor& editor, int16_t mode) {
         return true;
     }
     for (const char* name : {"Terminal", "Fixedsys", "Courier"}) {
-        try {
+        // A refused font leaves the next one to be tried from the first box on.
+        const bool taken = forms::tryFont([&] {
             for (int i = 0; i <= 2; ++i) {
                 f.textBoxQuestion(i).setFontName(name);
                 f.textBoxQuestion(i).setFontSize(9);
                 f.textBoxQuestion(i).setFontBold(false);
             }
-            return true;
-        } catch (const basic::BasicError&) {
-            // The next fixed-pitch font is tried from the first box on.
-        }
+        });
+        if (taken) return true;
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #include "core/file_error.h"
 #include "core/formats/survey_definition.h"
 #include "platform/basic/basic.h"
+#include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 #include "quillmark/publishing/publishing.h"
 
@@ -418,10 +419,7 @@ void formExportHTML::saveHTMLDefinitions() {
         file.close();
         files::replaceFile(temporary, target);
     } catch (const basic::BasicError& e) {
-        try {
-            if (files::exists(temporary)) files::kill(temporary);
-        } catch (const basic::BasicError&) {
-        }
+        basic::tidyUp([&] { if (files::exists(temporary)) files::kill(temporary); });
         h.setPointer(forms::Pointer::Default);
         const auto known = core::fileErrorMessage(e.number(), core::Program::Quillmark);
         h.msgBox((known ? *known : core::unexpectedFileErrorMessage(e)) + "\r\nThe HTML settings were not saved.",

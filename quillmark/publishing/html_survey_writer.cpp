@@ -8,6 +8,7 @@
 #include "core/formats/survey_definition.h"
 #include "core/formats/text_normaliser.h"
 #include "platform/basic/basic.h"
+#include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 #include "quillmark/publishing/form_export_html.h"
 #include "quillmark/publishing/form_status.h"
@@ -878,10 +879,7 @@ bool PageWriter::run() {
     } catch (const basic::BasicError& e) {
         // A page cut short must not look complete: remove it and say so.
         endRun(count);
-        try {
-            if (pageOpened_ && files::exists(path)) files::kill(path);
-        } catch (const basic::BasicError&) {
-        }
+        basic::tidyUp([&] { if (pageOpened_ && files::exists(path)) files::kill(path); });
         reportWriteFailure(host_, e, path);
         return false;
     }
@@ -892,10 +890,7 @@ bool PageWriter::run() {
     const bool cancelled = p_.cancelRequested != 0;
     endRun(count);
     if (cancelled) {
-        try {
-            files::kill(path);
-        } catch (const basic::BasicError&) {
-        }
+        basic::tidyUp([&] { files::kill(path); });
         return false;
     }
     if (farTargetQuestion != 0)

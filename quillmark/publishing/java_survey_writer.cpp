@@ -4,6 +4,7 @@
 
 #include "core/file_error.h"
 #include "core/formats/survey_definition.h"
+#include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 #include "quillmark/publishing/form_export_java.h"
 #include "quillmark/publishing/form_status.h"
@@ -118,10 +119,7 @@ bool generateJavaSurvey(Publishing& p) {
         // An unfinished file must not look like a complete one: remove it and say so.
         jdb.close();
         sdb.close();
-        try {
-            files::kill(path);
-        } catch (const basic::BasicError&) {
-        }
+        basic::tidyUp([&] { files::kill(path); });
         host.setPointer(forms::Pointer::Default);
         p.formStatus.unload();
         reportWriteFailure(host, e, path);

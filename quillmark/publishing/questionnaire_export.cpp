@@ -5,6 +5,7 @@
 #include "core/file_error.h"
 #include "core/formats/text_helpers.h"
 #include "core/formats/text_normaliser.h"
+#include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 #include "quillmark/publishing/form_export_ques.h"
 #include "quillmark/store/record_layer.h"
@@ -125,10 +126,7 @@ bool exportQuestionsText(Publishing& p) {
     } catch (const basic::BasicError& e) {
         // A failed write would leave a file that looks complete: remove it and say so.
         out.close();
-        try {
-            files::kill(path);
-        } catch (const basic::BasicError&) {
-        }
+        basic::tidyUp([&] { files::kill(path); });
         host.setPointer(forms::Pointer::Default);
         reportWriteFailure(host, e, path);
         return false;

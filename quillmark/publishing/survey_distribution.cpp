@@ -7,6 +7,7 @@
 #include "core/formats/byte_order.h"
 #include "core/formats/survey_definition.h"
 #include "platform/basic/basic.h"
+#include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 #include "platform/system/system.h"
 #include "quillmark/publishing/form_mail_disk.h"
@@ -173,12 +174,7 @@ private:
     void cleanUp() {
         copy_.close();
         tdb_.close();
-        if (locked_) {
-            try {
-                d_.files.sdb.unlockRecord(1);
-            } catch (const basic::BasicError&) {
-            }
-        }
+        if (locked_) basic::tidyUp([&] { d_.files.sdb.unlockRecord(1); });
         p_.formMailDisk.unload();
     }
 

@@ -16,6 +16,7 @@ bool startConverter(Designer& d, const std::string& surveyPath) {
     try {
         started = d.host.startProgram(converter, {surveyPath});
     } catch (...) {
+        // A converter that cannot be started for any reason is reported below like one that would not run.
         started = false;
     }
     if (!started)

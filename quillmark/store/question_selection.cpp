@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/basic/basic.h"
+#include "platform/basic/harmless_errors.h"
 #include "core/survey_change.h"
 #include "platform/files/files.h"
 #include "quillmark/store/form_create_survey.h"
@@ -23,13 +24,12 @@ constexpr const char* EmptyCaption = "Selected Questions For The Survey !";
 // Removes a work file; a failing delete is tried again a few times, so that a passing error does
 // not leave the file behind.
 void removeQuietly(const std::string& path) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        try {
+    bool removed = false;
+    for (int attempt = 0; attempt < 3 && !removed; ++attempt)
+        basic::tidyUp([&] {
             if (!path.empty() && files::exists(path)) files::kill(path);
-            return;
-        } catch (const basic::BasicError&) {
-        }
-    }
+            removed = true;
+        });
 }
 
 std::string describe(const basic::BasicError& e) {

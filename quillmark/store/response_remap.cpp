@@ -1,6 +1,7 @@
 #include "quillmark/store/response_remap.h"
 
 #include "core/formats/response_file.h"
+#include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 #include "quillmark/store/record_layer.h"
 
@@ -12,12 +13,9 @@ long long recordPosition(int32_t r, int questionCount) {
     return static_cast<long long>(r - 1) * (26LL + 8LL * questionCount) + 1;
 }
 
+// A work file that cannot be removed now is removed by the next remap's preparation.
 void removeWorkFile(const std::string& path) {
-    try {
-        if (!path.empty() && files::exists(path)) files::kill(path);
-    } catch (const basic::BasicError&) {
-        // A work file that cannot be removed now is removed by the next remap's preparation.
-    }
+    basic::tidyUp([&] { if (!path.empty() && files::exists(path)) files::kill(path); });
 }
 
 std::string describe(const basic::BasicError& e) {

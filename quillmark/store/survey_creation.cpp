@@ -6,6 +6,7 @@
 
 #include "core/file_error.h"
 #include "platform/basic/basic.h"
+#include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 #include "quillmark/store/converter.h"
 #include "quillmark/store/form_create_survey.h"
@@ -57,6 +58,7 @@ bool targetInUse(Designer& d) {
         try {
             if (files::exists(*path) && files::isHeldOpen(*path)) return true;
         } catch (const basic::BasicError&) {
+            // A path that cannot be examined is not known to be held; writing it reports its own error.
         }
     }
     return false;
@@ -76,10 +78,7 @@ int32_t leadingNumber(const std::string& line) {
 }
 
 void removeQuietly(const std::string& path) {
-    try {
-        if (files::exists(path)) files::kill(path);
-    } catch (const basic::BasicError&) {
-    }
+    basic::tidyUp([&] { if (files::exists(path)) files::kill(path); });
 }
 
 }  // namespace

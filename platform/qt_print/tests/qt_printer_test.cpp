@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -17,18 +16,12 @@
 #include <QTemporaryDir>
 
 #include "platform/qt_print/qt_printer.h"
+#include "platform/testing/error_of.h"
 
 namespace print {
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const basic::BasicError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using test_support::errorOf;
 
 QtPrinter::Options pdfOnly(bool symbolFonts = true) {
     QtPrinter::Options o;
