@@ -212,6 +212,85 @@ bool countsInBlocks(const AnalysisState& state) {
     return Plan(state).possible;
 }
 
+namespace {
+
+// Counts blocks on the helper threads and on this one, which visits the event loop between its
+// blocks; Cancelled when the user cancelled. However it ends, the helpers are joined first.
+BlockPassEnd countOnThreads(std::vector<Worker>& workers, const std::function<bool(Worker&)>& work,
+                            std::atomic<long long>& counted, core::WorkingAnswers& answers,
+                            const std::function<bool()>& visit) {
+    const int threadCount = static_cast<int>(workers.size());
+    std::atomic<bool> stop{false};
+    BlockPassEnd end = BlockPassEnd::Finished;
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    std::vector<std::thread> helpers;
+    // However the loop below ends, the helpers finish their block and are joined first.
+    struct Joiner {
+        std::atomic<bool>& stop;
+        std::vector<std::thread>& helpers;
+        ~Joiner() {
+            stop = true;
+            for (std::thread& t : helpers)
+                if (t.joinable()) t.join();
+        }
+    } joiner{stop, helpers};
+    for (int t = 1; t < threadCount; ++t)
+        helpers.emplace_back([&, t] {
+            try {
+                while (!stop && work(workers[static_cast<std::size_t>(t)])) {
+                }
+            } catch (...) {
+                const std::lock_guard lock(failureMutex);
+                failure = std::current_exception();
+                stop = true;
+            }
+        });
+    // This thread counts blocks as well and visits the event loop between them.
+    for (;;) {
+        answers.currentRespondent = static_cast<int32_t>(counted.load());
+        if (!visit()) {
+            end = BlockPassEnd::Cancelled;
+            break;
+        }
+        if (stop || !work(workers[0])) break;
+    }
+    stop = true;
+    for (std::thread& t : helpers) t.join();
+    if (failure) std::rethrow_exception(failure);
+    return end;
+}
+
+// Blocks that could not be read in one piece: respondent by respondent, each with reads of its
+// own and its own outcome (one that cannot be read counts as read, with no answers). `done` is the
+// number of respondents counted in blocks. Cancelled when the user cancelled.
+BlockPassEnd countLeftOverBlocks(AnalysisState& state, const std::vector<Worker>& workers, int32_t records,
+                                 int32_t last, long long done, const std::function<bool()>& visit) {
+    core::SurveySession& survey = state.survey;
+    core::WorkingAnswers& answers = survey.answers;
+    std::vector<int32_t> leftOver;
+    for (const Worker& w : workers) leftOver.insert(leftOver.end(), w.leftOver.begin(), w.leftOver.end());
+    std::sort(leftOver.begin(), leftOver.end());
+    for (const int32_t k : leftOver) done -= std::min<long long>(records, last - static_cast<long long>(k) * records);
+    std::vector<int> questions;
+    for (int s = 1; s <= state.selectedCount; ++s) questions.push_back(state.questionAt(s));
+    for (const int32_t k : leftOver) {
+        const int32_t first = static_cast<int32_t>(static_cast<long long>(k) * records + 1);
+        const int32_t count = std::min(records, last - first + 1);
+        for (int32_t i = 0; i < count; ++i, ++done) {
+            if (i % VisitEvery == 0) {
+                answers.currentRespondent = static_cast<int32_t>(done);
+                if (!visit()) return BlockPassEnd::Cancelled;
+            }
+            core::readRespondentAnswers(survey, first + i, questions, false);
+            countLoadedRespondent(state);
+        }
+    }
+    return BlockPassEnd::Finished;
+}
+
+}  // namespace
+
 BlockPassEnd countFrequencyInBlocks(AnalysisState& state, const std::function<bool()>& visit) {
     core::SurveySession& survey = state.survey;
     core::WorkingAnswers& answers = survey.answers;
@@ -230,9 +309,8 @@ BlockPassEnd countFrequencyInBlocks(AnalysisState& state, const std::function<bo
     }
     std::atomic<int32_t> nextBlock{0};
     std::atomic<long long> counted{0};
-    std::atomic<bool> stop{false};
     // Takes the next block and counts it; false when none is left.
-    const auto work = [&](Worker& w) {
+    const std::function<bool(Worker&)> work = [&](Worker& w) {
         const int32_t k = nextBlock.fetch_add(1);
         if (k >= blocks) return false;
         const int32_t first = static_cast<int32_t>(static_cast<long long>(k) * records + 1);
@@ -242,72 +320,15 @@ BlockPassEnd countFrequencyInBlocks(AnalysisState& state, const std::function<bo
         return true;
     };
 
-    BlockPassEnd end = BlockPassEnd::Finished;
-    {
-        std::exception_ptr failure;
-        std::mutex failureMutex;
-        std::vector<std::thread> helpers;
-        // However the loop below ends, the helpers finish their block and are joined first.
-        struct Joiner {
-            std::atomic<bool>& stop;
-            std::vector<std::thread>& helpers;
-            ~Joiner() {
-                stop = true;
-                for (std::thread& t : helpers)
-                    if (t.joinable()) t.join();
-            }
-        } joiner{stop, helpers};
-        for (int t = 1; t < threadCount; ++t)
-            helpers.emplace_back([&, t] {
-                try {
-                    while (!stop && work(workers[static_cast<std::size_t>(t)])) {
-                    }
-                } catch (...) {
-                    const std::lock_guard lock(failureMutex);
-                    failure = std::current_exception();
-                    stop = true;
-                }
-            });
-        // This thread counts blocks as well and visits the event loop between them.
-        for (;;) {
-            answers.currentRespondent = static_cast<int32_t>(counted.load());
-            if (!visit()) {
-                end = BlockPassEnd::Cancelled;
-                break;
-            }
-            if (stop || !work(workers[0])) break;
-        }
-        stop = true;
-        for (std::thread& t : helpers) t.join();
-        if (failure) std::rethrow_exception(failure);
-    }
+    const BlockPassEnd end = countOnThreads(workers, work, counted, answers, visit);
     for (const Worker& w : workers) addInto(state, plan, w);
     if (end == BlockPassEnd::Cancelled) {
         answers.currentRespondent = static_cast<int32_t>(counted.load());
         return end;
     }
 
-    // Blocks that could not be read in one piece: respondent by respondent, each with reads of
-    // its own and its own outcome (one that cannot be read counts as read, with no answers).
-    std::vector<int32_t> leftOver;
-    for (const Worker& w : workers) leftOver.insert(leftOver.end(), w.leftOver.begin(), w.leftOver.end());
-    std::sort(leftOver.begin(), leftOver.end());
-    long long done = counted.load();
-    for (const int32_t k : leftOver) done -= std::min<long long>(records, last - static_cast<long long>(k) * records);
-    std::vector<int> questions;
-    for (int s = 1; s <= state.selectedCount; ++s) questions.push_back(state.questionAt(s));
-    for (const int32_t k : leftOver) {
-        const int32_t first = static_cast<int32_t>(static_cast<long long>(k) * records + 1);
-        const int32_t count = std::min(records, last - first + 1);
-        for (int32_t i = 0; i < count; ++i, ++done) {
-            if (i % VisitEvery == 0) {
-                answers.currentRespondent = static_cast<int32_t>(done);
-                if (!visit()) return BlockPassEnd::Cancelled;
-            }
-            core::readRespondentAnswers(survey, first + i, questions, false);
-            countLoadedRespondent(state);
-        }
-    }
+    if (countLeftOverBlocks(state, workers, records, last, counted.load(), visit) == BlockPassEnd::Cancelled)
+        return BlockPassEnd::Cancelled;
     answers.currentRespondent = last + 1;
     return BlockPassEnd::Finished;
 }
