@@ -294,15 +294,18 @@ ReadStatus RespondentScan::decodeRecord(int32_t record) {
     };
     ResponseRecord& rec = w.responseRecord;
     if (rec.questionCount() != n) rec.resize(n);
-    rec.stamp.assign(r, 20);
-    rec.commentPosition = int32At(20);
-    rec.commentLength = static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(r[24]) |
-                                                                   (static_cast<unsigned char>(r[25]) << 8)));
-    const std::size_t refs = static_cast<std::size_t>(ResponseRecordFixedLength) + 4 * static_cast<std::size_t>(n);
+    rec.stamp.assign(r + responseOffset::Stamp, StampWidth);
+    rec.commentPosition = int32At(responseOffset::CommentPosition);
+    const auto commentLength = [r](std::size_t at) {
+        return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(r[at]) |
+                                                          (static_cast<unsigned char>(r[at + 1]) << 8)));
+    };
+    rec.commentLength = commentLength(responseOffset::CommentLength);
+    const std::size_t refs = responseOffset::AnswerValues + 4 * static_cast<std::size_t>(n);
     for (int q : loaded_) {
         if (q < 1 || q > n) continue;
         const auto i = static_cast<std::size_t>(q);
-        rec.answerValues[i] = int32At(static_cast<std::size_t>(ResponseRecordFixedLength) + 4 * (i - 1));
+        rec.answerValues[i] = int32At(responseOffset::AnswerValues + 4 * (i - 1));
         rec.answerTextRefs[i] = int32At(refs + 4 * (i - 1));
     }
     return ReadStatus::Read;
