@@ -101,6 +101,11 @@ TEST(WebExchangeWindow, LogsOnToTheStandInAndListsTheFolder) {
     watchdog.start(300);
     {
         tabulon::Session session(host);
+        // The windows close while the session's forms still exist, however the test ends.
+        struct CloseWindowsFirst {
+            forms::QtHost& host;
+            ~CloseWindowsFirst() { host.closeWindows(); }
+        } closeWindowsFirst{host};
         session.programFolder = folder.string();
         tabulon::start(session);
         QCoreApplication::processEvents();
@@ -164,7 +169,6 @@ TEST(WebExchangeWindow, LogsOnToTheStandInAndListsTheFolder) {
         ASSERT_TRUE(session.formMain->menuUploadToWeb.choose());
         EXPECT_TRUE(ran);
     }
-    host.closeWindows();
 }
 
 }  // namespace
