@@ -41,6 +41,70 @@ std::string bmp(int width, int height) {
     return b;
 }
 
+// The TAB import: a title row and two records with a value in every field, in each line end.
+void seedTabImport(const fs::path& out, const std::string& sdbPath) {
+    fuzzing::QuietHost host;
+    core::SurveySession survey(host, core::Program::Tabulon);
+    core::openSurveyFiles(survey.files, sdbPath);
+    core::loadQuestion(survey, 0, true);
+    survey.prepareForQuestions();
+    core::loadQuestionTables(survey);
+    std::string record;
+    int k = 0;
+    for (const tabulon::ImportColumn& c : tabulon::importColumns(survey)) {
+        record += k++ == 0 ? "" : "\t";
+        record += c.kind == tabulon::ColumnOtherText || c.kind == tabulon::ColumnDualOtherText || c.kind == core::openEnded
+                      ? std::string("text")
+                      : std::to_string(c.maximum > 0 ? 1 : 0);
+    }
+    if (tabulon::expectedFieldCount(survey) > k) record += "\tA comment";
+    survey.files.close();
+    const std::string title = "Title row";
+    seed(out, "fuzz_tab_import", "crlf", title + "\r\n" + record + "\r\n" + record + "\r\n");
+    seed(out, "fuzz_tab_import", "lf", title + "\n" + record + "\n" + record);
+    seed(out, "fuzz_tab_import", "cr", title + "\r" + record + "\r");
+}
+
+// Java survey data: the survey's records in their Java form.
+void seedJavaSurveyData(const fs::path& out, const std::string& sdb) {
+    std::string jdb = core::javaHeaderRecord(std::string_view(sdb).substr(0, 2048));
+    for (std::size_t at = 2048; at + 2048 <= sdb.size(); at += 2048)
+        jdb += core::javaQuestionRecord(std::string_view(sdb).substr(at, 2048));
+    seed(out, "fuzz_java_survey_data", "all_types", jdb);
+}
+
+// Keyword files: keywords with blanks, punctuation, an empty one and a Windows-1252 letter; the
+// header alone; one keyword more than reading takes.
+void seedKeywordFiles(const fs::path& out) {
+    seed(out, "fuzz_keyword_file", "keywords",
+         "Orvaliscope Keyword File\r\nprice\r\ngood, bad\r\n  padded  \r\n\r\nsay \"hi\"\r\ncaf\xe9\r\n");
+    seed(out, "fuzz_keyword_file", "header_only", "Orvaliscope Keyword File\r\n");
+    {
+        std::string many = "Orvaliscope Keyword File\r\n";
+        for (int k = 0; k <= tabulon::MaxListedKeywords; ++k) many += "k" + std::to_string(k) + "\r\n";
+        seed(out, "fuzz_keyword_file", "over_the_limit", many);
+    }
+}
+
+// The relay script's replies: an account record (privileges, spare flag, password, the user's
+// folder), file lists in each line end, and a profile with a quoted field.
+void seedWebReplies(const fs::path& out) {
+    {
+        std::string account(188, '\0');
+        account[73] = 1;
+        account[75] = 2;
+        account[77] = 7;
+        account.replace(98, 10, "password10");
+        std::string directory = "users/alice";
+        directory.resize(40, ' ');
+        account.replace(148, 40, directory);
+        seed(out, "fuzz_web_replies", "account_record", account);
+    }
+    seed(out, "fuzz_web_replies", "file_list_crlf", "wave1\r\nwave2\r\n  padded  \r\n\r\n");
+    seed(out, "fuzz_web_replies", "file_list_lf_cr", "alpha\nbeta\rgamma\n");
+    seed(out, "fuzz_web_replies", "profile", "\"survey.example.org:8443\",cgi-bin\r\nqxrelay\r\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,29 +132,7 @@ int main(int argc, char** argv) {
     seed(out, "fuzz_survey_records", "all_types", sdb + rdb + tdb.substr(core::TextStoreHeaderLength));
     seed(out, "fuzz_survey_records", "header_only", sdb.substr(0, core::SurveyRecordLength));
 
-    // The TAB import: a title row and two records with a value in every field, in each line end.
-    {
-        fuzzing::QuietHost host;
-        core::SurveySession survey(host, core::Program::Tabulon);
-        core::openSurveyFiles(survey.files, sdbPath);
-        core::loadQuestion(survey, 0, true);
-        survey.prepareForQuestions();
-        core::loadQuestionTables(survey);
-        std::string record;
-        int k = 0;
-        for (const tabulon::ImportColumn& c : tabulon::importColumns(survey)) {
-            record += k++ == 0 ? "" : "\t";
-            record += c.kind == tabulon::ColumnOtherText || c.kind == tabulon::ColumnDualOtherText || c.kind == 7
-                          ? std::string("text")
-                          : std::to_string(c.maximum > 0 ? 1 : 0);
-        }
-        if (tabulon::expectedFieldCount(survey) > k) record += "\tA comment";
-        survey.files.close();
-        const std::string title = "Title row";
-        seed(out, "fuzz_tab_import", "crlf", title + "\r\n" + record + "\r\n" + record + "\r\n");
-        seed(out, "fuzz_tab_import", "lf", title + "\n" + record + "\n" + record);
-        seed(out, "fuzz_tab_import", "cr", title + "\r" + record + "\r");
-    }
+    seedTabImport(out, sdbPath);
 
     // Postings: one line of every key family, one with a sender address, escapes and an access code.
     seed(out, "fuzz_posting_reader", "all_keys",
@@ -99,44 +141,13 @@ int main(int argc, char** argv) {
          "Comments=Fine&SAC=Key&IPA=10.0.0.1&IPS=10.0.0.2\r\nQS2=2&IPS=10.0.0.3\r\n");
     seed(out, "fuzz_posting_reader", "lf_lines", "QS2=1\nQT8=%FF%00%41\n\nQS4=99999999999\n");
 
-    // Java survey data: the survey's records in their Java form.
-    {
-        std::string jdb = core::javaHeaderRecord(std::string_view(sdb).substr(0, 2048));
-        for (std::size_t at = 2048; at + 2048 <= sdb.size(); at += 2048)
-            jdb += core::javaQuestionRecord(std::string_view(sdb).substr(at, 2048));
-        seed(out, "fuzz_java_survey_data", "all_types", jdb);
-    }
+    seedJavaSurveyData(out, sdb);
 
     seed(out, "fuzz_bmp_picture", "2x2", bmp(2, 2));
     seed(out, "fuzz_bmp_picture", "3x1", bmp(3, 1));
 
-    // Keyword files: keywords with blanks, punctuation, an empty one and a Windows-1252 letter; the
-    // header alone; one keyword more than reading takes.
-    seed(out, "fuzz_keyword_file", "keywords",
-         "Orvaliscope Keyword File\r\nprice\r\ngood, bad\r\n  padded  \r\n\r\nsay \"hi\"\r\ncaf\xe9\r\n");
-    seed(out, "fuzz_keyword_file", "header_only", "Orvaliscope Keyword File\r\n");
-    {
-        std::string many = "Orvaliscope Keyword File\r\n";
-        for (int k = 0; k <= tabulon::MaxListedKeywords; ++k) many += "k" + std::to_string(k) + "\r\n";
-        seed(out, "fuzz_keyword_file", "over_the_limit", many);
-    }
-
-    // The relay script's replies: an account record (privileges, spare flag, password, the user's
-    // folder), file lists in each line end, and a profile with a quoted field.
-    {
-        std::string account(188, '\0');
-        account[73] = 1;
-        account[75] = 2;
-        account[77] = 7;
-        account.replace(98, 10, "password10");
-        std::string directory = "users/alice";
-        directory.resize(40, ' ');
-        account.replace(148, 40, directory);
-        seed(out, "fuzz_web_replies", "account_record", account);
-    }
-    seed(out, "fuzz_web_replies", "file_list_crlf", "wave1\r\nwave2\r\n  padded  \r\n\r\n");
-    seed(out, "fuzz_web_replies", "file_list_lf_cr", "alpha\nbeta\rgamma\n");
-    seed(out, "fuzz_web_replies", "profile", "\"survey.example.org:8443\",cgi-bin\r\nqxrelay\r\n");
+    seedKeywordFiles(out);
+    seedWebReplies(out);
     fs::remove_all(work);
     return 0;
 }
