@@ -2,6 +2,7 @@
 // Reading respondents: one response record and its texts into the working answers, a scan over
 // all respondents, and the multiple-choice helpers. Reads take no lock and are not repeated.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -127,6 +128,14 @@ public:
         // A list of at most three words that the block holds whole is looked up by its bytes up
         // to its first segment mark (the block's padding makes the three words readable).
         const long long at = static_cast<long long>(position) - block.textStart;
+        // The common short list, every number written as the programs write it, is read straight
+        // off its bytes; anything else is looked up or decoded by the general rule below.
+        // The block holds its longest form whole, or up to the store's end.
+        const long long held = static_cast<long long>(block.textsHeld);
+        if (answerCount_ <= DirectAnswers && block.textStart != 0 && at >= 0 && at < held &&
+            (at + maxLength_ <= held || block.textStart + held > block.storeLength) &&
+            directChoiceBits(reinterpret_cast<const unsigned char*>(block.texts.data()) + at, bits))
+            return;
         if (block.textStart == 0 || at < 0 || maxLength_ > 24 || at + maxLength_ > static_cast<long long>(block.textsHeld))
             return block.choiceBits(position, answerCount_, limit_, bits);
         const auto* p = reinterpret_cast<const unsigned char*>(block.texts.data()) + at;
@@ -153,7 +162,55 @@ public:
         pair[0] = Entry{{w0, w1, w2}, cut + 1, {bits[0], bits[1]}};
     }
 
+    // The most answers a question may have for its lists to be read by directChoiceBits: its
+    // fields then lie within the blanks that follow a block's texts.
+    static constexpr int DirectAnswers = 10;
+
 private:
+    // The answers of the list at `p` when its count and each answer it counts are written as
+    // the programs write them (a digit, then a digit or a blank, then a blank; nibble-swapped);
+    // false otherwise. Every field up to the answer count is read, those past the list's count
+    // masked off, so that no branch depends on the list. A segment mark or the blanks past the
+    // store's end in a counted field break that form unless they stand where the general rule
+    // reads a blank too (the blanks after a block's texts).
+    bool directChoiceBits(const unsigned char* p, uint64_t (&bits)[2]) const {
+        const auto field = [p](int i, uint32_t& value) {
+            const unsigned char* f = p + 3 * i;
+            const uint32_t k0 = directKinds[f[0]], k1 = directKinds[f[1]], k2 = directKinds[f[2]];
+            const bool twoDigits = k1 < 10;
+            value = twoDigits ? k0 * 10u + k1 : k0;
+            return (k0 < 10) & (twoDigits | (k1 == DirectBlank)) & (k2 == DirectBlank);
+        };
+        uint32_t count;
+        bool plain = field(0, count);
+        const uint32_t n = static_cast<uint32_t>(answerCount_);
+        if (count > n) count = 0;   // more answers than the question has: none counted
+        const uint32_t limit = static_cast<uint32_t>(std::max(std::min(answerCount_, limit_), 0));
+        uint64_t chosen = 0;
+        for (int i = 1; i <= answerCount_; ++i) {
+            uint32_t a;
+            const bool fieldPlain = field(i, a);
+            const bool listed = static_cast<uint32_t>(i) <= count;
+            plain &= !listed | fieldPlain;
+            const bool take = listed & (a - 1u < limit);
+            chosen |= static_cast<uint64_t>(take) << ((a - 1u) & 63u);
+        }
+        bits[0] = chosen;
+        bits[1] = 0;
+        return plain;
+    }
+    // A stored (nibble-swapped) byte in a list: 0-9 a digit, DirectBlank a blank, 0x1B anything
+    // else.
+    static constexpr uint8_t DirectBlank = 0x10;
+    static constexpr std::array<uint8_t, 256> directKinds = [] {
+        std::array<uint8_t, 256> kinds{};
+        for (int b = 0; b < 256; ++b) {
+            const int c = ((b & 0x0F) << 4) | (b >> 4);
+            kinds[static_cast<std::size_t>(b)] =
+                c >= '0' && c <= '9' ? static_cast<uint8_t>(c - '0') : c == ' ' ? DirectBlank : 0x1B;
+        }
+        return kinds;
+    }();
     // The position of the first byte 255 in `word` (which starts at `start`); far past otherwise.
     static long long markIn(uint64_t word, long long start) {
         const uint64_t notMark = ~word;
