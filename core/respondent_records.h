@@ -2,7 +2,6 @@
 // Reading respondents: one response record and its texts into the working answers, a scan over
 // all respondents, and the multiple-choice helpers. Reads take no lock and are not repeated.
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -174,12 +173,16 @@ private:
     // store's end in a counted field break that form unless they stand where the general rule
     // reads a blank too (the blanks after a block's texts).
     bool directChoiceBits(const unsigned char* p, uint64_t (&bits)[2]) const {
+        // A stored digit d is the byte d * 16 + 3, a stored blank the byte 2.
         const auto field = [p](int i, uint32_t& value) {
             const unsigned char* f = p + 3 * i;
-            const uint32_t k0 = directKinds[f[0]], k1 = directKinds[f[1]], k2 = directKinds[f[2]];
-            const bool twoDigits = k1 < 10;
-            value = twoDigits ? k0 * 10u + k1 : k0;
-            return (k0 < 10) & (twoDigits | (k1 == DirectBlank)) & (k2 == DirectBlank);
+            const uint32_t x = static_cast<uint32_t>(f[0]) | static_cast<uint32_t>(f[1]) << 8 |
+                               static_cast<uint32_t>(f[2]) << 16;
+            const uint32_t d0 = (x >> 4) & 15u, d1 = (x >> 12) & 15u;
+            const bool oneDigit = (x & 0xFFFF0Fu) == 0x020203u;
+            const bool twoDigits = ((x & 0xFF0F0Fu) == 0x020303u) & (d1 <= 9);
+            value = twoDigits ? d0 * 10u + d1 : d0;
+            return (oneDigit | twoDigits) & (d0 <= 9);
         };
         uint32_t count;
         bool plain = field(0, count);
@@ -199,18 +202,6 @@ private:
         bits[1] = 0;
         return plain;
     }
-    // A stored (nibble-swapped) byte in a list: 0-9 a digit, DirectBlank a blank, 0x1B anything
-    // else.
-    static constexpr uint8_t DirectBlank = 0x10;
-    static constexpr std::array<uint8_t, 256> directKinds = [] {
-        std::array<uint8_t, 256> kinds{};
-        for (int b = 0; b < 256; ++b) {
-            const int c = ((b & 0x0F) << 4) | (b >> 4);
-            kinds[static_cast<std::size_t>(b)] =
-                c >= '0' && c <= '9' ? static_cast<uint8_t>(c - '0') : c == ' ' ? DirectBlank : 0x1B;
-        }
-        return kinds;
-    }();
     // The position of the first byte 255 in `word` (which starts at `start`); far past otherwise.
     static long long markIn(uint64_t word, long long start) {
         const uint64_t notMark = ~word;
