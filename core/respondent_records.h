@@ -127,14 +127,6 @@ public:
         // A list of at most three words that the block holds whole is looked up by its bytes up
         // to its first segment mark (the block's padding makes the three words readable).
         const long long at = static_cast<long long>(position) - block.textStart;
-        // The common short list, every number written as the programs write it, is read straight
-        // off its bytes; anything else is looked up or decoded by the general rule below.
-        // The block holds its longest form whole, or up to the store's end.
-        const long long held = static_cast<long long>(block.textsHeld);
-        if (answerCount_ <= DirectAnswers && block.textStart != 0 && at >= 0 && at < held &&
-            (at + maxLength_ <= held || block.textStart + held > block.storeLength) &&
-            directChoiceBits(reinterpret_cast<const unsigned char*>(block.texts.data()) + at, bits))
-            return;
         if (block.textStart == 0 || at < 0 || maxLength_ > 24 || at + maxLength_ > static_cast<long long>(block.textsHeld))
             return block.choiceBits(position, answerCount_, limit_, bits);
         const auto* p = reinterpret_cast<const unsigned char*>(block.texts.data()) + at;
@@ -161,47 +153,7 @@ public:
         pair[0] = Entry{{w0, w1, w2}, cut + 1, {bits[0], bits[1]}};
     }
 
-    // The most answers a question may have for its lists to be read by directChoiceBits: its
-    // fields then lie within the blanks that follow a block's texts.
-    static constexpr int DirectAnswers = 10;
-
 private:
-    // The answers of the list at `p` when its count and each answer it counts are written as
-    // the programs write them (a digit, then a digit or a blank, then a blank; nibble-swapped);
-    // false otherwise. Every field up to the answer count is read, those past the list's count
-    // masked off, so that no branch depends on the list. A segment mark or the blanks past the
-    // store's end in a counted field break that form unless they stand where the general rule
-    // reads a blank too (the blanks after a block's texts).
-    bool directChoiceBits(const unsigned char* p, uint64_t (&bits)[2]) const {
-        // A stored digit d is the byte d * 16 + 3, a stored blank the byte 2.
-        const auto field = [p](int i, uint32_t& value) {
-            const unsigned char* f = p + 3 * i;
-            const uint32_t x = static_cast<uint32_t>(f[0]) | static_cast<uint32_t>(f[1]) << 8 |
-                               static_cast<uint32_t>(f[2]) << 16;
-            const uint32_t d0 = (x >> 4) & 15u, d1 = (x >> 12) & 15u;
-            const bool oneDigit = (x & 0xFFFF0Fu) == 0x020203u;
-            const bool twoDigits = ((x & 0xFF0F0Fu) == 0x020303u) & (d1 <= 9);
-            value = twoDigits ? d0 * 10u + d1 : d0;
-            return (oneDigit | twoDigits) & (d0 <= 9);
-        };
-        uint32_t count;
-        bool plain = field(0, count);
-        const uint32_t n = static_cast<uint32_t>(answerCount_);
-        if (count > n) count = 0;   // more answers than the question has: none counted
-        const uint32_t limit = static_cast<uint32_t>(std::max(std::min(answerCount_, limit_), 0));
-        uint64_t chosen = 0;
-        for (int i = 1; i <= answerCount_; ++i) {
-            uint32_t a;
-            const bool fieldPlain = field(i, a);
-            const bool listed = static_cast<uint32_t>(i) <= count;
-            plain &= !listed | fieldPlain;
-            const bool take = listed & (a - 1u < limit);
-            chosen |= static_cast<uint64_t>(take) << ((a - 1u) & 63u);
-        }
-        bits[0] = chosen;
-        bits[1] = 0;
-        return plain;
-    }
     // The position of the first byte 255 in `word` (which starts at `start`); far past otherwise.
     static long long markIn(uint64_t word, long long start) {
         const uint64_t notMark = ~word;

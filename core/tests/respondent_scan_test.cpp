@@ -191,7 +191,7 @@ std::pair<uint64_t, uint64_t> inBlock(const std::string& list, int answerCount, 
     return {bits[0], bits[1]};
 }
 
-TEST(StoredChoiceLists, ShortPlainListsReadStraightOffTheirBytesAsTheGeneralRuleReadsThem) {
+TEST(StoredChoiceLists, ShortListsInABlockReadThroughAPassMemoAsTheGeneralRuleReadsThem) {
     struct Case {
         std::string list;
         int answerCount;
