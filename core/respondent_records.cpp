@@ -349,8 +349,7 @@ bool readRecordBlock(SurveyFiles& files, int n, int32_t first, int32_t count, Re
     b.recordLength = static_cast<int32_t>(length);
     b.storeLength = -1;
     b.textStart = 0;
-    b.textsHeld = 0;
-    b.texts.clear();
+    b.textsHeld = 0;   // the texts' buffer keeps its bytes: the next read overwrites them in place
     try {
         b.storeLength = files.tdbOpen() ? files.tdb.length() : -1;
         const long long position = responseRecordPosition(n, first);
@@ -368,7 +367,6 @@ bool readBlockTexts(SurveyFiles& files, RecordBlock& b, const std::vector<std::s
                     long long maxLength) {
     b.textStart = 0;
     b.textsHeld = 0;
-    b.texts.clear();
     if (b.storeLength <= 0 || valueOffsets.empty() || maxLength <= 0) return true;
     long long lowest = b.storeLength + 1, highest = 0;
     for (int32_t i = 0; i < b.held; ++i)

@@ -94,7 +94,7 @@ struct RecordBlock {
     std::string records;          // the held records as stored
     long long storeLength = -1;   // the text store's length when the block was read; -1: none open
     long long textStart = 0;      // 1-based position of texts[0]; 0: no texts held
-    std::string texts;            // the texts held, then BlockTextPadding blanks
+    std::string texts;            // the texts held, then BlockTextPadding blanks (no meaning while textStart is 0)
     std::size_t textsHeld = 0;    // bytes of the store in texts
 
     const char* record(int32_t index) const {

@@ -174,6 +174,50 @@ std::pair<uint64_t, uint64_t> asStored(const std::string& list, int answerCount,
     return {bits[0], bits[1]};
 }
 
+// The same list through a pass's ChoiceListMemo, lying in a block's texts; `storeEnds` puts
+// the text store's end right after the list (no mark), else the mark and `after` follow.
+std::pair<uint64_t, uint64_t> inBlock(const std::string& list, int answerCount, int limit, const std::string& after,
+                                      bool storeEnds = false) {
+    RecordBlock block;
+    block.textStart = 1;
+    block.texts = swappedCopy(storeEnds ? list : list + SegmentEnd + after);
+    if (block.texts.empty()) return {0, 0};
+    block.textsHeld = block.texts.size();
+    block.storeLength = static_cast<long long>(block.textsHeld);
+    block.texts.append(BlockTextPadding, static_cast<char>(0x02));
+    ChoiceListMemo memo(answerCount, limit);
+    uint64_t bits[2];
+    memo.choiceBits(block, 1, bits);
+    return {bits[0], bits[1]};
+}
+
+TEST(StoredChoiceLists, ShortListsInABlockReadThroughAPassMemoAsTheGeneralRuleReadsThem) {
+    struct Case {
+        std::string list;
+        int answerCount;
+        int limit;
+    };
+    const std::vector<Case> cases = {
+        {"1  3  ", 5, 5},           {"5  1  2  3  4  5  ", 5, 5},   {"2  10 1  ", 10, 10},
+        {"10 1  2  3  4  5  6  7  8  9  10 ", 10, 10},             {"3  1  9  10 ", 10, 8},
+        {"2  5  1  ", 5, 3},        {"2  05 1  ", 5, 5},            {"01 4  ", 5, 5},
+        {"2  11 1  ", 10, 10},      {"11 1  ", 10, 10},             {"6  1  2  3  4  5  6  ", 5, 5},
+        {"2  1 2 3  ", 5, 5},       {"2  1  3", 5, 5},              {"2  1  3 ", 5, 5},
+        {"2  1  ", 5, 5},           {"0  1  ", 5, 5},               {"1  0  ", 5, 5},
+        {"1  7  ", 7, 0},           {"1  7  ", 7, -3},              {"1  1  ", 0, 0},
+        {"3  3  3  3  ", 4, 4},     {"1 ", 5, 5},                   {"1", 5, 5},
+        {" 1 1  ", 5, 5},           {"1  12 ", 11, 11},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& after : {std::string(), std::string("9  9  9  "), std::string(80, '7')}) {
+            SCOPED_TRACE("\"" + c.list + "\" then \"" + after + "\"");
+            EXPECT_EQ(inBlock(c.list, c.answerCount, c.limit, after), byRule(c.list, c.answerCount, c.limit));
+        }
+        SCOPED_TRACE("\"" + c.list + "\" at the store's end");
+        EXPECT_EQ(inBlock(c.list, c.answerCount, c.limit, "", true), byRule(c.list, c.answerCount, c.limit));
+    }
+}
+
 TEST(StoredChoiceLists, DecodedWhereTheyLieAsTheGeneralRuleReadsThem) {
     struct Case {
         std::string list;
@@ -195,6 +239,7 @@ TEST(StoredChoiceLists, DecodedWhereTheyLieAsTheGeneralRuleReadsThem) {
         for (const std::string& after : {std::string(), std::string("9  9  9  "), std::string(80, '7')}) {
             SCOPED_TRACE("\"" + c.list + "\" then \"" + after + "\"");
             EXPECT_EQ(asStored(c.list, c.answerCount, c.limit, after), byRule(c.list.substr(0, c.list.find(SegmentEnd)), c.answerCount, c.limit));
+            EXPECT_EQ(inBlock(c.list, c.answerCount, c.limit, after), byRule(c.list.substr(0, c.list.find(SegmentEnd)), c.answerCount, c.limit));
         }
     // A long list (beyond what is decoded where it lies) and every answer of 115.
     std::vector<int> all(115);
@@ -214,6 +259,8 @@ TEST(StoredChoiceLists, DecodedWhereTheyLieAsTheGeneralRuleReadsThem) {
         const int answerCount = static_cast<int>(random() % 12);
         SCOPED_TRACE("\"" + list + "\" of " + std::to_string(answerCount));
         ASSERT_EQ(asStored(list, answerCount, answerCount, "4  "), byRule(list, answerCount, answerCount));
+        ASSERT_EQ(inBlock(list, answerCount, answerCount, "4  "), byRule(list, answerCount, answerCount));
+        ASSERT_EQ(inBlock(list, answerCount, answerCount, "", true), byRule(list, answerCount, answerCount));
     }
 }
 
