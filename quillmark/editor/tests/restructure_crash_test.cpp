@@ -130,6 +130,16 @@ struct RestructureCrashTest : editor_test::EditorFixture {
         source = s.write(dir.path(), "Source");
     }
 
+    // The survey opened in the editor as a user has it before a restructure.
+    void openInEditor(forms::TestHost& h, quillmark::Designer& d, quillmark::QuestionEditor& e) {
+        goAhead(h);
+        d.setView(e);
+        e.formQuestionEditor->show();
+        d.sdbPath = path;
+        quillmark::openSurveyForEditing(d);
+        e.formQuestionEditor->enableSurveyControls();
+    }
+
     // Runs `r` in a child process that ends before its k-th file operation (k = 0: never).
     // Answers the child's exit code.
     int runInChild(const Restructure& r, int k) {
@@ -138,14 +148,9 @@ struct RestructureCrashTest : editor_test::EditorFixture {
             int code = 0;
             try {
                 forms::TestHost h;
-                goAhead(h);
                 quillmark::Designer d{h};
                 quillmark::QuestionEditor e{d};
-                d.setView(e);
-                e.formQuestionEditor->show();
-                d.sdbPath = path;
-                quillmark::openSurveyForEditing(d);
-                e.formQuestionEditor->enableSurveyControls();
+                openInEditor(h, d, e);
                 r.prepare(e);
                 if (k > 0) files::stopBeforeOperation(k, StoppedExit);
                 r.confirm(e);
@@ -202,14 +207,9 @@ TEST_F(RestructureCrashTest, AFileErrorAtAnyStepLeavesTheOldOrTheNewSurvey) {
                 long operations = 0;
                 {
                     forms::TestHost h;
-                    goAhead(h);
                     quillmark::Designer d{h};
                     quillmark::QuestionEditor e{d};
-                    d.setView(e);
-                    e.formQuestionEditor->show();
-                    d.sdbPath = path;
-                    quillmark::openSurveyForEditing(d);
-                    e.formQuestionEditor->enableSurveyControls();
+                    openInEditor(h, d, e);
                     r.prepare(e);
                     const long start = files::operationCount();
                     // The error stays: every retry meets it too.
