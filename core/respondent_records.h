@@ -2,6 +2,7 @@
 // Reading respondents: one response record and its texts into the working answers, a scan over
 // all respondents, and the multiple-choice helpers. Reads take no lock and are not repeated.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -123,6 +124,23 @@ struct RecordBlock {
 class ChoiceListMemo {
 public:
     ChoiceListMemo(int answerCount, int limit);
+    // Whether the stored value `value` names a place inside the block's text store (the block
+    // must have a store), and if so the answers of the list there, as choiceBits gives them.
+    // Usual lists of values the block holds take no branch on the value or the list.
+    bool answeredChoiceBits(const RecordBlock& block, int32_t value, uint64_t (&bits)[2]) {
+        const bool inside = static_cast<uint32_t>(value) - 1u < storeInside(block);
+        const long long at = static_cast<long long>(value) - block.textStart;
+        const bool whole = (block.textStart != 0) & (at >= 0) & (maxLength_ <= 24) &
+                           (at + maxLength_ <= static_cast<long long>(block.textsHeld));
+        if (inside & !whole) {
+            block.choiceBits(value, answerCount_, limit_, bits);
+            return true;
+        }
+        // A value naming no list reads the empty list, and its answers are not used.
+        const auto* p = whole ? reinterpret_cast<const unsigned char*>(block.texts.data()) + at : EmptyList;
+        if (!countedChoiceBits(p, bits)) lookUp(p, bits);
+        return inside;
+    }
     void choiceBits(const RecordBlock& block, int32_t position, uint64_t (&bits)[2]) {
         // A list of at most three words that the block holds whole is looked up by its bytes up
         // to its first segment mark (the block's padding makes the three words readable).
@@ -130,6 +148,13 @@ public:
         if (block.textStart == 0 || at < 0 || maxLength_ > 24 || at + maxLength_ > static_cast<long long>(block.textsHeld))
             return block.choiceBits(position, answerCount_, limit_, bits);
         const auto* p = reinterpret_cast<const unsigned char*>(block.texts.data()) + at;
+        if (!countedChoiceBits(p, bits)) lookUp(p, bits);
+    }
+
+private:
+    // A list of at most three words is looked up by its bytes up to its first segment mark (the
+    // 24 bytes from `p` may be read).
+    void lookUp(const unsigned char* p, uint64_t (&bits)[2]) {
         uint64_t w0, w1, w2;
         std::memcpy(&w0, p, 8);
         std::memcpy(&w1, p + 8, 8);
@@ -152,8 +177,67 @@ public:
         pair[1] = pair[0];
         pair[0] = Entry{{w0, w1, w2}, cut + 1, {bits[0], bits[1]}};
     }
-
-private:
+    static uint32_t storeInside(const RecordBlock& block) {
+        return static_cast<uint32_t>(std::clamp<long long>(block.storeLength, 0, INT32_MAX));
+    }
+    static constexpr unsigned char EmptyList[32] = {0xFF};
+    // A list that starts the usual way, with its count as one digit and two blanks, is as long as
+    // the count says when a segment mark follows there (or it is as long as a list can be): it
+    // is looked up by its bytes up to there, without searching for its end. False for any other
+    // list.
+    bool countedChoiceBits(const unsigned char* p, uint64_t (&bits)[2]) {
+        const unsigned count = storedCounts[p[0]];   // Empty: the list ends at once
+        const long long length = count == Empty ? 0 : 3LL * count + 3;
+        if ((count > static_cast<unsigned>(answerCount_) && count != Empty) | ((length < maxLength_) & (p[length] != 0xFF)))
+            return false;
+        uint64_t w0, w1, w2;
+        std::memcpy(&w0, p, 8);
+        std::memcpy(&w1, p + 8, 8);
+        std::memcpy(&w2, p + 16, 8);
+        const std::array<uint64_t, 3>& keep = countedBytes[count];
+        w0 &= keep[0];
+        w1 &= keep[1];
+        w2 &= keep[2];
+        Counted& e = counted_[static_cast<std::size_t>(((w0 ^ std::rotl(w1, 21) ^ std::rotl(w2, 42)) *
+                                                        0x9E3779B97F4A7C15ULL) >> (64 - CountedBits))];
+        if (e.words[0] != w0 || e.words[1] != w1 || e.words[2] != w2) {
+            // Not met before: decoded up to its first segment mark (the count's length at most).
+            const long long cut = std::min({length, markIn(w0, 0), markIn(w1, 8), markIn(w2, 16)});
+            decode(p, static_cast<std::size_t>(cut), e.bits);
+            e.words[0] = w0;
+            e.words[1] = w1;
+            e.words[2] = w2;
+        }
+        bits[0] = e.bits[0];
+        bits[1] = e.bits[1];
+        return true;
+    }
+    // Per stored (nibble-swapped) first byte: the count its digit gives, Empty for a segment mark,
+    // 255 for anything else.
+    static constexpr unsigned Empty = 10;
+    static constexpr std::array<uint8_t, 256> storedCounts = [] {
+        std::array<uint8_t, 256> counts{};
+        for (int b = 0; b < 256; ++b) {
+            const int c = ((b & 0x0F) << 4) | (b >> 4);
+            counts[static_cast<std::size_t>(b)] = c >= '0' && c <= '9' ? static_cast<uint8_t>(c - '0') : 255;
+        }
+        counts[0xFF] = Empty;
+        return counts;
+    }();
+    // Per count 0..7 and Empty: the bytes of three words a list of that count covers.
+    static constexpr std::array<std::array<uint64_t, 3>, Empty + 1> countedBytes = [] {
+        std::array<std::array<uint64_t, 3>, Empty + 1> masks{};
+        for (std::size_t count = 0; count < 8; ++count)
+            for (std::size_t i = 0; i < 3 * count + 3; ++i) masks[count][i / 8] |= uint64_t{0xFF} << (8 * (i % 8));
+        masks[Empty][0] = 0xFF;
+        return masks;
+    }();
+    // A list looked up by its count: its bytes (the first of which is never 0, so an unused place
+    // matches no list) and its answers.
+    struct Counted {
+        uint64_t words[3] = {};
+        uint64_t bits[2] = {};
+    };
     // The position of the first byte 255 in `word` (which starts at `start`); far past otherwise.
     static long long markIn(uint64_t word, long long start) {
         const uint64_t notMark = ~word;
@@ -165,6 +249,7 @@ private:
         return bytes >= 8 ? ~uint64_t{0} : bytes <= 0 ? 0 : (uint64_t{1} << (8 * bytes)) - 1;
     }
     static constexpr std::size_t Entries = 256;
+    static constexpr int CountedBits = 12;
     struct Entry {
         uint64_t words[3] = {};
         long long length = 0;     // of the list + 1; 0: nothing remembered
@@ -174,6 +259,7 @@ private:
     int answerCount_, limit_;
     long long maxLength_;
     std::vector<Entry> entries_;
+    std::vector<Counted> counted_;
 };
 
 // Blanks after a block's texts (see RecordBlock::choiceBits).

@@ -87,6 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             for (int32_t i = 0; i < block.held; ++i)
                 for (std::size_t k = 0; k < lists.size(); ++k) {
                     const int32_t v = block.valueAt(i, offsets[k]);
+                    uint64_t counted[2];
+                    const bool answered = block.storeLength >= 0 && memos[k].answeredChoiceBits(block, v, counted);
+                    if (block.storeLength >= 0 && answered != block.inStore(v)) __builtin_trap();
                     if (!block.inStore(v)) continue;
                     uint64_t remembered[2], decoded[2];
                     memos[k].choiceBits(block, v, remembered);
@@ -99,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                         if (a <= std::min(answers, 115)) byRule[(a - 1) / 64] |= uint64_t{1} << ((a - 1) % 64);
                     });
                     if (remembered[0] != decoded[0] || remembered[1] != decoded[1] || decoded[0] != byRule[0] ||
-                        decoded[1] != byRule[1])
+                        decoded[1] != byRule[1] || counted[0] != decoded[0] || counted[1] != decoded[1])
                         __builtin_trap();
                 }
         }

@@ -264,6 +264,62 @@ TEST(StoredChoiceLists, DecodedWhereTheyLieAsTheGeneralRuleReadsThem) {
     }
 }
 
+// One memo over many lists of one block, as a pass reads them: a list must never be taken for
+// another it was remembered as, whatever bytes follow it (a mark where a longer count would end,
+// another list, the store's end). Values naming no list are not answered.
+TEST(StoredChoiceLists, OneMemoReadsEveryListOfABlockAsTheGeneralRuleReadsThem) {
+    std::mt19937 random(23);
+    const std::string alphabet = "0123456789      ";
+    std::vector<std::string> lists = {"2  1  3  ", "2  1", "2  1  ", "1  2  ", "1  2  3  ", "0  ", "", "3  1  2  5  ",
+                                      "5  1  2  3  4  5  ", "2  1" "\xff" "9  "};
+    for (int round = 0; round < 3000; ++round) {
+        std::string list;
+        if (random() % 2) {
+            std::vector<int> chosen;
+            for (int a = 1; a <= 7; ++a)
+                if (random() % 2) chosen.push_back(a);
+            list = buildChoiceString(chosen);
+        } else {
+            const int length = static_cast<int>(random() % 22);
+            for (int i = 0; i < length; ++i) list += alphabet[random() % alphabet.size()];
+        }
+        if (random() % 4 == 0) list = list.substr(0, random() % (list.size() + 1));
+        lists.push_back(list);
+    }
+    for (const int answerCount : {5, 7}) {
+        RecordBlock block;
+        block.textStart = 1;
+        std::vector<int32_t> positions;
+        for (const std::string& list : lists) {
+            positions.push_back(static_cast<int32_t>(block.texts.size()) + 1);
+            block.texts += swappedCopy(list + SegmentEnd);
+        }
+        block.texts += swappedCopy("3  1  2  3  ");   // the last list: the store ends without a mark
+        positions.push_back(static_cast<int32_t>(block.texts.size()) - 11);
+        lists.push_back("3  1  2  3  ");
+        block.textsHeld = block.texts.size();
+        block.storeLength = static_cast<long long>(block.textsHeld);
+        block.texts.append(BlockTextPadding, static_cast<char>(0x02));
+        ChoiceListMemo memo(answerCount, answerCount);
+        for (int pass = 0; pass < 2; ++pass)
+            for (std::size_t k = 0; k < lists.size(); ++k) {
+                const std::size_t i = pass == 0 ? k : lists.size() - 1 - k;
+                SCOPED_TRACE("\"" + lists[i] + "\" of " + std::to_string(answerCount));
+                const std::string list = lists[i].substr(0, lists[i].find(SegmentEnd));
+                uint64_t bits[2], counted[2];
+                memo.choiceBits(block, positions[i], bits);
+                ASSERT_EQ(std::make_pair(bits[0], bits[1]), byRule(list, answerCount, answerCount));
+                ASSERT_TRUE(memo.answeredChoiceBits(block, positions[i], counted));
+                ASSERT_EQ(std::make_pair(counted[0], counted[1]), byRule(list, answerCount, answerCount));
+            }
+        lists.pop_back();
+        for (const int32_t none : {0, -1, INT32_MIN, static_cast<int32_t>(block.storeLength) + 1, INT32_MAX}) {
+            uint64_t bits[2];
+            EXPECT_FALSE(memo.answeredChoiceBits(block, none, bits)) << none;
+        }
+    }
+}
+
 class RecordBlockTest : public RespondentScanTest {};
 
 TEST_F(RecordBlockTest, RecordsAndTextsOfABlockAreReadInOnePieceOrNotAtAll) {

@@ -21,6 +21,9 @@ namespace {
 constexpr int MaxPassThreads = 4;
 constexpr int32_t BlockBytes = 1 << 20;
 constexpr int32_t VisitEvery = 64;   // respondents counted one by one between two visits
+// Multiple-choice questions of at most this many answers are counted by the set of answers a
+// list names (one count a list), and each set's count is added to its answers at the end.
+constexpr int SetCountedAnswers = 10;
 
 bool keywordSource(const AnalysisState& state) {
     return state.survey.analysisSource == 2 || state.survey.analysisSource == 3;
@@ -39,6 +42,7 @@ struct Plan {
         std::size_t offset = 0;     // of the stored value in a record
         std::size_t cells = 0;      // first cell in a thread's table
         std::size_t memo = 0;       // multiples: the worker's decoder of lists of this many answers
+        std::size_t sets = 0;       // multiples of few answers: first count of a set in a thread's set table
     };
     std::vector<Item> singles, duals, multiples;
     // The singles as the counting loop reads them, packed close together.
@@ -49,6 +53,7 @@ struct Plan {
     std::vector<std::size_t> textOffsets;   // the multiples' value offsets
     long long textLength = 0;               // the longest choice list a multiple can hold
     std::size_t cellCount = 0;
+    std::size_t setCount = 0;               // counts of answer sets a thread keeps
     bool possible = true;
     std::vector<std::pair<int, int>> memos;   // answer count and limit of each decoder
 
@@ -78,6 +83,10 @@ struct Plan {
                 case core::dualScale: duals.push_back(item); break;
                 case core::multipleChoice:
                     item.memo = memoOf(item);
+                    if (item.n <= SetCountedAnswers) {
+                        item.sets = setCount;
+                        setCount += std::size_t{1} << item.n;
+                    }
                     multiples.push_back(item);
                     textOffsets.push_back(item.offset);
                     textLength = std::max(textLength, 3LL * answers + 3);
@@ -96,6 +105,7 @@ struct Plan {
 // counted respondent by respondent.
 struct Worker {
     std::vector<int32_t> cells;
+    std::vector<int32_t> sets;                  // Plan::Item::sets
     std::vector<core::ChoiceListMemo> lists;   // Plan::memos
     long long eligible = 0;
     core::RecordBlock block;
@@ -110,6 +120,7 @@ bool countBlock(const Plan& plan, core::SurveyFiles& files, int questionCount, i
     if (!core::readRecordBlock(files, questionCount, first, count, b)) return false;
     if (!plan.multiples.empty() && !core::readBlockTexts(files, b, plan.textOffsets, plan.textLength)) return false;
     int32_t* const cells = w.cells.data();
+    int32_t* const sets = w.sets.data();
     const Plan::Packed* const singles = plan.packedSingles.data();
     const std::size_t singleCount = plan.packedSingles.size();
     for (int32_t i = 0; i < b.held; ++i) {
@@ -139,6 +150,14 @@ bool countBlock(const Plan& plan, core::SurveyFiles& files, int questionCount, i
         }
         for (const Plan::Item& it : plan.multiples) {
             const int32_t v = b.valueAt(i, it.offset);
+            if (it.n <= SetCountedAnswers && b.storeLength >= 0) {
+                // The set is counted, its answers at the end; a value naming no list (unanswered,
+                // damaged) is counted in the table's last place, which nothing reads.
+                uint64_t bits[2];
+                const bool answered = w.lists[it.memo].answeredChoiceBits(b, v, bits);
+                ++sets[answered ? it.sets + bits[0] : plan.setCount];
+                continue;
+            }
             if (v == 0) continue;
             if (b.storeLength < 0) {   // no text store: answered, no list to read
                 ++cells[it.cells];
@@ -148,11 +167,6 @@ bool countBlock(const Plan& plan, core::SurveyFiles& files, int questionCount, i
             uint64_t bits[2];
             w.lists[it.memo].choiceBits(b, v, bits);
             ++cells[it.cells];
-            if (it.n <= 16) {   // a few answers: each is added, chosen or not, without a branch
-                int32_t* row = cells + it.cells + 1;
-                for (int a = 0; a < it.n; ++a) row[a] += static_cast<int32_t>((bits[0] >> a) & 1);
-                continue;
-            }
             for (std::size_t half = 0; half < 2; ++half) {
                 const std::size_t answerOne = it.cells + 1 + 64 * half;   // the cell of bit 0
                 for (uint64_t word = bits[half]; word != 0; word &= word - 1)
@@ -164,8 +178,23 @@ bool countBlock(const Plan& plan, core::SurveyFiles& files, int questionCount, i
     return true;
 }
 
+// Adds the counts of each answer set a worker kept to the set's answers (and to those answered).
+void addSetCounts(const Plan& plan, Worker& w) {
+    for (const Plan::Item& it : plan.multiples) {
+        if (it.n > SetCountedAnswers) continue;
+        int32_t* const c = w.cells.data() + it.cells;
+        const int32_t* const sets = w.sets.data() + it.sets;
+        for (uint32_t set = 0; set < (uint32_t{1} << it.n); ++set) {
+            const int32_t times = sets[set];
+            c[0] += times;
+            for (uint32_t rest = set; rest != 0; rest &= rest - 1) c[1 + std::countr_zero(rest)] += times;
+        }
+    }
+}
+
 // Adds a worker's table into the analysis's count tables.
-void addInto(AnalysisState& state, const Plan& plan, const Worker& w) {
+void addInto(AnalysisState& state, const Plan& plan, Worker& w) {
+    addSetCounts(plan, w);
     const auto add = [&](const Plan::Item& it, bool answeredCell) {
         int32_t* base = state.baseCounts.cell(it.s, 0);
         int32_t* row = state.crossCounts.cell(0, it.s, 0);
@@ -305,6 +334,7 @@ BlockPassEnd countFrequencyInBlocks(AnalysisState& state, const std::function<bo
     std::vector<Worker> workers(static_cast<std::size_t>(threadCount));
     for (Worker& w : workers) {
         w.cells.assign(plan.cellCount, 0);
+        w.sets.assign(plan.setCount + 1, 0);
         for (const auto& [answerCount, limit] : plan.memos) w.lists.emplace_back(answerCount, limit);
     }
     std::atomic<int32_t> nextBlock{0};
@@ -321,7 +351,7 @@ BlockPassEnd countFrequencyInBlocks(AnalysisState& state, const std::function<bo
     };
 
     const BlockPassEnd end = countOnThreads(workers, work, counted, answers, visit);
-    for (const Worker& w : workers) addInto(state, plan, w);
+    for (Worker& w : workers) addInto(state, plan, w);
     if (end == BlockPassEnd::Cancelled) {
         answers.currentRespondent = static_cast<int32_t>(counted.load());
         return end;

@@ -29,7 +29,8 @@ constexpr int Respondents = 40;
 constexpr int Stored = 38;   // the header counts two respondents more than the file holds
 
 // 1 single choice (3), 2 multiple choice (4), 3 rating (5), 4 dual scale (2 + 2), 5 slider (4),
-// 6 open-ended, 7 multiple choice (6). Answers vary by respondent; a few are left unanswered.
+// 6 open-ended, 7 multiple choice (6), 8 multiple choice (12: too many answers to count by the
+// set of answers a list names). Answers vary by respondent; a few are left unanswered.
 SurveyBuilder blockSurvey() {
     SurveyBuilder b;
     b.addQuestion(FixtureQuestion::singleChoice("Colour", "Colour?", {{"Red"}, {"Green"}, {"Blue"}}));
@@ -40,6 +41,10 @@ SurveyBuilder blockSurvey() {
     b.addQuestion(FixtureQuestion::openEnded("Remarks", "Remarks?", 100));
     b.addQuestion(FixtureQuestion::multipleChoice("Sport", "Sport?",
                                                   {{"Run"}, {"Swim"}, {"Ride"}, {"Row"}, {"Ski"}, {"Golf"}}));
+    std::vector<survey_testing::FixtureAnswer> months;
+    for (const char* m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
+        months.push_back({m});
+    b.addQuestion(FixtureQuestion::multipleChoice("Months", "Months?", months));
     for (int r = 1; r <= Stored; ++r) {
         FixtureRespondent x;
         const auto choice = [](int c) { FixtureAnswerValue v; v.choice = c; return v; };
@@ -59,9 +64,10 @@ SurveyBuilder blockSurvey() {
         for (int a = 1; a <= 6; ++a)
             if ((r >> (a - 1)) & 1) sports.push_back(a);
         if (!sports.empty()) x.answers[7] = chosen(sports);
+        if (r % 7 != 0) x.answers[8] = chosen(r % 3 ? std::vector<int>{r % 12 + 1} : std::vector<int>{2, 10, 12});
         // Damaged values: out of range, choice lists before the start and past the end of the store.
         if (r == 5) x.rawValues = {{1, 9}, {3, -2}, {5, 70000}};
-        if (r == 9) x.rawValues = {{2, -1}, {4, 5 * 65536 + 3}};
+        if (r == 9) x.rawValues = {{2, -1}, {4, 5 * 65536 + 3}, {8, -40}};
         if (r == 13) x.rawValues = {{2, 99999999}, {7, 2000000000}};
         b.addRespondent(x);
     }
@@ -83,7 +89,7 @@ void storeValue(const std::string& rdbPath, int questions, int respondent, int q
 struct BlockSurvey : OpenSurvey {
     BlockSurvey() : OpenSurvey(blockSurvey()) {
         state.outputs.previewAnalysisReport = [this] { ++previews; };
-        select(tabulon::KindFrequency, {1, 2, 3, 4, 5, 6, 7});
+        select(tabulon::KindFrequency, {1, 2, 3, 4, 5, 6, 7, 8});
     }
 
     // Writes the rubbish after the survey is open: closes, patches and opens again.
@@ -97,7 +103,7 @@ struct BlockSurvey : OpenSurvey {
             {21, "2.51  2  "}, {22, "2  4  "},   // respondent 22: no segment mark, the store ends
         };
         for (const auto& [respondent, list] : lists) {
-            storeValue(base + ".rdb", 7, respondent, 2, static_cast<int32_t>(store.size() + 1));
+            storeValue(base + ".rdb", 8, respondent, 2, static_cast<int32_t>(store.size() + 1));
             store += core::swappedCopy(list);
             if (respondent != 22) store += core::SegmentEnd;
         }
@@ -186,23 +192,26 @@ TEST_F(FrequencyBlocksTest, LockedRecordsAndTextsAreCountedRespondentByResponden
     EXPECT_EQ(inBlocks(t, 3, 4), recordLocked);
     other.close();
 
-    // Respondent 26's list of question 7 is locked: that respondent alone reads as failed, whole
-    // (counted as read, with no answers).
+    // The mark ending respondent 26's list of question 8 ("1  3  ") is locked: that respondent
+    // alone reads as failed, whole (counted as read, with no answers). A byte further up would
+    // also fail respondent 25, whose last list is read one by one up to the longest a list of 12
+    // answers can be, which reaches into respondent 26's texts.
     const Counts sound = oneByOne(t);
     core::RecordBlock block;
     ASSERT_TRUE(core::readRecordBlock(t.survey.files, n, 26, 1, block));
-    const int32_t list = block.valueAt(0, core::ResponseRecordFixedLength + 4 * 6);
+    const int32_t list = block.valueAt(0, core::ResponseRecordFixedLength + 4 * 7);
     ASSERT_GT(list, 0);
     other.open(t.survey.files.tdb.path());
-    other.lockRange(list, 1);
+    other.lockRange(list + 6, 1);
     Counts want = sound;
     const auto cell = [](int position, int answer) {
         return 1 + static_cast<std::size_t>(position - 1) * (tabulon::MaxAnswerNumber + 2) + 1 +
                static_cast<std::size_t>(answer);
     };
     const auto base = [&](int position) { return cell(position, 0) - 1; };
-    for (int p : {1, 2, 3, 4, 5, 7}) --want.cells[base(p)];
-    for (auto [p, a] : std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 2}, {4, 1}, {4, 3}, {5, 3}, {7, 2}, {7, 4}, {7, 5}})
+    for (int p : {1, 2, 3, 4, 5, 7, 8}) --want.cells[base(p)];
+    for (auto [p, a] : std::vector<std::pair<int, int>>{
+             {1, 3}, {2, 3}, {3, 2}, {4, 1}, {4, 3}, {5, 3}, {7, 2}, {7, 4}, {7, 5}, {8, 3}})
         --want.cells[cell(p, a)];
     EXPECT_EQ(inBlocks(t, 1, 5), want);
     EXPECT_EQ(inBlocks(t, 4, 2), want);
