@@ -184,12 +184,14 @@ private:
     // A list that starts the usual way, with its count as one digit and two blanks, is as long as
     // the count says when a segment mark follows there (or it is as long as a list can be): it
     // is looked up by its bytes up to there, without searching for its end. False for any other
-    // list.
+    // list. Only for questions whose lists fit in three words (at most 7 answers), and for the
+    // empty list; the 32 bytes from `p` may be read.
     bool countedChoiceBits(const unsigned char* p, uint64_t (&bits)[2]) {
         const unsigned count = storedCounts[p[0]];   // Empty: the list ends at once
+        if (count > static_cast<unsigned>(answerCount_) && count != Empty) return false;
+        // Within the list's longest, so within the 32 bytes that may be read.
         const long long length = count == Empty ? 0 : 3LL * count + 3;
-        if ((count > static_cast<unsigned>(answerCount_) && count != Empty) | ((length < maxLength_) & (p[length] != 0xFF)))
-            return false;
+        if (length < maxLength_ && p[length] != 0xFF) return false;
         uint64_t w0, w1, w2;
         std::memcpy(&w0, p, 8);
         std::memcpy(&w1, p + 8, 8);
