@@ -518,7 +518,6 @@ ChoiceListMemo::ChoiceListMemo(int answerCount, int limit)
     : answerCount_(std::max(answerCount, 0)),
       limit_(std::min(limit, 128)),
       maxLength_(3LL * answerCount_ + 3),
-      entries_(Entries),
       counted_(std::size_t{1} << CountedBits) {}
 
 void ChoiceListMemo::decode(const unsigned char* list, std::size_t length, uint64_t (&bits)[2]) const {

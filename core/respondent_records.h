@@ -119,8 +119,8 @@ struct RecordBlock {
 };
 
 // The answers of choice lists in a pass, as RecordBlock::choiceBits gives them for lists of
-// questions with `answerCount` answers; a short list met before is not decoded again (the lists
-// respondents store are mostly the same few).
+// questions with `answerCount` answers; a short list written the usual way and met before is not
+// decoded again (the lists respondents store are mostly the same few).
 class ChoiceListMemo {
 public:
     ChoiceListMemo(int answerCount, int limit);
@@ -138,49 +138,34 @@ public:
         }
         // A value naming no list reads the empty list, and its answers are not used.
         const auto* p = whole ? reinterpret_cast<const unsigned char*>(block.texts.data()) + at : EmptyList;
-        if (!countedChoiceBits(p, bits)) lookUp(p, bits);
+        if (!countedChoiceBits(p, bits)) decodeUpToMark(p, bits);
         return inside;
     }
     void choiceBits(const RecordBlock& block, int32_t position, uint64_t (&bits)[2]) {
-        // A list of at most three words that the block holds whole is looked up by its bytes up
-        // to its first segment mark (the block's padding makes the three words readable).
+        // A list of at most three words that the block holds whole is read where it lies (the
+        // block's padding makes the words after it readable).
         const long long at = static_cast<long long>(position) - block.textStart;
         if (block.textStart == 0 || at < 0 || maxLength_ > 24 || at + maxLength_ > static_cast<long long>(block.textsHeld))
             return block.choiceBits(position, answerCount_, limit_, bits);
         const auto* p = reinterpret_cast<const unsigned char*>(block.texts.data()) + at;
-        if (!countedChoiceBits(p, bits)) lookUp(p, bits);
+        if (!countedChoiceBits(p, bits)) decodeUpToMark(p, bits);
     }
 
 private:
-    // A list of at most three words is looked up by its bytes up to its first segment mark (the
-    // 24 bytes from `p` may be read).
-    void lookUp(const unsigned char* p, uint64_t (&bits)[2]) {
+    // Any other list of at most three words, decoded up to its first segment mark (the 24 bytes
+    // from `p` may be read); such lists are rare, and not remembered.
+    void decodeUpToMark(const unsigned char* p, uint64_t (&bits)[2]) const {
         uint64_t w0, w1, w2;
         std::memcpy(&w0, p, 8);
         std::memcpy(&w1, p + 8, 8);
         std::memcpy(&w2, p + 16, 8);
-        const long long cut = std::min({maxLength_, markIn(w0, 0), markIn(w1, 8), markIn(w2, 16)});
-        w0 &= byteMask(cut);
-        w1 &= byteMask(cut - 8);
-        w2 &= byteMask(cut - 16);
-        const uint64_t hash =
-            (w0 ^ std::rotl(w1, 21) ^ std::rotl(w2, 42) ^ static_cast<uint64_t>(cut)) * 0x9E3779B97F4A7C15ULL;
-        // Two places a list can be remembered in: the one used last first.
-        Entry* const pair = &entries_[static_cast<std::size_t>(hash >> 56) & (Entries - 2)];
-        for (Entry* e = pair; e != pair + 2; ++e)
-            if (e->length == cut + 1 && e->words[0] == w0 && e->words[1] == w1 && e->words[2] == w2) {
-                bits[0] = e->bits[0];
-                bits[1] = e->bits[1];
-                return;
-            }
-        decode(p, static_cast<std::size_t>(cut), bits);
-        pair[1] = pair[0];
-        pair[0] = Entry{{w0, w1, w2}, cut + 1, {bits[0], bits[1]}};
+        decode(p, static_cast<std::size_t>(std::min({maxLength_, markIn(w0, 0), markIn(w1, 8), markIn(w2, 16)})), bits);
     }
     static uint32_t storeInside(const RecordBlock& block) {
         return static_cast<uint32_t>(std::clamp<long long>(block.storeLength, 0, INT32_MAX));
     }
-    static constexpr unsigned char EmptyList[32] = {0xFF};
+    // The empty list, readable as far as a decoder reads past a list's start.
+    static constexpr unsigned char EmptyList[80] = {0xFF};
     // A list that starts the usual way, with its count as one digit and two blanks, is as long as
     // the count says when a segment mark follows there (or it is as long as a list can be): it
     // is looked up by its bytes up to there, without searching for its end. False for any other
@@ -246,21 +231,10 @@ private:
         const uint64_t zero = (notMark - 0x0101010101010101ULL) & ~notMark & 0x8080808080808080ULL;
         return zero != 0 ? start + std::countr_zero(zero) / 8 : 1LL << 40;
     }
-    // Keeps the first `bytes` bytes of a word (none when not above 0, all from 8 on).
-    static uint64_t byteMask(long long bytes) {
-        return bytes >= 8 ? ~uint64_t{0} : bytes <= 0 ? 0 : (uint64_t{1} << (8 * bytes)) - 1;
-    }
-    static constexpr std::size_t Entries = 256;
-    static constexpr int CountedBits = 12;
-    struct Entry {
-        uint64_t words[3] = {};
-        long long length = 0;     // of the list + 1; 0: nothing remembered
-        uint64_t bits[2] = {};
-    };
+    static constexpr int CountedBits = 12;   // lists remembered: 2^12 places
     void decode(const unsigned char* list, std::size_t length, uint64_t (&bits)[2]) const;
     int answerCount_, limit_;
     long long maxLength_;
-    std::vector<Entry> entries_;
     std::vector<Counted> counted_;
 };
 
