@@ -322,6 +322,13 @@ bool sourceStep(MergeContext& m, core::RetryScope& retry, Step&& step) {
     return false;
 }
 
+// Opens a file found beside the source survey read-only, shared, under the case its name has on
+// disk (`path` takes that case).
+bool openSourceFile(MergeContext& m, core::RetryScope& retry, std::string& path, files::ByteFile& file) {
+    path = files::resolveCase(path);
+    return sourceStep(m, retry, [&] { file.open(path, files::Share::Shared, files::ByteFile::Mode::ReadOnly); });
+}
+
 // Closes the source and says why it cannot be merged.
 void refuseSource(MergeContext& m, const std::string& text, const std::string& title) {
     closeMergeSource(m);
@@ -397,11 +404,7 @@ bool openSourceResponses(MergeContext& m, core::RetryScope& retry, int sourceQue
             closeMergeSource(m);
         return false;
     }
-    src.sourceRdbPath = files::resolveCase(src.sourceRdbPath);
-    if (!sourceStep(m, retry, [&] {
-            src.sourceRdbFile.open(src.sourceRdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
-        }))
-        return false;
+    if (!openSourceFile(m, retry, src.sourceRdbPath, src.sourceRdbFile)) return false;
     src.sourceRdbOpen = -1;
     long long rdbLength = 0;
     if (!sourceStep(m, retry, [&] { rdbLength = src.sourceRdbFile.length(); })) return false;
@@ -425,11 +428,7 @@ bool openSourceTexts(MergeContext& m, core::RetryScope& retry) {
                "Warning - Open File Error");
         return true;
     }
-    src.sourceTdbPath = files::resolveCase(src.sourceTdbPath);
-    if (!sourceStep(m, retry, [&] {
-            src.sourceTdbFile.open(src.sourceTdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
-        }))
-        return false;
+    if (!openSourceFile(m, retry, src.sourceTdbPath, src.sourceTdbFile)) return false;
     src.sourceTdbOpen = -1;
     return true;
 }
