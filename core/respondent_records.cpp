@@ -525,6 +525,15 @@ void ChoiceListMemo::decode(const unsigned char* list, std::size_t length, uint6
     shortChoiceBits(list, length, answerCount_, limit_, bits);
 }
 
+void ChoiceListMemo::remember(Counted& e, const unsigned char* p, long long length, uint64_t w0, uint64_t w1,
+                              uint64_t w2) const {
+    const long long cut = std::min({length, markIn(w0, 0), markIn(w1, 8), markIn(w2, 16)});
+    decode(p, static_cast<std::size_t>(cut), e.bits);
+    e.words[0] = w0;
+    e.words[1] = w1;
+    e.words[2] = w2;
+}
+
 void parseMultiChoice(SurveySession& s, int question) {
     WorkingAnswers& w = s.answers;
     const int n = inQuestions(s, question) && question <= s.tables.questionCount()

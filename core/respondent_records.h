@@ -124,22 +124,23 @@ struct RecordBlock {
 class ChoiceListMemo {
 public:
     ChoiceListMemo(int answerCount, int limit);
-    // Whether the stored value `value` names a place inside the block's text store (the block
-    // must have a store), and if so the answers of the list there, as choiceBits gives them.
-    // Usual lists of values the block holds take no branch on the value or the list.
-    bool answeredChoiceBits(const RecordBlock& block, int32_t value, uint64_t (&bits)[2]) {
+    // For questions of at most 63 answers: the answers of the list the stored value `value` names,
+    // as choiceBits gives them (bit a-1 for answer a), when the value names a place inside the
+    // block's text store (the block must have a store); NoList otherwise. Usual lists of values
+    // the block holds take no branch on the value or the list.
+    static constexpr uint64_t NoList = uint64_t{1} << 63;
+    [[gnu::always_inline]] uint64_t answeredChoiceSet(const RecordBlock& block, int32_t value) {
         const bool inside = static_cast<uint32_t>(value) - 1u < storeInside(block);
         const long long at = static_cast<long long>(value) - block.textStart;
         const bool whole = (block.textStart != 0) & (at >= 0) & (maxLength_ <= 24) &
                            (at + maxLength_ <= static_cast<long long>(block.textsHeld));
-        if (inside & !whole) {
-            block.choiceBits(value, answerCount_, limit_, bits);
-            return true;
-        }
+        if (inside & !whole) [[unlikely]]
+            return setOfBlockList(block, value);
         // A value naming no list reads the empty list, and its answers are not used.
         const auto* p = whole ? reinterpret_cast<const unsigned char*>(block.texts.data()) + at : EmptyList;
-        if (!countedChoiceBits(p, bits)) decodeUpToMark(p, bits);
-        return inside;
+        const Counted* e = counted(p);
+        const uint64_t set = e != nullptr ? e->bits[0] : setUpToMark(p);
+        return inside ? set : NoList;
     }
     void choiceBits(const RecordBlock& block, int32_t position, uint64_t (&bits)[2]) {
         // A list of at most three words that the block holds whole is read where it lies (the
@@ -148,7 +149,12 @@ public:
         if (block.textStart == 0 || at < 0 || maxLength_ > 24 || at + maxLength_ > static_cast<long long>(block.textsHeld))
             return block.choiceBits(position, answerCount_, limit_, bits);
         const auto* p = reinterpret_cast<const unsigned char*>(block.texts.data()) + at;
-        if (!countedChoiceBits(p, bits)) decodeUpToMark(p, bits);
+        if (const Counted* e = counted(p)) {
+            bits[0] = e->bits[0];
+            bits[1] = e->bits[1];
+        } else {
+            decodeUpToMark(p, bits);
+        }
     }
 
 private:
@@ -161,22 +167,39 @@ private:
         std::memcpy(&w2, p + 16, 8);
         decode(p, static_cast<std::size_t>(std::min({maxLength_, markIn(w0, 0), markIn(w1, 8), markIn(w2, 16)})), bits);
     }
+    // answeredChoiceSet of a list the block holds but not whole, and of any other list.
+    [[gnu::noinline]] uint64_t setOfBlockList(const RecordBlock& block, int32_t value) const {
+        uint64_t bits[2];
+        block.choiceBits(value, answerCount_, limit_, bits);
+        return bits[0];
+    }
+    [[gnu::noinline]] uint64_t setUpToMark(const unsigned char* p) const {
+        uint64_t bits[2];
+        decodeUpToMark(p, bits);
+        return bits[0];
+    }
     static uint32_t storeInside(const RecordBlock& block) {
         return static_cast<uint32_t>(std::clamp<long long>(block.storeLength, 0, INT32_MAX));
     }
     // The empty list, readable as far as a decoder reads past a list's start.
     static constexpr unsigned char EmptyList[80] = {0xFF};
+    // A list looked up by its count: its bytes (the first of which is never 0, so an unused place
+    // matches no list) and its answers.
+    struct Counted {
+        uint64_t words[3] = {};
+        uint64_t bits[2] = {};
+    };
     // A list that starts the usual way, with its count as one digit and two blanks, is as long as
     // the count says when a segment mark follows there (or it is as long as a list can be): it
-    // is looked up by its bytes up to there, without searching for its end. False for any other
-    // list. Only for questions whose lists fit in three words (at most 7 answers), and for the
-    // empty list; the 32 bytes from `p` may be read.
-    bool countedChoiceBits(const unsigned char* p, uint64_t (&bits)[2]) {
+    // is looked up by its bytes up to there, without searching for its end: the place holding its
+    // answers. Null for any other list. Only for questions whose lists fit in three words (at most
+    // 7 answers), and for the empty list; the 32 bytes from `p` may be read.
+    [[gnu::always_inline]] const Counted* counted(const unsigned char* p) {
         const unsigned count = storedCounts[p[0]];   // Empty: the list ends at once
-        if (count > static_cast<unsigned>(answerCount_) && count != Empty) return false;
+        if (count > static_cast<unsigned>(answerCount_) && count != Empty) return nullptr;
         // Within the list's longest, so within the 32 bytes that may be read.
         const long long length = count == Empty ? 0 : 3LL * count + 3;
-        if (length < maxLength_ && p[length] != 0xFF) return false;
+        if (length < maxLength_ && p[length] != 0xFF) return nullptr;
         uint64_t w0, w1, w2;
         std::memcpy(&w0, p, 8);
         std::memcpy(&w1, p + 8, 8);
@@ -187,17 +210,9 @@ private:
         w2 &= keep[2];
         Counted& e = counted_[static_cast<std::size_t>(((w0 ^ std::rotl(w1, 21) ^ std::rotl(w2, 42)) *
                                                         0x9E3779B97F4A7C15ULL) >> (64 - CountedBits))];
-        if (e.words[0] != w0 || e.words[1] != w1 || e.words[2] != w2) {
-            // Not met before: decoded up to its first segment mark (the count's length at most).
-            const long long cut = std::min({length, markIn(w0, 0), markIn(w1, 8), markIn(w2, 16)});
-            decode(p, static_cast<std::size_t>(cut), e.bits);
-            e.words[0] = w0;
-            e.words[1] = w1;
-            e.words[2] = w2;
-        }
-        bits[0] = e.bits[0];
-        bits[1] = e.bits[1];
-        return true;
+        if (e.words[0] != w0 || e.words[1] != w1 || e.words[2] != w2) [[unlikely]]
+            remember(e, p, length, w0, w1, w2);
+        return &e;
     }
     // Per stored (nibble-swapped) first byte: the count its digit gives, Empty for a segment mark,
     // 255 for anything else.
@@ -219,12 +234,9 @@ private:
         masks[Empty][0] = 0xFF;
         return masks;
     }();
-    // A list looked up by its count: its bytes (the first of which is never 0, so an unused place
-    // matches no list) and its answers.
-    struct Counted {
-        uint64_t words[3] = {};
-        uint64_t bits[2] = {};
-    };
+    // A list not met before: decoded up to its first segment mark (`length` at most) and kept in `e`.
+    [[gnu::noinline]] void remember(Counted& e, const unsigned char* p, long long length, uint64_t w0,
+                                    uint64_t w1, uint64_t w2) const;
     // The position of the first byte 255 in `word` (which starts at `start`); far past otherwise.
     static long long markIn(uint64_t word, long long start) {
         const uint64_t notMark = ~word;

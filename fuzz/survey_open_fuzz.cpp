@@ -87,13 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             for (int32_t i = 0; i < block.held; ++i)
                 for (std::size_t k = 0; k < lists.size(); ++k) {
                     const int32_t v = block.valueAt(i, offsets[k]);
-                    uint64_t counted[2];
-                    const bool answered = block.storeLength >= 0 && memos[k].answeredChoiceBits(block, v, counted);
-                    if (block.storeLength >= 0 && answered != block.inStore(v)) __builtin_trap();
+                    const int answers = std::max<int>(s.tables.answerCounts[static_cast<std::size_t>(lists[k])], 0);
+                    uint64_t counted = core::ChoiceListMemo::NoList;
+                    if (block.storeLength >= 0 && answers <= 63) {
+                        counted = memos[k].answeredChoiceSet(block, v);
+                        if ((counted != core::ChoiceListMemo::NoList) != block.inStore(v)) __builtin_trap();
+                    }
                     if (!block.inStore(v)) continue;
                     uint64_t remembered[2], decoded[2];
                     memos[k].choiceBits(block, v, remembered);
-                    const int answers = std::max<int>(s.tables.answerCounts[static_cast<std::size_t>(lists[k])], 0);
                     block.choiceBits(v, answers, std::min(answers, 115), decoded);
                     std::string text = core::swappedCopy(block.storedText(v, 3LL * answers + 3));
                     text = text.substr(0, text.find(core::SegmentEnd));
@@ -102,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                         if (a <= std::min(answers, 115)) byRule[(a - 1) / 64] |= uint64_t{1} << ((a - 1) % 64);
                     });
                     if (remembered[0] != decoded[0] || remembered[1] != decoded[1] || decoded[0] != byRule[0] ||
-                        decoded[1] != byRule[1] || counted[0] != decoded[0] || counted[1] != decoded[1])
+                        decoded[1] != byRule[1] || (counted != core::ChoiceListMemo::NoList && counted != decoded[0]))
                         __builtin_trap();
                 }
         }

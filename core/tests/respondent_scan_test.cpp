@@ -306,16 +306,14 @@ TEST(StoredChoiceLists, OneMemoReadsEveryListOfABlockAsTheGeneralRuleReadsThem) 
                 const std::size_t i = pass == 0 ? k : lists.size() - 1 - k;
                 SCOPED_TRACE("\"" + lists[i] + "\" of " + std::to_string(answerCount));
                 const std::string list = lists[i].substr(0, lists[i].find(SegmentEnd));
-                uint64_t bits[2], counted[2];
+                uint64_t bits[2];
                 memo.choiceBits(block, positions[i], bits);
                 ASSERT_EQ(std::make_pair(bits[0], bits[1]), byRule(list, answerCount, answerCount));
-                ASSERT_TRUE(memo.answeredChoiceBits(block, positions[i], counted));
-                ASSERT_EQ(std::make_pair(counted[0], counted[1]), byRule(list, answerCount, answerCount));
+                ASSERT_EQ(memo.answeredChoiceSet(block, positions[i]), byRule(list, answerCount, answerCount).first);
             }
         lists.pop_back();
         for (const int32_t none : {0, -1, INT32_MIN, static_cast<int32_t>(block.storeLength) + 1, INT32_MAX}) {
-            uint64_t bits[2];
-            EXPECT_FALSE(memo.answeredChoiceBits(block, none, bits)) << none;
+            EXPECT_EQ(memo.answeredChoiceSet(block, none), ChoiceListMemo::NoList) << none;
         }
     }
 }

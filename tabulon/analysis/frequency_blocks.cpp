@@ -153,9 +153,8 @@ bool countBlock(const Plan& plan, core::SurveyFiles& files, int questionCount, i
             if (it.n <= SetCountedAnswers && b.storeLength >= 0) {
                 // The set is counted, its answers at the end; a value naming no list (unanswered,
                 // damaged) is counted in the table's last place, which nothing reads.
-                uint64_t bits[2];
-                const bool answered = w.lists[it.memo].answeredChoiceBits(b, v, bits);
-                ++sets[answered ? it.sets + bits[0] : plan.setCount];
+                const uint64_t set = w.lists[it.memo].answeredChoiceSet(b, v);
+                ++sets[set != core::ChoiceListMemo::NoList ? it.sets + set : plan.setCount];
                 continue;
             }
             if (v == 0) continue;
