@@ -1,0 +1,316 @@
+// Respondents moved into and out of a survey through the real windows: the export dialog and its
+// file, the text import of that file, a web posting import with repeated senders, another survey
+// merged in, and a Java survey data file converted; screenshots of every window on the way.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/dialogs/form_openfile.h"
+#include "core/dialogs/status.h"
+#include "core/formats/java_survey_data.h"
+#include "core/formats/survey_definition.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/tests/qt_test_support.h"
+#include "tabulon/export_data.h"
+#include "tabulon/form_main.h"
+#include "tabulon/form_post.h"
+#include "tabulon/respondent-data/form_jdb2sdb.h"
+#include "tabulon/respondent-data/merge_data.h"
+#include "tabulon/session.h"
+#include "testing/survey_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using survey_testing::SurveyBuilder;
+
+using qt_test::freshFolder;
+using qt_test::saveScreenshot;
+
+// Every control that shows lies inside its window's client area and has a size.
+void expectControlsInsideWindow(forms::QtHost& host, const forms::Form& form) {
+    qtui::FormWindow* window = host.windowOf(form);
+    ASSERT_NE(window, nullptr);
+    const QRect client(QPoint(0, 0), window->client()->size());
+    for (const forms::Control* c : form.controls()) {
+        if (!c->isShowing() || c->kind() == forms::ControlKind::Menu || c->kind() == forms::ControlKind::Timer)
+            continue;
+        QWidget* w = host.widgetOf(*c);
+        ASSERT_NE(w, nullptr) << c->displayName();
+        const QRect inClient(w->mapTo(window->client(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(client.contains(inClient)) << c->displayName() << " lies outside " << form.name();
+        EXPECT_GT(c->width(), 0) << c->displayName();
+        EXPECT_GT(c->height(), 0) << c->displayName();
+    }
+}
+
+// The label shows its whole caption: every line it wraps into lies inside it.
+void expectWholeCaption(forms::QtHost& host, const forms::Label& label) {
+    auto* shown = qobject_cast<QLabel*>(host.widgetOf(label));
+    ASSERT_NE(shown, nullptr) << label.displayName();
+    EXPECT_LE(shown->heightForWidth(shown->width()), shown->height())
+        << label.displayName() << " cuts \"" << label.caption() << "\"";
+}
+
+// Plays the user at whatever modal window comes up: message boxes are answered by a part of their
+// text, program dialogs by their window title. Each expected window is handled once, in any
+// order; an unexpected one fails the test and is closed with its first button.
+class User {
+public:
+    explicit User(forms::QtHost& host) : host_(host) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start(15);
+    }
+    void answerBox(const std::string& textPart, const std::string& button) {
+        boxes_.push_back({textPart, button});
+    }
+    // `act` runs once the form's window titled `title` is the active modal window.
+    void atDialog(const std::string& title, std::function<void(QWidget*)> act) {
+        dialogs_.push_back({title, std::move(act)});
+    }
+    bool allDone() const { return boxes_.empty() && dialogs_.empty(); }
+    std::vector<std::string> boxTexts;   // the text of every message box met
+
+private:
+    struct Box {
+        std::string textPart, button;
+    };
+    struct Dialog {
+        std::string title;
+        std::function<void(QWidget*)> act;
+    };
+    void tick() {
+        if (busy_) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        busy_ = true;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            answer(box);
+        } else {
+            const std::string title = modal->windowTitle().toStdString();
+            auto it = std::find_if(dialogs_.begin(), dialogs_.end(), [&](const Dialog& d) { return d.title == title; });
+            if (it != dialogs_.end()) {
+                auto act = std::move(it->act);
+                dialogs_.erase(it);
+                act(modal);
+            }
+        }
+        busy_ = false;
+    }
+    void answer(QMessageBox* box) {
+        const std::string text = box->text().toStdString();
+        boxTexts.push_back(text);
+        for (auto it = boxes_.begin(); it != boxes_.end(); ++it) {
+            if (text.find(it->textPart) == std::string::npos) continue;
+            for (QAbstractButton* b : box->buttons())
+                if (b->text().remove(QLatin1Char('&')).toStdString() == it->button) {
+                    boxes_.erase(it);
+                    b->click();
+                    return;
+                }
+        }
+        ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << text;
+        box->buttons().front()->click();
+    }
+
+    forms::QtHost& host_;
+    QTimer timer_;
+    bool busy_ = false;
+    std::vector<Box> boxes_;
+    std::vector<Dialog> dialogs_;
+};
+
+// In the file-open dialog: the name typed into its name box, then OK clicked.
+void chooseFile(forms::QtHost& host, core::formOpenfile& dialog, const std::string& name, const std::string& shot) {
+    expectControlsInsideWindow(host, dialog);
+    saveScreenshot(host.windowOf(dialog), shot);
+    QWidget* box = host.widgetOf(dialog.TextBox);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::fromStdString(name));
+    QTest::mouseClick(host.widgetOf(dialog.DlgButton(0)), Qt::LeftButton);
+}
+
+class RespondentDataWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = freshFolder("qt_tabulon_tests", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        SurveyBuilder b = SurveyBuilder::allTypes();
+        b.addRespondent(SurveyBuilder::allTypesRespondent(1));
+        b.addRespondent(SurveyBuilder::allTypesRespondent(2));
+        sdb = b.write(folder, "Poll");
+        session = std::make_unique<tabulon::Session>(host);
+        session->commandLine = sdb;
+        session->programFolder = folder;
+        tabulon::start(*session);
+        QCoreApplication::processEvents();
+        session->openFile.chosenFolder = folder + "/";
+    }
+    void TearDown() override {
+        host.closeWindows();
+        session.reset();
+        // Windows of this host that are still being deleted go before the host does.
+        QCoreApplication::processEvents();
+    }
+    tabulon::formMain& main() { return *session->formMain; }
+
+    std::string folder, sdb;
+    forms::QtHost host;
+    std::unique_ptr<tabulon::Session> session;
+};
+
+TEST_F(RespondentDataWindows, ExportedAnswersAreImportedBackThroughTheMenusAndDialogs) {
+    User user(host);
+    user.atDialog("Export Survey Data", [&](QWidget* w) {
+        tabulon::ExportData& d = *session->ExportData;
+        expectControlsInsideWindow(host, d);
+        EXPECT_EQ(d.textboxFilename.text(), folder + "/Poll.exp");
+        EXPECT_EQ(d.textBoxPrntstop.text(), "2");
+        saveScreenshot(w, "tabulon_export_data");
+        QTest::mouseClick(host.widgetOf(d.buttonExportOk), Qt::LeftButton);
+    });
+    ASSERT_TRUE(main().menuExportStudyData.choose());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(user.allDone());
+    const std::string exported = survey_testing::readFileBytes(folder + "/Poll.exp");
+    int lines = 0;
+    for (char c : exported) lines += c == '\n';
+    EXPECT_EQ(lines, 3);   // the title row and both respondents
+    EXPECT_NE(exported.find("Remark number 2 with a few words"), std::string::npos);
+    EXPECT_TRUE(main().menuImport.enabled());
+
+    user.atDialog("Import ASCII Response Data",
+                  [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Poll.exp", "tabulon_import_ascii_open"); });
+    user.answerBox("Import Data Passed Verification !", "Yes");
+    ASSERT_TRUE(main().menuImportASCII.choose());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone());
+    EXPECT_FALSE(session->Status.isLoaded());
+    EXPECT_TRUE(main().menuImport.visible());
+    EXPECT_EQ(main().labelRespondentCount.caption(), "4 Respondents");
+
+    const auto stored = survey_testing::readSurvey(sdb);
+    ASSERT_EQ(stored.header.respondentCount, 4);
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(stored.respondent(r + 2).answers, SurveyBuilder::allTypesRespondent(r).answers);
+        EXPECT_EQ(stored.respondent(r + 2).comment, SurveyBuilder::allTypesRespondent(r).comment);
+    }
+}
+
+TEST_F(RespondentDataWindows, PostingsOfARepeatedSenderAreChosenInTheOptionsDialog) {
+    // Three postings: the sender 10.0.0.1 twice, then another. The access code is "Key".
+    const std::string pos = folder + "/Poll.pos";
+    survey_testing::writeFileBytes(pos,
+                                   "QS2=1&QT8=first&SAC=Key&IPS=10.0.0.1\r\n"
+                                   "QS2=3&QT8=second&SAC=Key&IPS=10.0.0.1\r\n"
+                                   "QS2=2&QT8=other+sender&SAC=Key&IPS=10.0.0.2\r\n");
+    User user(host);
+    user.atDialog("Import POST Response Data",
+                  [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Poll.pos", "tabulon_import_post_open"); });
+    user.answerBox("Check for Duplicate Submissions?", "Yes");
+    user.atDialog(session->formPost.get().caption(), [&](QWidget* w) {
+        tabulon::formPost& d = *session->formPost;
+        expectControlsInsideWindow(host, d);
+        EXPECT_EQ(d.listDuplicates.listCount(), 1);
+        EXPECT_EQ(d.labelPostFile.caption(), pos);
+        for (const forms::Label* path : {&d.labelPostFile, &d.labelSDBFile}) expectWholeCaption(host, *path);
+        saveScreenshot(w, "tabulon_post_options");
+        QTest::mouseClick(host.widgetOf(d.optionPostDup(1)), Qt::LeftButton);   // only the last
+        QTest::mouseClick(host.widgetOf(d.Command1), Qt::LeftButton);
+    });
+    user.answerBox("Import Data Passed Verification !", "Yes");
+    session->formPost.unload();
+    ASSERT_TRUE(main().menuImportPost.choose());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone());
+    EXPECT_FALSE(session->Status.isLoaded());
+    EXPECT_FALSE(fs::exists(folder + "/Poll.TMP"));
+
+    const auto stored = survey_testing::readSurvey(sdb);
+    ASSERT_EQ(stored.header.respondentCount, 4);
+    EXPECT_EQ(stored.respondent(3).answers.at(8).text, "second");
+    EXPECT_EQ(stored.respondent(4).answers.at(8).text, "other sender");
+    EXPECT_EQ(stored.respondent(4).answers.at(2).choice, 2);
+}
+
+TEST_F(RespondentDataWindows, AnotherCopyOfTheSurveyIsMergedAfterConfirmation) {
+    const std::string other = folder + "/Copy";
+    fs::create_directories(other);
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    b.addRespondent(SurveyBuilder::allTypesRespondent(7));
+    b.write(other, "Poll");
+    session->openFile.chosenFolder = other + "/";
+    User user(host);
+    user.atDialog("Import a Survey Database",
+                  [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Poll.sdb", "tabulon_merge_open"); });
+    user.atDialog(session->MergeData.get().caption(), [&](QWidget* w) {
+        tabulon::MergeData& d = *session->MergeData;
+        expectControlsInsideWindow(host, d);
+        EXPECT_EQ(d.labelRespondentCount.caption(), "1 Respondents");
+        EXPECT_EQ(d.labelFilename.caption(), "Import: " + other + "/Poll.sdb");
+        expectWholeCaption(host, d.labelFilename);
+        saveScreenshot(w, "tabulon_merge_confirm");
+        QTest::mouseClick(host.widgetOf(d.buttonMergeOk), Qt::LeftButton);
+    });
+    ASSERT_TRUE(main().menuImportStudy.choose());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());
+    EXPECT_FALSE(session->Status.isLoaded());
+
+    const auto stored = survey_testing::readSurvey(sdb);
+    ASSERT_EQ(stored.header.respondentCount, 3);
+    EXPECT_EQ(stored.respondent(3).answers, SurveyBuilder::allTypesRespondent(7).answers);
+    EXPECT_EQ(stored.respondent(3).comment, SurveyBuilder::allTypesRespondent(7).comment);
+    EXPECT_EQ(survey_testing::readSurvey(other + "/Poll.sdb").header.respondentCount, 1);   // source untouched
+}
+
+TEST_F(RespondentDataWindows, AJavaSurveyDataFileBecomesASurvey) {
+    constexpr std::size_t Rec = 2048;
+    const std::string source = survey_testing::readFileBytes(sdb);
+    std::string jdb = core::javaHeaderRecord(source.substr(0, Rec));
+    const int questions = 9;   // allTypes() holds one question of every type
+    for (int q = 1; q <= questions; ++q)
+        jdb += core::javaQuestionRecord(source.substr(static_cast<std::size_t>(q) * Rec, Rec));
+    survey_testing::writeFileBytes(folder + "/Web.jdb", jdb);
+
+    // The command is offered without an open survey.
+    ASSERT_TRUE(main().menuCloseFile.choose());
+    QCoreApplication::processEvents();
+    User user(host);
+    user.atDialog("Make SDB Survey File from JDB File",
+                  [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Web.jdb", "tabulon_jdb_open"); });
+    user.atDialog(session->formJDB2SDB.get().caption(), [&](QWidget* w) {
+        tabulon::formJDB2SDB& d = *session->formJDB2SDB;
+        expectControlsInsideWindow(host, d);
+        saveScreenshot(w, "tabulon_jdb_conversion");
+        QTest::mouseClick(host.widgetOf(d.buttonOK), Qt::LeftButton);
+    });
+    session->formJDB2SDB.unload();
+    ASSERT_TRUE(main().menuConvertJDB.choose());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());
+    ASSERT_TRUE(fs::exists(folder + "/Web.sdb"));
+    // The definition and an empty text store; the response file comes when the survey is opened.
+    const std::string converted = survey_testing::readFileBytes(folder + "/Web.sdb");
+    ASSERT_EQ(converted.size(), (questions + 1) * Rec);
+    const core::SurveyHeader header = core::SurveyHeader::decode(std::string_view(converted).substr(0, Rec));
+    EXPECT_EQ(header.questionCount, questions);
+    EXPECT_EQ(header.respondentCount, 0);
+    EXPECT_TRUE(fs::exists(folder + "/Web.tdb"));
+    EXPECT_FALSE(fs::exists(folder + "/Web.sdb.converting"));
+    EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 2);
+}
+
+}  // namespace
