@@ -22,6 +22,7 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/qt_test_support.h"
+#include "tabulon/analysis/disp_freq.h"
 #include "tabulon/export_data.h"
 #include "tabulon/form_main.h"
 #include "tabulon/form_post.h"
@@ -207,6 +208,46 @@ TEST_F(RespondentDataWindows, ExportedAnswersAreImportedBackThroughTheMenusAndDi
         EXPECT_EQ(stored.respondent(r + 2).answers, SurveyBuilder::allTypesRespondent(r).answers);
         EXPECT_EQ(stored.respondent(r + 2).comment, SurveyBuilder::allTypesRespondent(r).comment);
     }
+}
+
+// An answer out of its range: the report window lists the record, and declining "Import Anyway!"
+// leaves the survey as it was.
+TEST_F(RespondentDataWindows, ABadRecordIsReportedAndNothingIsImportedWhenTheUserDeclines) {
+    User user(host);
+    user.atDialog("Export Survey Data", [&](QWidget*) {
+        QTest::mouseClick(host.widgetOf(session->ExportData->buttonExportOk), Qt::LeftButton);
+    });
+    ASSERT_TRUE(main().menuExportStudyData.choose());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(user.allDone());
+    // The first respondent's colour becomes 9 of 4 answers.
+    std::string exported = survey_testing::readFileBytes(folder + "/Poll.exp");
+    const std::size_t row = exported.find("\r\n") + 2;
+    exported.replace(row, exported.find('\t', row) - row, "9");
+    survey_testing::writeFileBytes(folder + "/Bad.exp", exported);
+    const std::string before = survey_testing::readFileBytes(folder + "/Poll.rdb");
+
+    user.atDialog("Import ASCII Response Data",
+                  [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Bad.exp", "tabulon_import_bad_open"); });
+    user.answerBox("Response Values outside rating intervals.", "Yes");
+    std::string reported;
+    user.atDialog("ASCII Import - Bad Record Report", [&](QWidget* w) {
+        tabulon::DispFreq& report = *session->analysisWindows.BadRecordReport;
+        expectControlsInsideWindow(host, report);
+        reported = report.textBoxReportAnalysis.text();
+        saveScreenshot(w, "tabulon_import_bad_record_report");
+        QTest::mouseClick(host.widgetOf(report.buttonDismiss), Qt::LeftButton);
+    });
+    user.answerBox("of the data that is valid?", "No");
+    ASSERT_TRUE(main().menuImportASCII.choose());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone());
+    EXPECT_NE(reported.find("1. <(Range 0 - 4)=9>,"), std::string::npos) << reported;
+    EXPECT_EQ(reported.find("2. "), std::string::npos) << reported;
+    EXPECT_FALSE(session->Status.isLoaded());
+    EXPECT_TRUE(main().menuImport.visible());
+    EXPECT_EQ(survey_testing::readFileBytes(folder + "/Poll.rdb"), before);
+    EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 2);
 }
 
 TEST_F(RespondentDataWindows, PostingsOfARepeatedSenderAreChosenInTheOptionsDialog) {
