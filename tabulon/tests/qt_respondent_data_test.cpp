@@ -26,6 +26,7 @@
 #include "tabulon/export_data.h"
 #include "tabulon/form_main.h"
 #include "tabulon/form_post.h"
+#include "tabulon/respondent-data/answers.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon/respondent-data/merge_data.h"
 #include "tabulon/session.h"
@@ -248,6 +249,45 @@ TEST_F(RespondentDataWindows, ABadRecordIsReportedAndNothingIsImportedWhenTheUse
     EXPECT_TRUE(main().menuImport.visible());
     EXPECT_EQ(survey_testing::readFileBytes(folder + "/Poll.rdb"), before);
     EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 2);
+}
+
+// The review window's Export Answers writes the shown respondent as stored; a comment typed and
+// not yet saved stays in the window and is stored when the user says so on closing.
+TEST_F(RespondentDataWindows, ExportingTheShownRespondentKeepsItsUnsavedEdit) {
+    ASSERT_TRUE(main().menuEditResponses.choose());
+    QCoreApplication::processEvents();
+    tabulon::Answers& answers = session->review.Answers.get();
+    QTest::keyClick(host.widgetOf(answers.scrollBarRespondent), Qt::Key_Right);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answers.labelCurrentRespondent.caption(), "Respondent 2");
+    QWidget* comment = host.widgetOf(answers.textBoxCommentField);
+    QTest::mouseClick(comment, Qt::LeftButton);
+    QTest::keyClick(comment, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(comment, QStringLiteral(", edited"));
+    ASSERT_EQ(session->answers.respondentModified, -1);
+
+    User user(host);
+    user.atDialog("Export Survey Data", [&](QWidget*) {
+        tabulon::ExportData& d = *session->ExportData;
+        EXPECT_EQ(d.textBoxPrntstart.text(), "2");
+        EXPECT_EQ(d.textBoxPrntstop.text(), "2");
+        QTest::mouseClick(host.widgetOf(d.buttonExportOk), Qt::LeftButton);
+    });
+    QTest::mouseClick(host.widgetOf(answers.buttonExportAnswers), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(user.allDone());
+    const std::string exported = survey_testing::readFileBytes(folder + "/Poll.exp");
+    EXPECT_NE(exported.find("Comment of respondent 2\r\n"), std::string::npos);   // as stored
+    EXPECT_EQ(answers.textBoxCommentField.text(), "Comment of respondent 2, edited");
+
+    user.answerBox("Response record 2 has been modified.", "Yes");
+    QTest::mouseClick(host.widgetOf(answers.buttonClose), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone());
+    const auto stored = survey_testing::readSurvey(sdb);
+    EXPECT_EQ(stored.respondent(2).comment, "Comment of respondent 2, edited");
+    EXPECT_EQ(stored.respondent(2).answers, SurveyBuilder::allTypesRespondent(2).answers);
+    EXPECT_EQ(stored.respondent(1).comment, SurveyBuilder::allTypesRespondent(1).comment);
 }
 
 TEST_F(RespondentDataWindows, PostingsOfARepeatedSenderAreChosenInTheOptionsDialog) {
