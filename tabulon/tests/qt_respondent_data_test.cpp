@@ -290,6 +290,57 @@ TEST_F(RespondentDataWindows, ExportingTheShownRespondentKeepsItsUnsavedEdit) {
     EXPECT_EQ(stored.respondent(1).comment, SurveyBuilder::allTypesRespondent(1).comment);
 }
 
+// Validate Answers voids only the respondent whose stored answer cannot be right (after Yes);
+// Void Response empties the shown one, stored when the window closes.
+TEST(RespondentDataReview, ValidateAndVoidThroughTheReviewWindow) {
+    const std::string folder = freshFolder("qt_tabulon_tests", "validate");
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    for (int r = 1; r <= 3; ++r) {
+        survey_testing::FixtureRespondent respondent = SurveyBuilder::allTypesRespondent(r);
+        if (r == 2) respondent.rawValues[4] = 99;   // a rating of 5 points answered 99
+        b.addRespondent(respondent);
+    }
+    const std::string sdb = b.write(folder, "Poll");
+    forms::QtHost host;
+    {
+        tabulon::Session session(host);
+        session.commandLine = sdb;
+        session.programFolder = folder;
+        tabulon::start(session);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(session.formMain->menuEditResponses.choose());
+        QCoreApplication::processEvents();
+        tabulon::Answers& answers = session.review.Answers.get();
+
+        User user(host);
+        user.answerBox("Response record 2 has been modified.", "Yes");
+        QTest::mouseClick(host.widgetOf(answers.buttonValidateAnswers), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(user.allDone());
+        EXPECT_EQ(answers.labelCurrentRespondent.caption(), "Respondent 1");
+        auto stored = survey_testing::readSurvey(sdb);
+        EXPECT_TRUE(stored.respondent(2).answers.empty());
+        EXPECT_EQ(stored.respondent(2).comment, "");
+        EXPECT_EQ(stored.respondent(2).stamp, survey_testing::FixtureRespondent().stamp);
+        for (int r : {1, 3}) EXPECT_EQ(stored.respondent(r).answers, SurveyBuilder::allTypesRespondent(r).answers) << r;
+
+        QTest::mouseClick(host.widgetOf(answers.buttonVoidResponse), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers.textBoxCommentField.text(), "");
+        user.answerBox("Response record 1 has been modified.", "Yes");
+        QTest::mouseClick(host.widgetOf(answers.buttonClose), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(user.allDone());
+        stored = survey_testing::readSurvey(sdb);
+        EXPECT_TRUE(stored.respondent(1).answers.empty());
+        EXPECT_EQ(stored.respondent(1).comment, "");
+        EXPECT_EQ(stored.respondent(3).answers, SurveyBuilder::allTypesRespondent(3).answers);
+        EXPECT_EQ(stored.header.respondentCount, 3);
+        host.closeWindows();
+    }
+    QCoreApplication::processEvents();
+}
+
 TEST_F(RespondentDataWindows, PostingsOfARepeatedSenderAreChosenInTheOptionsDialog) {
     // Three postings: the sender 10.0.0.1 twice, then another. The access code is "Key".
     const std::string pos = folder + "/Poll.pos";
