@@ -408,6 +408,40 @@ TEST_F(RespondentDataWindows, AnotherCopyOfTheSurveyIsMergedAfterConfirmation) {
     EXPECT_EQ(survey_testing::readSurvey(other + "/Poll.sdb").header.respondentCount, 1);   // source untouched
 }
 
+// A mail diskette in drive A: (a folder named by SURVEY_DRIVE_A) holding the survey's copy
+// "question.sdb": merged after confirmation, then no further diskette.
+TEST_F(RespondentDataWindows, AMailDisketteIsMergedFromDriveA) {
+    const std::string drive = folder + "/driveA";
+    fs::create_directories(drive);
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    survey_testing::FixtureRespondent mailed = SurveyBuilder::allTypesRespondent(5);
+    mailed.stamp = "03-04-2024 09:00:00 ";
+    b.addRespondent(mailed);
+    b.write(drive, "question");
+    qputenv("SURVEY_DRIVE_A", QByteArray::fromStdString(drive));
+    User user(host);
+    user.atDialog("Import Mail Disk on A:>", [&](QWidget*) {
+        core::formOpenfile& d = *session->formOpenfile;
+        EXPECT_EQ(d.TextBox.text(), "question.sdb");
+        QTest::mouseClick(host.widgetOf(d.DlgButton(0)), Qt::LeftButton);
+    });
+    user.atDialog(session->MergeData.get().caption(), [&](QWidget*) {
+        EXPECT_EQ(session->MergeData->labelRespondentCount.caption(), "1 Respondents");
+        QTest::mouseClick(host.widgetOf(session->MergeData->buttonMergeOk), Qt::LeftButton);
+    });
+    user.answerBox("Then click the Yes Button!", "No");
+    ASSERT_TRUE(main().menuImportMailDisk(0).choose());
+    QCoreApplication::processEvents();
+    qunsetenv("SURVEY_DRIVE_A");
+    EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());
+    EXPECT_FALSE(session->Status.isLoaded());
+    EXPECT_TRUE(main().menuImport.visible());
+    const auto stored = survey_testing::readSurvey(sdb);
+    ASSERT_EQ(stored.header.respondentCount, 3);
+    EXPECT_EQ(stored.respondent(3).answers, mailed.answers);
+    EXPECT_EQ(stored.respondent(3).comment, mailed.comment);
+}
+
 TEST_F(RespondentDataWindows, AJavaSurveyDataFileBecomesASurvey) {
     constexpr std::size_t Rec = 2048;
     const std::string source = survey_testing::readFileBytes(sdb);
