@@ -313,6 +313,15 @@ TEST(RespondentDataReview, ValidateAndVoidThroughTheReviewWindow) {
         tabulon::Answers& answers = session.review.Answers.get();
 
         User user(host);
+        // No keeps the file as it was, and nothing is left to store afterwards.
+        const std::string before = survey_testing::readFileBytes(folder + "/Poll.rdb");
+        user.answerBox("Response record 2 has been modified.", "No");
+        QTest::mouseClick(host.widgetOf(answers.buttonValidateAnswers), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(user.allDone());
+        EXPECT_EQ(survey_testing::readFileBytes(folder + "/Poll.rdb"), before);
+        EXPECT_EQ(session.answers.respondentModified, 0);
+
         user.answerBox("Response record 2 has been modified.", "Yes");
         QTest::mouseClick(host.widgetOf(answers.buttonValidateAnswers), Qt::LeftButton);
         QCoreApplication::processEvents();
