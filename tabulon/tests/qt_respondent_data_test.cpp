@@ -211,6 +211,27 @@ TEST_F(RespondentDataWindows, ExportedAnswersAreImportedBackThroughTheMenusAndDi
     }
 }
 
+// Export to a file name that cannot be created: the error is shown, no file is left, and the
+// main window is usable again.
+TEST_F(RespondentDataWindows, ExportToAFolderThatIsMissing) {
+    User user(host);
+    user.atDialog("Export Survey Data", [&](QWidget*) {
+        tabulon::ExportData& d = *session->ExportData;
+        QWidget* name = host.widgetOf(d.textboxFilename);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, QString::fromStdString(folder + "/missing/Poll.exp"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    user.answerBox("Path does not exist!", "Cancel");
+    ASSERT_TRUE(main().menuExportStudyData.choose());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone());
+    EXPECT_FALSE(fs::exists(folder + "/missing"));
+    EXPECT_FALSE(session->Status.isLoaded());
+    EXPECT_TRUE(main().menuExport.visible());
+}
+
 // An answer out of its range: the report window lists the record, and declining "Import Anyway!"
 // leaves the survey as it was.
 TEST_F(RespondentDataWindows, ABadRecordIsReportedAndNothingIsImportedWhenTheUserDeclines) {
