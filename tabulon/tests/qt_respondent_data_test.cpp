@@ -472,14 +472,20 @@ TEST_F(RespondentDataWindows, AMailDisketteIsMergedFromDriveA) {
     EXPECT_EQ(stored.respondent(3).comment, mailed.comment);
 }
 
-TEST_F(RespondentDataWindows, AJavaSurveyDataFileBecomesASurvey) {
+// Writes the survey's definition as the Java survey data file Web.jdb beside it.
+void writeJdbOf(const std::string& sdb, const std::string& folder, int questions) {
     constexpr std::size_t Rec = 2048;
     const std::string source = survey_testing::readFileBytes(sdb);
     std::string jdb = core::javaHeaderRecord(source.substr(0, Rec));
-    const int questions = 9;   // allTypes() holds one question of every type
     for (int q = 1; q <= questions; ++q)
         jdb += core::javaQuestionRecord(source.substr(static_cast<std::size_t>(q) * Rec, Rec));
     survey_testing::writeFileBytes(folder + "/Web.jdb", jdb);
+}
+
+TEST_F(RespondentDataWindows, AJavaSurveyDataFileBecomesASurvey) {
+    constexpr std::size_t Rec = 2048;
+    const int questions = 9;   // allTypes() holds one question of every type
+    writeJdbOf(sdb, folder, questions);
 
     // The command is offered without an open survey.
     ASSERT_TRUE(main().menuCloseFile.choose());
@@ -507,6 +513,53 @@ TEST_F(RespondentDataWindows, AJavaSurveyDataFileBecomesASurvey) {
     EXPECT_TRUE(fs::exists(folder + "/Web.tdb"));
     EXPECT_FALSE(fs::exists(folder + "/Web.sdb.converting"));
     EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Converting onto a closed survey that holds responses: the question names what goes, and Yes
+// replaces the definition, the responses and the texts once the conversion is complete.
+TEST_F(RespondentDataWindows, AConversionReplacesAnExistingSurveyOnlyAfterYes) {
+    writeJdbOf(sdb, folder, 9);
+    ASSERT_TRUE(main().menuCloseFile.choose());
+    QCoreApplication::processEvents();
+    for (const char* answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer);
+        const bool replace = std::string(answer) == "Yes";
+        User user(host);
+        user.atDialog("Make SDB Survey File from JDB File",
+                      [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Web.jdb", "tabulon_jdb_open"); });
+        const std::string title = session->formJDB2SDB.get().caption();
+        user.atDialog(title, [&](QWidget*) {
+            QWidget* name = host.widgetOf(session->formJDB2SDB->textboxFilename);
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, QString::fromStdString(folder + "/Poll"));
+            // Enter once this handler has returned: the question it leads to is answered below.
+            QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+        });
+        // After No the dialog stays open for another name; Cancel ends it.
+        if (!replace)
+            user.atDialog(title, [&](QWidget*) {
+                QTest::mouseClick(host.widgetOf(session->formJDB2SDB->buttonCancel), Qt::LeftButton);
+            });
+        user.answerBox("(2 responses)", answer);
+        session->formJDB2SDB.unload();
+        ASSERT_TRUE(main().menuConvertJDB.choose());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());
+        EXPECT_FALSE(fs::exists(folder + "/Poll.sdb.converting"));
+        if (!replace) {
+            EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 2);
+        } else {
+            EXPECT_FALSE(fs::exists(folder + "/Poll.rdb"));
+            EXPECT_EQ(survey_testing::readFileBytes(folder + "/Poll.tdb").size(), 160u);
+            const std::string converted = survey_testing::readFileBytes(sdb);
+            EXPECT_EQ(core::SurveyHeader::decode(std::string_view(converted).substr(0, 2048)).respondentCount, 0);
+        }
+    }
 }
 
 }  // namespace
