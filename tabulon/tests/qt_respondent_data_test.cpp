@@ -563,3 +563,63 @@ TEST_F(RespondentDataWindows, AConversionReplacesAnExistingSurveyOnlyAfterYes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A survey without comments: the review window ends above the comment box, and an export and a
+// text import of it carry no comment column.
+TEST(RespondentDataReview, ASurveyWithoutCommentsIsReviewedExportedAndImported) {
+    const std::string folder = freshFolder("qt_tabulon_tests", "nocomments");
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    b.header().options.commentsEnabled = 0;
+    b.addRespondent(SurveyBuilder::allTypesRespondent(1));
+    const std::string sdb = b.write(folder, "Poll");
+    forms::QtHost host;
+    {
+        tabulon::Session session(host);
+        session.commandLine = sdb;
+        session.programFolder = folder;
+        tabulon::start(session);
+        QCoreApplication::processEvents();
+        session.openFile.chosenFolder = folder + "/";
+        ASSERT_TRUE(session.formMain->menuEditResponses.choose());
+        QCoreApplication::processEvents();
+        tabulon::Answers& answers = session.review.Answers.get();
+        qtui::FormWindow* window = host.windowOf(answers);
+        ASSERT_NE(window, nullptr);
+        // The comment box and its caption lie below the window's end, as designed.
+        EXPECT_FALSE(answers.textBoxCommentField.enabled());
+        const QRect client(QPoint(0, 0), window->client()->size());
+        for (const forms::Control* c : {static_cast<const forms::Control*>(&answers.buttonClose),
+                                        static_cast<const forms::Control*>(&answers.buttonExportAnswers)}) {
+            QWidget* w = host.widgetOf(*c);
+            EXPECT_TRUE(client.contains(QRect(w->mapTo(window->client(), QPoint(0, 0)), w->size())));
+        }
+        saveScreenshot(window, "tabulon_answers_without_comments");
+
+        User user(host);
+        user.atDialog("Export Survey Data", [&](QWidget*) {
+            QTest::mouseClick(host.widgetOf(session.ExportData->buttonExportOk), Qt::LeftButton);
+        });
+        QTest::mouseClick(host.widgetOf(answers.buttonExportAnswers), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(host.widgetOf(answers.buttonClose), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const std::string exported = survey_testing::readFileBytes(folder + "/Poll.exp");
+        EXPECT_EQ(exported.find("Comment"), std::string::npos);
+
+        user.atDialog("Import ASCII Response Data",
+                      [&](QWidget*) { chooseFile(host, *session.formOpenfile, "Poll.exp", "tabulon_import_ascii_open"); });
+        user.answerBox("Import Data Passed Verification !", "Yes");
+        ASSERT_TRUE(session.formMain->menuImportASCII.choose());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());
+        const auto stored = survey_testing::readSurvey(sdb);
+        ASSERT_EQ(stored.header.respondentCount, 2);
+        EXPECT_EQ(stored.respondent(2).answers, SurveyBuilder::allTypesRespondent(1).answers);
+        host.closeWindows();
+    }
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
