@@ -232,6 +232,33 @@ TEST_F(RespondentDataWindows, ExportToAFolderThatIsMissing) {
     EXPECT_TRUE(main().menuExport.visible());
 }
 
+// A file name the system refuses: after the error the dialog comes back with the name typed,
+// and a good name then exports.
+TEST_F(RespondentDataWindows, ABadExportFileNameBringsTheDialogBack) {
+    User user(host);
+    const std::string bad = folder + "/a*b.exp";
+    auto typeName = [&](const std::string& path) {
+        QWidget* name = host.widgetOf(session->ExportData->textboxFilename);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, QString::fromStdString(path));
+        QTest::mouseClick(host.widgetOf(session->ExportData->buttonExportOk), Qt::LeftButton);
+    };
+    user.atDialog("Export Survey Data", [&](QWidget*) { typeName(bad); });
+    user.atDialog("Export Survey Data", [&](QWidget*) {
+        EXPECT_EQ(session->ExportData->textboxFilename.text(), bad);
+        typeName(folder + "/Good.exp");
+    });
+    // Retry tries the name again and meets the error again; Cancel then brings the dialog back.
+    user.answerBox("That file name is illegal!", "Retry");
+    user.answerBox("That file name is illegal!", "Cancel");
+    ASSERT_TRUE(main().menuExportStudyData.choose());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());
+    EXPECT_FALSE(fs::exists(bad));
+    EXPECT_TRUE(fs::exists(folder + "/Good.exp"));
+}
+
 // An answer out of its range: the report window lists the record, and declining "Import Anyway!"
 // leaves the survey as it was.
 TEST_F(RespondentDataWindows, ABadRecordIsReportedAndNothingIsImportedWhenTheUserDeclines) {
