@@ -3,10 +3,7 @@
 // merged in, and a Java survey data file converted; screenshots of every window on the way.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -31,6 +28,7 @@
 #include "tabulon/respondent-data/merge_data.h"
 #include "tabulon/session.h"
 #include "testing/survey_builder.h"
+#include "qt_window_support.h"
 
 namespace {
 
@@ -39,119 +37,27 @@ using survey_testing::SurveyBuilder;
 
 using qt_test::freshFolder;
 using qt_test::saveScreenshot;
-
-// Every control that shows lies inside its window's client area and has a size.
-void expectControlsInsideWindow(forms::QtHost& host, const forms::Form& form) {
-    qtui::FormWindow* window = host.windowOf(form);
-    ASSERT_NE(window, nullptr);
-    const QRect client(QPoint(0, 0), window->client()->size());
-    for (const forms::Control* c : form.controls()) {
-        if (!c->isShowing() || c->kind() == forms::ControlKind::Menu || c->kind() == forms::ControlKind::Timer)
-            continue;
-        QWidget* w = host.widgetOf(*c);
-        ASSERT_NE(w, nullptr) << c->displayName();
-        const QRect inClient(w->mapTo(window->client(), QPoint(0, 0)), w->size());
-        EXPECT_TRUE(client.contains(inClient)) << c->displayName() << " lies outside " << form.name();
-        EXPECT_GT(c->width(), 0) << c->displayName();
-        EXPECT_GT(c->height(), 0) << c->displayName();
-    }
-}
-
-// The label shows its whole caption: every line it wraps into lies inside it.
-void expectWholeCaption(forms::QtHost& host, const forms::Label& label) {
-    auto* shown = qobject_cast<QLabel*>(host.widgetOf(label));
-    ASSERT_NE(shown, nullptr) << label.displayName();
-    EXPECT_LE(shown->heightForWidth(shown->width()), shown->height())
-        << label.displayName() << " cuts \"" << label.caption() << "\"";
-}
-
-// Plays the user at whatever modal window comes up: message boxes are answered by a part of their
-// text, program dialogs by their window title. Each expected window is handled once, in any
-// order; an unexpected one fails the test and is closed with its first button.
-class User {
-public:
-    explicit User(forms::QtHost& host) : host_(host) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-        timer_.start(15);
-    }
-    void answerBox(const std::string& textPart, const std::string& button) {
-        boxes_.push_back({textPart, button});
-    }
-    // `act` runs once the form's window titled `title` is the active modal window.
-    void atDialog(const std::string& title, std::function<void(QWidget*)> act) {
-        dialogs_.push_back({title, std::move(act)});
-    }
-    bool allDone() const { return boxes_.empty() && dialogs_.empty(); }
-    std::vector<std::string> boxTexts;   // the text of every message box met
-
-private:
-    struct Box {
-        std::string textPart, button;
-    };
-    struct Dialog {
-        std::string title;
-        std::function<void(QWidget*)> act;
-    };
-    void tick() {
-        if (busy_) return;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        busy_ = true;
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            answer(box);
-        } else {
-            const std::string title = modal->windowTitle().toStdString();
-            auto it = std::find_if(dialogs_.begin(), dialogs_.end(), [&](const Dialog& d) { return d.title == title; });
-            if (it != dialogs_.end()) {
-                auto act = std::move(it->act);
-                dialogs_.erase(it);
-                act(modal);
-            }
-        }
-        busy_ = false;
-    }
-    void answer(QMessageBox* box) {
-        const std::string text = box->text().toStdString();
-        boxTexts.push_back(text);
-        for (auto it = boxes_.begin(); it != boxes_.end(); ++it) {
-            if (text.find(it->textPart) == std::string::npos) continue;
-            for (QAbstractButton* b : box->buttons())
-                if (b->text().remove(QLatin1Char('&')).toStdString() == it->button) {
-                    boxes_.erase(it);
-                    b->click();
-                    return;
-                }
-        }
-        ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << text;
-        box->buttons().front()->click();
-    }
-
-    forms::QtHost& host_;
-    QTimer timer_;
-    bool busy_ = false;
-    std::vector<Box> boxes_;
-    std::vector<Dialog> dialogs_;
-};
-
-// In the file-open dialog: the name typed into its name box, then OK clicked.
-void chooseFile(forms::QtHost& host, core::formOpenfile& dialog, const std::string& name, const std::string& shot) {
-    expectControlsInsideWindow(host, dialog);
-    saveScreenshot(host.windowOf(dialog), shot);
-    QWidget* box = host.widgetOf(dialog.TextBox);
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, QString::fromStdString(name));
-    QTest::mouseClick(host.widgetOf(dialog.DlgButton(0)), Qt::LeftButton);
-}
+using tabulon_qt_testing::chooseFile;
+using tabulon_qt_testing::expectControlsInsideWindow;
+using tabulon_qt_testing::expectWholeCaption;
+using tabulon_qt_testing::User;
 
 class RespondentDataWindows : public ::testing::Test {
 protected:
+    // The program starts on two respondents of every question type, unless the test starts it
+    // on a survey of its own.
     void SetUp() override {
-        folder = freshFolder("qt_tabulon_tests", ::testing::UnitTest::GetInstance()->current_test_info()->name());
         SurveyBuilder b = SurveyBuilder::allTypes();
         b.addRespondent(SurveyBuilder::allTypesRespondent(1));
         b.addRespondent(SurveyBuilder::allTypesRespondent(2));
-        sdb = b.write(folder, "Poll");
+        startOn(b);
+    }
+    void TearDown() override { stop(); }
+    // Starts the program on `survey`, written as "Poll" into the test's fresh folder.
+    void startOn(const SurveyBuilder& survey) {
+        stop();
+        folder = freshFolder("qt_tabulon_tests", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        sdb = survey.write(folder, "Poll");
         session = std::make_unique<tabulon::Session>(host);
         session->commandLine = sdb;
         session->programFolder = folder;
@@ -159,7 +65,8 @@ protected:
         QCoreApplication::processEvents();
         session->openFile.chosenFolder = folder + "/";
     }
-    void TearDown() override {
+    void stop() {
+        if (!session) return;
         host.closeWindows();
         session.reset();
         // Windows of this host that are still being deleted go before the host does.
@@ -340,62 +247,51 @@ TEST_F(RespondentDataWindows, ExportingTheShownRespondentKeepsItsUnsavedEdit) {
 
 // Validate Answers voids only the respondent whose stored answer cannot be right (after Yes);
 // Void Response empties the shown one, stored when the window closes.
-TEST(RespondentDataReview, ValidateAndVoidThroughTheReviewWindow) {
-    const std::string folder = freshFolder("qt_tabulon_tests", "validate");
+TEST_F(RespondentDataWindows, ValidateAndVoidThroughTheReviewWindow) {
     SurveyBuilder b = SurveyBuilder::allTypes();
     for (int r = 1; r <= 3; ++r) {
         survey_testing::FixtureRespondent respondent = SurveyBuilder::allTypesRespondent(r);
         if (r == 2) respondent.rawValues[4] = 99;   // a rating of 5 points answered 99
         b.addRespondent(respondent);
     }
-    const std::string sdb = b.write(folder, "Poll");
-    forms::QtHost host;
-    {
-        tabulon::Session session(host);
-        session.commandLine = sdb;
-        session.programFolder = folder;
-        tabulon::start(session);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(session.formMain->menuEditResponses.choose());
-        QCoreApplication::processEvents();
-        tabulon::Answers& answers = session.review.Answers.get();
-
-        User user(host);
-        // No keeps the file as it was, and nothing is left to store afterwards.
-        const std::string before = survey_testing::readFileBytes(folder + "/Poll.rdb");
-        user.answerBox("Response record 2 has been modified.", "No");
-        QTest::mouseClick(host.widgetOf(answers.buttonValidateAnswers), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(user.allDone());
-        EXPECT_EQ(survey_testing::readFileBytes(folder + "/Poll.rdb"), before);
-        EXPECT_EQ(session.answers.respondentModified, 0);
-
-        user.answerBox("Response record 2 has been modified.", "Yes");
-        QTest::mouseClick(host.widgetOf(answers.buttonValidateAnswers), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(user.allDone());
-        EXPECT_EQ(answers.labelCurrentRespondent.caption(), "Respondent 1");
-        auto stored = survey_testing::readSurvey(sdb);
-        EXPECT_TRUE(stored.respondent(2).answers.empty());
-        EXPECT_EQ(stored.respondent(2).comment, "");
-        EXPECT_EQ(stored.respondent(2).stamp, survey_testing::FixtureRespondent().stamp);
-        for (int r : {1, 3}) EXPECT_EQ(stored.respondent(r).answers, SurveyBuilder::allTypesRespondent(r).answers) << r;
-
-        QTest::mouseClick(host.widgetOf(answers.buttonVoidResponse), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(answers.textBoxCommentField.text(), "");
-        user.answerBox("Response record 1 has been modified.", "Yes");
-        QTest::mouseClick(host.widgetOf(answers.buttonClose), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(user.allDone());
-        stored = survey_testing::readSurvey(sdb);
-        EXPECT_TRUE(stored.respondent(1).answers.empty());
-        EXPECT_EQ(stored.respondent(1).comment, "");
-        EXPECT_EQ(stored.respondent(3).answers, SurveyBuilder::allTypesRespondent(3).answers);
-        EXPECT_EQ(stored.header.respondentCount, 3);
-        host.closeWindows();
-    }
+    startOn(b);
+    ASSERT_TRUE(main().menuEditResponses.choose());
     QCoreApplication::processEvents();
+    tabulon::Answers& answers = session->review.Answers.get();
+
+    User user(host);
+    // No keeps the file as it was, and nothing is left to store afterwards.
+    const std::string before = survey_testing::readFileBytes(folder + "/Poll.rdb");
+    user.answerBox("Response record 2 has been modified.", "No");
+    QTest::mouseClick(host.widgetOf(answers.buttonValidateAnswers), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone());
+    EXPECT_EQ(survey_testing::readFileBytes(folder + "/Poll.rdb"), before);
+    EXPECT_EQ(session->answers.respondentModified, 0);
+
+    user.answerBox("Response record 2 has been modified.", "Yes");
+    QTest::mouseClick(host.widgetOf(answers.buttonValidateAnswers), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone());
+    EXPECT_EQ(answers.labelCurrentRespondent.caption(), "Respondent 1");
+    auto stored = survey_testing::readSurvey(sdb);
+    EXPECT_TRUE(stored.respondent(2).answers.empty());
+    EXPECT_EQ(stored.respondent(2).comment, "");
+    EXPECT_EQ(stored.respondent(2).stamp, survey_testing::FixtureRespondent().stamp);
+    for (int r : {1, 3}) EXPECT_EQ(stored.respondent(r).answers, SurveyBuilder::allTypesRespondent(r).answers) << r;
+
+    QTest::mouseClick(host.widgetOf(answers.buttonVoidResponse), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.textBoxCommentField.text(), "");
+    user.answerBox("Response record 1 has been modified.", "Yes");
+    QTest::mouseClick(host.widgetOf(answers.buttonClose), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone());
+    stored = survey_testing::readSurvey(sdb);
+    EXPECT_TRUE(stored.respondent(1).answers.empty());
+    EXPECT_EQ(stored.respondent(1).comment, "");
+    EXPECT_EQ(stored.respondent(3).answers, SurveyBuilder::allTypesRespondent(3).answers);
+    EXPECT_EQ(stored.header.respondentCount, 3);
 }
 
 TEST_F(RespondentDataWindows, PostingsOfARepeatedSenderAreChosenInTheOptionsDialog) {
@@ -595,58 +491,46 @@ namespace {
 
 // A survey without comments: the review window ends above the comment box, and an export and a
 // text import of it carry no comment column.
-TEST(RespondentDataReview, ASurveyWithoutCommentsIsReviewedExportedAndImported) {
-    const std::string folder = freshFolder("qt_tabulon_tests", "nocomments");
+TEST_F(RespondentDataWindows, ASurveyWithoutCommentsIsReviewedExportedAndImported) {
     SurveyBuilder b = SurveyBuilder::allTypes();
     b.header().options.commentsEnabled = 0;
     b.addRespondent(SurveyBuilder::allTypesRespondent(1));
-    const std::string sdb = b.write(folder, "Poll");
-    forms::QtHost host;
-    {
-        tabulon::Session session(host);
-        session.commandLine = sdb;
-        session.programFolder = folder;
-        tabulon::start(session);
-        QCoreApplication::processEvents();
-        session.openFile.chosenFolder = folder + "/";
-        ASSERT_TRUE(session.formMain->menuEditResponses.choose());
-        QCoreApplication::processEvents();
-        tabulon::Answers& answers = session.review.Answers.get();
-        qtui::FormWindow* window = host.windowOf(answers);
-        ASSERT_NE(window, nullptr);
-        // The comment box and its caption lie below the window's end, as designed.
-        EXPECT_FALSE(answers.textBoxCommentField.enabled());
-        const QRect client(QPoint(0, 0), window->client()->size());
-        for (const forms::Control* c : {static_cast<const forms::Control*>(&answers.buttonClose),
-                                        static_cast<const forms::Control*>(&answers.buttonExportAnswers)}) {
-            QWidget* w = host.widgetOf(*c);
-            EXPECT_TRUE(client.contains(QRect(w->mapTo(window->client(), QPoint(0, 0)), w->size())));
-        }
-        saveScreenshot(window, "tabulon_answers_without_comments");
-
-        User user(host);
-        user.atDialog("Export Survey Data", [&](QWidget*) {
-            QTest::mouseClick(host.widgetOf(session.ExportData->buttonExportOk), Qt::LeftButton);
-        });
-        QTest::mouseClick(host.widgetOf(answers.buttonExportAnswers), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QTest::mouseClick(host.widgetOf(answers.buttonClose), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        const std::string exported = survey_testing::readFileBytes(folder + "/Poll.exp");
-        EXPECT_EQ(exported.find("Comment"), std::string::npos);
-
-        user.atDialog("Import ASCII Response Data",
-                      [&](QWidget*) { chooseFile(host, *session.formOpenfile, "Poll.exp", "tabulon_import_ascii_open"); });
-        user.answerBox("Import Data Passed Verification !", "Yes");
-        ASSERT_TRUE(session.formMain->menuImportASCII.choose());
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());
-        const auto stored = survey_testing::readSurvey(sdb);
-        ASSERT_EQ(stored.header.respondentCount, 2);
-        EXPECT_EQ(stored.respondent(2).answers, SurveyBuilder::allTypesRespondent(1).answers);
-        host.closeWindows();
-    }
+    startOn(b);
+    ASSERT_TRUE(main().menuEditResponses.choose());
     QCoreApplication::processEvents();
+    tabulon::Answers& answers = session->review.Answers.get();
+    qtui::FormWindow* window = host.windowOf(answers);
+    ASSERT_NE(window, nullptr);
+    // The comment box and its caption lie below the window's end, as designed.
+    EXPECT_FALSE(answers.textBoxCommentField.enabled());
+    const QRect client(QPoint(0, 0), window->client()->size());
+    for (const forms::Control* c : {static_cast<const forms::Control*>(&answers.buttonClose),
+                                    static_cast<const forms::Control*>(&answers.buttonExportAnswers)}) {
+        QWidget* w = host.widgetOf(*c);
+        EXPECT_TRUE(client.contains(QRect(w->mapTo(window->client(), QPoint(0, 0)), w->size())));
+    }
+    saveScreenshot(window, "tabulon_answers_without_comments");
+
+    User user(host);
+    user.atDialog("Export Survey Data", [&](QWidget*) {
+        QTest::mouseClick(host.widgetOf(session->ExportData->buttonExportOk), Qt::LeftButton);
+    });
+    QTest::mouseClick(host.widgetOf(answers.buttonExportAnswers), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(host.widgetOf(answers.buttonClose), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const std::string exported = survey_testing::readFileBytes(folder + "/Poll.exp");
+    EXPECT_EQ(exported.find("Comment"), std::string::npos);
+
+    user.atDialog("Import ASCII Response Data",
+                  [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Poll.exp", "tabulon_import_ascii_open"); });
+    user.answerBox("Import Data Passed Verification !", "Yes");
+    ASSERT_TRUE(main().menuImportASCII.choose());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());
+    const auto stored = survey_testing::readSurvey(sdb);
+    ASSERT_EQ(stored.header.respondentCount, 2);
+    EXPECT_EQ(stored.respondent(2).answers, SurveyBuilder::allTypesRespondent(1).answers);
 }
 
 }  // namespace
