@@ -206,6 +206,42 @@ TEST_F(RespondentDataWindows, ABadRecordIsReportedAndNothingIsImportedWhenTheUse
     EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 2);
 }
 
+// Damaged or foreign files chosen for a text import: each is refused with a message, the
+// responses stay as they were and the survey's menus come back.
+TEST_F(RespondentDataWindows, DamagedImportFilesLeaveTheResponsesAsTheyWere) {
+    std::string junk;
+    for (int i = 0; i < 3000; ++i) junk += static_cast<char>((i * 37 + 11) % 256);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+        const char* button;
+    };
+    const std::vector<Case> cases = {
+        {"binary bytes", junk, "Would you like to review the bad Records?", "No"},
+        {"an empty file", "", "Input past end of file!", "Cancel"},
+        {"only a title row", "Q2\tQ3\r\n", "holds no respondent records", "OK"},
+        {"a line without line end", "title\r\n1\t2", "Would you like to review the bad Records?", "No"},
+    };
+    const std::string before = survey_testing::readFileBytes(folder + "/Poll.rdb");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        survey_testing::writeFileBytes(folder + "/In.exp", c.bytes);
+        User user(host);
+        user.atDialog("Import ASCII Response Data",
+                      [&](QWidget*) { chooseFile(host, *session->formOpenfile, "In.exp", "tabulon_import_damaged_open"); });
+        user.answerBox(c.message, c.button);
+        ASSERT_TRUE(main().menuImportASCII.choose());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());
+        EXPECT_FALSE(session->Status.isLoaded());
+        EXPECT_TRUE(main().menuImport.visible());
+        EXPECT_TRUE(main().menuImportASCII.enabled());
+        EXPECT_EQ(survey_testing::readFileBytes(folder + "/Poll.rdb"), before);
+        EXPECT_EQ(main().labelRespondentCount.caption(), "2 Respondents");
+    }
+}
+
 // The review window's Export Answers writes the shown respondent as stored; a comment typed and
 // not yet saved stays in the window and is stored when the user says so on closing.
 TEST_F(RespondentDataWindows, ExportingTheShownRespondentKeepsItsUnsavedEdit) {
