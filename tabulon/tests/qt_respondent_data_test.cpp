@@ -26,6 +26,7 @@
 #include "tabulon/respondent-data/answers.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon/respondent-data/merge_data.h"
+#include "tabulon/respondent-data/questions.h"
 #include "tabulon/session.h"
 #include "testing/survey_builder.h"
 #include "qt_window_support.h"
@@ -328,6 +329,70 @@ TEST_F(RespondentDataWindows, ValidateAndVoidThroughTheReviewWindow) {
     EXPECT_EQ(stored.respondent(1).comment, "");
     EXPECT_EQ(stored.respondent(3).answers, SurveyBuilder::allTypesRespondent(3).answers);
     EXPECT_EQ(stored.header.respondentCount, 3);
+}
+
+// Typed answers in the review window: an Other text (with a byte that separates stored texts),
+// a numeric field, the open answer and the second dual-scale Other, stored after Yes on closing.
+TEST_F(RespondentDataWindows, TypedAnswersOfTheReviewWindowAreStored) {
+    ASSERT_TRUE(main().menuEditResponses.choose());
+    QCoreApplication::processEvents();
+    tabulon::Answers& answers = session->review.Answers.get();
+    auto typeInto = [&](forms::TextBox& box, const QString& text) {
+        QWidget* w = host.widgetOf(box);
+        ASSERT_TRUE(w->isVisible()) << box.displayName();
+        QTest::mouseClick(w, Qt::LeftButton);
+        // The old text goes with End and Backspace (a numeric field takes no other control key).
+        QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_End);
+        const std::size_t old = box.text().size();
+        for (std::size_t i = 0; i < old; ++i) QTest::keyClick(w, Qt::Key_Backspace);
+        EXPECT_EQ(box.text(), "") << box.displayName();
+        QTest::keyClicks(w, text);
+    };
+    bool reviewed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (reviewed || !session->review.Questions.isLoaded() || !session->review.Questions->visible()) return;
+        reviewed = true;
+        tabulon::Questions& q = *session->review.Questions;
+        q.comboBoxQuestion.chooseItem(1);   // 2: single choice, Other chosen
+        QCoreApplication::processEvents();
+        typeInto(q.textBoxAnswerOther1, QStringLiteral("Sea \u00FF green"));
+        q.comboBoxQuestion.chooseItem(6);   // 7: two fields of 6
+        QCoreApplication::processEvents();
+        typeInto(q.textBoxFieldQTY(1), QStringLiteral("42"));
+        q.comboBoxQuestion.chooseItem(7);   // 8: open answer
+        QCoreApplication::processEvents();
+        typeInto(q.textBoxVerbatim, QStringLiteral("Rewritten remark"));
+        q.comboBoxQuestion.chooseItem(8);   // 9: dual scale, the second Other
+        QCoreApplication::processEvents();
+        QTest::mouseClick(host.widgetOf(q.button(6)), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        typeInto(q.textBoxAnswerOther2, QStringLiteral("Now other"));
+        QTest::mouseClick(host.widgetOf(q.buttonClose), Qt::LeftButton);
+    });
+    poll.start(10);
+    QTest::mouseClick(host.widgetOf(answers.buttonReviewAnswers), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(reviewed);
+
+    User user(host);
+    user.answerBox("Response record 1 has been modified.", "Yes");
+    QTest::mouseClick(host.widgetOf(answers.buttonClose), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone());
+    const auto stored = survey_testing::readSurvey(sdb);
+    const auto r = stored.respondent(1);
+    EXPECT_EQ(r.answers.at(2).choice, 4);
+    EXPECT_EQ(r.answers.at(2).otherText, "Sea ? green");
+    EXPECT_EQ(r.answers.at(7).fields, (std::vector<std::string>{"42", "5"}));
+    EXPECT_EQ(r.answers.at(8).text, "Rewritten remark");
+    EXPECT_EQ(r.answers.at(9).column1, 3);
+    EXPECT_EQ(r.answers.at(9).column2, 6);
+    EXPECT_EQ(r.answers.at(9).other1, "Was 1");
+    EXPECT_EQ(r.answers.at(9).other2, "Now other");
+    EXPECT_EQ(r.comment, SurveyBuilder::allTypesRespondent(1).comment);
+    EXPECT_EQ(stored.respondent(2).answers, SurveyBuilder::allTypesRespondent(2).answers);
 }
 
 TEST_F(RespondentDataWindows, PostingsOfARepeatedSenderAreChosenInTheOptionsDialog) {
