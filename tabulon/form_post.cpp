@@ -56,12 +56,13 @@ formPost::formPost(forms::Host& host, Session& session)
         notes[i]->setWordWrap(true);
         notes[i]->move(4800, 1110 + 780 * i, 4620, 450);
     }
+    // Each path has room for three lines: a deep folder wraps instead of being cut.
     Label6.setCaption("Import Posting File:");
     Label6.move(240, 3360, 1800, 255);
-    labelPostFile.move(2100, 3360, 7200, 255);
+    labelPostFile.move(2100, 3360, 7200, 720);
     Label7.setCaption("Into Survey File:");
-    Label7.move(240, 3720, 1800, 255);
-    labelSDBFile.move(2100, 3720, 7200, 255);
+    Label7.move(240, 4200, 1800, 255);
+    labelSDBFile.move(2100, 4200, 7200, 720);
     Command1.setCaption("OK");
     Command1.move(2760, 5280, 1455, 495);
     Command2.setCaption("Cancel");

@@ -303,7 +303,11 @@ void Answers::buttonReviewAnswers_Click() {
 void Answers::buttonExportAnswers_Click() {
     if (!hasRespondents("There are no responses to export. ", "Review Answers Message")) return;
     host().setPointer(forms::Pointer::Hourglass);
+    // The export reads the respondent as stored into the same working answers: the shown
+    // respondent, with any change not yet saved, is kept aside and put back afterwards.
+    const core::WorkingAnswers shown = review_.survey.answers;
     if (review_.windows.exportRespondent) review_.windows.exportRespondent();
+    review_.survey.answers = shown;
     host().setPointer(forms::Pointer::Default);
 }
 

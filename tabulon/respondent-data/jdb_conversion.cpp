@@ -118,7 +118,9 @@ void prepareConversionTarget(JavaConversionState& s) {
     // The open survey, or a survey held open elsewhere, cannot be replaced under its users.
     bool inUse = false;
     if (!runChecked(s, [&] {
-            inUse = sameFile(target, s.survey.files.surveyPath) || sameFile(target, s.jdbPath) ||
+            // The path of a survey closed earlier stays behind: only an open one counts.
+            const bool openHere = s.survey.files.sdb.isOpen() && sameFile(target, s.survey.files.surveyPath);
+            inUse = openHere || sameFile(target, s.jdbPath) ||
                     files::isHeldOpen(target) || files::isHeldOpen(rdb) || files::isHeldOpen(tdb);
         }))
         return;

@@ -42,9 +42,10 @@ MergeData::MergeData(forms::Host& host, MergeSourceState& merge, core::DialogOwn
     labelQuestionCount.setCaption("0");
     labelQuestionCount.move(3600, 1380, 2895, 255);
 
-    frameFilename.move(120, 1800, 6855, 615);
+    // Two lines for the source's path: a deep folder wraps instead of being cut.
+    frameFilename.move(120, 1740, 6855, 795);
     labelFilename.setAlignment(forms::Alignment::Center);
-    labelFilename.move(120, 240, 6615, 255);
+    labelFilename.move(120, 150, 6615, 555);
 
     buttonMergeOk.setCaption("&OK Merge");
     buttonMergeOk.move(1560, 2640, 1695, 435);

@@ -24,6 +24,7 @@
 #include "tabulon/review_commands.h"
 #include "tabulon/session.h"
 #include "testing/survey_builder.h"
+#include "qt_window_support.h"
 
 namespace {
 
@@ -32,56 +33,8 @@ using survey_testing::SurveyBuilder;
 
 using qt_test::freshFolder;
 using qt_test::saveScreenshot;
-
-// Every control that shows lies inside its window's client area.
-void expectControlsInsideWindow(forms::QtHost& host, const forms::Form& form) {
-    qtui::FormWindow* window = host.windowOf(form);
-    ASSERT_NE(window, nullptr);
-    const QRect client(QPoint(0, 0), window->client()->size());
-    for (const forms::Control* c : form.controls()) {
-        if (!c->isShowing() || c->kind() == forms::ControlKind::Menu || c->kind() == forms::ControlKind::Timer)
-            continue;
-        QWidget* w = host.widgetOf(*c);
-        ASSERT_NE(w, nullptr) << c->displayName();
-        const QRect inClient(w->mapTo(window->client(), QPoint(0, 0)), w->size());
-        EXPECT_TRUE(client.contains(inClient)) << c->displayName() << " lies outside " << form.name();
-        EXPECT_GT(c->width(), 0) << c->displayName();
-        EXPECT_GT(c->height(), 0) << c->displayName();
-    }
-}
-
-// Answers message boxes that the test expects; any other box fails the test.
-class BoxAnswerer {
-public:
-    BoxAnswerer() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            const std::string text = box->text().toStdString();
-            for (auto it = expected_.begin(); it != expected_.end(); ++it) {
-                if (text.find(it->first) == std::string::npos) continue;
-                for (QAbstractButton* b : box->buttons())
-                    if (b->text().remove(QLatin1Char('&')).toStdString() == it->second) {
-                        expected_.erase(it);
-                        b->click();
-                        return;
-                    }
-            }
-            ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << text;
-            box->buttons().front()->click();
-        });
-        timer_.start(20);
-    }
-    // `button` is the caption of the button to press ("Yes", "No", "OK").
-    void expect(const std::string& textPart, const std::string& button) {
-        expected_.emplace_back(textPart, button);
-    }
-    bool allAnswered() const { return expected_.empty(); }
-
-private:
-    QTimer timer_;
-    std::vector<std::pair<std::string, std::string>> expected_;
-};
+using tabulon_qt_testing::expectControlsInsideWindow;
+using tabulon_qt_testing::User;
 
 TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidgets) {
     const std::string folder = freshFolder("qt_tabulon_tests", "review");
@@ -90,7 +43,7 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
     b.addRespondent(SurveyBuilder::allTypesRespondent(2));
     const std::string sdb = b.write(folder, "Poll");
     forms::QtHost host;
-    BoxAnswerer boxes;
+    User boxes(host);
     {
         tabulon::Session session(host);
         session.commandLine = sdb;
@@ -149,10 +102,10 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
         EXPECT_EQ(session.answers.respondentModified, -1);
 
         // Close: the changed respondent is stored after Yes.
-        boxes.expect("Response record 1 has been modified.", "Yes");
+        boxes.answerBox("Response record 1 has been modified.", "Yes");
         QTest::mouseClick(host.widgetOf(session.review.Answers->buttonClose), Qt::LeftButton);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(boxes.allAnswered());
+        EXPECT_TRUE(boxes.allDone());
         EXPECT_FALSE(session.review.Answers.isLoaded());
 
         const auto stored = survey_testing::readSurvey(sdb);
