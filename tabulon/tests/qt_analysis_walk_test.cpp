@@ -1,0 +1,377 @@
+// The analysis side of the program walked as a user walks it, in real windows on a survey of every
+// question type: the Analysis menus, picking questions in the set-up window, the preview and its
+// Copy menu, the output chooser with another percent base, a printout from the chooser read back
+// from its PDF, the multi-field interval boxes; screenshots of each window on the way.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/tests/qt_test_support.h"
+#include "tabulon/analysis/analysis.h"
+#include "tabulon/analysis/disp_anal.h"
+#include "tabulon/analysis/disp_freq.h"
+#include "tabulon/analysis/print_results.h"
+#include "tabulon/analysis/print_tables.h"
+#include "tabulon/form_main.h"
+#include "tabulon/session.h"
+#include "testing/survey_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using survey_testing::FixtureAnswerValue;
+using survey_testing::FixtureRespondent;
+using survey_testing::SurveyBuilder;
+
+using qt_test::freshFolder;
+using qt_test::saveScreenshot;
+
+// Answers the message boxes the test expects (a part of the text and the button to press); any
+// other box fails the test and is closed with its first button.
+class BoxAnswerer {
+public:
+    BoxAnswerer() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            const std::string text = box->text().toStdString();
+            seen_.push_back(box->windowTitle().toStdString() + ": " + text);
+            for (auto it = expected_.begin(); it != expected_.end(); ++it) {
+                if (text.find(it->first) == std::string::npos) continue;
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text().remove(QLatin1Char('&')).toStdString() == it->second) {
+                        expected_.erase(it);
+                        b->click();
+                        return;
+                    }
+            }
+            ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << text;
+            box->buttons().front()->click();
+        });
+        timer_.start(20);
+    }
+    void expect(const std::string& textPart, const std::string& button) { expected_.emplace_back(textPart, button); }
+    bool allAnswered() const { return expected_.empty(); }
+    const std::vector<std::string>& seen() const { return seen_; }
+
+private:
+    QTimer timer_;
+    std::vector<std::pair<std::string, std::string>> expected_;
+    std::vector<std::string> seen_;
+};
+
+// Every control that shows lies inside its window's client area and has a size.
+void expectControlsInside(forms::QtHost& host, const forms::Form& form) {
+    qtui::FormWindow* window = host.windowOf(form);
+    ASSERT_NE(window, nullptr);
+    const QRect client = window->client()->rect();
+    for (const forms::Control* c : form.controls()) {
+        if (c->kind() == forms::ControlKind::Menu || c->kind() == forms::ControlKind::Timer || !c->isShowing()) continue;
+        QWidget* w = host.widgetOf(*c);
+        ASSERT_NE(w, nullptr) << c->displayName();
+        const QRect r(w->mapTo(window->client(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(client.contains(r)) << form.name() << ": " << c->displayName();
+        EXPECT_GT(r.width(), 0) << c->displayName();
+    }
+}
+
+// Text of a PDF, laid out as printed; empty when it cannot be read.
+std::string pdfText(const std::string& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return p.readAllStandardOutput().toStdString();
+}
+
+// The survey of every question type with four respondents and a fifth who answered only the
+// rating question, so that the two percent bases differ for the others.
+std::string writeSurvey(const std::string& folder) {
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    for (int seed = 1; seed <= 4; ++seed) b.addRespondent(SurveyBuilder::allTypesRespondent(seed));
+    FixtureRespondent onlyRating;
+    FixtureAnswerValue a;
+    a.choice = 2;
+    onlyRating.answers[4] = a;
+    b.addRespondent(onlyRating);
+    return b.write(folder, "Walk");
+}
+
+class AnalysisWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = freshFolder("qt_tabulon_tests", std::string("walk_") +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        sdb = writeSurvey(folder);
+        // Printouts go into PDF files in the Documents folder of this home.
+        const char* home = std::getenv("HOME");
+        oldHome = home ? home : "";
+        setenv("HOME", folder.c_str(), 1);
+        host = std::make_unique<forms::QtHost>(forms::QtHost::Options{true});
+        session = std::make_unique<tabulon::Session>(*host);
+        session->commandLine = sdb;
+        session->programFolder = folder;
+        tabulon::start(*session);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        host->closeWindows();
+        session.reset();
+        QCoreApplication::processEvents();
+        host.reset();
+        setenv("HOME", oldHome.c_str(), 1);
+    }
+    qtui::FormWindow* window(const forms::Form& f) { return host->windowOf(f); }
+    void click(const forms::Control& c) {
+        QWidget* w = host->widgetOf(c);
+        ASSERT_NE(w, nullptr) << c.displayName();
+        ASSERT_TRUE(w->isVisible() && w->isEnabled()) << c.displayName();
+        QTest::mouseClick(w, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // Chooses a menu command as the user does: the top-level menu opens, then the item is chosen.
+    void chooseMenu(const forms::Menu& top, const forms::Menu& item) {
+        qtui::FormWindow* mainWindow = window(*session->formMain);
+        ASSERT_NE(mainWindow, nullptr);
+        QAction* topAction = mainWindow->actionOf(top);
+        ASSERT_NE(topAction, nullptr);
+        ASSERT_TRUE(topAction->isVisible() && topAction->isEnabled()) << top.displayName();
+        topAction->trigger();
+        QAction* action = mainWindow->actionOf(item);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isVisible() && action->isEnabled()) << item.displayName();
+        action->trigger();
+        QCoreApplication::processEvents();
+    }
+    // Picks the list line `row` of the set-up window with the mouse and presses Select Question.
+    void pick(int row) {
+        tabulon::Analysis& a = *session->analysisWindows.Analysis;
+        auto* list = qobject_cast<QListWidget*>(host->widgetOf(a.listBoxQuestionsSelected));
+        ASSERT_NE(list, nullptr);
+        QListWidgetItem* item = list->item(row);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        QCoreApplication::processEvents();
+        click(a.buttonSelectQuestion);
+    }
+    std::string previewText() {
+        auto& w = session->analysisWindows;
+        if (!w.DispFreq.isLoaded()) return {};
+        auto* box = qobject_cast<QTextEdit*>(host->widgetOf(w.DispFreq->textBoxReportAnalysis));
+        return box ? box->toPlainText().toStdString() : std::string();
+    }
+    // Runs `inside` once the modal form `form` shows; `show` returns when it closes.
+    void whileModal(const std::function<bool()>& shown, const std::function<void()>& show,
+                    const std::function<void()>& inside) {
+        bool done = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (done || !shown()) return;
+            done = true;
+            inside();
+        });
+        poll.start(20);
+        show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(done);
+    }
+
+    // The text of every printout made so far, in the order of their files' names.
+    // The first line of `text` that holds `part` (empty when none does).
+    static std::string lineWith(const std::string& text, const std::string& part) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(part) != std::string::npos) return line;
+        return {};
+    }
+    std::vector<std::string> printouts() {
+        const fs::path docs = fs::path(folder) / "Documents";
+        std::vector<fs::path> pdfs;
+        if (fs::exists(docs))
+            for (const auto& e : fs::directory_iterator(docs)) pdfs.push_back(e.path());
+        std::sort(pdfs.begin(), pdfs.end());
+        std::vector<std::string> texts;
+        for (const auto& p : pdfs) texts.push_back(pdfText(p.string()));
+        return texts;
+    }
+
+    std::unique_ptr<forms::QtHost> host;
+    std::unique_ptr<tabulon::Session> session;
+    std::string folder, sdb, oldHome;
+};
+
+TEST_F(AnalysisWalkTest, CrossTabOfTwoQuestionsPreviewedCopiedRebasedAndPrinted) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    EXPECT_EQ(m.labelRespondentCount.caption(), "5 Respondents");
+    chooseMenu(m.menuAnalysis, m.menuAnalysisCrossTabs);
+    ASSERT_TRUE(w.Analysis.isLoaded());
+    tabulon::Analysis& a = *w.Analysis;
+    ASSERT_NE(window(a), nullptr);
+    EXPECT_TRUE(window(a)->isVisible());
+    EXPECT_EQ(window(a)->windowTitle().toStdString(), "Browse Analysis");
+    ASSERT_EQ(a.listBoxQuestionsSelected.listCount(), 3);
+    EXPECT_EQ(a.listBoxQuestionsSelected.list(0), "2 - Colour");
+    pick(0);
+    pick(1);
+    EXPECT_EQ(a.labelSelected(1).caption(), "2");
+    EXPECT_EQ(a.labelSelected(2).caption(), "4");
+    expectControlsInside(*host, a);
+    saveScreenshot(window(a), "tabulon_walk_crosstab_picked");
+
+    click(a.buttonDoAnalysis(0));
+    ASSERT_TRUE(w.DispFreq.isLoaded());
+    EXPECT_EQ(window(*w.DispFreq)->windowTitle().toStdString(), "Banner Analysis Results");
+    // A cross table of two questions runs as a banner; the fifth respondent answered only the
+    // rating question, so the colour column totals are percents of four on this base.
+    const std::string answered = previewText();
+    EXPECT_NE(answered.find("4 Matches of Q# 2 crossed by Q# 4"), std::string::npos) << answered;
+    EXPECT_NE(lineWith(answered, "Colour->").find("Red"), std::string::npos) << answered;
+    EXPECT_NE(lineWith(answered, "    4-2 2 ").find("1  25.00%"), std::string::npos) << answered;
+    EXPECT_NE(answered.find("4 100.00%"), std::string::npos) << answered;
+    saveScreenshot(window(*w.DispFreq), "tabulon_walk_banner_preview");
+
+    // Select All and Copy puts the whole report on the clipboard.
+    QApplication::clipboard()->setText(QStringLiteral("earlier"));
+    QAction* copyAll = window(*w.DispFreq)->actionOf(w.DispFreq->menuCopyAll);
+    ASSERT_NE(copyAll, nullptr);
+    window(*w.DispFreq)->actionOf(w.DispFreq->menuEdit)->trigger();
+    copyAll->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), answered);
+
+    click(w.DispFreq->buttonDismiss);
+    ASSERT_TRUE(w.DispAnal.isLoaded());
+    click(w.DispAnal->radioButtonPercent(0));
+    EXPECT_EQ(session->analysis.percentOfEligible, -1);
+    click(w.DispAnal->buttonDoAnalysis(0));
+    const std::string eligible = previewText();
+    EXPECT_NE(eligible.find("4  80.00%"), std::string::npos) << eligible;
+    EXPECT_EQ(eligible.find("4 100.00%"), std::string::npos) << eligible;
+    click(w.DispFreq->buttonDismiss);
+
+    // Print from the chooser: the table print options, then the printout.
+    BoxAnswerer boxes;
+    boxes.expect("The printout was written to the file", "OK");
+    ASSERT_TRUE(w.DispAnal.isLoaded());
+    whileModal([&] { return w.PrintTables.isLoaded() && w.PrintTables->visible(); },
+               [&] { click(w.DispAnal->buttonDoAnalysis(2)); },
+               [&] {
+                   expectControlsInside(*host, *w.PrintTables);
+                   saveScreenshot(window(*w.PrintTables), "tabulon_walk_print_tables");
+                   click(w.PrintTables->buttonPrintOk);
+               });
+    EXPECT_TRUE(boxes.allAnswered());
+    const std::vector<std::string> printed = printouts();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_NE(printed[0].find("4 Matches of Q# 2 crossed by Q# 4"), std::string::npos) << printed[0];
+    EXPECT_NE(lineWith(printed[0], "Colour").find("Other"), std::string::npos) << printed[0];
+    EXPECT_NE(printed[0].find("80.00%"), std::string::npos) << printed[0];
+    EXPECT_TRUE(window(a)->isVisible());
+    click(a.buttonClose);
+    EXPECT_TRUE(window(m)->isVisible());
+}
+
+TEST_F(AnalysisWalkTest, FrequencyPrintedFromTheSetUpWindow) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisFrequency);
+    ASSERT_TRUE(w.Analysis.isLoaded());
+    BoxAnswerer boxes;
+    boxes.expect("The printout was written to the file", "OK");
+    whileModal([&] { return w.PrintResults.isLoaded() && w.PrintResults->visible(); },
+               [&] { click(w.Analysis->buttonDoAnalysis(2)); },
+               [&] {
+                   // The first frequency print of a run has the top-two box off: the panel
+                   // below is out of sight, and the keyboard never moves into it.
+                   tabulon::PrintResults& dialog = *w.PrintResults;
+                   EXPECT_EQ(dialog.checkBoxTopTwo.value(), forms::CheckBox::Unchecked);
+                   expectControlsInside(*host, dialog);
+                   qtui::FormWindow* dialogWindow = window(dialog);
+                   for (int i = 0; i < 40; ++i) {
+                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                       QWidget* focus = QApplication::focusWidget();
+                       ASSERT_NE(focus, nullptr);
+                       const QRect r(focus->mapTo(dialogWindow->client(), QPoint(0, 0)), focus->size());
+                       EXPECT_TRUE(dialogWindow->client()->rect().contains(r)) << focus->objectName().toStdString();
+                   }
+                   saveScreenshot(dialogWindow, "tabulon_walk_print_frequency");
+                   click(w.PrintResults->buttonOK);
+               });
+    EXPECT_TRUE(boxes.allAnswered());
+    const std::vector<std::string> printed = printouts();
+    ASSERT_EQ(printed.size(), 1u);
+    // The instruction before the colour question leads it in; the rating rows are percents of
+    // the five who answered it.
+    EXPECT_NE(printed[0].find("Welcome to the survey."), std::string::npos) << printed[0];
+    EXPECT_NE(lineWith(printed[0], "Which colour?").find("Red"), std::string::npos) << printed[0];
+    EXPECT_NE(lineWith(printed[0], "Rate our service.").find("1 Poor"), std::string::npos) << printed[0];
+    EXPECT_NE(printed[0].find("40.00%"), std::string::npos) << printed[0];
+    EXPECT_TRUE(window(*w.Analysis)->isVisible());
+    EXPECT_TRUE(window(m)->actionOf(m.menuFile)->isEnabled());
+}
+
+TEST_F(AnalysisWalkTest, RankingAndMultiFieldPreviews) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisRanking);
+    ASSERT_TRUE(w.Analysis.isLoaded());
+    pick(0);
+    click(w.Analysis->buttonDoAnalysis(0));
+    const std::string ranking = previewText();
+    EXPECT_NE(ranking.find("    6-1 Tea        0   0.00%     4 100.00%     0   0.00%"), std::string::npos) << ranking;
+    EXPECT_NE(ranking.find("    6-3 Juice      4 100.00%     0   0.00%     0   0.00%"), std::string::npos) << ranking;
+    saveScreenshot(window(*w.DispFreq), "tabulon_walk_ranking_preview");
+    click(w.DispFreq->buttonDismiss);
+    click(w.DispAnal->buttonCancel);
+
+    click(w.Analysis->radioButtonAnalysis(6));
+    tabulon::Analysis& a = *w.Analysis;
+    ASSERT_EQ(a.listBoxQuestionsSelected.listCount(), 1);
+    EXPECT_EQ(a.listBoxQuestionsSelected.list(0), "7 - Split (Min = 0 to Max = 100)");
+    pick(0);
+    EXPECT_EQ(a.textBoxQQInterval(1).text(), "101");
+    BoxAnswerer boxes;
+    boxes.expect("Maximum groups must be 101 or less.", "OK");
+    auto* interval = qobject_cast<QLineEdit*>(host->widgetOf(a.textBoxQQInterval(1)));
+    ASSERT_NE(interval, nullptr);
+    interval->selectAll();
+    QTest::keyClicks(interval, "150");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.allAnswered());
+    EXPECT_EQ(interval->text().toStdString(), "101");
+    interval->selectAll();
+    QTest::keyClicks(interval, "4");
+    click(a.buttonDoAnalysis(0));
+    const std::string groups = previewText();
+    EXPECT_NE(groups.find(" 0 to 25                        4 100.00%        4 100.00%"), std::string::npos) << groups;
+    EXPECT_NE(groups.find(" 26 to 50 "), std::string::npos) << groups;
+    saveScreenshot(window(*w.DispFreq), "tabulon_walk_multifield_preview");
+    click(w.DispFreq->buttonDismiss);
+    click(w.DispAnal->buttonCancel);
+    click(a.buttonClose);
+}
+
+}  // namespace
