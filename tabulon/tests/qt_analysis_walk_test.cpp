@@ -30,7 +30,10 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/qt_test_support.h"
+#include "core/dialogs/form_openfile.h"
+#include "tabulon/analysis/anal_open.h"
 #include "tabulon/analysis/analysis.h"
+#include "tabulon/analysis/graph_win.h"
 #include "tabulon/analysis/disp_anal.h"
 #include "tabulon/analysis/disp_freq.h"
 #include "tabulon/analysis/print_results.h"
@@ -93,7 +96,7 @@ void expectControlsInside(forms::QtHost& host, const forms::Form& form) {
         QWidget* w = host.widgetOf(*c);
         ASSERT_NE(w, nullptr) << c->displayName();
         const QRect r(w->mapTo(window->client(), QPoint(0, 0)), w->size());
-        EXPECT_TRUE(client.contains(r)) << form.name() << ": " << c->displayName();
+        EXPECT_TRUE(client.contains(r)) << form.name() << ": " << c->displayName() << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << " in " << client.width() << "x" << client.height();
         EXPECT_GT(r.width(), 0) << c->displayName();
     }
 }
@@ -372,6 +375,93 @@ TEST_F(AnalysisWalkTest, RankingAndMultiFieldPreviews) {
     click(w.DispFreq->buttonDismiss);
     click(w.DispAnal->buttonCancel);
     click(a.buttonClose);
+}
+
+// Comments: keywords typed, saved to a keyword file, cleared and got back through the file-open
+// dialog; the preview of their counts, then a chart and back to the keyword window.
+TEST_F(AnalysisWalkTest, CommentKeywordsTypedSavedGotBackPreviewedAndCharted) {
+    BoxAnswerer boxes;
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisComments);
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
+    ASSERT_NE(window(k), nullptr);
+    EXPECT_TRUE(window(k)->isVisible());
+    EXPECT_EQ(window(k)->windowTitle().toStdString(), "Analysis of Comment Responses");
+    auto* newKeyword = qobject_cast<QLineEdit*>(host->widgetOf(k.textBoxAddKeyword));
+    ASSERT_NE(newKeyword, nullptr);
+    for (const char* word : {"respondent 3", "Comment"}) {
+        newKeyword->setFocus();
+        QTest::keyClicks(newKeyword, word);
+        click(k.buttonAddKeyword);
+        EXPECT_EQ(k.textBoxAddKeyword.text(), "");
+    }
+    ASSERT_EQ(k.keywordList(), (std::vector<std::string>{"respondent 3", "Comment"}));
+
+    // Save Keywords proposes the survey's keyword file; OK writes it.
+    click(k.buttonSaveKeywords);
+    const std::string keyFile = sdb.substr(0, sdb.size() - 4) + ".Key";
+    EXPECT_EQ(k.textBoxFileName.text(), keyFile);
+    saveScreenshot(window(k), "tabulon_walk_keyword_save");
+    click(k.buttonOkSaveFile);
+    ASSERT_TRUE(fs::exists(keyFile));
+    EXPECT_FALSE(host->widgetOf(k.buttonOkSaveFile)->isVisible());
+
+    click(k.buttonClearKeywords);
+    EXPECT_TRUE(k.keywordList().empty());
+    whileModal([&] { return session->formOpenfile.isLoaded() && session->formOpenfile->visible(); },
+               [&] { click(k.buttonGetKeywords); },
+               [&] {
+                   core::formOpenfile& d = *session->formOpenfile;
+                   EXPECT_EQ(window(d)->windowTitle().toStdString(), "Select a Keyword File");
+                   expectControlsInside(*host, d);
+                   saveScreenshot(window(d), "tabulon_walk_keyword_get");
+                   // The survey's folder and the pattern typed, OK; then the file clicked, OK.
+                   auto* name = qobject_cast<QLineEdit*>(host->widgetOf(d.TextBox));
+                   ASSERT_NE(name, nullptr);
+                   name->selectAll();
+                   QTest::keyClicks(name, QString::fromStdString(folder + "/*.Key"));
+                   click(d.DlgButton(0));
+                   auto* files = qobject_cast<QListWidget*>(host->widgetOf(d.FileListBox));
+                   ASSERT_NE(files, nullptr);
+                   const QList<QListWidgetItem*> found = files->findItems(QStringLiteral("Walk.Key"), Qt::MatchExactly);
+                   ASSERT_EQ(found.size(), 1) << d.PathSpec.caption();
+                   QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found.front()).center());
+                   QCoreApplication::processEvents();
+                   EXPECT_EQ(d.TextBox.text(), "Walk.Key");
+                   click(d.DlgButton(0));
+                   if (session->formOpenfile.isLoaded() && session->formOpenfile->visible()) {
+                       ADD_FAILURE() << "the file-open dialog stays open: " << d.PathSpec.caption() << " | " << d.TextBox.text();
+                       click(d.DlgButton(1));
+                   }
+               });
+    ASSERT_EQ(k.keywordList().size(), 2u);
+    EXPECT_EQ(k.listBoxKeywords(1).listCount(), 2);
+
+    click(k.buttonDoAnalysis(0));
+    ASSERT_TRUE(w.DispFreq.isLoaded());
+    EXPECT_FALSE(window(k)->isVisible());
+    const std::string counts = previewText();
+    EXPECT_NE(counts.find("    1-1     4  80.00% Comment"), std::string::npos) << counts;
+    EXPECT_NE(counts.find("    1-2     1  20.00% respondent 3"), std::string::npos) << counts;
+    saveScreenshot(window(*w.DispFreq), "tabulon_walk_keyword_preview");
+    click(w.DispFreq->buttonDismiss);
+    ASSERT_TRUE(w.DispAnal.isLoaded());
+
+    click(w.DispAnal->buttonDoAnalysis(1));
+    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
+    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    EXPECT_TRUE(window(g)->isVisible());
+    EXPECT_EQ(window(g)->windowTitle().toStdString(), "Comment Frequency Analysis Graph");
+    saveScreenshot(window(g), "tabulon_walk_keyword_chart");
+    click(g.buttonClose);
+    ASSERT_TRUE(w.DispAnal.isLoaded());
+    click(w.DispAnal->buttonCancel);
+    EXPECT_TRUE(window(k)->isVisible());
+    click(k.buttonClose);
+    EXPECT_FALSE(session->keywordChart.AnalOpen.isLoaded());
+    EXPECT_TRUE(window(m)->isVisible());
 }
 
 }  // namespace
