@@ -38,6 +38,7 @@
 #include "tabulon/analysis/disp_freq.h"
 #include "tabulon/analysis/print_results.h"
 #include "tabulon/analysis/print_tables.h"
+#include "tabulon/analysis/print_verbatim.h"
 #include "tabulon/form_main.h"
 #include "tabulon/session.h"
 #include "testing/survey_builder.h"
@@ -462,6 +463,75 @@ TEST_F(AnalysisWalkTest, CommentKeywordsTypedSavedGotBackPreviewedAndCharted) {
     click(k.buttonClose);
     EXPECT_FALSE(session->keywordChart.AnalOpen.isLoaded());
     EXPECT_TRUE(window(m)->isVisible());
+}
+
+// Open-ended answers: a question chosen, its keywords built from the answers and printed as a
+// keyword report; then the answers themselves printed by Print > Verbatim > Open Ended.
+TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) {
+    BoxAnswerer boxes;
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisOpenEnd);
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
+    EXPECT_EQ(window(k)->windowTitle().toStdString(), "Analysis of Open Ended Responses");
+    auto* available = qobject_cast<QListWidget*>(host->widgetOf(k.listBoxQuestionsAvailable));
+    ASSERT_NE(available, nullptr);
+    const QList<QListWidgetItem*> remarks = available->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
+    ASSERT_EQ(remarks.size(), 1);
+    QTest::mouseDClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(remarks.front()).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(k.listBoxQuestionsSelected.listCount(), 1);
+    click(k.buttonBuildKeywords);
+    const std::vector<std::string> built = k.keywordList();
+    EXPECT_NE(std::find(built.begin(), built.end(), "Remark"), built.end());
+    saveScreenshot(window(k), "tabulon_walk_open_ended_built");
+
+    boxes.expect("The printout was written to the file", "OK");
+    whileModal([&] { return w.PrintResults.isLoaded() && w.PrintResults->visible(); },
+               [&] { click(k.buttonDoAnalysis(2)); },
+               [&] {
+                   tabulon::PrintResults& dialog = *w.PrintResults;
+                   // A keyword report keeps the range it was given.
+                   EXPECT_FALSE(host->widgetOf(dialog.textBoxPrntstart)->isEnabled());
+                   EXPECT_FALSE(host->widgetOf(dialog.textBoxPrntstop)->isEnabled());
+                   saveScreenshot(window(dialog), "tabulon_walk_print_keywords");
+                   click(dialog.buttonOK);
+               });
+    EXPECT_TRUE(boxes.allAnswered());
+    std::vector<std::string> printed = printouts();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_NE(printed[0].find("Any remarks?"), std::string::npos) << printed[0];
+    EXPECT_NE(lineWith(printed[0], "% Remark").find("14.29%"), std::string::npos) << printed[0];
+    EXPECT_TRUE(window(k)->isVisible());
+    click(k.buttonClose);
+    EXPECT_TRUE(window(m)->isVisible());
+
+    boxes.expect("The printout was written to the file", "OK");
+    whileModal([&] { return w.PrintVerbatim.isLoaded() && w.PrintVerbatim->visible(); },
+               [&] { chooseMenu(m.menuPrint, m.menuPrintOpenEnd); },
+               [&] {
+                   tabulon::PrintVerbatim& dialog = *w.PrintVerbatim;
+                   EXPECT_EQ(window(dialog)->windowTitle().toStdString(), "Print Open Ended Responses");
+                   auto* list = qobject_cast<QListWidget*>(host->widgetOf(dialog.listBoxQuestionsAvailable));
+                   ASSERT_NE(list, nullptr);
+                   const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
+                   ASSERT_EQ(found.size(), 1);
+                   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+                   QCoreApplication::processEvents();
+                   click(dialog.buttonSelectQuestion);
+                   EXPECT_EQ(dialog.listBoxQuestionsSelected.listCount(), 1);
+                   expectControlsInside(*host, dialog);
+                   saveScreenshot(window(dialog), "tabulon_walk_print_open_ended");
+                   click(dialog.buttonOK);
+               });
+    EXPECT_TRUE(boxes.allAnswered());
+    printed = printouts();
+    ASSERT_EQ(printed.size(), 2u);
+    const std::string& answers = printed[0].find("Remark number 1") != std::string::npos ? printed[0] : printed[1];
+    for (const char* text : {"Remark number 1 with a few words", "Remark number 4 with a few words"})
+        EXPECT_NE(answers.find(text), std::string::npos) << answers;
+    EXPECT_TRUE(window(m)->actionOf(m.menuAnalysis)->isVisible());
 }
 
 }  // namespace
