@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -532,6 +533,82 @@ TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) 
     for (const char* text : {"Remark number 1 with a few words", "Remark number 4 with a few words"})
         EXPECT_NE(answers.find(text), std::string::npos) << answers;
     EXPECT_TRUE(window(m)->actionOf(m.menuAnalysis)->isVisible());
+}
+
+// The keyword window stays open beside the main window: closing the survey under it leaves
+// nothing to count, and its buttons then start nothing on the closed survey.
+TEST_F(AnalysisWalkTest, KeywordWindowAfterTheSurveyWasClosedUnderIt) {
+    BoxAnswerer boxes;
+    auto& m = *session->formMain;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisOpenEnd);
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
+    auto* available = qobject_cast<QListWidget*>(host->widgetOf(k.listBoxQuestionsAvailable));
+    const QList<QListWidgetItem*> remarks = available->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
+    ASSERT_EQ(remarks.size(), 1);
+    QTest::mouseDClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(remarks.front()).center());
+    QCoreApplication::processEvents();
+    click(k.buttonBuildKeywords);
+    ASSERT_FALSE(k.keywordList().empty());
+    ASSERT_TRUE(window(m)->isVisible());
+    chooseMenu(m.menuFile, m.menuCloseFile);
+    EXPECT_EQ(m.labelRespondentCount.caption(), "");
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    click(k.buttonDoAnalysis(0));
+    click(k.buttonDoAnalysis(2));
+    EXPECT_FALSE(session->analysisWindows.DispFreq.isLoaded());
+    EXPECT_FALSE(session->analysisWindows.PrintResults.isLoaded());
+    EXPECT_TRUE(printouts().empty());
+    EXPECT_TRUE(boxes.seen().empty());
+}
+
+// Keys, double clicks and close boxes as a user uses them: a question picked by a double click,
+// the preview started with its access key, the preview and the chooser closed by their close
+// boxes, the preview made too small and set back to its least size.
+TEST_F(AnalysisWalkTest, KeysDoubleClicksAndCloseBoxes) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisBanner);
+    ASSERT_TRUE(w.Analysis.isLoaded());
+    tabulon::Analysis& a = *w.Analysis;
+    auto* list = qobject_cast<QListWidget*>(host->widgetOf(a.listBoxQuestionsSelected));
+    ASSERT_NE(list, nullptr);
+    for (int row : {1, 0}) {
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(a.labelSelected(1).caption(), "3");
+    EXPECT_EQ(a.labelSelected(2).caption(), "2");
+    QTest::keyClick(window(a), Qt::Key_V, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.DispFreq.isLoaded());
+    qtui::FormWindow* preview = window(*w.DispFreq);
+    EXPECT_EQ(preview->windowTitle().toStdString(), "Banner Analysis Results");
+    EXPECT_NE(previewText().find("Matches of Q# 3 crossed by Q# 2"), std::string::npos) << previewText();
+
+    preview->windowHandle()->resize(100, 80);   // as the window system resizes it
+    QCoreApplication::processEvents();
+    const double twip = 1.0 / host->pixelsPerTwip();
+    EXPECT_GE(w.DispFreq->width(), 4500);
+    EXPECT_GE(w.DispFreq->height(), 3675);
+    QWidget* box = host->widgetOf(w.DispFreq->textBoxReportAnalysis);
+    EXPECT_NEAR(box->width() * twip, w.DispFreq->scaleWidth(), 2 * twip);
+    expectControlsInside(*host, *w.DispFreq);
+    saveScreenshot(preview, "tabulon_walk_preview_smallest");
+
+    preview->close();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.DispAnal.isLoaded());
+    EXPECT_FALSE(w.DispFreq.isLoaded());
+    window(*w.DispAnal)->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.DispAnal.isLoaded());
+    EXPECT_TRUE(window(a)->isVisible());
+    EXPECT_EQ(session->analysis.analysisActive, 1);
+    window(a)->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.Analysis.isLoaded());
+    EXPECT_TRUE(window(m)->isVisible());
 }
 
 }  // namespace
