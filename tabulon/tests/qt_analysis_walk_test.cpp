@@ -611,4 +611,93 @@ TEST_F(AnalysisWalkTest, KeysDoubleClicksAndCloseBoxes) {
     EXPECT_TRUE(window(m)->isVisible());
 }
 
+// The main window without a survey: File > Open Survey through the file-open dialog, the
+// survey's caption and counts, Edit > Reset with both confirmations (the files emptied), the
+// analysis commands then refused, File > Close Survey back to the start.
+TEST(AnalysisWalkMainWindow, OpenResetRefuseAndCloseThroughTheMenus) {
+    const std::string folder = freshFolder("qt_tabulon_tests", "walk_main_window");
+    const std::string sdb = writeSurvey(folder);
+    forms::QtHost host;
+    BoxAnswerer boxes;
+    {
+        tabulon::Session session(host);
+        session.programFolder = folder;
+        tabulon::start(session);
+        QCoreApplication::processEvents();
+        auto& m = *session.formMain;
+        qtui::FormWindow* mainWindow = host.windowOf(m);
+        ASSERT_NE(mainWindow, nullptr);
+        EXPECT_EQ(mainWindow->windowTitle().toStdString(), "Tabulon Enterprise Edition");
+        EXPECT_FALSE(mainWindow->actionOf(m.menuAnalysis)->isVisible());
+        EXPECT_FALSE(mainWindow->actionOf(m.menuCloseFile)->isEnabled());
+
+        bool chosen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (chosen || !session.formOpenfile.isLoaded() || !session.formOpenfile->visible()) return;
+            chosen = true;
+            core::formOpenfile& d = *session.formOpenfile;
+            auto* name = qobject_cast<QLineEdit*>(host.widgetOf(d.TextBox));
+            name->selectAll();
+            QTest::keyClicks(name, QString::fromStdString(folder + "/*.sdb"));
+            QTest::mouseClick(host.widgetOf(d.DlgButton(0)), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            auto* files = qobject_cast<QListWidget*>(host.widgetOf(d.FileListBox));
+            const QList<QListWidgetItem*> found = files->findItems(QStringLiteral("Walk.sdb"), Qt::MatchExactly);
+            if (found.size() != 1) {
+                ADD_FAILURE() << "Walk.sdb is not listed in " << d.PathSpec.caption();
+                QTest::mouseClick(host.widgetOf(d.DlgButton(1)), Qt::LeftButton);
+                return;
+            }
+            QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found.front()).center());
+        });
+        poll.start(20);
+        mainWindow->actionOf(m.menuFile)->trigger();
+        mainWindow->actionOf(m.menuOpenFile)->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(mainWindow->windowTitle().toStdString(), "All question types " + sdb);
+        EXPECT_EQ(m.labelRespondentCount.caption(), "5 Respondents");
+        EXPECT_EQ(m.labelQuestionCount.caption(), "9 Questions");
+        EXPECT_TRUE(mainWindow->actionOf(m.menuAnalysis)->isVisible());
+        saveScreenshot(mainWindow, "tabulon_walk_main_open");
+
+        boxes.expect("Click on OK to delete all", "OK");
+        boxes.expect("Confirm deleting all respondents", "OK");
+        mainWindow->actionOf(m.menuEdit)->trigger();
+        mainWindow->actionOf(m.menuResetSurvey)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxes.allAnswered());
+        EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+        const std::string stem = sdb.substr(0, sdb.size() - 4);
+        EXPECT_EQ(fs::file_size(stem + ".rdb"), 0u);
+        EXPECT_EQ(fs::file_size(stem + ".tdb"), 160u);
+        EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 0);
+
+        // Every analysis command now says there is nothing to count and opens nothing.
+        for (forms::Menu* item : {&m.menuAnalysisFrequency, &m.menuAnalysisBanner, &m.menuAnalysisCrossTabs,
+                                  &m.menuAnalysisRanking, &m.menuAnalysisQuantity, &m.menuAnalysisComments,
+                                  &m.menuAnalysisOpenEnd}) {
+            boxes.expect("There are no Responses to display. ", "OK");
+            mainWindow->actionOf(m.menuAnalysis)->trigger();
+            mainWindow->actionOf(*item)->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(boxes.allAnswered()) << item->caption();
+            EXPECT_FALSE(session.analysisWindows.Analysis.isLoaded()) << item->caption();
+            EXPECT_FALSE(session.keywordChart.AnalOpen.isLoaded()) << item->caption();
+            EXPECT_TRUE(mainWindow->isVisible());
+        }
+
+        mainWindow->actionOf(m.menuFile)->trigger();
+        mainWindow->actionOf(m.menuCloseFile)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(mainWindow->windowTitle().toStdString(), "Tabulon Enterprise Edition");
+        EXPECT_EQ(m.labelRespondentCount.caption(), "");
+        EXPECT_FALSE(mainWindow->actionOf(m.menuAnalysis)->isVisible());
+        EXPECT_TRUE(mainWindow->actionOf(m.menuOpenFile)->isEnabled());
+        host.closeWindows();
+    }
+    QCoreApplication::processEvents();
+}
+
 }  // namespace
