@@ -35,6 +35,7 @@
 #include "tabulon/analysis/anal_open.h"
 #include "tabulon/analysis/analysis.h"
 #include "tabulon/analysis/graph_win.h"
+#include "tabulon/analysis/print_graph.h"
 #include "tabulon/analysis/disp_anal.h"
 #include "tabulon/analysis/disp_freq.h"
 #include "tabulon/analysis/print_results.h"
@@ -377,6 +378,52 @@ TEST_F(AnalysisWalkTest, RankingAndMultiFieldPreviews) {
     click(w.DispFreq->buttonDismiss);
     click(w.DispAnal->buttonCancel);
     click(a.buttonClose);
+}
+
+// A frequency drawn as a chart from the set-up window, stepped through its questions, printed
+// through the chart's print options, then copied to the clipboard; closing it leads to the chooser.
+TEST_F(AnalysisWalkTest, FrequencyChartSteppedPrintedAndCopied) {
+    BoxAnswerer boxes;
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisFrequency);
+    click(w.Analysis->buttonDoAnalysis(1));
+    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
+    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    EXPECT_FALSE(window(*w.Analysis)->isVisible());
+    EXPECT_EQ(window(g)->windowTitle().toStdString(), "Frequency Analysis Graph");
+    const std::string first = g.labelCurrentQuestionNumber.caption();
+    click(g.buttonGraphNext);
+    EXPECT_NE(g.labelCurrentQuestionNumber.caption(), first);
+    click(g.buttonGraphPrevious);
+    EXPECT_EQ(g.labelCurrentQuestionNumber.caption(), first);
+    saveScreenshot(window(g), "tabulon_walk_frequency_chart");
+
+    boxes.expect("The printout was written to the file", "OK");
+    whileModal([&] { return w.PrintGraph.isLoaded() && w.PrintGraph->visible(); },
+               [&] { click(g.buttonPrintGraph); },
+               [&] {
+                   EXPECT_EQ(window(*w.PrintGraph)->windowTitle().toStdString(), "Graph Print Options");
+                   click(w.PrintGraph->radioButtonDestination(5));
+                   click(w.PrintGraph->buttonPrintGraphOk);
+               });
+    EXPECT_TRUE(boxes.allAnswered());
+    EXPECT_EQ(printouts().size(), 1u);
+
+    QApplication::clipboard()->clear();
+    whileModal([&] { return w.PrintGraph.isLoaded() && w.PrintGraph->visible(); },
+               [&] { click(g.buttonPrintGraph); },
+               [&] {
+                   click(w.PrintGraph->radioButtonDestination(4));
+                   click(w.PrintGraph->buttonPrintGraphOk);
+               });
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+    EXPECT_EQ(printouts().size(), 1u);
+
+    click(g.buttonClose);
+    ASSERT_TRUE(w.DispAnal.isLoaded());
+    click(w.DispAnal->buttonCancel);
+    EXPECT_TRUE(window(*w.Analysis)->isVisible());
 }
 
 // Comments: keywords typed, saved to a keyword file, cleared and got back through the file-open
