@@ -104,6 +104,18 @@ void expectControlsInside(forms::QtHost& host, const forms::Form& form) {
     }
 }
 
+// Opens a top-level menu of the menu bar as a click on it does (its items are brought up to
+// date as it drops down), then closes it again.
+void dropDown(QAction* top) {
+    ASSERT_NE(top, nullptr);
+    QMenu* menu = top->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    menu->hide();
+    QCoreApplication::processEvents();
+}
+
 // Text of a PDF, laid out as printed; empty when it cannot be read.
 std::string pdfText(const std::string& pdf) {
     QProcess p;
@@ -164,7 +176,7 @@ protected:
         QAction* topAction = mainWindow->actionOf(top);
         ASSERT_NE(topAction, nullptr);
         ASSERT_TRUE(topAction->isVisible() && topAction->isEnabled()) << top.displayName();
-        topAction->trigger();
+        dropDown(topAction);
         QAction* action = mainWindow->actionOf(item);
         ASSERT_NE(action, nullptr);
         ASSERT_TRUE(action->isVisible() && action->isEnabled()) << item.displayName();
@@ -263,7 +275,7 @@ TEST_F(AnalysisWalkTest, CrossTabOfTwoQuestionsPreviewedCopiedRebasedAndPrinted)
     QApplication::clipboard()->setText(QStringLiteral("earlier"));
     QAction* copyAll = window(*w.DispFreq)->actionOf(w.DispFreq->menuCopyAll);
     ASSERT_NE(copyAll, nullptr);
-    window(*w.DispFreq)->actionOf(w.DispFreq->menuEdit)->trigger();
+    dropDown(window(*w.DispFreq)->actionOf(w.DispFreq->menuEdit));
     copyAll->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), answered);
@@ -426,6 +438,26 @@ TEST_F(AnalysisWalkTest, FrequencyChartSteppedPrintedAndCopied) {
     EXPECT_TRUE(window(*w.Analysis)->isVisible());
 }
 
+// Print options cancelled before counting: nothing is printed, the user stays in the set-up
+// window, which can start again at once.
+TEST_F(AnalysisWalkTest, CancelledPrintOptionsPrintNothingAndLeaveTheSetUpWindowUsable) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisBanner);
+    pick(0);
+    pick(1);
+    whileModal([&] { return w.PrintTables.isLoaded() && w.PrintTables->visible(); },
+               [&] { click(w.Analysis->buttonDoAnalysis(2)); },
+               [&] { click(w.PrintTables->buttonPrintCancel); });
+    EXPECT_TRUE(printouts().empty());
+    EXPECT_FALSE(session->Status.isLoaded());
+    ASSERT_TRUE(window(*w.Analysis)->isVisible());
+    EXPECT_TRUE(host->widgetOf(w.Analysis->buttonDoAnalysis(0))->isEnabled());
+    click(w.Analysis->buttonDoAnalysis(0));
+    ASSERT_TRUE(w.DispFreq.isLoaded());
+    EXPECT_NE(previewText().find("Matches of Q# 2 crossed by Q# 3"), std::string::npos) << previewText();
+}
+
 // Comments: keywords typed, saved to a keyword file, cleared and got back through the file-open
 // dialog; the preview of their counts, then a chart and back to the keyword window.
 TEST_F(AnalysisWalkTest, CommentKeywordsTypedSavedGotBackPreviewedAndCharted) {
@@ -552,6 +584,8 @@ TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) 
     EXPECT_NE(printed[0].find("Any remarks?"), std::string::npos) << printed[0];
     EXPECT_NE(lineWith(printed[0], "% Remark").find("14.29%"), std::string::npos) << printed[0];
     EXPECT_TRUE(window(k)->isVisible());
+    EXPECT_TRUE(window(m)->actionOf(m.menuAnalysis)->isVisible());   // the menus are back after printing
+    EXPECT_FALSE(session->Status.isLoaded());
     click(k.buttonClose);
     EXPECT_TRUE(window(m)->isVisible());
 
@@ -633,6 +667,24 @@ TEST_F(AnalysisWalkTest, KeysDoubleClicksAndCloseBoxes) {
     EXPECT_EQ(preview->windowTitle().toStdString(), "Banner Analysis Results");
     EXPECT_NE(previewText().find("Matches of Q# 3 crossed by Q# 2"), std::string::npos) << previewText();
 
+    // Copy Selected Text is offered once text is selected with the keyboard, and copies just that.
+    auto* report = qobject_cast<QTextEdit*>(host->widgetOf(w.DispFreq->textBoxReportAnalysis));
+    ASSERT_NE(report, nullptr);
+    QAction* edit = preview->actionOf(w.DispFreq->menuEdit);
+    QAction* copySelected = preview->actionOf(w.DispFreq->menuCopyText);
+    ASSERT_TRUE(edit && copySelected);
+    report->setFocus();
+    QTest::keyClick(report, Qt::Key_Home, Qt::ControlModifier);
+    dropDown(edit);
+    EXPECT_FALSE(copySelected->isEnabled());
+    QTest::keyClick(report, Qt::Key_End, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    dropDown(edit);
+    ASSERT_TRUE(copySelected->isEnabled());
+    copySelected->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "5 Eligible Respondents");
+
     preview->windowHandle()->resize(100, 80);   // as the window system resizes it
     QCoreApplication::processEvents();
     const double twip = 1.0 / host->pixelsPerTwip();
@@ -699,7 +751,7 @@ TEST(AnalysisWalkMainWindow, OpenResetRefuseAndCloseThroughTheMenus) {
             QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found.front()).center());
         });
         poll.start(20);
-        mainWindow->actionOf(m.menuFile)->trigger();
+        dropDown(mainWindow->actionOf(m.menuFile));
         mainWindow->actionOf(m.menuOpenFile)->trigger();
         QCoreApplication::processEvents();
         ASSERT_TRUE(chosen);
@@ -711,7 +763,7 @@ TEST(AnalysisWalkMainWindow, OpenResetRefuseAndCloseThroughTheMenus) {
 
         boxes.expect("Click on OK to delete all", "OK");
         boxes.expect("Confirm deleting all respondents", "OK");
-        mainWindow->actionOf(m.menuEdit)->trigger();
+        dropDown(mainWindow->actionOf(m.menuEdit));
         mainWindow->actionOf(m.menuResetSurvey)->trigger();
         QCoreApplication::processEvents();
         EXPECT_TRUE(boxes.allAnswered());
@@ -726,7 +778,7 @@ TEST(AnalysisWalkMainWindow, OpenResetRefuseAndCloseThroughTheMenus) {
                                   &m.menuAnalysisRanking, &m.menuAnalysisQuantity, &m.menuAnalysisComments,
                                   &m.menuAnalysisOpenEnd}) {
             boxes.expect("There are no Responses to display. ", "OK");
-            mainWindow->actionOf(m.menuAnalysis)->trigger();
+            dropDown(mainWindow->actionOf(m.menuAnalysis));
             mainWindow->actionOf(*item)->trigger();
             QCoreApplication::processEvents();
             EXPECT_TRUE(boxes.allAnswered()) << item->caption();
@@ -735,7 +787,7 @@ TEST(AnalysisWalkMainWindow, OpenResetRefuseAndCloseThroughTheMenus) {
             EXPECT_TRUE(mainWindow->isVisible());
         }
 
-        mainWindow->actionOf(m.menuFile)->trigger();
+        dropDown(mainWindow->actionOf(m.menuFile));
         mainWindow->actionOf(m.menuCloseFile)->trigger();
         QCoreApplication::processEvents();
         EXPECT_EQ(mainWindow->windowTitle().toStdString(), "Tabulon Enterprise Edition");
