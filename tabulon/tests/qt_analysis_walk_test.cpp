@@ -799,4 +799,131 @@ TEST(AnalysisWalkMainWindow, OpenResetRefuseAndCloseThroughTheMenus) {
     QCoreApplication::processEvents();
 }
 
+// Respondents whose stored references are damaged (a comment or open text past the end of the
+// text store or of negative length, answers beyond their question) are walked through every
+// keyword and verbatim path; the program keeps running and the sound respondents are counted.
+TEST(AnalysisWalkDamaged, DamagedReferencesThroughTheKeywordAndVerbatimPaths) {
+    const std::string folder = freshFolder("qt_tabulon_tests", "walk_damaged");
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    b.addRespondent(SurveyBuilder::allTypesRespondent(1));
+    struct Damage { int32_t commentPosition; int16_t commentLength; int32_t textRef; int32_t value; };
+    for (const Damage& d : {Damage{1 << 30, 200, 1 << 30, 99}, Damage{170, -5, -7, -3}, Damage{-40, 32767, 0x7FFFFFFF, 1 << 20}}) {
+        FixtureRespondent r = SurveyBuilder::allTypesRespondent(2);
+        r.rawCommentPosition = d.commentPosition;
+        r.rawCommentLength = d.commentLength;
+        r.rawTextRefs[8] = d.textRef;
+        r.rawValues[2] = d.value;
+        r.rawValues[6] = d.value;
+        b.addRespondent(r);
+    }
+    const std::string sdb = b.write(folder, "Damaged");
+    const char* home = std::getenv("HOME");
+    const std::string oldHome = home ? home : "";
+    setenv("HOME", folder.c_str(), 1);
+    {
+        forms::QtHost host(forms::QtHost::Options{true});
+        BoxAnswerer boxes;
+        {
+            tabulon::Session session(host);
+            session.commandLine = sdb;
+            session.programFolder = folder;
+            tabulon::start(session);
+            QCoreApplication::processEvents();
+            auto& m = *session.formMain;
+            EXPECT_EQ(m.labelRespondentCount.caption(), "4 Respondents");
+            qtui::FormWindow* mainWindow = host.windowOf(m);
+            const auto clickIt = [&](const forms::Control& c) {
+                QTest::mouseClick(host.widgetOf(c), Qt::LeftButton);
+                QCoreApplication::processEvents();
+            };
+            for (forms::Menu* item : {&m.menuAnalysisComments, &m.menuAnalysisOpenEnd}) {
+                dropDown(mainWindow->actionOf(m.menuAnalysis));
+                mainWindow->actionOf(*item)->trigger();
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(session.keywordChart.AnalOpen.isLoaded());
+                tabulon::AnalOpen& k = *session.keywordChart.AnalOpen;
+                if (item == &m.menuAnalysisOpenEnd) {
+                    auto* available = qobject_cast<QListWidget*>(host.widgetOf(k.listBoxQuestionsAvailable));
+                    const auto found = available->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
+                    ASSERT_EQ(found.size(), 1);
+                    QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(found.front()).center());
+                    QCoreApplication::processEvents();
+                    clickIt(k.buttonSelectQuestion);
+                }
+                // Only the sound respondent's words are built and counted.
+                clickIt(k.buttonBuildKeywords);
+                const std::vector<std::string> built = k.keywordList();
+                EXPECT_NE(std::find(built.begin(), built.end(), item == &m.menuAnalysisComments ? "Comment" : "Remark"),
+                          built.end());
+                clickIt(k.buttonDoAnalysis(0));
+                auto& w = session.analysisWindows;
+                ASSERT_TRUE(w.DispFreq.isLoaded());
+                auto* box = qobject_cast<QTextEdit*>(host.widgetOf(w.DispFreq->textBoxReportAnalysis));
+                EXPECT_NE(box->toPlainText().toStdString().find("4 Eligible Respondents"), std::string::npos);
+                EXPECT_NE(box->toPlainText().toStdString().find(item == &m.menuAnalysisComments ? "1  25.00% Comment" : "1  14.29% Remark"),
+                          std::string::npos) << box->toPlainText().toStdString();
+                clickIt(w.DispFreq->buttonDismiss);
+                clickIt(w.DispAnal->buttonCancel);
+                clickIt(k.buttonClose);
+            }
+            auto& w = session.analysisWindows;
+            for (forms::Menu* item : {&m.menuPrintComments, &m.menuPrintOpenEnd}) {
+                bool shown = false;
+                QTimer poll;
+                QObject::connect(&poll, &QTimer::timeout, [&] {
+                    if (shown || !w.PrintVerbatim.isLoaded() || !w.PrintVerbatim->visible()) return;
+                    shown = true;
+                    tabulon::PrintVerbatim& d = *w.PrintVerbatim;
+                    if (item == &m.menuPrintOpenEnd) {
+                        auto* list = qobject_cast<QListWidget*>(host.widgetOf(d.listBoxQuestionsAvailable));
+                        const auto found = list->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
+                        if (found.size() == 1)
+                            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+                        QCoreApplication::processEvents();
+                        clickIt(d.buttonSelectQuestion);
+                    }
+                    clickIt(d.buttonOK);
+                });
+                poll.start(20);
+                boxes.expect("The printout was written to the file", "OK");
+                dropDown(mainWindow->actionOf(m.menuPrint));
+                mainWindow->actionOf(*item)->trigger();
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(shown);
+            }
+            boxes.expect("were counted as unanswered: 3", "OK");
+            for (forms::Menu* item : {&m.menuAnalysisFrequency, &m.menuAnalysisRanking}) {
+                dropDown(mainWindow->actionOf(m.menuAnalysis));
+                mainWindow->actionOf(*item)->trigger();
+                QCoreApplication::processEvents();
+                if (item == &m.menuAnalysisRanking) {
+                    auto* list = qobject_cast<QListWidget*>(host.widgetOf(w.Analysis->listBoxQuestionsSelected));
+                    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+                    QCoreApplication::processEvents();
+                }
+                clickIt(w.Analysis->buttonDoAnalysis(0));
+                ASSERT_TRUE(w.DispFreq.isLoaded());
+                auto* box = qobject_cast<QTextEdit*>(host.widgetOf(w.DispFreq->textBoxReportAnalysis));
+                EXPECT_NE(box->toPlainText().toStdString().find(item == &m.menuAnalysisFrequency
+                                                                    ? "1 Respondents Answered Question # 2"
+                                                                    : "1 Respondents Answered Question # 6"),
+                          std::string::npos) << box->toPlainText().toStdString();
+                clickIt(w.DispFreq->buttonDismiss);
+                clickIt(w.DispAnal->buttonCancel);
+                clickIt(w.Analysis->buttonClose);
+            }
+            EXPECT_TRUE(boxes.allAnswered());
+            std::string printed;
+            for (const auto& e : fs::directory_iterator(fs::path(folder) / "Documents")) printed += pdfText(e.path().string());
+            EXPECT_NE(printed.find("Comment of respondent 1"), std::string::npos) << printed;
+            EXPECT_NE(printed.find("Remark number 1 with a few words"), std::string::npos) << printed;
+            EXPECT_EQ(printed.find("respondent 2"), std::string::npos) << printed;
+            EXPECT_TRUE(mainWindow->isVisible());
+            host.closeWindows();
+        }
+        QCoreApplication::processEvents();
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+}
+
 }  // namespace
