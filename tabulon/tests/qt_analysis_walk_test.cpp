@@ -351,6 +351,32 @@ TEST_F(AnalysisWalkTest, FrequencyPrintedFromTheSetUpWindow) {
     EXPECT_TRUE(window(m)->actionOf(m.menuFile)->isEnabled());
 }
 
+// The top-two box ticked in the print dialog: the panel shows, the rating question is set to its
+// last two answers, and the printout carries the average and top-two line.
+TEST_F(AnalysisWalkTest, FrequencyPrintedWithTheAverageAndTopTwoLine) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisFrequency);
+    BoxAnswerer boxes;
+    boxes.expect("The printout was written to the file", "OK");
+    whileModal([&] { return w.PrintResults.isLoaded() && w.PrintResults->visible(); },
+               [&] { click(w.Analysis->buttonDoAnalysis(2)); },
+               [&] {
+                   tabulon::PrintResults& dialog = *w.PrintResults;
+                   click(dialog.checkBoxTopTwo);
+                   EXPECT_TRUE(host->widgetOf(dialog.frameTopTwoBox)->isVisible());
+                   expectControlsInside(*host, dialog);
+                   click(dialog.radioButtonRating(2));
+                   saveScreenshot(window(dialog), "tabulon_walk_print_frequency_top_two");
+                   click(dialog.buttonOK);
+               });
+    EXPECT_EQ(session->analysis.includeTopTwo, -1);
+    const std::vector<std::string> printed = printouts();
+    ASSERT_EQ(printed.size(), 1u);
+    // Service: answers 2, 2, 3, 4, 5 of five respondents; the last two answers are 4 and 5.
+    EXPECT_NE(printed[0].find("[Ave = 03.20] [Sat. = 40.00%]"), std::string::npos) << printed[0];
+}
+
 TEST_F(AnalysisWalkTest, RankingAndMultiFieldPreviews) {
     auto& m = *session->formMain;
     auto& w = session->analysisWindows;
