@@ -484,6 +484,42 @@ TEST_F(AnalysisWalkTest, CancelledPrintOptionsPrintNothingAndLeaveTheSetUpWindow
     EXPECT_NE(previewText().find("Matches of Q# 2 crossed by Q# 3"), std::string::npos) << previewText();
 }
 
+// The other printed tables from the set-up window: a cross table of three questions, a ranking
+// and a multi-field table, each after the table print options.
+TEST_F(AnalysisWalkTest, CrossTableRankingAndMultiFieldTablesPrinted) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    BoxAnswerer boxes;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisCrossTabs);
+    const auto printTables = [&] {
+        boxes.expect("The printout was written to the file", "OK");
+        whileModal([&] { return w.PrintTables.isLoaded() && w.PrintTables->visible(); },
+                   [&] { click(w.Analysis->buttonDoAnalysis(2)); },
+                   [&] { click(w.PrintTables->buttonPrintOk); });
+        EXPECT_TRUE(boxes.allAnswered());
+    };
+    pick(0);
+    pick(1);
+    pick(2);
+    printTables();
+    click(w.Analysis->radioButtonAnalysis(5));
+    pick(0);
+    printTables();
+    click(w.Analysis->radioButtonAnalysis(6));
+    pick(0);
+    auto* interval = qobject_cast<QLineEdit*>(host->widgetOf(w.Analysis->textBoxQQInterval(1)));
+    interval->selectAll();
+    QTest::keyClicks(interval, "4");
+    printTables();
+    const std::vector<std::string> printed = printouts();
+    ASSERT_EQ(printed.size(), 3u);
+    std::string all;
+    for (const std::string& p : printed) all += p;
+    EXPECT_NE(all.find("Respondents Answered Question # 2 and 4 and 5"), std::string::npos) << all;
+    EXPECT_NE(all.find("Ranked"), std::string::npos) << all;
+    EXPECT_NE(all.find("0 to 25"), std::string::npos) << all;
+}
+
 // Comments: keywords typed, saved to a keyword file, cleared and got back through the file-open
 // dialog; the preview of their counts, then a chart and back to the keyword window.
 TEST_F(AnalysisWalkTest, CommentKeywordsTypedSavedGotBackPreviewedAndCharted) {
@@ -786,6 +822,14 @@ TEST(AnalysisWalkMainWindow, OpenResetRefuseAndCloseThroughTheMenus) {
         EXPECT_EQ(m.labelQuestionCount.caption(), "9 Questions");
         EXPECT_TRUE(mainWindow->actionOf(m.menuAnalysis)->isVisible());
         saveScreenshot(mainWindow, "tabulon_walk_main_open");
+
+        // Dragging the border leaves the window at its one size.
+        const QSize before = mainWindow->size();
+        mainWindow->windowHandle()->resize(before.width() / 2, before.height() / 2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(mainWindow->size(), before);
+        EXPECT_EQ(m.width(), 12000);
+        EXPECT_EQ(m.height(), 8580);
 
         boxes.expect("Click on OK to delete all", "OK");
         boxes.expect("Confirm deleting all respondents", "OK");
