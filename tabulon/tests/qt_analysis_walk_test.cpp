@@ -43,6 +43,7 @@
 #include "tabulon/analysis/print_verbatim.h"
 #include "tabulon/form_main.h"
 #include "tabulon/session.h"
+#include "tabulon/tests/qt_tabulon_support.h"
 #include "testing/survey_builder.h"
 
 namespace {
@@ -54,55 +55,8 @@ using survey_testing::SurveyBuilder;
 
 using qt_test::freshFolder;
 using qt_test::saveScreenshot;
-
-// Answers the message boxes the test expects (a part of the text and the button to press); any
-// other box fails the test and is closed with its first button.
-class BoxAnswerer {
-public:
-    BoxAnswerer() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            const std::string text = box->text().toStdString();
-            seen_.push_back(box->windowTitle().toStdString() + ": " + text);
-            for (auto it = expected_.begin(); it != expected_.end(); ++it) {
-                if (text.find(it->first) == std::string::npos) continue;
-                for (QAbstractButton* b : box->buttons())
-                    if (b->text().remove(QLatin1Char('&')).toStdString() == it->second) {
-                        expected_.erase(it);
-                        b->click();
-                        return;
-                    }
-            }
-            ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << text;
-            box->buttons().front()->click();
-        });
-        timer_.start(20);
-    }
-    void expect(const std::string& textPart, const std::string& button) { expected_.emplace_back(textPart, button); }
-    bool allAnswered() const { return expected_.empty(); }
-    const std::vector<std::string>& seen() const { return seen_; }
-
-private:
-    QTimer timer_;
-    std::vector<std::pair<std::string, std::string>> expected_;
-    std::vector<std::string> seen_;
-};
-
-// Every control that shows lies inside its window's client area and has a size.
-void expectControlsInside(forms::QtHost& host, const forms::Form& form) {
-    qtui::FormWindow* window = host.windowOf(form);
-    ASSERT_NE(window, nullptr);
-    const QRect client = window->client()->rect();
-    for (const forms::Control* c : form.controls()) {
-        if (c->kind() == forms::ControlKind::Menu || c->kind() == forms::ControlKind::Timer || !c->isShowing()) continue;
-        QWidget* w = host.widgetOf(*c);
-        ASSERT_NE(w, nullptr) << c->displayName();
-        const QRect r(w->mapTo(window->client(), QPoint(0, 0)), w->size());
-        EXPECT_TRUE(client.contains(r)) << form.name() << ": " << c->displayName() << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << " in " << client.width() << "x" << client.height();
-        EXPECT_GT(r.width(), 0) << c->displayName();
-    }
-}
+using tabulon_qt_test::BoxAnswerer;
+using tabulon_qt_test::expectControlsInside;
 
 // Opens a top-level menu of the menu bar as a click on it does (its items are brought up to
 // date as it drops down), then closes it again.
@@ -216,6 +170,15 @@ protected:
         EXPECT_TRUE(done);
     }
 
+    // Starts a printout with `start`, works its print dialog with `inside` once the dialog shows
+    // (ending it with OK or Cancel), and answers the note that says where a printout went.
+    template <class Dialog>
+    void printThrough(forms::FormRef<Dialog>& dialog, const std::function<void()>& start,
+                      const std::function<void()>& inside, bool printed = true) {
+        if (printed) boxes.expect("The printout was written to the file", "OK");
+        whileModal([&] { return dialog.isLoaded() && dialog->visible(); }, start, inside);
+        EXPECT_TRUE(boxes.allAnswered());
+    }
     // The text of every printout made so far, in the order of their files' names.
     // The first line of `text` that holds `part` (empty when none does).
     static std::string lineWith(const std::string& text, const std::string& part) {
@@ -238,6 +201,7 @@ protected:
     std::unique_ptr<forms::QtHost> host;
     std::unique_ptr<tabulon::Session> session;
     std::string folder, sdb, oldHome;
+    BoxAnswerer boxes;
 };
 
 TEST_F(AnalysisWalkTest, CrossTabOfTwoQuestionsPreviewedCopiedRebasedAndPrinted) {
@@ -291,7 +255,6 @@ TEST_F(AnalysisWalkTest, CrossTabOfTwoQuestionsPreviewedCopiedRebasedAndPrinted)
     click(w.DispFreq->buttonDismiss);
 
     // Print from the chooser: the table print options, then the printout.
-    BoxAnswerer boxes;
     boxes.expect("The printout was written to the file", "OK");
     ASSERT_TRUE(w.DispAnal.isLoaded());
     whileModal([&] { return w.PrintTables.isLoaded() && w.PrintTables->visible(); },
@@ -317,9 +280,7 @@ TEST_F(AnalysisWalkTest, FrequencyPrintedFromTheSetUpWindow) {
     auto& w = session->analysisWindows;
     chooseMenu(m.menuAnalysis, m.menuAnalysisFrequency);
     ASSERT_TRUE(w.Analysis.isLoaded());
-    BoxAnswerer boxes;
-    boxes.expect("The printout was written to the file", "OK");
-    whileModal([&] { return w.PrintResults.isLoaded() && w.PrintResults->visible(); },
+    printThrough(w.PrintResults,
                [&] { click(w.Analysis->buttonDoAnalysis(2)); },
                [&] {
                    // The first frequency print of a run has the top-two box off: the panel
@@ -338,7 +299,6 @@ TEST_F(AnalysisWalkTest, FrequencyPrintedFromTheSetUpWindow) {
                    saveScreenshot(dialogWindow, "tabulon_walk_print_frequency");
                    click(w.PrintResults->buttonOK);
                });
-    EXPECT_TRUE(boxes.allAnswered());
     const std::vector<std::string> printed = printouts();
     ASSERT_EQ(printed.size(), 1u);
     // The instruction before the colour question leads it in; the rating rows are percents of
@@ -357,9 +317,7 @@ TEST_F(AnalysisWalkTest, FrequencyPrintedWithTheAverageAndTopTwoLine) {
     auto& m = *session->formMain;
     auto& w = session->analysisWindows;
     chooseMenu(m.menuAnalysis, m.menuAnalysisFrequency);
-    BoxAnswerer boxes;
-    boxes.expect("The printout was written to the file", "OK");
-    whileModal([&] { return w.PrintResults.isLoaded() && w.PrintResults->visible(); },
+    printThrough(w.PrintResults,
                [&] { click(w.Analysis->buttonDoAnalysis(2)); },
                [&] {
                    tabulon::PrintResults& dialog = *w.PrintResults;
@@ -397,7 +355,6 @@ TEST_F(AnalysisWalkTest, RankingAndMultiFieldPreviews) {
     EXPECT_EQ(a.listBoxQuestionsSelected.list(0), "7 - Split (Min = 0 to Max = 100)");
     pick(0);
     EXPECT_EQ(a.textBoxQQInterval(1).text(), "101");
-    BoxAnswerer boxes;
     boxes.expect("Maximum groups must be 101 or less.", "OK");
     auto* interval = qobject_cast<QLineEdit*>(host->widgetOf(a.textBoxQQInterval(1)));
     ASSERT_NE(interval, nullptr);
@@ -421,7 +378,6 @@ TEST_F(AnalysisWalkTest, RankingAndMultiFieldPreviews) {
 // A frequency drawn as a chart from the set-up window, stepped through its questions, printed
 // through the chart's print options, then copied to the clipboard; closing it leads to the chooser.
 TEST_F(AnalysisWalkTest, FrequencyChartSteppedPrintedAndCopied) {
-    BoxAnswerer boxes;
     auto& m = *session->formMain;
     auto& w = session->analysisWindows;
     chooseMenu(m.menuAnalysis, m.menuAnalysisFrequency);
@@ -437,15 +393,13 @@ TEST_F(AnalysisWalkTest, FrequencyChartSteppedPrintedAndCopied) {
     EXPECT_EQ(g.labelCurrentQuestionNumber.caption(), first);
     saveScreenshot(window(g), "tabulon_walk_frequency_chart");
 
-    boxes.expect("The printout was written to the file", "OK");
-    whileModal([&] { return w.PrintGraph.isLoaded() && w.PrintGraph->visible(); },
+    printThrough(w.PrintGraph,
                [&] { click(g.buttonPrintGraph); },
                [&] {
                    EXPECT_EQ(window(*w.PrintGraph)->windowTitle().toStdString(), "Graph Print Options");
                    click(w.PrintGraph->radioButtonDestination(5));
                    click(w.PrintGraph->buttonPrintGraphOk);
                });
-    EXPECT_TRUE(boxes.allAnswered());
     EXPECT_EQ(printouts().size(), 1u);
 
     QApplication::clipboard()->clear();
@@ -489,11 +443,9 @@ TEST_F(AnalysisWalkTest, CancelledPrintOptionsPrintNothingAndLeaveTheSetUpWindow
 TEST_F(AnalysisWalkTest, CrossTableRankingAndMultiFieldTablesPrinted) {
     auto& m = *session->formMain;
     auto& w = session->analysisWindows;
-    BoxAnswerer boxes;
     chooseMenu(m.menuAnalysis, m.menuAnalysisCrossTabs);
     const auto printTables = [&] {
-        boxes.expect("The printout was written to the file", "OK");
-        whileModal([&] { return w.PrintTables.isLoaded() && w.PrintTables->visible(); },
+        printThrough(w.PrintTables,
                    [&] { click(w.Analysis->buttonDoAnalysis(2)); },
                    [&] { click(w.PrintTables->buttonPrintOk); });
         EXPECT_TRUE(boxes.allAnswered());
@@ -523,7 +475,6 @@ TEST_F(AnalysisWalkTest, CrossTableRankingAndMultiFieldTablesPrinted) {
 // Comments: keywords typed, saved to a keyword file, cleared and got back through the file-open
 // dialog; the preview of their counts, then a chart and back to the keyword window.
 TEST_F(AnalysisWalkTest, CommentKeywordsTypedSavedGotBackPreviewedAndCharted) {
-    BoxAnswerer boxes;
     auto& m = *session->formMain;
     auto& w = session->analysisWindows;
     chooseMenu(m.menuAnalysis, m.menuAnalysisComments);
@@ -610,7 +561,6 @@ TEST_F(AnalysisWalkTest, CommentKeywordsTypedSavedGotBackPreviewedAndCharted) {
 // Open-ended answers: a question chosen, its keywords built from the answers and printed as a
 // keyword report; then the answers themselves printed by Print > Verbatim > Open Ended.
 TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) {
-    BoxAnswerer boxes;
     auto& m = *session->formMain;
     auto& w = session->analysisWindows;
     chooseMenu(m.menuAnalysis, m.menuAnalysisOpenEnd);
@@ -629,8 +579,7 @@ TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) 
     EXPECT_NE(std::find(built.begin(), built.end(), "Remark"), built.end());
     saveScreenshot(window(k), "tabulon_walk_open_ended_built");
 
-    boxes.expect("The printout was written to the file", "OK");
-    whileModal([&] { return w.PrintResults.isLoaded() && w.PrintResults->visible(); },
+    printThrough(w.PrintResults,
                [&] { click(k.buttonDoAnalysis(2)); },
                [&] {
                    tabulon::PrintResults& dialog = *w.PrintResults;
@@ -640,7 +589,6 @@ TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) 
                    saveScreenshot(window(dialog), "tabulon_walk_print_keywords");
                    click(dialog.buttonOK);
                });
-    EXPECT_TRUE(boxes.allAnswered());
     std::vector<std::string> printed = printouts();
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_NE(printed[0].find("Any remarks?"), std::string::npos) << printed[0];
@@ -651,8 +599,7 @@ TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) 
     click(k.buttonClose);
     EXPECT_TRUE(window(m)->isVisible());
 
-    boxes.expect("The printout was written to the file", "OK");
-    whileModal([&] { return w.PrintVerbatim.isLoaded() && w.PrintVerbatim->visible(); },
+    printThrough(w.PrintVerbatim,
                [&] { chooseMenu(m.menuPrint, m.menuPrintOpenEnd); },
                [&] {
                    tabulon::PrintVerbatim& dialog = *w.PrintVerbatim;
@@ -669,7 +616,6 @@ TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) 
                    saveScreenshot(window(dialog), "tabulon_walk_print_open_ended");
                    click(dialog.buttonOK);
                });
-    EXPECT_TRUE(boxes.allAnswered());
     printed = printouts();
     ASSERT_EQ(printed.size(), 2u);
     const std::string& answers = printed[0].find("Remark number 1") != std::string::npos ? printed[0] : printed[1];
@@ -681,7 +627,6 @@ TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) 
 // The keyword window stays open beside the main window: closing the survey under it leaves
 // nothing to count, and its buttons then start nothing on the closed survey.
 TEST_F(AnalysisWalkTest, KeywordWindowAfterTheSurveyWasClosedUnderIt) {
-    BoxAnswerer boxes;
     auto& m = *session->formMain;
     chooseMenu(m.menuAnalysis, m.menuAnalysisOpenEnd);
     ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());

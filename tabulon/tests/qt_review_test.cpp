@@ -23,6 +23,7 @@
 #include "tabulon/respondent-data/questions.h"
 #include "tabulon/review_commands.h"
 #include "tabulon/session.h"
+#include "tabulon/tests/qt_tabulon_support.h"
 #include "testing/survey_builder.h"
 
 namespace {
@@ -32,56 +33,8 @@ using survey_testing::SurveyBuilder;
 
 using qt_test::freshFolder;
 using qt_test::saveScreenshot;
-
-// Every control that shows lies inside its window's client area.
-void expectControlsInsideWindow(forms::QtHost& host, const forms::Form& form) {
-    qtui::FormWindow* window = host.windowOf(form);
-    ASSERT_NE(window, nullptr);
-    const QRect client(QPoint(0, 0), window->client()->size());
-    for (const forms::Control* c : form.controls()) {
-        if (!c->isShowing() || c->kind() == forms::ControlKind::Menu || c->kind() == forms::ControlKind::Timer)
-            continue;
-        QWidget* w = host.widgetOf(*c);
-        ASSERT_NE(w, nullptr) << c->displayName();
-        const QRect inClient(w->mapTo(window->client(), QPoint(0, 0)), w->size());
-        EXPECT_TRUE(client.contains(inClient)) << c->displayName() << " lies outside " << form.name();
-        EXPECT_GT(c->width(), 0) << c->displayName();
-        EXPECT_GT(c->height(), 0) << c->displayName();
-    }
-}
-
-// Answers message boxes that the test expects; any other box fails the test.
-class BoxAnswerer {
-public:
-    BoxAnswerer() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            const std::string text = box->text().toStdString();
-            for (auto it = expected_.begin(); it != expected_.end(); ++it) {
-                if (text.find(it->first) == std::string::npos) continue;
-                for (QAbstractButton* b : box->buttons())
-                    if (b->text().remove(QLatin1Char('&')).toStdString() == it->second) {
-                        expected_.erase(it);
-                        b->click();
-                        return;
-                    }
-            }
-            ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << text;
-            box->buttons().front()->click();
-        });
-        timer_.start(20);
-    }
-    // `button` is the caption of the button to press ("Yes", "No", "OK").
-    void expect(const std::string& textPart, const std::string& button) {
-        expected_.emplace_back(textPart, button);
-    }
-    bool allAnswered() const { return expected_.empty(); }
-
-private:
-    QTimer timer_;
-    std::vector<std::pair<std::string, std::string>> expected_;
-};
+using tabulon_qt_test::BoxAnswerer;
+using tabulon_qt_test::expectControlsInside;
 
 TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidgets) {
     const std::string folder = freshFolder("qt_tabulon_tests", "review");
@@ -105,7 +58,7 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
         ASSERT_TRUE(answersWindow->isVisible());
         EXPECT_EQ(answersWindow->windowTitle().toStdString(), "Edit Respondent's Answers");
         EXPECT_EQ(answers.labelShowDate.caption(), "01-02-2024");
-        expectControlsInsideWindow(host, answers);
+        expectControlsInside(host, answers);
         saveScreenshot(answersWindow, "tabulon_answers");
 
         // Scroll to respondent 2 and back with the keyboard on the scroll bar.
@@ -129,7 +82,7 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
             for (int question = 1; question <= 9; ++question) {
                 q.comboBoxQuestion.chooseItem(question - 1);
                 QCoreApplication::processEvents();
-                expectControlsInsideWindow(host, q);
+                expectControlsInside(host, q);
                 saveScreenshot(w, "tabulon_review_question_" + std::to_string(question));
             }
             q.comboBoxQuestion.chooseItem(3);
@@ -167,7 +120,7 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
             if (shown || !session.review.Questions.isLoaded() || !session.review.Questions->visible()) return;
             shown = true;
             tabulon::Questions& q = *session.review.Questions;
-            expectControlsInsideWindow(host, q);
+            expectControlsInside(host, q);
             saveScreenshot(host.windowOf(q), "tabulon_question_show_only");
             QTest::mouseClick(host.widgetOf(q.buttonClose), Qt::LeftButton);
         });
@@ -203,7 +156,7 @@ TEST(TabulonReviewWindows, TheMergeConfirmationDialogShowsTheSourceAndCancelDecl
         QObject::connect(&confirm, &QTimer::timeout, [&] {
             if (confirmShown || !session.MergeData.isLoaded() || !session.MergeData->visible()) return;
             confirmShown = true;
-            expectControlsInsideWindow(host, *session.MergeData);
+            expectControlsInside(host, *session.MergeData);
             saveScreenshot(host.windowOf(*session.MergeData), "tabulon_merge_data");
             QTest::mouseClick(host.widgetOf(session.MergeData->buttonMergeCancel), Qt::LeftButton);
         });
