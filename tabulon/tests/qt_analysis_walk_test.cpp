@@ -533,6 +533,35 @@ TEST_F(AnalysisWalkTest, CommentKeywordsTypedSavedGotBackPreviewedAndCharted) {
     ASSERT_EQ(k.keywordList().size(), 2u);
     EXPECT_EQ(k.listBoxKeywords(1).listCount(), 2);
 
+    // A keyword clicked in the sorted list is the one changed and deleted.
+    auto* sorted = qobject_cast<QListWidget*>(host->widgetOf(k.listBoxKeywords(1)));
+    ASSERT_NE(sorted, nullptr);
+    ASSERT_TRUE(sorted->isVisible());
+    const auto clickKeyword = [&](const char* text) {
+        const QList<QListWidgetItem*> found = sorted->findItems(QString::fromLatin1(text), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text;
+        QTest::mouseClick(sorted->viewport(), Qt::LeftButton, {}, sorted->visualItemRect(found.front()).center());
+        QCoreApplication::processEvents();
+    };
+    clickKeyword("respondent 3");
+    EXPECT_EQ(k.textBoxAddKeyword.text(), "respondent 3");
+    newKeyword->selectAll();
+    QTest::keyClicks(newKeyword, "Zebra");
+    click(k.buttonModifyKeyword);
+    EXPECT_EQ(k.keywordList(), (std::vector<std::string>{"Comment", "Zebra"}));
+    clickKeyword("Comment");
+    click(k.buttonDeleteKeyword);
+    EXPECT_EQ(k.keywordList(), (std::vector<std::string>{"Zebra"}));
+    newKeyword->selectAll();
+    QTest::keyClicks(newKeyword, "respondent 3");
+    click(k.buttonAddKeyword);
+    newKeyword->setFocus();
+    QTest::keyClicks(newKeyword, "Comment");
+    click(k.buttonAddKeyword);
+    clickKeyword("Zebra");
+    click(k.buttonDeleteKeyword);
+    ASSERT_EQ(k.keywordList().size(), 2u);
+
     click(k.buttonDoAnalysis(0));
     ASSERT_TRUE(w.DispFreq.isLoaded());
     EXPECT_FALSE(window(k)->isVisible());
