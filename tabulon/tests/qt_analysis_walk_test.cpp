@@ -42,6 +42,7 @@
 #include "tabulon/analysis/print_tables.h"
 #include "tabulon/analysis/print_verbatim.h"
 #include "tabulon/form_main.h"
+#include "tabulon/respondent-data/questions.h"
 #include "tabulon/session.h"
 #include "tabulon/tests/qt_tabulon_support.h"
 #include "testing/survey_builder.h"
@@ -651,6 +652,34 @@ TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) 
     for (const char* text : {"Remark number 1 with a few words", "Remark number 4 with a few words"})
         EXPECT_NE(answers.find(text), std::string::npos) << answers;
     EXPECT_TRUE(window(m)->actionOf(m.menuAnalysis)->isVisible());
+}
+
+// Show Question of both set-up windows shows the highlighted question in the review window,
+// which the user closes again.
+TEST_F(AnalysisWalkTest, ShowQuestionFromBothSetUpWindows) {
+    auto& m = *session->formMain;
+    const auto showAndClose = [&](const forms::Control& button, const std::string& expectedQuestion) {
+        bool shown = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (shown || !session->review.Questions.isLoaded() || !session->review.Questions->visible()) return;
+            shown = true;
+            tabulon::Questions& q = *session->review.Questions;
+            EXPECT_EQ(q.comboBoxQuestion.text().rfind(expectedQuestion, 0), 0u) << q.comboBoxQuestion.text();
+            expectControlsInside(*host, q);
+            click(q.buttonClose);
+        });
+        poll.start(20);
+        click(button);
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(session->review.Questions.isLoaded());
+    };
+    chooseMenu(m.menuAnalysis, m.menuAnalysisCrossTabs);
+    pick(1);
+    showAndClose(session->analysisWindows.Analysis->buttonShowQuestion, "4");
+    click(session->analysisWindows.Analysis->buttonClose);
+    chooseMenu(m.menuAnalysis, m.menuAnalysisOpenEnd);
+    showAndClose(session->keywordChart.AnalOpen->buttonShowQuestion, "2");
 }
 
 // The keyword window stays open beside the main window: closing the survey under it leaves
