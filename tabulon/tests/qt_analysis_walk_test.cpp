@@ -28,9 +28,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/respondent_store.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/qt_test_support.h"
+#include "platform/testing/test_host.h"
 #include "core/dialogs/form_openfile.h"
 #include "tabulon/analysis/anal_open.h"
 #include "tabulon/analysis/analysis.h"
@@ -652,6 +654,26 @@ TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) 
     for (const char* text : {"Remark number 1 with a few words", "Remark number 4 with a few words"})
         EXPECT_NE(answers.find(text), std::string::npos) << answers;
     EXPECT_TRUE(window(m)->actionOf(m.menuAnalysis)->isVisible());
+}
+
+// Another copy of the program stores a respondent: opening the Analysis menu shows the new count.
+TEST_F(AnalysisWalkTest, TheAnalysisMenuShowsRespondentsStoredByAnotherCopy) {
+    auto& m = *session->formMain;
+    EXPECT_EQ(m.labelRespondentCount.caption(), "5 Respondents");
+    {
+        forms::TestHost otherHost;
+        tabulon::Session other(otherHost);
+        other.commandLine = sdb;
+        other.programFolder = folder;
+        tabulon::start(other);
+        ASSERT_EQ(other.surveyHeader.respondentCount, 5);
+        other.answers.clearAnswers();
+        other.answers.chosenAnswers[2] = 1;
+        ASSERT_TRUE(core::appendRespondent(other).stored);
+    }
+    EXPECT_EQ(m.labelRespondentCount.caption(), "5 Respondents");
+    dropDown(window(m)->actionOf(m.menuAnalysis));
+    EXPECT_EQ(m.labelRespondentCount.caption(), "6 Respondents");
 }
 
 // Show Question of both set-up windows shows the highlighted question in the review window,
