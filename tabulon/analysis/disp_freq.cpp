@@ -1,5 +1,7 @@
 #include "tabulon/analysis/disp_freq.h"
 
+#include <algorithm>
+
 #include "core/file_error.h"
 #include "platform/basic/basic.h"
 #include "tabulon/analysis/report_preview.h"
@@ -13,11 +15,15 @@ constexpr double DesignHeight = 7770;
 constexpr double BoxTop = 900;
 constexpr double SmallestWidth = 4500;    // outer sizes the window is kept at least at
 constexpr double SmallestHeight = 3675;
+constexpr double ButtonEdgeGap = 60;      // between a button and the window's right edge
 
 }  // namespace
 
 double previewButtonLeft(double boxWidth, double buttonWidth) {
-    return basic::roundHalfEven(boxWidth / 2 - (buttonWidth + 240) / 2) + 3030;
+    const double left = basic::roundHalfEven(boxWidth / 2 - (buttonWidth + 240) / 2) + 3030;
+    // In a window narrower than about 7000 twips that rule would put the buttons past its right
+    // edge, out of reach: there they stop at the edge.
+    return std::max(0.0, std::min(left, boxWidth - buttonWidth - ButtonEdgeGap));
 }
 
 DispFreq::DispFreq(forms::Host& host, AnalysisWindows& windows, bool importReport)

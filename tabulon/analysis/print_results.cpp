@@ -121,8 +121,11 @@ void PrintResults::prepare(const FrequencyPrintSetup& setup) {
 }
 
 void PrintResults::checkBoxTopTwo_Click() {
-    // The panel below the two frames shows only while the box is ticked.
-    setClientSize(scaleWidth(), checkBoxTopTwo.value() == forms::CheckBox::Checked ? DesignHeight : ShortHeight);
+    // The panel below the two frames shows only while the box is ticked. Off, it is hidden as
+    // well as cut off by the window's edge, so that the keyboard cannot move into it unseen.
+    const bool ticked = checkBoxTopTwo.value() == forms::CheckBox::Checked;
+    frameTopTwoBox.setVisible(ticked);
+    setClientSize(scaleWidth(), ticked ? DesignHeight : ShortHeight);
 }
 
 void PrintResults::buttonOK_Click() {

@@ -386,6 +386,7 @@ TEST_F(AnalysisWindowsTest, PreviewCopyMenuAndSizeLimits) {
     EXPECT_EQ(p.textBoxReportAnalysis.height(), p.scaleHeight() - 900);
     EXPECT_EQ(p.buttonDismiss.left(), tabulon::previewButtonLeft(p.scaleWidth(), p.buttonDismiss.width()));
     EXPECT_EQ(p.buttonMoreData.left(), p.buttonDismiss.left());
+    EXPECT_LE(p.buttonDismiss.left() + p.buttonDismiss.width(), p.scaleWidth());   // still within reach
     ASSERT_TRUE(p.userResize(9000, 6000));
     EXPECT_EQ(p.textBoxReportAnalysis.height(), p.scaleHeight() - 900);
     EXPECT_EQ(tabulon::previewButtonLeft(11880, 1215), 8242);   // 5940 - 727.5 rounds to the even 5212

@@ -29,7 +29,7 @@
 #include "tabulon/respondent-data/questions.h"
 #include "tabulon/session.h"
 #include "testing/survey_builder.h"
-#include "qt_window_support.h"
+#include "tabulon/tests/qt_window_support.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ protected:
 };
 
 TEST_F(RespondentDataWindows, ExportedAnswersAreImportedBackThroughTheMenusAndDialogs) {
-    User user(host);
+    User user;
     user.atDialog("Export Survey Data", [&](QWidget* w) {
         tabulon::ExportData& d = *session->ExportData;
         expectControlsInsideWindow(host, d);
@@ -122,7 +122,7 @@ TEST_F(RespondentDataWindows, ExportedAnswersAreImportedBackThroughTheMenusAndDi
 // Export to a file name that cannot be created: the error is shown, no file is left, and the
 // main window is usable again.
 TEST_F(RespondentDataWindows, ExportToAFolderThatIsMissing) {
-    User user(host);
+    User user;
     user.atDialog("Export Survey Data", [&](QWidget*) {
         tabulon::ExportData& d = *session->ExportData;
         QWidget* name = host.widgetOf(d.textboxFilename);
@@ -143,7 +143,7 @@ TEST_F(RespondentDataWindows, ExportToAFolderThatIsMissing) {
 // A file name the system refuses: after the error the dialog comes back with the name typed,
 // and a good name then exports.
 TEST_F(RespondentDataWindows, ABadExportFileNameBringsTheDialogBack) {
-    User user(host);
+    User user;
     const std::string bad = folder + "/a*b.exp";
     auto typeName = [&](const std::string& path) {
         QWidget* name = host.widgetOf(session->ExportData->textboxFilename);
@@ -170,7 +170,7 @@ TEST_F(RespondentDataWindows, ABadExportFileNameBringsTheDialogBack) {
 // An answer out of its range: the report window lists the record, and declining "Import Anyway!"
 // leaves the survey as it was.
 TEST_F(RespondentDataWindows, ABadRecordIsReportedAndNothingIsImportedWhenTheUserDeclines) {
-    User user(host);
+    User user;
     user.atDialog("Export Survey Data", [&](QWidget*) {
         QTest::mouseClick(host.widgetOf(session->ExportData->buttonExportOk), Qt::LeftButton);
     });
@@ -228,7 +228,7 @@ TEST_F(RespondentDataWindows, DamagedImportFilesLeaveTheResponsesAsTheyWere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         survey_testing::writeFileBytes(folder + "/In.exp", c.bytes);
-        User user(host);
+        User user;
         user.atDialog("Import ASCII Response Data",
                       [&](QWidget*) { chooseFile(host, *session->formOpenfile, "In.exp", "tabulon_import_damaged_open"); });
         user.answerBox(c.message, c.button);
@@ -258,7 +258,7 @@ TEST_F(RespondentDataWindows, ExportingTheShownRespondentKeepsItsUnsavedEdit) {
     QTest::keyClicks(comment, QStringLiteral(", edited"));
     ASSERT_EQ(session->answers.respondentModified, -1);
 
-    User user(host);
+    User user;
     user.atDialog("Export Survey Data", [&](QWidget*) {
         tabulon::ExportData& d = *session->ExportData;
         EXPECT_EQ(d.textBoxPrntstart.text(), "2");
@@ -296,7 +296,7 @@ TEST_F(RespondentDataWindows, ValidateAndVoidThroughTheReviewWindow) {
     QCoreApplication::processEvents();
     tabulon::Answers& answers = session->review.Answers.get();
 
-    User user(host);
+    User user;
     // No keeps the file as it was, and nothing is left to store afterwards.
     const std::string before = survey_testing::readFileBytes(folder + "/Poll.rdb");
     user.answerBox("Response record 2 has been modified.", "No");
@@ -376,7 +376,7 @@ TEST_F(RespondentDataWindows, TypedAnswersOfTheReviewWindowAreStored) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(reviewed);
 
-    User user(host);
+    User user;
     user.answerBox("Response record 1 has been modified.", "Yes");
     QTest::mouseClick(host.widgetOf(answers.buttonClose), Qt::LeftButton);
     QCoreApplication::processEvents();
@@ -402,7 +402,7 @@ TEST_F(RespondentDataWindows, PostingsOfARepeatedSenderAreChosenInTheOptionsDial
                                    "QS2=1&QT8=first&SAC=Key&IPS=10.0.0.1\r\n"
                                    "QS2=3&QT8=second&SAC=Key&IPS=10.0.0.1\r\n"
                                    "QS2=2&QT8=other+sender&SAC=Key&IPS=10.0.0.2\r\n");
-    User user(host);
+    User user;
     user.atDialog("Import POST Response Data",
                   [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Poll.pos", "tabulon_import_post_open"); });
     user.answerBox("Check for Duplicate Submissions?", "Yes");
@@ -438,7 +438,7 @@ TEST_F(RespondentDataWindows, AnotherCopyOfTheSurveyIsMergedAfterConfirmation) {
     b.addRespondent(SurveyBuilder::allTypesRespondent(7));
     b.write(other, "Poll");
     session->openFile.chosenFolder = other + "/";
-    User user(host);
+    User user;
     user.atDialog("Import a Survey Database",
                   [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Poll.sdb", "tabulon_merge_open"); });
     user.atDialog(session->MergeData.get().caption(), [&](QWidget* w) {
@@ -473,7 +473,7 @@ TEST_F(RespondentDataWindows, AMailDisketteIsMergedFromDriveA) {
     b.addRespondent(mailed);
     b.write(drive, "question");
     qputenv("SURVEY_DRIVE_A", QByteArray::fromStdString(drive));
-    User user(host);
+    User user;
     user.atDialog("Import Mail Disk on A:>", [&](QWidget*) {
         core::formOpenfile& d = *session->formOpenfile;
         EXPECT_EQ(d.TextBox.text(), "question.sdb");
@@ -514,7 +514,7 @@ TEST_F(RespondentDataWindows, AJavaSurveyDataFileBecomesASurvey) {
     // The command is offered without an open survey.
     ASSERT_TRUE(main().menuCloseFile.choose());
     QCoreApplication::processEvents();
-    User user(host);
+    User user;
     user.atDialog("Make SDB Survey File from JDB File",
                   [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Web.jdb", "tabulon_jdb_open"); });
     user.atDialog(session->formJDB2SDB.get().caption(), [&](QWidget* w) {
@@ -552,7 +552,7 @@ TEST_F(RespondentDataWindows, AConversionReplacesAnExistingSurveyOnlyAfterYes) {
     for (const char* answer : {"No", "Yes"}) {
         SCOPED_TRACE(answer);
         const bool replace = std::string(answer) == "Yes";
-        User user(host);
+        User user;
         user.atDialog("Make SDB Survey File from JDB File",
                       [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Web.jdb", "tabulon_jdb_open"); });
         const std::string title = session->formJDB2SDB.get().caption();
@@ -612,7 +612,7 @@ TEST_F(RespondentDataWindows, ASurveyWithoutCommentsIsReviewedExportedAndImporte
     }
     saveScreenshot(window, "tabulon_answers_without_comments");
 
-    User user(host);
+    User user;
     user.atDialog("Export Survey Data", [&](QWidget*) {
         QTest::mouseClick(host.widgetOf(session->ExportData->buttonExportOk), Qt::LeftButton);
     });

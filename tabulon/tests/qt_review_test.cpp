@@ -24,7 +24,7 @@
 #include "tabulon/review_commands.h"
 #include "tabulon/session.h"
 #include "testing/survey_builder.h"
-#include "qt_window_support.h"
+#include "tabulon/tests/qt_window_support.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
     b.addRespondent(SurveyBuilder::allTypesRespondent(2));
     const std::string sdb = b.write(folder, "Poll");
     forms::QtHost host;
-    User boxes(host);
+    User boxes;
     {
         tabulon::Session session(host);
         session.commandLine = sdb;

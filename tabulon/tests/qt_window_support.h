@@ -53,7 +53,7 @@ inline void expectWholeCaption(forms::QtHost& host, const forms::Label& label) {
 // order; an unexpected one fails the test and is closed with its first button.
 class User {
 public:
-    explicit User(forms::QtHost&) {
+    User() {
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
         timer_.start(15);
     }
