@@ -114,10 +114,16 @@ void formMain::layoutQuestionScreen() {
     listBoxAnswers.setMultiSelect(forms::MultiSelect::Simple);
     listBoxAnswers.setVisible(false);
     comboBoxAnswers.setStyle(forms::ComboStyle::DropDownList);
+    // One line high; the layout of a long single-choice list places it and sets its width.
+    comboBoxAnswers.move(292.5, 480, 11370, 360);
     comboBoxAnswers.setVisible(false);
-    designFont(textBoxAnswerOther1, "Arial", 12, true);
-    textBoxAnswerOther1.setVisible(false);
-    textBoxAnswerOther2.setVisible(false);
+    // The Other boxes lie over the text of their answer when shown; the layouts place them, and
+    // they keep the height of one answer row.
+    for (forms::TextBox* other : {&textBoxAnswerOther1, &textBoxAnswerOther2}) {
+        other->move(1350, 120, 5520, 390);
+        designFont(*other, "Arial", 12, true);
+        other->setVisible(false);
+    }
     textBox2ScalesLeft.setVisible(false);
     textBox2ScalesRight.setVisible(false);
 

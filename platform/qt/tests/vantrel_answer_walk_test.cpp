@@ -1,0 +1,372 @@
+// Vantrel in a real window on a survey of every answer kind: each question answered with mouse
+// and keys as a respondent does (Other boxes, the drop-down and the multi-select list, the totals
+// bar of numeric fields, a long open answer), a comment, Finish with Save, the print offer with
+// the print-setup dialog, the printout and the thank-you; then the stored response.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interview/form_comments.h"
+#include "interview/form_confirm.h"
+#include "interview/form_main.h"
+#include "interview/form_thankyou.h"
+#include "interview/interview.h"
+#include "interview/printout/form_print_answers.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/tests/await_window.h"
+#include "platform/qt/tests/qt_test_support.h"
+#include "platform/qt_print/qt_printer.h"
+#include "testing/survey_builder.h"
+
+namespace {
+
+using qt_test::freshFolder;
+using qt_test::saveScreenshot;
+using qt_test::when;
+using survey_testing::FixtureAnswer;
+using survey_testing::FixtureQuestion;
+
+std::vector<FixtureAnswer> answers(std::initializer_list<const char*> texts) {
+    std::vector<FixtureAnswer> v;
+    for (const char* t : texts) v.push_back({t, 0});
+    return v;
+}
+
+// The message box titled `title` that shows now, if any.
+QMessageBox* boxTitled(const char* title) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box && box->windowTitle() == QString::fromLatin1(title) ? box : nullptr;
+}
+
+// Clicks the button of `box` whose caption, without its access-key mark, is `caption`.
+void clickBoxButton(QMessageBox* box, const char* caption) {
+    for (QAbstractButton* b : box->buttons())
+        if (b->text().remove(QLatin1Char('&')) == QString::fromLatin1(caption)) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << caption << " in the box " << box->windowTitle().toStdString();
+    box->buttons().front()->click();
+}
+
+class VantrelAnswerWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = freshFolder("qt_vantrel_walk", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        survey_testing::SurveyBuilder b;
+        b.header().title = "Every Answer Kind";
+        b.header().addressLines[0] = "Walk Company";
+        b.header().addressLines[1] = "7 Walk Street";
+        b.header().options.commentsEnabled = 1;
+        b.header().options.allowPrintAnswers = 1;
+        b.header().options.skipPatternsEnabled = 1;
+        FixtureQuestion colour =
+            FixtureQuestion::singleChoice("Colour", "Which colour?", answers({"Red", "Green", "Blue", "Other"}), 20);
+        colour.skipTarget0 = 1;   // an answer is required
+        b.addQuestion(colour);                                                                          // 1
+        b.addQuestion(FixtureQuestion::multipleChoice("Fruit", "Which fruit?",
+                                                      answers({"Apple", "Pear", "Plum", "Other"}), 15));   // 2
+        std::vector<FixtureAnswer> towns;
+        for (int i = 1; i <= 26; ++i) towns.push_back({"Town " + std::to_string(i), 0});
+        b.addQuestion(FixtureQuestion::singleChoice("Town", "Where do you live?", towns));               // 3
+        FixtureQuestion pets =
+            FixtureQuestion::multipleChoice("Pets", "Which pets?", answers({"Cat", "Dog", "Fish", "Bird", "None"}));
+        pets.displayStyle = 1;   // a list
+        b.addQuestion(pets);                                                                            // 4
+        b.addQuestion(FixtureQuestion::rating("Service", "Rate our service.", answers({"1", "2", "3", "4", "5"}),
+                                              "Poor", "Good", "Fair"));                                 // 5
+        b.addQuestion(FixtureQuestion::slider("Volume", "How loud?", answers({"a", "b", "c", "d"}), "Quiet",
+                                              "Loud", "Middle"));                                       // 6
+        b.addQuestion(FixtureQuestion::ranking("Order", "Rank these.", {"Tea", "Coffee", "Juice"}));      // 7
+        FixtureQuestion split = FixtureQuestion::multiField("Split", "Split 100 points.", {"Work", "Play"}, 6);
+        split.mustEqualTotal = 100;
+        split.maxValue = 100;
+        b.addQuestion(split);                                                                           // 8
+        b.addQuestion(FixtureQuestion::openEnded("Story", "Tell us more.", 115));                        // 9
+        b.addQuestion(FixtureQuestion::dualScale("Compare", "Now and then.", {"Low", "High", "Other"},
+                                                 {"Low", "High", "Other"}, "Now", "Then", 10));         // 10
+        sdb = b.write(folder, "Walk");
+
+        host = std::make_unique<forms::QtHost>(forms::QtHost::Options{true});
+        auto* printer = dynamic_cast<print::QtPrinter*>(&host->printer());
+        ASSERT_NE(printer, nullptr);
+        printer->setAutomaticPdfNames(false);
+        printer->written = nullptr;
+        pdf = folder + "/answers.pdf";
+        printer->setPdfPath(QString::fromStdString(pdf));
+        state = std::make_unique<vantrel::Interview>(*host);
+        state->commandLine = sdb;
+        state->programFolder = folder;   // no start picture: the interview starts at once
+        state->hooks.endProgram = [this] { host->quit(); };
+    }
+    void TearDown() override {
+        host->closeWindows();
+        state.reset();
+        QCoreApplication::processEvents();
+        host.reset();
+    }
+    qtui::FormWindow* window() { return host->windowOf(*state->formMain); }
+    vantrel::formMain& m() { return *state->formMain; }
+    QWidget* widget(const forms::Control& c) { return host->widgetOf(c); }
+    void click(const forms::Control& c) {
+        QTest::mouseClick(widget(c), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // A key as the user presses it: to whatever widget has the focus.
+    // (Without a window manager no window is made active again when a message box closes: the
+    // key then goes to what has the focus inside the main window.)
+    QWidget* focused() {
+        QWidget* target = QApplication::focusWidget();
+        if (!target) target = window()->focusWidget();
+        return target;
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = focused();
+        if (!target) target = window();
+        QTest::keyClick(target, key, mods);
+        QCoreApplication::processEvents();
+    }
+    void type(const char* text) {
+        QWidget* target = focused();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClicks(target, QString::fromLatin1(text));
+        QCoreApplication::processEvents();
+    }
+    // The control is what the window shows at its middle: visible, and not covered by another.
+    bool onTop(const forms::Control& c) {
+        QCoreApplication::processEvents();
+        QWidget* w = widget(c);
+        if (!w || !w->isVisible()) return false;
+        QWidget* hit = window()->childAt(w->mapTo(window(), w->rect().center()));
+        return hit == w || (hit && w->isAncestorOf(hit));
+    }
+    std::string shown(const forms::Control& c) {
+        QWidget* w = widget(c);
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
+        return {};
+    }
+
+    std::unique_ptr<forms::QtHost> host;
+    std::unique_ptr<vantrel::Interview> state;
+    std::string folder, sdb, pdf;
+};
+
+TEST_F(VantrelAnswerWalk, EveryAnswerKindAnsweredSavedAndPrinted) {
+    m().show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m().buttonFinishSurvey.visible());
+    auto at = [&] { return state->currentQuestion; };
+    auto shot = [&](const std::string& name) { saveScreenshot(window(), "vantrel_walk_" + name); };
+
+    // 1: a required answer; Enter on the unanswered question asks for it.
+    press(Qt::Key_Return);
+    ASSERT_EQ(at(), 1);
+    EXPECT_EQ(m().labelQuestionAnswered.caption(), "Please Answer");
+    EXPECT_TRUE(onTop(m().labelQuestionAnswered));
+    click(m().button(4));                                  // Other: its box opens with the caret
+    ASSERT_TRUE(onTop(m().textBoxAnswerOther1));
+    type("Teal");
+    EXPECT_EQ(at(), 1);                                    // letters in the Other box choose nothing
+    shot("single_other");
+    click(m().buttonNextQuestion);
+    ASSERT_EQ(at(), 2);
+
+    // 2: check all that apply, a key and a click on an answer text; Other typed, F8 from the box.
+    press(Qt::Key_A);
+    click(m().textBoxAnswer(4));
+    ASSERT_TRUE(onTop(m().textBoxAnswerOther1));
+    type("Fig");
+    press(Qt::Key_F8);
+    ASSERT_EQ(at(), 3);
+
+    // 3: 26 answers: the drop-down, chosen with the mouse in its list.
+    {
+        auto* combo = qobject_cast<QComboBox*>(widget(m().comboBoxAnswers));
+        ASSERT_NE(combo, nullptr);
+        ASSERT_TRUE(onTop(m().comboBoxAnswers));
+        EXPECT_EQ(combo->count(), 27);
+        combo->showPopup();
+        QCoreApplication::processEvents();
+        QAbstractItemView* list = combo->view();
+        const QRect row = list->visualRect(list->model()->index(3, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(combo->currentIndex(), 3);
+        EXPECT_FALSE(m().labelQuestionAnswered.visible());
+        shot("drop_down");
+    }
+    click(m().buttonNextQuestion);
+    ASSERT_EQ(at(), 4);
+
+    // 4: the multi-select list: two rows clicked.
+    {
+        auto* list = qobject_cast<QListWidget*>(widget(m().listBoxAnswers));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(onTop(m().listBoxAnswers));
+        for (int row : {1, 3}) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualItemRect(list->item(row)).center());
+            QCoreApplication::processEvents();
+        }
+        EXPECT_FALSE(m().labelQuestionAnswered.visible());
+    }
+    click(m().buttonNextQuestion);
+    ASSERT_EQ(at(), 5);
+
+    // 5: rating by mouse; 6: the slider by a digit key.
+    click(m().buttonRate(4));
+    click(m().buttonNextQuestion);
+    ASSERT_EQ(at(), 6);
+    press(Qt::Key_3);
+    EXPECT_FALSE(m().labelQuestionAnswered.visible());
+    click(m().buttonNextQuestion);
+    ASSERT_EQ(at(), 7);
+
+    // 7: ranking: Juice first, then Tea.
+    click(m().button(3));
+    click(m().textBoxAnswer(1));
+    click(m().buttonNextQuestion);
+    ASSERT_EQ(at(), 8);
+
+    // 8: numeric fields with a required total: the totals bar follows the typing and stands in view.
+    click(m().textBoxFieldQTY(1));
+    type("60");
+    press(Qt::Key_Tab);
+    type("30");
+    for (const forms::Control* c : {static_cast<const forms::Control*>(&m().labelMustEqualValue),
+                                    static_cast<const forms::Control*>(&m().labelTotalValue),
+                                    static_cast<const forms::Control*>(&m().labelBalanceValue)})
+        EXPECT_TRUE(onTop(*c)) << c->displayName();
+    EXPECT_EQ(shown(m().labelMustEqualValue), "100");
+    EXPECT_EQ(shown(m().labelTotalValue), "90");
+    EXPECT_EQ(shown(m().labelBalanceValue), "10");
+    shot("totals_bar");
+    bool told = false;
+    when([] { return boxTitled("Invalid Answer") != nullptr; },
+         [&] {
+             QMessageBox* box = boxTitled("Invalid Answer");
+             told = box->text() == QStringLiteral("Total does NOT add up to 100");
+             clickBoxButton(box, "OK");
+         });
+    press(Qt::Key_Return);                                 // Enter presses Next: the total is refused
+    EXPECT_TRUE(told);
+    ASSERT_EQ(at(), 8);
+    QWidget* second = widget(m().textBoxFieldQTY(2));
+    QTest::mouseClick(second, Qt::LeftButton);
+    QTest::keyClick(second, Qt::Key_End);
+    QTest::keyClick(second, Qt::Key_Backspace);
+    QTest::keyClick(second, Qt::Key_Backspace);
+    QTest::keyClicks(second, QStringLiteral("40"));
+    EXPECT_EQ(shown(m().labelBalanceValue), "0");
+    press(Qt::Key_Return);
+    ASSERT_EQ(at(), 9);
+
+    // 9: the long open answer: Enter makes a new line, Page Down goes on.
+    type("Line one");
+    press(Qt::Key_Return);
+    type("Line two");
+    EXPECT_EQ(at(), 9);
+    shot("long_open_answer");
+    press(Qt::Key_PageDown);
+    ASSERT_EQ(at(), 10);
+
+    // 10: dual scale with both Other answers typed.
+    click(m().button(3));
+    ASSERT_TRUE(onTop(m().textBoxAnswerOther1));
+    type("Was");
+    click(m().button(6));
+    ASSERT_TRUE(onTop(m().textBoxAnswerOther2));
+    type("Is");
+    shot("dual_scale_others");
+
+    // A comment typed in the comment window.
+    when([&] { return state->formComments.isLoaded() && state->formComments->visible(); },
+         [&] {
+             QTest::keyClicks(widget(state->formComments->textBoxComments), QStringLiteral("Nice place"));
+             QTest::mouseClick(widget(state->formComments->buttonBackToSurvey), Qt::LeftButton);
+         });
+    click(m().buttonEnterComments);
+    EXPECT_EQ(state->answers().respondentComment, "Nice place");
+
+    // Finish: Save, a printout through the print-setup dialog, satisfied, the thank-you.
+    bool saved = false, printed = false, satisfied = false, thanked = false;
+    when([&] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); },
+         [&] {
+             saved = true;
+             QTest::mouseClick(widget(state->formConfirm->buttonSaveAnswers), Qt::LeftButton);
+         });
+    when([] { return boxTitled("Print Answers") && boxTitled("Print Answers")->text().startsWith("Print a copy"); },
+         [] { clickBoxButton(boxTitled("Print Answers"), "Yes"); });
+    when([&] { return state->formPrintAnswers.isLoaded() && state->formPrintAnswers->visible(); },
+         [&] {
+             printed = true;
+             saveScreenshot(host->windowOf(*state->formPrintAnswers), "vantrel_walk_print_setup");
+             EXPECT_EQ(host->windowOf(*state->formPrintAnswers)->windowTitle(), QStringLiteral("Print Answers"));
+             QTest::mouseClick(widget(state->formPrintAnswers->buttonOK), Qt::LeftButton);
+         });
+    when([] { return boxTitled("Print Answers") && boxTitled("Print Answers")->text().startsWith("Are you"); },
+         [&] {
+             satisfied = true;
+             clickBoxButton(boxTitled("Print Answers"), "Yes");
+         });
+    when([&] { return state->formThankyou.isLoaded() && state->formThankyou->visible(); },
+         [&] {
+             thanked = true;
+             saveScreenshot(host->windowOf(*state->formThankyou), "vantrel_walk_thank_you");
+             EXPECT_EQ(state->formThankyou->labelCompany.caption(), "Walk Company");
+             QTest::mouseClick(widget(state->formThankyou->buttonOK), Qt::LeftButton);
+         });
+    click(m().buttonFinishSurvey);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(satisfied);
+    EXPECT_TRUE(thanked);
+    EXPECT_TRUE(onTop(m().buttonStartSurvey));
+
+    const survey_testing::StoredSurvey stored = survey_testing::readSurvey(sdb);
+    ASSERT_EQ(stored.header.respondentCount, 1);
+    const survey_testing::FixtureRespondent r = stored.respondent(1);
+    EXPECT_EQ(r.answers.at(1).choice, 4);
+    EXPECT_EQ(r.answers.at(1).otherText, "Teal");
+    EXPECT_EQ(r.answers.at(2).chosen, (std::vector<int>{1, 4}));
+    EXPECT_EQ(r.answers.at(2).otherText, "Fig");
+    EXPECT_EQ(r.answers.at(3).choice, 3);
+    EXPECT_EQ(r.answers.at(4).chosen, (std::vector<int>{2, 4}));
+    EXPECT_EQ(r.answers.at(5).choice, 4);
+    EXPECT_EQ(r.answers.at(6).choice, 3);
+    EXPECT_EQ(r.answers.at(7).ranks, (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(r.answers.at(8).fields, (std::vector<std::string>{"60", "40"}));
+    EXPECT_EQ(r.answers.at(9).text, "Line one\r\nLine two");
+    EXPECT_EQ(r.answers.at(10).column1, 3);
+    EXPECT_EQ(r.answers.at(10).column2, 6);
+    EXPECT_EQ(r.answers.at(10).other1, "Was");
+    EXPECT_EQ(r.answers.at(10).other2, "Is");
+    EXPECT_EQ(r.comment, "Nice place");
+
+    // The printout holds the typed answers.
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printedText = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* want : {"Every Answer Kind", "Walk Company", "[Teal] Other", "[Fig] Other", "Town 3",
+                             "[60] Work", "[40] Play", "[Line one Line two]", "[Was] Other", "[Is] Other",
+                             "Additional Comments:", "Nice place"})
+        EXPECT_TRUE(printedText.contains(QString::fromLatin1(want))) << want << "\n" << printedText.toStdString();
+}
+
+}  // namespace
