@@ -9,11 +9,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -154,6 +156,19 @@ protected:
         QWidget* hit = window()->childAt(w->mapTo(window(), w->rect().center()));
         return hit == w || (hit && w->isAncestorOf(hit));
     }
+    // Every control the model shows has a size and stands in view at its middle, apart from the
+    // ones `covered` names (the answer text under an Other box, the counter's black strip).
+    void expectShownControlsInView(const std::string& where, std::vector<const forms::Control*> covered = {}) {
+        covered.push_back(&m().LabelBack);
+        for (const forms::Control* c : m().controls()) {
+            if (c->kind() == forms::ControlKind::Timer || !c->isShowing()) continue;
+            if (std::find(covered.begin(), covered.end(), c) != covered.end()) continue;
+            QWidget* w = widget(*c);
+            ASSERT_NE(w, nullptr) << c->displayName();
+            EXPECT_TRUE(w->width() > 0 && w->height() > 0) << where << ": " << c->displayName() << " has no size";
+            EXPECT_TRUE(onTop(*c)) << where << ": " << c->displayName() << " is covered";
+        }
+    }
     std::string shown(const forms::Control& c) {
         QWidget* w = widget(c);
         if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
@@ -182,6 +197,7 @@ TEST_F(VantrelAnswerWalk, EveryAnswerKindAnsweredSavedAndPrinted) {
     type("Teal");
     EXPECT_EQ(at(), 1);                                    // letters in the Other box choose nothing
     shot("single_other");
+    expectShownControlsInView("single choice", {&m().textBoxAnswer(4)});
     click(m().buttonNextQuestion);
     ASSERT_EQ(at(), 2);
 
@@ -190,6 +206,7 @@ TEST_F(VantrelAnswerWalk, EveryAnswerKindAnsweredSavedAndPrinted) {
     click(m().textBoxAnswer(4));
     ASSERT_TRUE(onTop(m().textBoxAnswerOther1));
     type("Fig");
+    expectShownControlsInView("check all", {&m().textBoxAnswer(4)});
     press(Qt::Key_F8);
     ASSERT_EQ(at(), 3);
 
@@ -208,6 +225,7 @@ TEST_F(VantrelAnswerWalk, EveryAnswerKindAnsweredSavedAndPrinted) {
         EXPECT_EQ(combo->currentIndex(), 3);
         EXPECT_FALSE(m().labelQuestionAnswered.visible());
         shot("drop_down");
+        expectShownControlsInView("drop-down");
     }
     click(m().buttonNextQuestion);
     ASSERT_EQ(at(), 4);
@@ -223,9 +241,11 @@ TEST_F(VantrelAnswerWalk, EveryAnswerKindAnsweredSavedAndPrinted) {
             QCoreApplication::processEvents();
         }
         EXPECT_FALSE(m().labelQuestionAnswered.visible());
+        expectShownControlsInView("list");
     }
     click(m().buttonNextQuestion);
     ASSERT_EQ(at(), 5);
+    expectShownControlsInView("rating");
 
     // 5: rating by mouse; 6: the slider by a digit key.
     click(m().buttonRate(4));
@@ -233,12 +253,14 @@ TEST_F(VantrelAnswerWalk, EveryAnswerKindAnsweredSavedAndPrinted) {
     ASSERT_EQ(at(), 6);
     press(Qt::Key_3);
     EXPECT_FALSE(m().labelQuestionAnswered.visible());
+    expectShownControlsInView("slider");
     click(m().buttonNextQuestion);
     ASSERT_EQ(at(), 7);
 
     // 7: ranking: Juice first, then Tea.
     click(m().button(3));
     click(m().textBoxAnswer(1));
+    expectShownControlsInView("ranking");
     click(m().buttonNextQuestion);
     ASSERT_EQ(at(), 8);
 
@@ -255,6 +277,7 @@ TEST_F(VantrelAnswerWalk, EveryAnswerKindAnsweredSavedAndPrinted) {
     EXPECT_EQ(shown(m().labelTotalValue), "90");
     EXPECT_EQ(shown(m().labelBalanceValue), "10");
     shot("totals_bar");
+    expectShownControlsInView("numeric fields", {&m().labelAnswerInfo});
     bool told = false;
     when([] { return boxTitled("Invalid Answer") != nullptr; },
          [&] {
@@ -281,6 +304,7 @@ TEST_F(VantrelAnswerWalk, EveryAnswerKindAnsweredSavedAndPrinted) {
     type("Line two");
     EXPECT_EQ(at(), 9);
     shot("long_open_answer");
+    expectShownControlsInView("open answer");
     press(Qt::Key_PageDown);
     ASSERT_EQ(at(), 10);
 
@@ -292,6 +316,28 @@ TEST_F(VantrelAnswerWalk, EveryAnswerKindAnsweredSavedAndPrinted) {
     ASSERT_TRUE(onTop(m().textBoxAnswerOther2));
     type("Is");
     shot("dual_scale_others");
+    expectShownControlsInView("dual scale", {&m().textBoxAnswer(3), &m().textBoxAnswer(6)});
+
+    // Back to the start with F7: every kept answer shows again in its control.
+    for (int q = 9; q >= 1; --q) {
+        press(Qt::Key_F7);
+        ASSERT_EQ(at(), q);
+        if (q == 4) {
+            auto* list = qobject_cast<QListWidget*>(widget(m().listBoxAnswers));
+            std::vector<int> rows;
+            for (QListWidgetItem* item : list->selectedItems()) rows.push_back(list->row(item));
+            std::sort(rows.begin(), rows.end());
+            EXPECT_EQ(rows, (std::vector<int>{1, 3}));
+        } else if (q == 3) {
+            EXPECT_EQ(qobject_cast<QComboBox*>(widget(m().comboBoxAnswers))->currentText(), QStringLiteral("Town 3"));
+        }
+    }
+    ASSERT_TRUE(onTop(m().textBoxAnswerOther1));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(widget(m().textBoxAnswerOther1))->text(), QStringLiteral("Teal"));
+    for (int q = 2; q <= 10; ++q) {
+        press(Qt::Key_F8);
+        ASSERT_EQ(at(), q);
+    }
 
     // A comment typed in the comment window.
     when([&] { return state->formComments.isLoaded() && state->formComments->visible(); },
@@ -367,6 +413,51 @@ TEST_F(VantrelAnswerWalk, EveryAnswerKindAnsweredSavedAndPrinted) {
                              "[60] Work", "[40] Play", "[Line one Line two]", "[Was] Other", "[Is] Other",
                              "Additional Comments:", "Nice place"})
         EXPECT_TRUE(printedText.contains(QString::fromLatin1(want))) << want << "\n" << printedText.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A survey of many questions: the question counter shows three-digit numbers whole.
+TEST(VantrelCounter, ThreeDigitQuestionNumbersShowWhole) {
+    const std::string folder = freshFolder("qt_vantrel_walk", "ThreeDigitQuestionNumbersShowWhole");
+    survey_testing::SurveyBuilder b;
+    for (int q = 1; q <= 120; ++q) b.addQuestion(FixtureQuestion::info("Q" + std::to_string(q), "Read this."));
+    const std::string sdb = b.write(folder, "Long");
+    forms::QtHost host;
+    {
+        vantrel::Interview state(host);
+        state.commandLine = sdb;
+        state.programFolder = folder;
+        state.hooks.endProgram = [&host] { host.quit(); };
+        state.formMain->show();
+        auto& m = *state.formMain;
+        ASSERT_TRUE(m.buttonFinishSurvey.visible());
+        for (int q = 2; q <= 108; ++q) QTest::mouseClick(host.widgetOf(m.buttonNextQuestion), Qt::LeftButton);
+        ASSERT_EQ(state.currentQuestion, 108);
+        QCoreApplication::processEvents();
+        auto expectWhole = [&](const forms::Label& l, const QString& text) {
+            auto* w = qobject_cast<QLabel*>(host.widgetOf(l));
+            ASSERT_NE(w, nullptr);
+            EXPECT_LE(w->fontMetrics().horizontalAdvance(text), w->contentsRect().width())
+                << l.displayName() << " \"" << text.toStdString() << "\" is cut";
+        };
+        expectWhole(m.labelQstatus1, QStringLiteral("999"));
+        expectWhole(m.labelQstatus2, QStringLiteral("of"));
+        expectWhole(m.labelQstatus3, QStringLiteral("999"));
+        // Beside it the answered state, in both its captions.
+        expectWhole(m.labelQuestionAnswered, QStringLiteral("Not Answered"));
+        expectWhole(m.labelQuestionAnswered, QStringLiteral("Please Answer"));
+        const QRect counter = host.widgetOf(m.LabelBack)->geometry();
+        const QRect answered = host.widgetOf(m.labelQuestionAnswered)->geometry();
+        EXPECT_FALSE(counter.intersects(answered));
+        EXPECT_FALSE(counter.intersects(host.widgetOf(m.buttonNextQuestion)->geometry()));
+        EXPECT_FALSE(answered.intersects(host.widgetOf(m.buttonPreviousQuestion)->geometry()));
+        saveScreenshot(host.windowOf(m), "vantrel_walk_counter");
+        host.closeWindows();
+    }
+    QCoreApplication::processEvents();
 }
 
 }  // namespace
