@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "interview/form_comments.h"
 #include "interview/form_confirm.h"
 #include "interview/form_main.h"
+#include "interview/form_need_more.h"
 #include "interview/form_thankyou.h"
 #include "interview/interview.h"
 #include "interview/printout/form_print_answers.h"
@@ -458,6 +460,122 @@ TEST(VantrelCounter, ThreeDigitQuestionNumbersShowWhole) {
         host.closeWindows();
     }
     QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+namespace {
+
+// Typing limits hold however the text comes in (keys, the clipboard), Enter in a two-line open
+// answer goes on, and the window's close box during an interview asks first.
+TEST_F(VantrelAnswerWalk, LimitsHoldForTypedAndPastedTextAndTheCloseBoxAsksFirst) {
+    survey_testing::SurveyBuilder b;
+    b.header().options.commentsEnabled = 1;
+    b.addQuestion(FixtureQuestion::openEnded("Short", "In a few words?", 100));
+    FixtureQuestion count = FixtureQuestion::multiField("Count", "How many?", {"Adults", "Children"}, 4);
+    count.maxValue = 9999;
+    count.mustEqualTotal = 0;
+    b.addQuestion(count);
+    state->commandLine = b.write(folder, "Limits");
+    m().show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m().buttonFinishSurvey.visible());
+    ASSERT_EQ(state->currentQuestion, 1);
+
+    // A two-line box of 100 characters: the 101st is refused, Enter presses Next.
+    type(std::string(105, 'x').c_str());
+    EXPECT_EQ(state->answers().verbatimTexts[1], std::string(100, 'x'));
+    press(Qt::Key_Return);
+    ASSERT_EQ(state->currentQuestion, 2);
+    EXPECT_EQ(state->answers().verbatimTexts[1], std::string(100, 'x'));
+
+    // A numeric field refuses pasted text and takes at most its length.
+    QApplication::clipboard()->setText(QStringLiteral("12ab"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(widget(m().textBoxFieldQTY(1)))->text(), QString());
+    type("12345");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(widget(m().textBoxFieldQTY(1)))->text(), QStringLiteral("1234"));
+
+    // A pasted comment is cut at 1250 characters.
+    QApplication::clipboard()->setText(QString(2000, QLatin1Char('c')));
+    when([&] { return state->formComments.isLoaded() && state->formComments->visible(); },
+         [&] {
+             QWidget* box = widget(state->formComments->textBoxComments);
+             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+             QTest::mouseClick(widget(state->formComments->buttonBackToSurvey), Qt::LeftButton);
+         });
+    click(m().buttonEnterComments);
+    EXPECT_EQ(state->answers().respondentComment.size(), 1250u);
+
+    // The close box: the end-of-survey window, itself closed by its close box, returns to the survey.
+    when([&] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); },
+         [&] { host->windowOf(*state->formConfirm)->close(); });
+    window()->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(state->programEnded);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(state->currentQuestion, 2);
+    EXPECT_TRUE(onTop(m().buttonFinishSurvey));
+
+    // Closed again and discarded: the program ends and nothing is stored.
+    when([&] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); },
+         [&] { QTest::mouseClick(widget(state->formConfirm->buttonDiscardAnswers), Qt::LeftButton); });
+    when([] { return boxTitled("Confirm Discard") != nullptr; },
+         [] { clickBoxButton(boxTitled("Confirm Discard"), "Yes"); });
+    window()->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(state->programEnded);
+    EXPECT_EQ(survey_testing::readSurvey(state->commandLine).header.respondentCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The idle time-out in a real window: "Continue With Survey?" over the question, Need More Time
+// goes on with the answers kept, Start Over begins a fresh interview at question 1.
+TEST_F(VantrelAnswerWalk, IdlePromptGivesMoreTimeOrStartsOver) {
+    survey_testing::SurveyBuilder b;
+    b.header().options.timerEnabled = 1;
+    b.header().options.timerDuration = 1;
+    b.addQuestion(FixtureQuestion::singleChoice("A", "First?", answers({"Yes", "No"})));
+    b.addQuestion(FixtureQuestion::singleChoice("B", "Second?", answers({"Yes", "No"})));
+    state->commandLine = b.write(folder, "Idle");
+    m().show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m().buttonFinishSurvey.visible());
+    press(Qt::Key_A);
+    click(m().buttonNextQuestion);
+    ASSERT_EQ(state->currentQuestion, 2);
+    EXPECT_FALSE(m().buttonSelectSurvey.enabled());
+
+    auto prompted = [&] { return state->formNeedMore.isLoaded() && state->formNeedMore->visible(); };
+    bool asked = false;
+    when(prompted, [&] {
+        asked = true;
+        qtui::FormWindow* w = host->windowOf(*state->formNeedMore);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Continue With Survey?"));
+        saveScreenshot(w, "vantrel_walk_need_more_time");
+        QTest::mouseClick(widget(state->formNeedMore->buttonMoreTime), Qt::LeftButton);
+    });
+    m().timerTimeOut_Timer();   // the minute has passed
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(state->currentQuestion, 2);
+    EXPECT_EQ(state->answers().chosenAnswers[1], 1);
+    EXPECT_TRUE(onTop(m().buttonNextQuestion));
+
+    asked = false;
+    when(prompted, [&] {
+        asked = true;
+        QTest::mouseClick(widget(state->formNeedMore->buttonStartOver), Qt::LeftButton);
+    });
+    m().timerTimeOut_Timer();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(state->currentQuestion, 1);
+    EXPECT_EQ(state->answers().chosenAnswers[1], 0);
+    EXPECT_TRUE(m().buttonFinishSurvey.visible());
+    EXPECT_TRUE(onTop(m().button(1)));
+    EXPECT_EQ(survey_testing::readSurvey(state->commandLine).header.respondentCount, 0);
 }
 
 }  // namespace
