@@ -14,10 +14,14 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -576,6 +580,111 @@ TEST_F(VantrelAnswerWalk, IdlePromptGivesMoreTimeOrStartsOver) {
     EXPECT_TRUE(m().buttonFinishSurvey.visible());
     EXPECT_TRUE(onTop(m().button(1)));
     EXPECT_EQ(survey_testing::readSurvey(state->commandLine).header.respondentCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The print-setup dialog used with mouse and keys: a font and size from its lists, a margin moved
+// on the page preview, a question range typed; the printout holds that range only. Not satisfied:
+// the dialog comes again with the same choices, and its Cancel ends the offer.
+TEST_F(VantrelAnswerWalk, PrintSetupChoicesReachThePrintout) {
+    survey_testing::SurveyBuilder b;
+    b.header().title = "Print Walk";
+    b.header().options.commentsEnabled = 0;
+    b.header().options.allowPrintAnswers = 1;
+    b.addQuestion(FixtureQuestion::singleChoice("A", "First question?", answers({"Yes", "No"})));
+    b.addQuestion(FixtureQuestion::singleChoice("B", "Second question?", answers({"Yes", "No"})));
+    b.addQuestion(FixtureQuestion::singleChoice("C", "Third question?", answers({"Yes", "No"})));
+    b.addQuestion(FixtureQuestion::singleChoice("D", "Fourth question?", answers({"Yes", "No"})));
+    state->commandLine = b.write(folder, "Print");
+    m().show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m().buttonFinishSurvey.visible());
+    for (int q = 1; q <= 4; ++q) {
+        press(Qt::Key_A);
+        if (q < 4) click(m().buttonNextQuestion);
+    }
+
+    int showings = 0;
+    double topMargin = 0;
+    std::string chosenFont;
+    auto dialogShown = [&] { return state->formPrintAnswers.isLoaded() && state->formPrintAnswers->visible(); };
+    std::function<void()> firstShowing = [&] {
+        ++showings;
+        auto& d = *state->formPrintAnswers;
+        // A font from the list, by the mouse.
+        auto* fonts = qobject_cast<QComboBox*>(widget(d.comboBoxFontName));
+        ASSERT_NE(fonts, nullptr);
+        const int courier = fonts->findText(QStringLiteral("Courier"));
+        ASSERT_GE(courier, 0);
+        fonts->showPopup();
+        QCoreApplication::processEvents();
+        QAbstractItemView* list = fonts->view();
+        list->scrollTo(list->model()->index(courier, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->model()->index(courier, 0)).center());
+        QCoreApplication::processEvents();
+        chosenFont = state->printSettings.printFontName;
+        EXPECT_GT(qobject_cast<QComboBox*>(widget(d.comboBoxFontSize))->count(), 0);
+        // The top margin one step down, by the bar's lower arrow.
+        auto* bar = qobject_cast<QScrollBar*>(widget(d.scrollBarTop));
+        ASSERT_NE(bar, nullptr);
+        const int before = bar->value();
+        const QRect down = qt_test::scrollBarParts(bar)(QStyle::SC_ScrollBarAddLine);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, down.center());
+        QCoreApplication::processEvents();
+        EXPECT_NE(bar->value(), before);
+        topMargin = state->printSettings.marginTop;
+        // Questions 2 to 3, typed over the range boxes.
+        for (auto [box, text] : {std::pair{&d.textBoxPrntstart, "2"}, std::pair{&d.textBoxPrntstop, "3"}}) {
+            QWidget* w = widget(*box);
+            QTest::mouseClick(w, Qt::LeftButton);
+            QTest::keyClick(w, Qt::Key_End);
+            QTest::keyClick(w, Qt::Key_Backspace);
+            QTest::keyClick(w, Qt::Key_Backspace);
+            QTest::keyClicks(w, QString::fromLatin1(text));
+        }
+        saveScreenshot(host->windowOf(d), "vantrel_walk_print_setup_chosen");
+        QTest::mouseClick(widget(d.buttonOK), Qt::LeftButton);
+    };
+    when(dialogShown, firstShowing);
+    when([&] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); },
+         [&] { QTest::mouseClick(widget(state->formConfirm->buttonSaveAnswers), Qt::LeftButton); });
+    when([] { return boxTitled("Print Answers") && boxTitled("Print Answers")->text().startsWith("Print a copy"); },
+         [] { clickBoxButton(boxTitled("Print Answers"), "Yes"); });
+    when([] { return boxTitled("Print Answers") && boxTitled("Print Answers")->text().startsWith("Are you"); },
+         [&] {
+             // Not satisfied: the dialog again, with what was chosen; cancelled this time.
+             when(dialogShown, [&] {
+                 ++showings;
+                 auto& d = *state->formPrintAnswers;
+                 EXPECT_EQ(qobject_cast<QComboBox*>(widget(d.comboBoxFontName))->currentText().toStdString(), chosenFont);
+                 EXPECT_EQ(state->printSettings.marginTop, topMargin);
+                 QTest::mouseClick(widget(d.buttonCancel), Qt::LeftButton);
+             });
+             clickBoxButton(boxTitled("Print Answers"), "No");
+         });
+    when([&] { return state->formThankyou.isLoaded() && state->formThankyou->visible(); },
+         [&] { QTest::mouseClick(widget(state->formThankyou->buttonOK), Qt::LeftButton); });
+    click(m().buttonFinishSurvey);
+    EXPECT_EQ(showings, 2);
+    EXPECT_EQ(chosenFont, "Courier");
+
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Second question?"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Third question?"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("First question?"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Fourth question?"))) << printed.toStdString();
+    QProcess fontsUsed;
+    fontsUsed.start(QStringLiteral("pdffonts"), {QString::fromStdString(pdf)});
+    ASSERT_TRUE(fontsUsed.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(fontsUsed.readAllStandardOutput()).contains(QStringLiteral("Mono"), Qt::CaseInsensitive));
 }
 
 }  // namespace
