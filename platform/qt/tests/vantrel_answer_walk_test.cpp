@@ -688,3 +688,84 @@ TEST_F(VantrelAnswerWalk, PrintSetupChoicesReachThePrintout) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> numbered(const char* stem, int n) {
+    std::vector<std::string> v;
+    for (int i = 1; i <= n; ++i) v.push_back(stem + std::to_string(i));
+    return v;
+}
+std::vector<FixtureAnswer> numberedAnswers(const char* stem, int n) {
+    std::vector<FixtureAnswer> v;
+    for (const std::string& t : numbered(stem, n)) v.push_back({t, 0});
+    return v;
+}
+
+// The largest layouts of every answer kind (the dual scale as large as the design program makes it), with answer marks instead of letters, centred question
+// text: each question shows every control in view, none covering another, and is answered.
+TEST_F(VantrelAnswerWalk, LargestLayoutsShowEveryControlInView) {
+    survey_testing::SurveyBuilder b;
+    b.header().options.useLetterLabels = 0;
+    b.header().options.textAlignment = 2;
+    b.addQuestion(FixtureQuestion::singleChoice("S", "Twenty-four choices.", numberedAnswers("Choice ", 24), 20));
+    b.addQuestion(FixtureQuestion::multipleChoice("M", "Thirteen choices.", numberedAnswers("Item ", 13), 15));
+    b.addQuestion(FixtureQuestion::rating("R", "Twenty-four points.", numberedAnswers("", 24), "Low", "High", "Mid"));
+    b.addQuestion(FixtureQuestion::ranking("K", "Rank thirteen.", numbered("Rank ", 13)));
+    FixtureQuestion fields = FixtureQuestion::multiField("F", "Twenty-four fields.", numbered("Field ", 24), 40, 0);
+    fields.mustEqualTotal = 0;
+    b.addQuestion(fields);
+    b.addQuestion(FixtureQuestion::dualScale("D", "Ten a side.", numbered("Left ", 10), numbered("Right ", 10),
+                                             "Before", "After", 10));
+    FixtureQuestion longList = FixtureQuestion::multipleChoice("L", "Twenty check boxes.", numberedAnswers("Row ", 20), 15);
+    b.addQuestion(longList);
+    state->commandLine = b.write(folder, "Large");
+    m().show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m().buttonFinishSurvey.visible());
+    ASSERT_NE(state->symbolFontName, "MS Sans Serif");
+    auto shot = [&](const std::string& name) { saveScreenshot(window(), "vantrel_walk_large_" + name); };
+
+    click(m().button(24));                                   // the last is Other: its box opens
+    ASSERT_TRUE(onTop(m().textBoxAnswerOther1));
+    type("Mine");
+    expectShownControlsInView("24 choices", {&m().textBoxAnswer(24)});
+    shot("single_24");
+    click(m().buttonNextQuestion);
+
+    press(Qt::Key_B);
+    click(m().button(13));
+    expectShownControlsInView("13 choices", {&m().textBoxAnswer(13)});
+    shot("multiple_13");
+    click(m().buttonNextQuestion);
+
+    click(m().buttonRate(24));
+    expectShownControlsInView("24 points");
+    shot("rating_24");
+    click(m().buttonNextQuestion);
+
+    for (int i : {13, 1, 7}) click(m().button(i));
+    expectShownControlsInView("rank 13");
+    shot("ranking_13");
+    click(m().buttonNextQuestion);
+
+    click(m().textBoxFieldQTY(24));
+    type("the last field");
+    expectShownControlsInView("24 fields");
+    shot("fields_24");
+    click(m().buttonNextQuestion);
+
+    click(m().button(10));
+    type("Was");
+    click(m().button(20));
+    type("Is");
+    expectShownControlsInView("10 a side", {&m().textBoxAnswer(10), &m().textBoxAnswer(20)});
+    shot("dual_20");
+    click(m().buttonNextQuestion);
+
+    ASSERT_EQ(state->currentQuestion, 7);
+    expectShownControlsInView("20 check boxes");
+    shot("multiple_20");
+}
+
+}  // namespace
