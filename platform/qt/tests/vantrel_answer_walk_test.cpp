@@ -769,3 +769,101 @@ TEST_F(VantrelAnswerWalk, LargestLayoutsShowEveryControlInView) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys on the list controls choose nothing (only the mouse does); keys on the slider move it,
+// except Page Up and Page Down, which move between questions.
+TEST_F(VantrelAnswerWalk, ListsTakeNoKeysAndTheSliderTakesItsArrows) {
+    survey_testing::SurveyBuilder b;
+    b.header().options.skipPatternsEnabled = 0;
+    std::vector<FixtureAnswer> towns;
+    for (int i = 1; i <= 26; ++i) towns.push_back({"Town " + std::to_string(i), 0});
+    b.addQuestion(FixtureQuestion::info("Intro", "Hello."));
+    b.addQuestion(FixtureQuestion::singleChoice("Town", "Where?", towns));
+    FixtureQuestion pets = FixtureQuestion::multipleChoice("Pets", "Which pets?", answers({"Cat", "Dog", "Fish"}));
+    pets.displayStyle = 1;
+    b.addQuestion(pets);
+    b.addQuestion(FixtureQuestion::slider("Volume", "How loud?", answers({"a", "b", "c", "d"}), "Quiet", "Loud", ""));
+    b.addQuestion(FixtureQuestion::info("End", "Bye."));
+    state->commandLine = b.write(folder, "Keys");
+    m().show();
+    QCoreApplication::processEvents();
+    click(m().buttonNextQuestion);
+    ASSERT_EQ(state->currentQuestion, 2);
+
+    QWidget* combo = widget(m().comboBoxAnswers);
+    combo->setFocus();
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_B, Qt::Key_Space}) QTest::keyClick(combo, k);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(qobject_cast<QComboBox*>(combo)->currentIndex(), 0);
+    EXPECT_EQ(state->answers().chosenAnswers[2], 0);
+    QTest::keyClick(combo, Qt::Key_PageDown);   // routed: Next
+    QCoreApplication::processEvents();
+    ASSERT_EQ(state->currentQuestion, 3);
+
+    auto* list = qobject_cast<QListWidget*>(widget(m().listBoxAnswers));
+    list->setFocus();
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Space, Qt::Key_Down, Qt::Key_Space}) QTest::keyClick(list, k);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(state->answers().choiceLists[3], "");
+    QTest::keyClick(list, Qt::Key_F8);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(state->currentQuestion, 4);
+
+    QWidget* slider = widget(m().scrollBarAnswerOption);
+    slider->setFocus();
+    const int middle = qobject_cast<QScrollBar*>(slider)->value();
+    QTest::keyClick(slider, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state->answers().chosenAnswers[4], middle + 1);
+    EXPECT_FALSE(m().labelQuestionAnswered.visible());
+    QTest::keyClick(slider, Qt::Key_PageDown);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state->currentQuestion, 5);
+    EXPECT_EQ(state->answers().chosenAnswers[4], middle + 1);
+}
+
+// Select Survey on a file that is no survey: the message, then the start screen still offers
+// Select Survey, and a sound survey chosen next starts.
+TEST_F(VantrelAnswerWalk, SelectingAFileThatIsNoSurveyLeavesSelectSurveyUsable) {
+    survey_testing::writeFileBytes(folder + "/Bad.sdb", std::string(5000, 'z'));
+    state->commandLine.clear();
+    state->openFileChoice.chosenFolder = folder + "/";
+    m().show();
+    QCoreApplication::processEvents();
+    auto dialogShown = [this] {
+        return state->formOpenfile.isLoaded() && state->formOpenfile->visible() &&
+               QApplication::activeModalWidget() == host->windowOf(*state->formOpenfile);
+    };
+    auto pick = [&](const char* name) {
+        when(dialogShown, [this, name] {
+            QWidget* box = widget(state->formOpenfile->TextBox);
+            QTest::keyClicks(box, QString::fromLatin1(name));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    };
+    bool refused = false;
+    pick("Bad.sdb");
+    when([] { return boxTitled("Not a Valid Survey File!") != nullptr; },
+         [&] {
+             refused = true;
+             clickBoxButton(boxTitled("Not a Valid Survey File!"), "OK");
+         });
+    click(m().buttonSelectSurvey);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(state->sdbOpen);
+    EXPECT_TRUE(onTop(m().buttonSelectSurvey));
+    EXPECT_TRUE(m().buttonSelectSurvey.enabled());
+    EXPECT_FALSE(m().buttonStartSurvey.enabled());
+
+    pick("Walk.sdb");
+    click(m().buttonSelectSurvey);
+    ASSERT_TRUE(state->sdbOpen);
+    EXPECT_TRUE(m().buttonFinishSurvey.visible());   // no start picture: the interview begins
+    EXPECT_TRUE(onTop(m().button(1)));
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Every Answer Kind"));
+}
+
+}  // namespace
