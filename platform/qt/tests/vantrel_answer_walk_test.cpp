@@ -175,6 +175,20 @@ protected:
             EXPECT_TRUE(onTop(*c)) << where << ": " << c->displayName() << " is covered";
         }
     }
+    // The program started on the survey `b`, written as `name` in the test's folder.
+    void startOn(const survey_testing::SurveyBuilder& b, const std::string& name) {
+        state->commandLine = b.write(folder, name);
+        m().show();
+        QCoreApplication::processEvents();
+    }
+    // The text of the printout's PDF.
+    QString printedText() {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+        if (!text.waitForFinished(30000)) return {};
+        return QString::fromUtf8(text.readAllStandardOutput());
+    }
     std::string shown(const forms::Control& c) {
         QWidget* w = widget(c);
         if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
@@ -411,14 +425,11 @@ TEST_F(VantrelAnswerWalk, EveryAnswerKindAnsweredSavedAndPrinted) {
 
     // The printout holds the typed answers.
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString printedText = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printout = printedText();
     for (const char* want : {"Every Answer Kind", "Walk Company", "[Teal] Other", "[Fig] Other", "Town 3",
                              "[60] Work", "[40] Play", "[Line one Line two]", "[Was] Other", "[Is] Other",
                              "Additional Comments:", "Nice place"})
-        EXPECT_TRUE(printedText.contains(QString::fromLatin1(want))) << want << "\n" << printedText.toStdString();
+        EXPECT_TRUE(printout.contains(QString::fromLatin1(want))) << want << "\n" << printout.toStdString();
 }
 
 }  // namespace
@@ -480,9 +491,7 @@ TEST_F(VantrelAnswerWalk, LimitsHoldForTypedAndPastedTextAndTheCloseBoxAsksFirst
     count.maxValue = 9999;
     count.mustEqualTotal = 0;
     b.addQuestion(count);
-    state->commandLine = b.write(folder, "Limits");
-    m().show();
-    QCoreApplication::processEvents();
+    startOn(b, "Limits");
     ASSERT_TRUE(m().buttonFinishSurvey.visible());
     ASSERT_EQ(state->currentQuestion, 1);
 
@@ -544,9 +553,7 @@ TEST_F(VantrelAnswerWalk, IdlePromptGivesMoreTimeOrStartsOver) {
     b.header().options.timerDuration = 1;
     b.addQuestion(FixtureQuestion::singleChoice("A", "First?", answers({"Yes", "No"})));
     b.addQuestion(FixtureQuestion::singleChoice("B", "Second?", answers({"Yes", "No"})));
-    state->commandLine = b.write(folder, "Idle");
-    m().show();
-    QCoreApplication::processEvents();
+    startOn(b, "Idle");
     ASSERT_TRUE(m().buttonFinishSurvey.visible());
     press(Qt::Key_A);
     click(m().buttonNextQuestion);
@@ -598,9 +605,7 @@ TEST_F(VantrelAnswerWalk, PrintSetupChoicesReachThePrintout) {
     b.addQuestion(FixtureQuestion::singleChoice("B", "Second question?", answers({"Yes", "No"})));
     b.addQuestion(FixtureQuestion::singleChoice("C", "Third question?", answers({"Yes", "No"})));
     b.addQuestion(FixtureQuestion::singleChoice("D", "Fourth question?", answers({"Yes", "No"})));
-    state->commandLine = b.write(folder, "Print");
-    m().show();
-    QCoreApplication::processEvents();
+    startOn(b, "Print");
     ASSERT_TRUE(m().buttonFinishSurvey.visible());
     for (int q = 1; q <= 4; ++q) {
         press(Qt::Key_A);
@@ -673,10 +678,7 @@ TEST_F(VantrelAnswerWalk, PrintSetupChoicesReachThePrintout) {
     EXPECT_EQ(chosenFont, "Courier");
 
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = printedText();
     EXPECT_TRUE(printed.contains(QStringLiteral("Second question?"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("Third question?"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("First question?"))) << printed.toStdString();
@@ -719,9 +721,7 @@ TEST_F(VantrelAnswerWalk, LargestLayoutsShowEveryControlInView) {
                                              "Before", "After", 10));
     FixtureQuestion longList = FixtureQuestion::multipleChoice("L", "Twenty check boxes.", numberedAnswers("Row ", 20), 15);
     b.addQuestion(longList);
-    state->commandLine = b.write(folder, "Large");
-    m().show();
-    QCoreApplication::processEvents();
+    startOn(b, "Large");
     ASSERT_TRUE(m().buttonFinishSurvey.visible());
     ASSERT_NE(state->symbolFontName, "MS Sans Serif");
     auto shot = [&](const std::string& name) { saveScreenshot(window(), "vantrel_walk_large_" + name); };
@@ -786,9 +786,7 @@ TEST_F(VantrelAnswerWalk, ListsTakeNoKeysAndTheSliderTakesItsArrows) {
     b.addQuestion(pets);
     b.addQuestion(FixtureQuestion::slider("Volume", "How loud?", answers({"a", "b", "c", "d"}), "Quiet", "Loud", ""));
     b.addQuestion(FixtureQuestion::info("End", "Bye."));
-    state->commandLine = b.write(folder, "Keys");
-    m().show();
-    QCoreApplication::processEvents();
+    startOn(b, "Keys");
     click(m().buttonNextQuestion);
     ASSERT_EQ(state->currentQuestion, 2);
 
