@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -362,6 +363,8 @@ TEST_F(VantrelAnswerWalk, EveryAnswerKindAnsweredSavedAndPrinted) {
     // A comment typed in the comment window.
     when([&] { return state->formComments.isLoaded() && state->formComments->visible(); },
          [&] {
+             // The caret stands in the comment box.
+             EXPECT_EQ(host->windowOf(*state->formComments)->focusWidget(), widget(state->formComments->textBoxComments));
              QTest::keyClicks(widget(state->formComments->textBoxComments), QStringLiteral("Nice place"));
              QTest::mouseClick(widget(state->formComments->buttonBackToSurvey), Qt::LeftButton);
          });
@@ -862,6 +865,27 @@ TEST_F(VantrelAnswerWalk, SelectingAFileThatIsNoSurveyLeavesSelectSurveyUsable) 
     EXPECT_TRUE(m().buttonFinishSurvey.visible());   // no start picture: the interview begins
     EXPECT_TRUE(onTop(m().button(1)));
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("Every Answer Kind"));
+}
+
+}  // namespace
+
+namespace {
+
+// The question text in the survey's DOS style, right-aligned: a fixed-pitch font the screen has,
+// the whole text in view.
+TEST_F(VantrelAnswerWalk, DosStyleQuestionTextShowsInAFixedPitchFont) {
+    survey_testing::SurveyBuilder b;
+    b.header().options.textSizeMode = 3;
+    b.header().options.textAlignment = 1;
+    b.addQuestion(FixtureQuestion::singleChoice("A", "A question in the style of a terminal?", answers({"Yes", "No"})));
+    startOn(b, "Dos");
+    ASSERT_TRUE(m().buttonFinishSurvey.visible());
+    ASSERT_TRUE(onTop(m().textBoxQuestion(1)));
+    QWidget* box = widget(m().textBoxQuestion(1));
+    EXPECT_TRUE(QFontInfo(box->font()).fixedPitch()) << box->font().family().toStdString();
+    EXPECT_EQ(m().textBoxQuestion(1).text(), "A question in the style of a terminal?");
+    expectShownControlsInView("DOS style");
+    saveScreenshot(window(), "vantrel_walk_dos_style");
 }
 
 }  // namespace
