@@ -889,3 +889,20 @@ TEST_F(VantrelAnswerWalk, DosStyleQuestionTextShowsInAFixedPitchFont) {
 }
 
 }  // namespace
+
+namespace {
+
+// Started from the command line on a survey whose first question is typed into: the caret stands
+// in the answer box as soon as the window shows, so a respondent can type at once.
+TEST_F(VantrelAnswerWalk, FirstQuestionTakesTypingAtOnce) {
+    survey_testing::SurveyBuilder b;
+    b.addQuestion(FixtureQuestion::openEnded("Name", "Your first name?", 30));
+    b.addQuestion(FixtureQuestion::info("End", "Bye."));
+    startOn(b, "First");
+    ASSERT_TRUE(m().buttonFinishSurvey.visible());
+    ASSERT_EQ(state->currentQuestion, 1);
+    type("Ann");
+    EXPECT_EQ(state->answers().verbatimTexts[1], "Ann");
+}
+
+}  // namespace
