@@ -435,9 +435,6 @@ TEST_F(VantrelAnswerWalk, EveryAnswerKindAnsweredSavedAndPrinted) {
         EXPECT_TRUE(printout.contains(QString::fromLatin1(want))) << want << "\n" << printout.toStdString();
 }
 
-}  // namespace
-
-namespace {
 
 // A survey of many questions: the question counter shows three-digit numbers whole.
 TEST(VantrelCounter, ThreeDigitQuestionNumbersShowWhole) {
@@ -480,9 +477,6 @@ TEST(VantrelCounter, ThreeDigitQuestionNumbersShowWhole) {
     QCoreApplication::processEvents();
 }
 
-}  // namespace
-
-namespace {
 
 // Typing limits hold however the text comes in (keys, the clipboard), Enter in a two-line open
 // answer goes on, and the window's close box during an interview asks first.
@@ -544,9 +538,6 @@ TEST_F(VantrelAnswerWalk, LimitsHoldForTypedAndPastedTextAndTheCloseBoxAsksFirst
     EXPECT_EQ(survey_testing::readSurvey(state->commandLine).header.respondentCount, 0);
 }
 
-}  // namespace
-
-namespace {
 
 // The idle time-out in a real window: "Continue With Survey?" over the question, Need More Time
 // goes on with the answers kept, Start Over begins a fresh interview at question 1.
@@ -592,9 +583,6 @@ TEST_F(VantrelAnswerWalk, IdlePromptGivesMoreTimeOrStartsOver) {
     EXPECT_EQ(survey_testing::readSurvey(state->commandLine).header.respondentCount, 0);
 }
 
-}  // namespace
-
-namespace {
 
 // The print-setup dialog used with mouse and keys: a font and size from its lists, a margin moved
 // on the page preview, a question range typed; the printout holds that range only. Not satisfied:
@@ -692,9 +680,6 @@ TEST_F(VantrelAnswerWalk, PrintSetupChoicesReachThePrintout) {
     EXPECT_TRUE(QString::fromUtf8(fontsUsed.readAllStandardOutput()).contains(QStringLiteral("Mono"), Qt::CaseInsensitive));
 }
 
-}  // namespace
-
-namespace {
 
 std::vector<std::string> numbered(const char* stem, int n) {
     std::vector<std::string> v;
@@ -771,9 +756,6 @@ TEST_F(VantrelAnswerWalk, LargestLayoutsShowEveryControlInView) {
     shot("multiple_20");
 }
 
-}  // namespace
-
-namespace {
 
 // Keys on the list controls choose nothing (only the mouse does); keys on the slider move it,
 // except Page Up and Page Down, which move between questions.
@@ -867,9 +849,6 @@ TEST_F(VantrelAnswerWalk, SelectingAFileThatIsNoSurveyLeavesSelectSurveyUsable) 
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("Every Answer Kind"));
 }
 
-}  // namespace
-
-namespace {
 
 // The question text in the survey's DOS style, right-aligned: a fixed-pitch font the screen has,
 // the whole text in view.
@@ -888,9 +867,6 @@ TEST_F(VantrelAnswerWalk, DosStyleQuestionTextShowsInAFixedPitchFont) {
     saveScreenshot(window(), "vantrel_walk_dos_style");
 }
 
-}  // namespace
-
-namespace {
 
 // Started from the command line on a survey whose first question is typed into: the caret stands
 // in the answer box as soon as the window shows, so a respondent can type at once.
