@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <filesystem>
@@ -879,6 +880,26 @@ TEST_F(VantrelAnswerWalk, FirstQuestionTakesTypingAtOnce) {
     ASSERT_EQ(state->currentQuestion, 1);
     type("Ann");
     EXPECT_EQ(state->answers().verbatimTexts[1], "Ann");
+}
+
+// The question text cannot be changed: a click on it gives the focus to Next, where a letter
+// chooses an answer; text pasted into it goes away at once.
+TEST_F(VantrelAnswerWalk, QuestionTextStaysAsWrittenAndAClickLeadsToNext) {
+    survey_testing::SurveyBuilder b;
+    b.addQuestion(FixtureQuestion::singleChoice("A", "Which one?", answers({"This", "That"})));
+    startOn(b, "Text");
+    ASSERT_TRUE(m().buttonFinishSurvey.visible());
+    click(m().textBoxQuestion(0));
+    EXPECT_EQ(window()->focusWidget(), widget(m().buttonNextQuestion));
+    press(Qt::Key_B);
+    EXPECT_EQ(state->answers().chosenAnswers[1], 2);
+    QApplication::clipboard()->setText(QStringLiteral("changed "));
+    QWidget* question = widget(m().textBoxQuestion(0));
+    question->setFocus();
+    QTest::keyClick(question, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m().textBoxQuestion(0).text(), "Which one?");
+    EXPECT_EQ(qobject_cast<QTextEdit*>(question)->toPlainText(), QStringLiteral("Which one?"));
 }
 
 }  // namespace
