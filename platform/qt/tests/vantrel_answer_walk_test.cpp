@@ -902,4 +902,37 @@ TEST_F(VantrelAnswerWalk, QuestionTextStaysAsWrittenAndAClickLeadsToNext) {
     EXPECT_EQ(qobject_cast<QTextEdit*>(question)->toPlainText(), QStringLiteral("Which one?"));
 }
 
+// A field out of its range is shown in red after Next refuses it, and typing into it gives it
+// the normal colour again.
+TEST_F(VantrelAnswerWalk, FieldOutOfRangeTurnsRedUntilTypedInto) {
+    survey_testing::SurveyBuilder b;
+    FixtureQuestion count = FixtureQuestion::multiField("Count", "How many?", {"Adults", "Children"}, 4);
+    count.mustEqualTotal = 0;
+    count.minValue = 5;
+    count.maxValue = 100;
+    b.addQuestion(count);
+    b.addQuestion(FixtureQuestion::info("End", "Bye."));
+    startOn(b, "Range");
+    ASSERT_TRUE(m().buttonFinishSurvey.visible());
+    click(m().textBoxFieldQTY(1));
+    type("150");
+    auto* field = qobject_cast<QLineEdit*>(widget(m().textBoxFieldQTY(1)));
+    const QColor normal = field->palette().color(QPalette::Text);
+    bool told = false;
+    when([] { return boxTitled("Invalid Entry") != nullptr; },
+         [&] {
+             QMessageBox* box = boxTitled("Invalid Entry");
+             told = box->text() == QStringLiteral("Maximum Value Allowed = 100\r\nMinimum Value Allowed = 5") ||
+                    box->text() == QStringLiteral("Maximum Value Allowed = 100\nMinimum Value Allowed = 5");
+             clickBoxButton(box, "OK");
+         });
+    click(m().buttonNextQuestion);
+    EXPECT_TRUE(told);
+    ASSERT_EQ(state->currentQuestion, 1);
+    EXPECT_EQ(field->palette().color(QPalette::Text), QColor(255, 0, 0));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->palette().color(QPalette::Text), normal);
+}
+
 }  // namespace
