@@ -114,10 +114,16 @@ void formMain::layoutQuestionScreen() {
     listBoxAnswers.setMultiSelect(forms::MultiSelect::Simple);
     listBoxAnswers.setVisible(false);
     comboBoxAnswers.setStyle(forms::ComboStyle::DropDownList);
+    // One line high; the layout of a long single-choice list places it and sets its width.
+    comboBoxAnswers.move(292.5, 480, 11370, 360);
     comboBoxAnswers.setVisible(false);
-    designFont(textBoxAnswerOther1, "Arial", 12, true);
-    textBoxAnswerOther1.setVisible(false);
-    textBoxAnswerOther2.setVisible(false);
+    // The Other boxes lie over the text of their answer when shown; the layouts place them, and
+    // they keep the height of one answer row.
+    for (forms::TextBox* other : {&textBoxAnswerOther1, &textBoxAnswerOther2}) {
+        other->move(1350, 120, 5520, 390);
+        designFont(*other, "Arial", 12, true);
+        other->setVisible(false);
+    }
     textBox2ScalesLeft.setVisible(false);
     textBox2ScalesRight.setVisible(false);
 
@@ -173,25 +179,27 @@ void formMain::layoutControlBar() {
     designButton(buttonViewImageBot, "Image", 3465, 120, 885, 270);
     buttonViewImageBot.setVisible(false);
     labelQuestionAnswered.setCaption("Not Answered");
-    labelQuestionAnswered.move(2520, 420, 1200, 255);
+    labelQuestionAnswered.move(2520, 420, 1170, 255);
     labelQuestionAnswered.setAlignment(forms::Alignment::Center);
     labelQuestionAnswered.setForeColor(forms::rgb(255, 0, 0));
     labelQuestionAnswered.setBackColor(forms::colors::White);
     // A point smaller than the window's 9.75, so that it fits beside the counter.
     designFont(labelQuestionAnswered, "MS Sans Serif", 8.25, true);
     labelQuestionAnswered.setVisible(false);
-    LabelBack.move(3735, 420, 630, 255);
+    // The counter takes three-digit numbers ("108 of 120") beside "Please Answer".
+    LabelBack.move(3690, 420, 675, 255);
     LabelBack.setBackColor(forms::colors::Black);
     labelQstatus1.setCaption("0");
-    labelQstatus1.move(3735, 450, 240, 195);
+    labelQstatus1.move(3690, 450, 270, 195);
     labelQstatus2.setCaption("of");
-    labelQstatus2.move(3975, 450, 165, 195);
+    labelQstatus2.move(3960, 450, 135, 195);
     labelQstatus3.setCaption("0");
-    labelQstatus3.move(4140, 450, 225, 195);
+    labelQstatus3.move(4095, 450, 270, 195);
     for (forms::Label* l : {&labelQstatus1, &labelQstatus2, &labelQstatus3}) {
         l->setForeColor(forms::rgb(0, 255, 0));
         l->setBackColor(forms::colors::Black);
         l->setAlignment(forms::Alignment::Center);
+        designFont(*l, "MS Sans Serif", 7.5, false);
     }
 }
 

@@ -45,14 +45,7 @@ public:
     forms::Frame frameVerbatim{frameQuestion, "frameVerbatim"};
     forms::TextBox textBoxVerbatim{frameVerbatim, "textBoxVerbatim"};
 
-    // ---- totals bar, hint line ----
-    forms::Frame frameSumTotal{*this, "frameSumTotal"};
-    forms::Label labelMustEqual{frameSumTotal, "labelMustEqual"};
-    forms::Label labelMustEqualValue{frameSumTotal, "labelMustEqualValue"};
-    forms::Label labelTotal{frameSumTotal, "labelTotal"};
-    forms::Label labelTotalValue{frameSumTotal, "labelTotalValue"};
-    forms::Label labelBalance{frameSumTotal, "labelBalance"};
-    forms::Label labelBalanceValue{frameSumTotal, "labelBalanceValue"};
+    // ---- hint line ----
     forms::Label labelAnswerInfo{*this, "labelAnswerInfo"};
 
     // ---- Control bar ----
@@ -68,6 +61,17 @@ public:
     forms::Label labelQstatus1{frameControl, "labelQstatus1"};
     forms::Label labelQstatus2{frameControl, "labelQstatus2"};
     forms::Label labelQstatus3{frameControl, "labelQstatus3"};
+
+    // ---- totals bar of numeric fields ----
+    // Declared after the hint line and the Control bar, which its labels reach into: while it is
+    // shown it lies over both.
+    forms::Frame frameSumTotal{*this, "frameSumTotal"};
+    forms::Label labelMustEqual{frameSumTotal, "labelMustEqual"};
+    forms::Label labelMustEqualValue{frameSumTotal, "labelMustEqualValue"};
+    forms::Label labelTotal{frameSumTotal, "labelTotal"};
+    forms::Label labelTotalValue{frameSumTotal, "labelTotalValue"};
+    forms::Label labelBalance{frameSumTotal, "labelBalance"};
+    forms::Label labelBalanceValue{frameSumTotal, "labelBalanceValue"};
 
     // ---- start screen ----
     // Declared after the question screen and the Control bar: controls made later lie above

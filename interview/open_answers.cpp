@@ -9,6 +9,9 @@ namespace vantrel {
 namespace {
 
 constexpr int LongTextLength = 115;
+// The long text has no length of its own, but a stored text is counted in 16 bits: a longer one
+// would get the whole response refused as corrupted when it is saved.
+constexpr int LongTextMostCharacters = 32767;
 
 int shownOpenQuestion(Interview& s) {
     const int q = s.shownQuestion;
@@ -58,7 +61,7 @@ void showOpenEnded(Interview& s) {
         m.applyVerbatimFont(0);
         width = m.frameQuestion.width() - 105;
         height = 1465;
-        box.setMaxLength(0);
+        box.setMaxLength(LongTextMostCharacters);
     }
     box.move(45, 135, width, height);
     const double frameWidth = width + 105;

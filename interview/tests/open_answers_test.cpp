@@ -44,7 +44,7 @@ TEST_F(OpenAnswerTest, BoxSizeByAllowedLength) {
     startOpen(115);
     EXPECT_EQ(box().height(), 1465);
     EXPECT_EQ(box().width(), main().frameQuestion.width() - 105);
-    EXPECT_EQ(box().maxLength(), 0);
+    EXPECT_EQ(box().maxLength(), 32767);
     EXPECT_EQ(box().fontName(), state->normalFont.name);
     EXPECT_FALSE(main().buttonNextQuestion.isDefault());
 }
@@ -55,6 +55,18 @@ TEST_F(OpenAnswerTest, TypingBeyondTheLengthIsRefused) {
     host.typeText("abcdefg");
     EXPECT_EQ(box().text(), "abcde");
     EXPECT_EQ(kept(Q), "abcde");
+}
+
+// The long text has no length of its own, but a stored text length above 32767 would have the
+// whole response refused as corrupted: a paste longer than that is cut there, and the response
+// is stored.
+TEST_F(OpenAnswerTest, LongTextPastedBeyondWhatIsStoredIsCutAndTheResponseKept) {
+    startOpen(115);
+    ASSERT_TRUE(box().paste(std::string(40000, 'x')));
+    EXPECT_EQ(kept(Q).size(), 32767u);
+    const auto s = saveAndRead();
+    ASSERT_EQ(s.header.respondentCount, 1);
+    EXPECT_EQ(s.response(1).textRefs[Q], 32767);
 }
 
 TEST_F(OpenAnswerTest, BlanksOnlyAreNoAnswerAndTrailingBlanksAreNotStored) {
