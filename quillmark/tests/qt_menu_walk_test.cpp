@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +27,8 @@
 #include "quillmark/design_program.h"
 #include "quillmark/form_main.h"
 #include "quillmark/tests/qt_design_program.h"
+#include "quillmark/editor/form_question_editor.h"
+#include "testing/survey_builder.h"
 
 namespace {
 
@@ -41,40 +44,61 @@ struct Walked {
     std::vector<std::string> titles;
 };
 
-// Closes every modal window that shows while `run` runs (each after a screenshot named after
-// `name` and its place in the order), as the close box would.
-Walked walk(const std::string& name, const std::function<void()>& run) {
+// Answers every modal window that shows while `run` runs, each after a screenshot named after
+// `name` and its place in the order. Without `accept` a window is closed with its close box and a
+// message box answered No or Cancel where offered; with it its OK button is clicked (Enter where
+// it has none) and a message box is answered Yes or OK, except the offer to start the browser. Each
+// answer is given from a fresh turn of the event loop, as a user's would be.
+Walked walk(const std::string& name, const std::function<void()>& run, bool accept = false) {
     Walked seen;
-    auto* t = new QTimer(qApp);
-    QWidget* last = nullptr;
-    QObject::connect(t, &QTimer::timeout, [&] {
+    QTimer t;
+    QPointer<QWidget> last;   // answered already; a new window may later take its address
+    QObject::connect(&t, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == last || !modal->isVisible()) return;
+        if (!modal || !modal->isVisible()) {
+            last = nullptr;
+            return;
+        }
+        if (modal == last) return;
         last = modal;
         const std::string title = modal->windowTitle().toStdString();
         seen.titles.push_back(title);
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) seen.titles.back() += " | " + box->text().toStdString();
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box) seen.titles.back() += " | " + box->text().toStdString();
         const QRect screen = QApplication::primaryScreen()->availableGeometry();
-        EXPECT_TRUE(screen.contains(modal->frameGeometry()) || modal->frameGeometry().width() > screen.width())
-            << name << ": " << title;
+        EXPECT_TRUE(screen.contains(modal->frameGeometry())) << name << ": " << title;
         qt_test::grabScreenshot(modal, "quillmark_walk_" + name + "_" + std::to_string(seen.titles.size()));
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            // Answer No or Cancel where offered, so that nothing is changed.
-            for (auto b : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
-                if (QAbstractButton* button = box->button(b)) {
-                    button->click();
-                    return;
-                }
-            box->reject();
-            return;
-        }
-        modal->close();
+        QPointer<QWidget> target = modal;
+        QTimer::singleShot(0, [target, box, accept, title] {
+            if (!target) return;
+            if (box) {
+                const bool browser = title == "Launch Internet Browser";
+                const auto answers = accept && !browser
+                                         ? std::vector{QMessageBox::Yes, QMessageBox::Ok}
+                                         : std::vector{QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok};
+                for (auto b : answers)
+                    if (QAbstractButton* button = box->button(b)) {
+                        button->click();
+                        return;
+                    }
+                box->reject();
+            } else if (accept) {
+                for (QAbstractButton* b : target->findChildren<QAbstractButton*>())
+                    if (b->isVisible() && (b->text() == "&OK" || b->text() == "OK")) {
+                        QTest::mouseClick(b, Qt::LeftButton);
+                        return;
+                    }
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus && target->isAncestorOf(focus) ? focus : target.data(), Qt::Key_Return);
+            } else {
+                target->close();
+            }
+        });
     });
-    t->start(20);
+    t.start(20);
     run();
     QCoreApplication::processEvents();
-    t->stop();
-    delete t;
+    t.stop();
     return seen;
 }
 
@@ -139,6 +163,128 @@ TEST(QuillmarkMenuWalk, EveryCommandOpensItsWindowAndCancelLeavesTheSurveyAsItWa
         host.closeWindows();
     }
     EXPECT_EQ(fileBytes(sdb), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Each output command confirmed with Enter in its window writes its file beside the survey.
+TEST(QuillmarkMenuWalk, EachOutputCommandConfirmedWithEnterWritesItsFile) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "walk_ok");
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
+        ASSERT_EQ(program.sdbOpen, -1);
+        qtui::FormWindow* w = host.windowOf(m);
+        const struct {
+            Command command;
+            const char* written;
+        } commands[] = {
+            {{"ok_export", MENU(menuExportQuestions)}, "/demo.txt"},
+            {{"ok_html", MENU(menuGenerateHTML)}, "/demo.htm"},
+            {{"ok_complex_html", MENU(menuComplexHTML)}, "/demo.htm"},
+            {{"ok_java", MENU(menuGenerateJAVA)}, "/demo.jdb"},
+            {{"ok_print", MENU(menuPrintQuestions)}, ""},
+            {{"ok_options", MENU(menuSurveyOptions)}, ""},
+            {{"ok_address", MENU(menuChangeAddress)}, ""},
+        };
+        for (const auto& c : commands) {
+            SCOPED_TRACE(c.command.name);
+            const Walked seen = walk(c.command.name, [&] { w->actionOf(c.command.menu(m))->trigger(); }, true);
+            for (const auto& t : seen.titles) std::cout << c.command.name << ": " << t << "\n";
+            if (*c.written) {
+                EXPECT_TRUE(std::filesystem::exists(folder + c.written));
+            }
+            EXPECT_TRUE(w->actionOf(m.menuEdit)->isEnabled()) << "menus left off";
+            EXPECT_EQ(program.sdbOpen, -1);
+        }
+        host.closeWindows();
+    }
+    for (auto& e : std::filesystem::directory_iterator(folder)) std::cout << e.path() << " " << e.file_size() << "\n";
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's actions clicked in the running program: each starts with its button, is confirmed
+// with Yes, and leaves the stored survey as the action says; the editor then shows each question
+// of the survey, one page key at a time.
+TEST(QuillmarkEditorWalk, EachActionClickedAndConfirmedChangesTheStoredSurvey) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "editor_walk");
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
+        ASSERT_EQ(program.sdbOpen, -1);
+        host.windowOf(m)->activateWindow();
+        auto& e = program.editor.formQuestionEditor.get();
+        auto show = [&](int q) {
+            program.editor.formQuestionEditor->scrollBarQuestion.setValue(q);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(e.labelQNumberShow.caption(), std::to_string(q));
+        };
+        struct Step {
+            const char* name;
+            int question;
+            forms::CommandButton quillmark::formQuestionEditor::*button;
+            int count;                         // questions stored afterwards
+            std::vector<std::string> keywords;  // the first keywords stored afterwards
+            bool rebuilt;                      // the survey was rebuilt in a new order, and says so
+        };
+        const Step steps[] = {
+            {"modify", 3, &quillmark::formQuestionEditor::buttonModifyQuestion, 9, {"Welcome", "Heard", "Ordered"}, false},
+            {"insert", 2, &quillmark::formQuestionEditor::buttonInsertQuestion, 10, {"Welcome", "INSERT", "Heard"}, true},
+            {"duplicate", 3, &quillmark::formQuestionEditor::buttonDuplicateQuestion, 11, {"Welcome", "INSERT", "Heard"}, false},
+            {"clear", 1, &quillmark::formQuestionEditor::buttonClearQuestion, 11, {"", "INSERT", "Heard"}, false},
+            {"delete", 2, &quillmark::formQuestionEditor::buttonDeleteQuestion, 10, {"", "Heard", "Ordered"}, true},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.name);
+            show(s.question);
+            const Walked seen = walk(std::string("editor_") + s.name, [&] {
+                QTest::mouseClick(host.widgetOf(e.*s.button), Qt::LeftButton);
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(host.widgetOf(e.buttonActionOK)->isVisible());
+                if (s.button != &quillmark::formQuestionEditor::buttonModifyQuestion &&
+                    s.button != &quillmark::formQuestionEditor::buttonDeleteQuestion &&
+                    s.button != &quillmark::formQuestionEditor::buttonClearQuestion) {
+                    QWidget* keyword = host.widgetOf(e.textBoxKeyword);
+                    QTest::mouseClick(keyword, Qt::LeftButton);
+                    QTest::keyClick(keyword, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(keyword, QString::fromLatin1(s.name).toUpper());
+                }
+                qt_test::saveScreenshot(host.windowOf(m), std::string("quillmark_walk_editor_") + s.name);
+                QTest::mouseClick(host.widgetOf(e.buttonActionOK), Qt::LeftButton);
+            }, true);
+            const std::vector<std::string> told{"Quillmark | " + sdb + " Successfully ReOrdered!"};
+            EXPECT_EQ(seen.titles, s.rebuilt ? told : std::vector<std::string>{});
+            const auto stored = survey_testing::readSurvey(sdb);
+            ASSERT_EQ(stored.header.questionCount, s.count);
+            for (std::size_t i = 0; i < s.keywords.size(); ++i) {
+                std::string k = stored.questions[i + 1].keyword;
+                k.erase(k.find_last_not_of(' ') + 1);
+                EXPECT_EQ(k, s.keywords[i]) << "question " << i + 1;
+            }
+            EXPECT_FALSE(host.widgetOf(e.buttonActionOK)->isVisible());
+            EXPECT_TRUE(host.widgetOf(e.buttonAddQuestion)->isVisible());
+        }
+        // Page Down in the editor steps through the questions.
+        show(1);
+        for (int q = 2; q <= 10; ++q) {
+            QTest::keyClick(host.widgetOf(e.scrollBarQuestion), Qt::Key_PageDown);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(e.labelQNumberShow.caption(), std::to_string(q));
+            qt_test::saveScreenshot(host.windowOf(m), "quillmark_walk_editor_question_" + std::to_string(q));
+        }
+        host.closeWindows();
+    }
 }
 
 }  // namespace
