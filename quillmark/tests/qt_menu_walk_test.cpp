@@ -281,6 +281,15 @@ TEST(QuillmarkEditorWalk, EachActionClickedAndConfirmedChangesTheStoredSurvey) {
             QTest::keyClick(host.widgetOf(e.scrollBarQuestion), Qt::Key_PageDown);
             QCoreApplication::processEvents();
             EXPECT_EQ(e.labelQNumberShow.caption(), std::to_string(q));
+            // The answer area lies below the question text: nothing of it covers the text.
+            QWidget* text = host.widgetOf(e.textBoxQuestion(program.editor.questionBoxIndex));
+            ASSERT_TRUE(text->isVisible());
+            for (QObject* o : host.widgetOf(e.frameQuestion)->children()) {
+                auto* part = qobject_cast<QWidget*>(o);
+                if (!part || part == text || !part->isVisible()) continue;
+                EXPECT_FALSE(part->geometry().intersects(text->geometry()))
+                    << "question " << q << ": " << part->objectName().toStdString();
+            }
             qt_test::saveScreenshot(host.windowOf(m), "quillmark_walk_editor_question_" + std::to_string(q));
         }
         host.closeWindows();
