@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/formats/survey_definition.h"
 #include "examples/demo_survey.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
@@ -46,8 +47,8 @@ struct Walked {
 
 // Answers every modal window that shows while `run` runs, each after a screenshot named after
 // `name` and its place in the order. Without `accept` a window is closed with its close box and a
-// message box answered No or Cancel where offered; with it its OK button is clicked (Enter where
-// it has none) and a message box is answered Yes or OK, except the offer to start the browser. Each
+// message box answered No or Cancel where offered; with it its OK button is clicked (the close box
+// where it has none) and a message box is answered Yes or OK, except the offer to start the browser. Each
 // answer is given from a fresh turn of the event loop, as a user's would be.
 Walked walk(const std::string& name, const std::function<void()>& run, bool accept = false) {
     Walked seen;
@@ -88,8 +89,7 @@ Walked walk(const std::string& name, const std::function<void()>& run, bool acce
                         QTest::mouseClick(b, Qt::LeftButton);
                         return;
                     }
-                QWidget* focus = QApplication::focusWidget();
-                QTest::keyClick(focus && target->isAncestorOf(focus) ? focus : target.data(), Qt::Key_Return);
+                target->close();
             } else {
                 target->close();
             }
@@ -293,6 +293,82 @@ TEST(QuillmarkEditorWalk, EachActionClickedAndConfirmedChangesTheStoredSurvey) {
             qt_test::saveScreenshot(host.windowOf(m), "quillmark_walk_editor_question_" + std::to_string(q));
         }
         host.closeWindows();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Question records another program or a damaged disk may leave: the designer opens the survey,
+// pages through every question and writes its outputs without a crash, whatever it says on the way.
+TEST(QuillmarkDamagedSurvey, EveryQuestionIsShownAndEveryOutputWrittenWithoutACrash) {
+    struct Damage {
+        const char* name;
+        int question;
+        std::function<void(core::QuestionRecord&)> change;
+    };
+    const Damage damages[] = {
+        {"unknown_type", 2, [](core::QuestionRecord& r) { r.questionType = 99; }},
+        {"negative_type", 2, [](core::QuestionRecord& r) { r.questionType = -3; }},
+        {"huge_count", 2, [](core::QuestionRecord& r) { r.answerCount = 32767; }},
+        {"negative_count", 3, [](core::QuestionRecord& r) { r.answerCount = -5; }},
+        {"rating_without_points", 4, [](core::QuestionRecord& r) { r.answerCount = 0; }},
+        {"slider_huge", 5, [](core::QuestionRecord& r) { r.answerCount = 32767; }},
+        {"ranking_huge", 6, [](core::QuestionRecord& r) { r.answerCount = 500; }},
+        {"fields_negative_length", 7, [](core::QuestionRecord& r) { r.fieldLength = -7; r.fieldType = 42; }},
+        {"open_negative_length", 8, [](core::QuestionRecord& r) { r.answerCount = -1; }},
+        {"open_huge_length", 8, [](core::QuestionRecord& r) { r.answerCount = 32767; }},
+        {"dual_odd", 9, [](core::QuestionRecord& r) { r.answerCount = 1; }},
+        {"dual_huge", 9, [](core::QuestionRecord& r) { r.answerCount = 400; }},
+        {"style_unknown", 2, [](core::QuestionRecord& r) { r.displayStyle = 77; }},
+        {"text_without_marks", 2, [](core::QuestionRecord& r) { r.textBlock = std::string(1980, 'A'); }},
+        {"text_of_marks", 3, [](core::QuestionRecord& r) { r.textBlock = std::string(1980, '\xFF'); }},
+        {"keyword_of_marks", 2, [](core::QuestionRecord& r) { r.keyword = std::string(r.keyword.size(), '\xFF'); }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        std::cout << "== " << damage.name << std::endl;
+        const std::string folder = freshFolder("qt_quillmark_tests", std::string("damaged_") + damage.name);
+        const std::string sdb = folder + "/demo.sdb";
+        examples::writeDemoSurvey(sdb);
+        {
+            std::fstream f(sdb, std::ios::in | std::ios::out | std::ios::binary);
+            std::string record(2048, '\0');
+            f.seekg(2048L * damage.question);
+            f.read(record.data(), 2048);
+            core::QuestionRecord r = core::QuestionRecord::decode(record);
+            damage.change(r);
+            f.seekp(2048L * damage.question);
+            f.write(r.encode().data(), 2048);
+        }
+        forms::QtHost host;
+        {
+            quillmark::DesignProgram program(host);
+            quillmark::formMain* m = nullptr;
+            const Walked opened = walk(std::string("damaged_") + damage.name,
+                                       [&] { m = &qt_test::startDesigner(program, host, sdb, folder); });
+            for (const auto& t : opened.titles) std::cout << damage.name << " opening: " << t << std::endl;
+            if (program.sdbOpen == -1) {
+                auto& e = program.editor.formQuestionEditor.get();
+                const Walked paged = walk(std::string("damaged_paged_") + damage.name, [&] {
+                    for (int q = 2; q <= program.surveyHeader.questionCount; ++q) {
+                        QTest::keyClick(host.widgetOf(e.scrollBarQuestion), Qt::Key_PageDown);
+                        QCoreApplication::processEvents();
+                    }
+                });
+                for (const auto& t : paged.titles) std::cout << damage.name << " paging: " << t << std::endl;
+                qtui::FormWindow* w = host.windowOf(*m);
+                for (forms::Menu* menu : {&m->menuExportQuestions, &m->menuGenerateHTML, &m->menuComplexHTML,
+                                          &m->menuGenerateJAVA, &m->menuSkipPatterns, &m->menuSetMatrix}) {
+                    const Walked out = walk(std::string("damaged_out_") + damage.name,
+                                            [&] { w->actionOf(*menu)->trigger(); }, true);
+                    for (const auto& t : out.titles) std::cout << damage.name << " " << menu->name() << ": " << t << std::endl;
+                }
+                EXPECT_TRUE(w->isVisible());
+            }
+            host.closeWindows();
+        }
     }
 }
 
