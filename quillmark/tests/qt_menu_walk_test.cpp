@@ -373,3 +373,57 @@ TEST(QuillmarkDamagedSurvey, EveryQuestionIsShownAndEveryOutputWrittenWithoutACr
 }
 
 }  // namespace
+
+namespace {
+
+// The Edit menu's text size and alignment items chosen in the running program: the editor shows
+// the question in that look, the header keeps it, the menu checks it, and the next start shows
+// the survey in the same look.
+TEST(QuillmarkTextLook, SizeAndAlignmentChosenFromTheMenuAreShownStoredAndKept) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "text_look");
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb);
+    const struct {
+        forms::Menu quillmark::formMain::*size;
+        forms::Menu quillmark::formMain::*align;
+        int16_t sizeMode, alignment;
+        int pointSize;
+    } cases[] = {
+        {&quillmark::formMain::menuFontWinLarge, &quillmark::formMain::menuAlignCenter, 2, 2, 14},
+        {&quillmark::formMain::menuFontWinSmall, &quillmark::formMain::menuAlignRight, 1, 1, 10},
+        {&quillmark::formMain::menuFontWinNormal, &quillmark::formMain::menuAlignLeft, 0, 0, 12},
+    };
+    for (const auto& c : cases) {
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(std::to_string(c.sizeMode) + (run ? " after a new start" : " chosen"));
+            forms::QtHost host;
+            {
+                quillmark::DesignProgram program(host);
+                auto& m = qt_test::startDesigner(program, host, sdb, folder);
+                qtui::FormWindow* w = host.windowOf(m);
+                if (run == 0) {
+                    w->actionOf(m.*c.size)->trigger();
+                    w->actionOf(m.*c.align)->trigger();
+                    QCoreApplication::processEvents();
+                }
+                const auto stored = survey_testing::readSurvey(sdb);   // options 5 and 6: size, alignment
+                EXPECT_EQ(stored.header.options[5], c.sizeMode);
+                EXPECT_EQ(stored.header.options[6], c.alignment);
+                auto& e = program.editor.formQuestionEditor.get();
+                for (int i = 0; i <= 2; ++i) {
+                    QWidget* box = host.widgetOf(e.textBoxQuestion(i));
+                    EXPECT_EQ(box->isVisible(), i == c.alignment) << "box " << i;
+                    EXPECT_EQ(box->font().pointSize(), c.pointSize) << "box " << i;
+                }
+                EXPECT_EQ(e.textBoxQuestion(c.alignment).text(), "Welcome! This short survey asks about your visit to our coffee shop today. It takes about two minutes. Press Next Question to begin.");
+                m.menuQuestionText.choose();
+                EXPECT_TRUE(w->actionOf(m.*c.size)->isChecked());
+                EXPECT_TRUE(w->actionOf(m.*c.align)->isChecked());
+                qt_test::saveScreenshot(w, "quillmark_walk_text_look_" + std::to_string(c.sizeMode) + "_" + std::to_string(run));
+                host.closeWindows();
+            }
+        }
+    }
+}
+
+}  // namespace
