@@ -74,14 +74,14 @@ Walked walk(const std::string& name, const std::function<void()>& run, bool acce
             if (!target) return;
             if (box) {
                 const bool browser = title == "Launch Internet Browser";
-                const auto answers = accept && !browser
-                                         ? std::vector{QMessageBox::Yes, QMessageBox::Ok}
-                                         : std::vector{QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok};
-                for (auto b : answers)
-                    if (QAbstractButton* button = box->button(b)) {
-                        button->click();
-                        return;
-                    }
+                const auto answers = accept && !browser ? std::vector<QString>{"&Yes", "OK"}
+                                                        : std::vector<QString>{"&No", "Cancel", "OK"};
+                for (const QString& answer : answers)
+                    for (QAbstractButton* button : box->buttons())
+                        if (button->text() == answer) {
+                            button->click();
+                            return;
+                        }
                 box->reject();
             } else if (accept) {
                 for (QAbstractButton* b : target->findChildren<QAbstractButton*>())
@@ -424,6 +424,71 @@ TEST(QuillmarkTextLook, SizeAndAlignmentChosenFromTheMenuAreShownStoredAndKept) 
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The Distribute menu's diskette copies in the running program, onto the folders that stand for
+// drives A: and B:: the prompt, the copy with no respondents and a fresh text store, the report.
+TEST(QuillmarkDistribution, KioskAndMailCopiesLandOnTheDriveFolders) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "distribution");
+    const std::string driveA = freshFolder("qt_quillmark_tests", "distribution_drive_a");
+    const std::string driveB = freshFolder("qt_quillmark_tests", "distribution_drive_b");
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb);
+    {
+        // Two respondents stored already: the copies start from none.
+        std::fstream f(sdb, std::ios::in | std::ios::out | std::ios::binary);
+        std::string header(2048, '\0');
+        f.read(header.data(), 2048);
+        core::SurveyHeader h = core::SurveyHeader::decode(header);
+        h.respondentCount = 2;
+        f.seekp(0);
+        f.write(h.encode().data(), 2048);
+        std::ofstream(folder + "/demo.rdb", std::ios::binary) << std::string(2 * (26 + 8 * 9), '\0');
+    }
+    ::setenv("SURVEY_DRIVE_A", driveA.c_str(), 1);
+    ::setenv("SURVEY_DRIVE_B", driveB.c_str(), 1);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
+        ASSERT_EQ(program.sdbOpen, -1);
+        qtui::FormWindow* w = host.windowOf(m);
+        const struct {
+            const char* name;
+            forms::Menu& menu;
+            std::string drive, copy;
+            std::vector<std::string> titles;
+        } cases[] = {
+            {"kiosk_b", m.menuDiskDrive(1), driveB, "/demo",
+             {"Distribute Survey | Insert Blank Formatted\nDiskette into Drive  " + driveB + "/",
+              "Distribute Survey | Survey successfully transferred\n to the new diskette in Drive " + driveB + "/"}},
+            {"mail_a", m.menuMailDrive(0), driveA, "/QUESTION",
+             {"Generate Mail Diskette | Insert Blank Formatted\nDiskette into Drive  " + driveA + "/",
+              "Mail Diskette",
+              "Mail Diskette | Survey successfully transferred\n to the Mail Diskette in Drive " + driveA + "/"}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Walked seen = walk(std::string("distribution_") + c.name, [&] { w->actionOf(c.menu)->trigger(); }, true);
+            for (const auto& t : seen.titles) std::cout << c.name << ": " << t << std::endl;
+            EXPECT_EQ(seen.titles.size(), c.titles.size());
+            for (std::size_t i = 0; i < std::min(seen.titles.size(), c.titles.size()); ++i)
+                EXPECT_EQ(seen.titles[i].substr(0, c.titles[i].size()), c.titles[i]);
+            const std::string copy = c.drive + c.copy + (c.copy == "/demo" ? ".sdb" : ".SDB");
+            ASSERT_TRUE(std::filesystem::exists(copy));
+            EXPECT_EQ(core::SurveyHeader::decode(fileBytes(copy).substr(0, 2048)).respondentCount, 0);
+            EXPECT_EQ(std::filesystem::file_size(c.drive + c.copy + (c.copy == "/demo" ? ".tdb" : ".TDB")), 160u);
+            EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 2) << "the survey itself keeps its count";
+            EXPECT_TRUE(w->actionOf(m.menuEdit)->isEnabled()) << "menus left off";
+        }
+        host.closeWindows();
+    }
+    ::unsetenv("SURVEY_DRIVE_A");
+    ::unsetenv("SURVEY_DRIVE_B");
 }
 
 }  // namespace
