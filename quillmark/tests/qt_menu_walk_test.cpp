@@ -47,9 +47,10 @@ struct Walked {
 
 // Answers every modal window that shows while `run` runs, each after a screenshot named after
 // `name` and its place in the order. Without `accept` a window is closed with its close box and a
-// message box answered No or Cancel where offered; with it its OK button is clicked (the close box
-// where it has none) and a message box is answered Yes or OK, except the offer to start the browser. Each
-// answer is given from a fresh turn of the event loop, as a user's would be.
+// message box answered No or Cancel where offered; with it its OK button is clicked (the close
+// box where it has none) and a message box is answered Yes or OK, except the offers to start the
+// browser and to try an unreadable record again. Each answer is given from a fresh turn of the
+// event loop, as a user's would be.
 Walked walk(const std::string& name, const std::function<void()>& run, bool accept = false) {
     Walked seen;
     QTimer t;
@@ -73,8 +74,9 @@ Walked walk(const std::string& name, const std::function<void()>& run, bool acce
         QTimer::singleShot(0, [target, box, accept, title] {
             if (!target) return;
             if (box) {
-                const bool browser = title == "Launch Internet Browser";
-                const auto answers = accept && !browser ? std::vector<QString>{"&Yes", "OK"}
+                // The browser is not started, and a record that stays unreadable is given up.
+                const bool decline = title == "Launch Internet Browser" || title == "Record locked by another user.";
+                const auto answers = accept && !decline ? std::vector<QString>{"&Yes", "OK"}
                                                         : std::vector<QString>{"&No", "Cancel", "OK"};
                 for (const QString& answer : answers)
                     for (QAbstractButton* button : box->buttons())
