@@ -27,6 +27,7 @@
 #include "platform/qt/tests/qt_test_support.h"
 #include "quillmark/design_program.h"
 #include "quillmark/form_main.h"
+#include "quillmark/store/form_create_survey.h"
 #include "quillmark/tests/qt_design_program.h"
 #include "quillmark/editor/form_question_editor.h"
 #include "testing/survey_builder.h"
@@ -50,8 +51,9 @@ struct Walked {
 // message box answered No or Cancel where offered; with it its OK button is clicked (the close
 // box where it has none) and a message box is answered Yes or OK, except the offers to start the
 // browser and to try an unreadable record again. Each answer is given from a fresh turn of the
-// event loop, as a user's would be.
-Walked walk(const std::string& name, const std::function<void()>& run, bool accept = false) {
+// event loop, as a user's would be; `before` is given each window's title first, to type into it.
+Walked walk(const std::string& name, const std::function<void()>& run, bool accept = false,
+            const std::function<void(const std::string& title)>& before = {}) {
     Walked seen;
     QTimer t;
     QPointer<QWidget> last;   // answered already; a new window may later take its address
@@ -71,8 +73,9 @@ Walked walk(const std::string& name, const std::function<void()>& run, bool acce
         EXPECT_TRUE(screen.contains(modal->frameGeometry())) << name << ": " << title;
         qt_test::grabScreenshot(modal, "quillmark_walk_" + name + "_" + std::to_string(seen.titles.size()));
         QPointer<QWidget> target = modal;
-        QTimer::singleShot(0, [target, box, accept, title] {
+        QTimer::singleShot(0, [target, box, accept, title, &before] {
             if (!target) return;
+            if (before) before(title);
             if (box) {
                 // The browser is not started, and a record that stays unreadable is given up.
                 const bool decline = title == "Launch Internet Browser" || title == "Record locked by another user.";
@@ -491,6 +494,56 @@ TEST(QuillmarkDistribution, KioskAndMailCopiesLandOnTheDriveFolders) {
     }
     ::unsetenv("SURVEY_DRIVE_A");
     ::unsetenv("SURVEY_DRIVE_B");
+}
+
+}  // namespace
+
+namespace {
+
+// New Survey from the File menu of the running program without a survey: the name typed into the
+// file-name dialog, the options confirmed, the report; the new survey is open and empty, its files
+// on disk as a new survey has them. A name already taken is offered for overwriting.
+TEST(QuillmarkNewSurvey, ANameTypedAndTheOptionsConfirmedMakeAndOpenTheSurvey) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "new_survey");
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        program.programFolder = folder;
+        program.endProgram = [&host] { host.quit(); };
+        auto& m = program.formMain.get();
+        m.show();
+        program.placeEditor();
+        QCoreApplication::processEvents();
+        qtui::FormWindow* w = host.windowOf(m);
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "over the survey made before" : "a new name");
+            if (program.sdbOpen) m.menuCloseSurvey.choose();
+            bool typed = false;
+            const Walked seen = walk(again ? "new_survey_again" : "new_survey",
+                                     [&] { w->actionOf(m.menuCreateSurvey)->trigger(); }, true,
+                                     [&](const std::string& title) {
+                                         if (title != "Survey Creation") return;
+                                         QTest::keyClicks(host.widgetOf(program.formCreateSurvey->textBoxFilename),
+                                                          QString::fromStdString(folder + "/Fresh"));
+                                         typed = true;
+                                     });
+            EXPECT_TRUE(typed);
+            std::vector<std::string> expected{"Survey Creation"};
+            if (again) expected.push_back("File Information | File Already Exists : Fresh.sdb Overwrite it?");
+            expected.push_back("Survey Options");
+            expected.push_back("Survey Created | " + folder + "/Fresh.sdb Successfully Created!");
+            EXPECT_EQ(seen.titles, expected);
+            EXPECT_EQ(program.sdbOpen, -1);
+            EXPECT_EQ(w->windowTitle().toStdString(), "Survey file name> " + folder + "/Fresh.sdb");
+            EXPECT_EQ(std::filesystem::file_size(folder + "/Fresh.sdb"), 2048u);
+            EXPECT_EQ(fileBytes(folder + "/Fresh.tdb").size(), 160u);
+            const auto header = core::SurveyHeader::decode(fileBytes(folder + "/Fresh.sdb"));
+            EXPECT_EQ(header.questionCount, 0);
+            EXPECT_EQ(header.surveyTitle.substr(0, 35), "Orvaliscope for Windows and the WEB");
+            EXPECT_FALSE(std::filesystem::exists(folder + "/Fresh.rdb"));
+        }
+        host.closeWindows();
+    }
 }
 
 }  // namespace
