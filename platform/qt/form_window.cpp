@@ -197,7 +197,12 @@ void FormWindow::makeMenu(forms::Menu& m) {
         } else {
             QAction* a = owner->addAction(QString());
             actions_[&m] = a;
-            connect(a, &QAction::triggered, this, [this, &m] {
+            connect(a, &QAction::triggered, this, [this, a, &m] {
+                // Qt toggles a checked item when it is chosen; the check mark is the program's alone.
+                {
+                    QSignalBlocker keep(a);
+                    a->setChecked(m.checked());
+                }
                 if (form_) userAction([&] { m.click(); });
             });
         }

@@ -177,7 +177,11 @@ int32_t commitQuestionAction(QuestionEditor& editor) {
         }
         return refuse(d.lastWarning + "\r\nThe survey was not changed.");
     }
-    return finish(questionShownAfter(action, a, count));
+    const int32_t shown = finish(questionShownAfter(action, a, count));
+    // Insert and Delete moved questions: like a reorder, they say so once the new survey is in place.
+    if (action == actionInsert || action == actionDelete)
+        host.msgBox(d.sdbPath + " Successfully ReOrdered!", forms::MsgButtons::OK, forms::MsgIcon::Information, "Quillmark");
+    return shown;
 }
 
 }  // namespace quillmark

@@ -42,13 +42,13 @@ formMailDisk::formMailDisk(forms::Host& host, Publishing& state) : Form(host, "f
                {labelText5, "bytes on average.", "bytes on average."}});
     line(1000, {{labelText6, "The maximum number of respondents should be set to:",
                  "The maximum number of respondents should be set to:"},
-                {labelMaxRespond, "000", "000000"},
+                {labelMaxRespond, "000", "00000000"},
                 {labelText7, "or less.", "or less."}});
     line(1360, {{labelText8, "This is only an estimate, and may vary greatly depending on the number of unlimited",
                  "This is only an estimate, and may vary greatly depending on the number of unlimited"}});
     line(1620, {{labelText9, "Open Ended questions contained in the survey. This survey contains",
                  "Open Ended questions contained in the survey. This survey contains"},
-                {labelOEcount, "000", "0000"},
+                {labelOEcount, "000", "00000"},
                 {labelText10, "of this type.", "of this type."}});
     scrollMaxRespondents.move(2400, 2100, 375, 2200);
     scrollMaxRespondents.setMin(100);

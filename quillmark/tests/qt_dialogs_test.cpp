@@ -214,6 +214,34 @@ TEST_F(DesignDialogsTest, MailDisketteDialogTextsAndLimitBar) {
     f.hide();
 }
 
+// The figures of the mail diskette dialog at their largest (a drive of 2 GiB or more at the
+// smallest estimate per respondent, a survey of open-ended questions only) fit their labels and
+// stay apart from the texts after them.
+TEST_F(DesignDialogsTest, MailDisketteFiguresAtTheirLargestFitTheirLabels) {
+    auto& f = program->publishing.formMailDisk.get();
+    const struct {
+        forms::Label& figure;
+        forms::Label& next;
+        const char* caption;
+    } figures[] = {
+        {f.labelFreeBytes, f.labelText2, "2147483647"},
+        {f.labelRequireBytes, f.labelText5, "999999"},
+        {f.labelMaxRespond, f.labelText7, "42949672"},
+        {f.labelOEcount, f.labelText10, "32767"},
+    };
+    for (const auto& c : figures) c.figure.setCaption(c.caption);
+    f.show();
+    QCoreApplication::processEvents();
+    for (const auto& c : figures) {
+        QWidget* w = host.widgetOf(c.figure);
+        EXPECT_LE(w->fontMetrics().horizontalAdvance(QString::fromLatin1(c.caption)), w->width()) << c.figure.displayName();
+        EXPECT_LE(c.figure.left() + c.figure.width(), c.next.left()) << c.figure.displayName();
+        EXPECT_LE(c.next.left() + c.next.width(), f.scaleWidth()) << c.next.displayName();
+    }
+    saveScreenshot(host.windowOf(f), "quillmark_mail_diskette_largest");
+    f.hide();
+}
+
 // The open message box with this title, when it is the active modal window.
 QMessageBox* messageBox(const char* title) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

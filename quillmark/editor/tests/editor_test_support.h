@@ -43,6 +43,9 @@ struct EditorFixture : ::testing::Test {
         form().enableSurveyControls();   // as the main window does after every open
     }
 
+    // Insert and Delete, once committed, report the survey's new order.
+    void expectReordered() { host.expectMsgBox("Quillmark", path + " Successfully ReOrdered!", forms::MsgResult::OK); }
+
     void showQuestion(int q) { ASSERT_TRUE(form().scrollBarQuestion.scrollTo(q)); }
 
     survey_testing::StoredSurvey stored() const { return survey_testing::readSurvey(path); }

@@ -330,6 +330,7 @@ TEST_F(EditorFixture, StructuralActionsRemapStoredResponsesAndFollowSkipTargets)
                 ASSERT_TRUE(form().textBoxAnswers.replaceText("Yes\r\nNo"));
             }
         }
+        if (c.action == quillmark::actionInsert || c.action == quillmark::actionDelete) expectReordered();
         ASSERT_TRUE(form().buttonActionOK.click());
         const auto s = stored();
         EXPECT_EQ(keywordsOf(s), c.keywords);
@@ -363,6 +364,7 @@ TEST_F(EditorFixture, DeletingTheOnlyQuestionLeavesAnEmptySurvey) {
     b.addQuestion(FixtureQuestion::info("Only", "Only one"));
     open(b.write(dir.path(), "Poll"));
     ASSERT_TRUE(form().buttonDeleteQuestion.click());
+    expectReordered();
     ASSERT_TRUE(form().buttonActionOK.click());
     const auto s = stored();
     EXPECT_EQ(s.header.questionCount, 0);
@@ -575,6 +577,7 @@ TEST_F(EditorFixture, QuestionPicturesMoveWithTheirQuestions) {
         if (c.action == quillmark::actionInsert) {
             ASSERT_TRUE(form().textBoxKeyword.replaceText("New"));
         }
+        expectReordered();
         ASSERT_TRUE(form().buttonActionOK.click());
         for (int q = 1; q <= 4; ++q) {
             const std::string picture = core::questionPicturePath(path, q);
@@ -664,6 +667,7 @@ TEST_F(EditorFixture, InsertWarnsBeforeSkipTargetsPastQuestion999AreCleared) {
                       "1 skip targets pointed past question 999 and were cleared;\r\nthose answers now go on to the "
                       "next question.",
                       forms::MsgResult::OK);
+    expectReordered();
     ASSERT_TRUE(form().buttonActionOK.click());
     const auto s = stored();
     ASSERT_EQ(s.header.questionCount, 1000);

@@ -1,0 +1,549 @@
+// Every menu command of the design program chosen in the running program on the demo survey, as a
+// user would: each window it opens is laid out inside the screen, photographed and closed again
+// with its close box (Cancel), and the program is usable afterwards with its survey unchanged.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/formats/survey_definition.h"
+#include "examples/demo_survey.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/tests/qt_test_support.h"
+#include "quillmark/design_program.h"
+#include "quillmark/form_main.h"
+#include "quillmark/store/form_create_survey.h"
+#include "quillmark/tests/qt_design_program.h"
+#include "quillmark/editor/form_question_editor.h"
+#include "testing/survey_builder.h"
+
+namespace {
+
+using qt_test::freshFolder;
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What showed while one command ran: the titles of its windows in order.
+struct Walked {
+    std::vector<std::string> titles;
+};
+
+// Answers every modal window that shows while `run` runs, each after a screenshot named after
+// `name` and its place in the order. Without `accept` a window is closed with its close box and a
+// message box answered No or Cancel where offered; with it its OK button is clicked (the close
+// box where it has none) and a message box is answered Yes or OK, except the offers to start the
+// browser and to try an unreadable record again. Each answer is given from a fresh turn of the
+// event loop, as a user's would be; `before` is given each window's title first, to type into it.
+Walked walk(const std::string& name, const std::function<void()>& run, bool accept = false,
+            const std::function<void(const std::string& title)>& before = {}) {
+    Walked seen;
+    QTimer t;
+    QPointer<QWidget> last;   // answered already; a new window may later take its address
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) {
+            last = nullptr;
+            return;
+        }
+        if (modal == last) return;
+        last = modal;
+        const std::string title = modal->windowTitle().toStdString();
+        seen.titles.push_back(title);
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box) seen.titles.back() += " | " + box->text().toStdString();
+        const QRect screen = QApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(modal->frameGeometry())) << name << ": " << title;
+        qt_test::grabScreenshot(modal, "quillmark_walk_" + name + "_" + std::to_string(seen.titles.size()));
+        QPointer<QWidget> target = modal;
+        QTimer::singleShot(0, [target, box, accept, title, &before] {
+            if (!target) return;
+            if (before) before(title);
+            if (box) {
+                // The browser is not started, and a record that stays unreadable is given up.
+                const bool decline = title == "Launch Internet Browser" || title == "Record locked by another user.";
+                const auto answers = accept && !decline ? std::vector<QString>{"&Yes", "OK"}
+                                                        : std::vector<QString>{"&No", "Cancel", "OK"};
+                for (const QString& answer : answers)
+                    for (QAbstractButton* button : box->buttons())
+                        if (button->text() == answer) {
+                            button->click();
+                            return;
+                        }
+                box->reject();
+            } else if (accept) {
+                for (QAbstractButton* b : target->findChildren<QAbstractButton*>())
+                    if (b->isVisible() && (b->text() == "&OK" || b->text() == "OK")) {
+                        QTest::mouseClick(b, Qt::LeftButton);
+                        return;
+                    }
+                target->close();
+            } else {
+                target->close();
+            }
+        });
+    });
+    t.start(20);
+    run();
+    QCoreApplication::processEvents();
+    t.stop();
+    return seen;
+}
+
+struct Command {
+    const char* name;
+    std::function<forms::Menu&(quillmark::formMain&)> menu;
+};
+
+#define MENU(m) [](quillmark::formMain& f) -> forms::Menu& { return f.m; }
+
+TEST(QuillmarkMenuWalk, EveryCommandOpensItsWindowAndCancelLeavesTheSurveyAsItWas) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "walk");
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb);
+    const std::string before = fileBytes(sdb);
+    qt_test::writeBitmap(folder + "/Quillmark.bmp", 240, 160);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
+        ASSERT_EQ(program.sdbOpen, -1);
+        qtui::FormWindow* w = host.windowOf(m);
+        const Command commands[] = {
+            {"details", MENU(menuSurveyDetails)},
+            {"print", MENU(menuPrintQuestions)},
+            {"export", MENU(menuExportQuestions)},
+            {"options", MENU(menuSurveyOptions)},
+            {"address", MENU(menuChangeAddress)},
+            {"find", MENU(menuSearchQuestion)},
+            {"skips", MENU(menuSkipPatterns)},
+            {"matrix", MENU(menuSetMatrix)},
+            {"merge", MENU(menuMergeSurvey)},
+            {"network", MENU(menuNetwork)},
+            {"kiosk", MENU(menuDiskDrive(0))},
+            {"mail", MENU(menuMailDrive(0))},
+            {"reorder", MENU(menuReOrderQuestions)},
+            {"clone", MENU(menuCloneToSurvey)},
+            {"printer", MENU(menuPrinterSelection)},
+            {"html", MENU(menuGenerateHTML)},
+            {"complex_html", MENU(menuComplexHTML)},
+            {"java", MENU(menuGenerateJAVA)},
+        };
+        for (const Command& c : commands) {
+            SCOPED_TRACE(c.name);
+            const Walked seen = walk(c.name, [&] { w->actionOf(c.menu(m))->trigger(); });
+            for (const auto& t : seen.titles) std::cout << c.name << ": " << t << "\n";
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(w->actionOf(m.menuEdit)->isEnabled()) << "menus left off";
+            EXPECT_EQ(program.sdbOpen, -1);
+        }
+        m.menuCloseSurvey.choose();
+        for (const Command& c : {Command{"create", MENU(menuCreateSurvey)}, Command{"open", MENU(menuOpenSurvey)},
+                                 Command{"start_picture", MENU(menuFile)}}) {
+            SCOPED_TRACE(c.name);
+            const Walked seen = walk(c.name, [&] {
+                if (std::string(c.name) == "start_picture") QTest::mouseClick(host.widgetOf(m.pictureGlobal), Qt::LeftButton);
+                else w->actionOf(c.menu(m))->trigger();
+            });
+            for (const auto& t : seen.titles) std::cout << c.name << ": " << t << "\n";
+            EXPECT_TRUE(w->isVisible());
+        }
+        host.closeWindows();
+    }
+    EXPECT_EQ(fileBytes(sdb), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Each output command confirmed with Enter in its window writes its file beside the survey.
+TEST(QuillmarkMenuWalk, EachOutputCommandConfirmedWithEnterWritesItsFile) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "walk_ok");
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
+        ASSERT_EQ(program.sdbOpen, -1);
+        qtui::FormWindow* w = host.windowOf(m);
+        const struct {
+            Command command;
+            const char* written;
+        } commands[] = {
+            {{"ok_export", MENU(menuExportQuestions)}, "/demo.txt"},
+            {{"ok_html", MENU(menuGenerateHTML)}, "/demo.htm"},
+            {{"ok_complex_html", MENU(menuComplexHTML)}, "/demo.htm"},
+            {{"ok_java", MENU(menuGenerateJAVA)}, "/demo.jdb"},
+            {{"ok_print", MENU(menuPrintQuestions)}, ""},
+            {{"ok_options", MENU(menuSurveyOptions)}, ""},
+            {{"ok_address", MENU(menuChangeAddress)}, ""},
+        };
+        for (const auto& c : commands) {
+            SCOPED_TRACE(c.command.name);
+            const Walked seen = walk(c.command.name, [&] { w->actionOf(c.command.menu(m))->trigger(); }, true);
+            for (const auto& t : seen.titles) std::cout << c.command.name << ": " << t << "\n";
+            if (*c.written) {
+                EXPECT_TRUE(std::filesystem::exists(folder + c.written));
+            }
+            EXPECT_TRUE(w->actionOf(m.menuEdit)->isEnabled()) << "menus left off";
+            EXPECT_EQ(program.sdbOpen, -1);
+        }
+        host.closeWindows();
+    }
+    for (auto& e : std::filesystem::directory_iterator(folder)) std::cout << e.path() << " " << e.file_size() << "\n";
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's actions clicked in the running program: each starts with its button, is confirmed
+// with Yes, and leaves the stored survey as the action says; the editor then shows each question
+// of the survey, one page key at a time.
+TEST(QuillmarkEditorWalk, EachActionClickedAndConfirmedChangesTheStoredSurvey) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "editor_walk");
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
+        ASSERT_EQ(program.sdbOpen, -1);
+        host.windowOf(m)->activateWindow();
+        auto& e = program.editor.formQuestionEditor.get();
+        auto show = [&](int q) {
+            program.editor.formQuestionEditor->scrollBarQuestion.setValue(q);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(e.labelQNumberShow.caption(), std::to_string(q));
+        };
+        struct Step {
+            const char* name;
+            int question;
+            forms::CommandButton quillmark::formQuestionEditor::*button;
+            int count;                         // questions stored afterwards
+            std::vector<std::string> keywords;  // the first keywords stored afterwards
+            bool rebuilt;                      // the survey was rebuilt in a new order, and says so
+        };
+        const Step steps[] = {
+            {"modify", 3, &quillmark::formQuestionEditor::buttonModifyQuestion, 9, {"Welcome", "Heard", "Ordered"}, false},
+            {"insert", 2, &quillmark::formQuestionEditor::buttonInsertQuestion, 10, {"Welcome", "INSERT", "Heard"}, true},
+            {"duplicate", 3, &quillmark::formQuestionEditor::buttonDuplicateQuestion, 11, {"Welcome", "INSERT", "Heard"}, false},
+            {"clear", 1, &quillmark::formQuestionEditor::buttonClearQuestion, 11, {"", "INSERT", "Heard"}, false},
+            {"delete", 2, &quillmark::formQuestionEditor::buttonDeleteQuestion, 10, {"", "Heard", "Ordered"}, true},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.name);
+            show(s.question);
+            const Walked seen = walk(std::string("editor_") + s.name, [&] {
+                QTest::mouseClick(host.widgetOf(e.*s.button), Qt::LeftButton);
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(host.widgetOf(e.buttonActionOK)->isVisible());
+                if (s.button != &quillmark::formQuestionEditor::buttonModifyQuestion &&
+                    s.button != &quillmark::formQuestionEditor::buttonDeleteQuestion &&
+                    s.button != &quillmark::formQuestionEditor::buttonClearQuestion) {
+                    QWidget* keyword = host.widgetOf(e.textBoxKeyword);
+                    QTest::mouseClick(keyword, Qt::LeftButton);
+                    QTest::keyClick(keyword, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(keyword, QString::fromLatin1(s.name).toUpper());
+                }
+                qt_test::saveScreenshot(host.windowOf(m), std::string("quillmark_walk_editor_") + s.name);
+                QTest::mouseClick(host.widgetOf(e.buttonActionOK), Qt::LeftButton);
+            }, true);
+            const std::vector<std::string> told{"Quillmark | " + sdb + " Successfully ReOrdered!"};
+            EXPECT_EQ(seen.titles, s.rebuilt ? told : std::vector<std::string>{});
+            const auto stored = survey_testing::readSurvey(sdb);
+            ASSERT_EQ(stored.header.questionCount, s.count);
+            for (std::size_t i = 0; i < s.keywords.size(); ++i) {
+                std::string k = stored.questions[i + 1].keyword;
+                k.erase(k.find_last_not_of(' ') + 1);
+                EXPECT_EQ(k, s.keywords[i]) << "question " << i + 1;
+            }
+            EXPECT_FALSE(host.widgetOf(e.buttonActionOK)->isVisible());
+            EXPECT_TRUE(host.widgetOf(e.buttonAddQuestion)->isVisible());
+        }
+        // Page Down in the editor steps through the questions.
+        show(1);
+        for (int q = 2; q <= 10; ++q) {
+            QTest::keyClick(host.widgetOf(e.scrollBarQuestion), Qt::Key_PageDown);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(e.labelQNumberShow.caption(), std::to_string(q));
+            // The answer area lies below the question text: nothing of it covers the text.
+            QWidget* text = host.widgetOf(e.textBoxQuestion(program.editor.questionBoxIndex));
+            ASSERT_TRUE(text->isVisible());
+            for (QObject* o : host.widgetOf(e.frameQuestion)->children()) {
+                auto* part = qobject_cast<QWidget*>(o);
+                if (!part || part == text || !part->isVisible()) continue;
+                EXPECT_FALSE(part->geometry().intersects(text->geometry()))
+                    << "question " << q << ": " << part->objectName().toStdString();
+            }
+            qt_test::saveScreenshot(host.windowOf(m), "quillmark_walk_editor_question_" + std::to_string(q));
+        }
+        host.closeWindows();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Question records another program or a damaged disk may leave: the designer opens the survey,
+// pages through every question and writes its outputs without a crash, whatever it says on the way.
+TEST(QuillmarkDamagedSurvey, EveryQuestionIsShownAndEveryOutputWrittenWithoutACrash) {
+    struct Damage {
+        const char* name;
+        int question;
+        std::function<void(core::QuestionRecord&)> change;
+    };
+    const Damage damages[] = {
+        {"unknown_type", 2, [](core::QuestionRecord& r) { r.questionType = 99; }},
+        {"negative_type", 2, [](core::QuestionRecord& r) { r.questionType = -3; }},
+        {"huge_count", 2, [](core::QuestionRecord& r) { r.answerCount = 32767; }},
+        {"negative_count", 3, [](core::QuestionRecord& r) { r.answerCount = -5; }},
+        {"rating_without_points", 4, [](core::QuestionRecord& r) { r.answerCount = 0; }},
+        {"slider_huge", 5, [](core::QuestionRecord& r) { r.answerCount = 32767; }},
+        {"ranking_huge", 6, [](core::QuestionRecord& r) { r.answerCount = 500; }},
+        {"fields_negative_length", 7, [](core::QuestionRecord& r) { r.fieldLength = -7; r.fieldType = 42; }},
+        {"open_negative_length", 8, [](core::QuestionRecord& r) { r.answerCount = -1; }},
+        {"open_huge_length", 8, [](core::QuestionRecord& r) { r.answerCount = 32767; }},
+        {"dual_odd", 9, [](core::QuestionRecord& r) { r.answerCount = 1; }},
+        {"dual_huge", 9, [](core::QuestionRecord& r) { r.answerCount = 400; }},
+        {"style_unknown", 2, [](core::QuestionRecord& r) { r.displayStyle = 77; }},
+        {"text_without_marks", 2, [](core::QuestionRecord& r) { r.textBlock = std::string(1980, 'A'); }},
+        {"text_of_marks", 3, [](core::QuestionRecord& r) { r.textBlock = std::string(1980, '\xFF'); }},
+        {"keyword_of_marks", 2, [](core::QuestionRecord& r) { r.keyword = std::string(r.keyword.size(), '\xFF'); }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        std::cout << "== " << damage.name << std::endl;
+        const std::string folder = freshFolder("qt_quillmark_tests", std::string("damaged_") + damage.name);
+        const std::string sdb = folder + "/demo.sdb";
+        examples::writeDemoSurvey(sdb);
+        {
+            std::fstream f(sdb, std::ios::in | std::ios::out | std::ios::binary);
+            std::string record(2048, '\0');
+            f.seekg(2048L * damage.question);
+            f.read(record.data(), 2048);
+            core::QuestionRecord r = core::QuestionRecord::decode(record);
+            damage.change(r);
+            f.seekp(2048L * damage.question);
+            f.write(r.encode().data(), 2048);
+        }
+        forms::QtHost host;
+        {
+            quillmark::DesignProgram program(host);
+            quillmark::formMain* m = nullptr;
+            const Walked opened = walk(std::string("damaged_") + damage.name,
+                                       [&] { m = &qt_test::startDesigner(program, host, sdb, folder); });
+            for (const auto& t : opened.titles) std::cout << damage.name << " opening: " << t << std::endl;
+            if (program.sdbOpen == -1) {
+                auto& e = program.editor.formQuestionEditor.get();
+                const Walked paged = walk(std::string("damaged_paged_") + damage.name, [&] {
+                    for (int q = 2; q <= program.surveyHeader.questionCount; ++q) {
+                        QTest::keyClick(host.widgetOf(e.scrollBarQuestion), Qt::Key_PageDown);
+                        QCoreApplication::processEvents();
+                    }
+                });
+                for (const auto& t : paged.titles) std::cout << damage.name << " paging: " << t << std::endl;
+                qtui::FormWindow* w = host.windowOf(*m);
+                for (forms::Menu* menu : {&m->menuExportQuestions, &m->menuGenerateHTML, &m->menuComplexHTML,
+                                          &m->menuGenerateJAVA, &m->menuSkipPatterns, &m->menuSetMatrix}) {
+                    const Walked out = walk(std::string("damaged_out_") + damage.name,
+                                            [&] { w->actionOf(*menu)->trigger(); }, true);
+                    for (const auto& t : out.titles) std::cout << damage.name << " " << menu->name() << ": " << t << std::endl;
+                }
+                EXPECT_TRUE(w->isVisible());
+            }
+            host.closeWindows();
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The Edit menu's text size and alignment items chosen in the running program: the editor shows
+// the question in that look, the header keeps it, the menu checks it, and the next start shows
+// the survey in the same look.
+TEST(QuillmarkTextLook, SizeAndAlignmentChosenFromTheMenuAreShownStoredAndKept) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "text_look");
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb);
+    const struct {
+        forms::Menu quillmark::formMain::*size;
+        forms::Menu quillmark::formMain::*align;
+        int16_t sizeMode, alignment;
+        int pointSize;
+    } cases[] = {
+        {&quillmark::formMain::menuFontWinLarge, &quillmark::formMain::menuAlignCenter, 2, 2, 14},
+        {&quillmark::formMain::menuFontWinSmall, &quillmark::formMain::menuAlignRight, 1, 1, 10},
+        {&quillmark::formMain::menuFontWinNormal, &quillmark::formMain::menuAlignLeft, 0, 0, 12},
+    };
+    for (const auto& c : cases) {
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(std::to_string(c.sizeMode) + (run ? " after a new start" : " chosen"));
+            forms::QtHost host;
+            {
+                quillmark::DesignProgram program(host);
+                auto& m = qt_test::startDesigner(program, host, sdb, folder);
+                qtui::FormWindow* w = host.windowOf(m);
+                if (run == 0) {
+                    w->actionOf(m.*c.size)->trigger();
+                    w->actionOf(m.*c.align)->trigger();
+                    QCoreApplication::processEvents();
+                }
+                const auto stored = survey_testing::readSurvey(sdb);   // options 5 and 6: size, alignment
+                EXPECT_EQ(stored.header.options[5], c.sizeMode);
+                EXPECT_EQ(stored.header.options[6], c.alignment);
+                auto& e = program.editor.formQuestionEditor.get();
+                for (int i = 0; i <= 2; ++i) {
+                    QWidget* box = host.widgetOf(e.textBoxQuestion(i));
+                    EXPECT_EQ(box->isVisible(), i == c.alignment) << "box " << i;
+                    EXPECT_EQ(box->font().pointSize(), c.pointSize) << "box " << i;
+                }
+                EXPECT_EQ(e.textBoxQuestion(c.alignment).text(), "Welcome! This short survey asks about your visit to our coffee shop today. It takes about two minutes. Press Next Question to begin.");
+                m.menuQuestionText.choose();
+                EXPECT_TRUE(w->actionOf(m.*c.size)->isChecked());
+                EXPECT_TRUE(w->actionOf(m.*c.align)->isChecked());
+                qt_test::saveScreenshot(w, "quillmark_walk_text_look_" + std::to_string(c.sizeMode) + "_" + std::to_string(run));
+                host.closeWindows();
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The Distribute menu's diskette copies in the running program, onto the folders that stand for
+// drives A: and B:: the prompt, the copy with no respondents and a fresh text store, the report.
+TEST(QuillmarkDistribution, KioskAndMailCopiesLandOnTheDriveFolders) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "distribution");
+    const std::string driveA = freshFolder("qt_quillmark_tests", "distribution_drive_a");
+    const std::string driveB = freshFolder("qt_quillmark_tests", "distribution_drive_b");
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb);
+    {
+        // Two respondents stored already: the copies start from none.
+        std::fstream f(sdb, std::ios::in | std::ios::out | std::ios::binary);
+        std::string header(2048, '\0');
+        f.read(header.data(), 2048);
+        core::SurveyHeader h = core::SurveyHeader::decode(header);
+        h.respondentCount = 2;
+        f.seekp(0);
+        f.write(h.encode().data(), 2048);
+        std::ofstream(folder + "/demo.rdb", std::ios::binary) << std::string(2 * (26 + 8 * 9), '\0');
+    }
+    ::setenv("SURVEY_DRIVE_A", driveA.c_str(), 1);
+    ::setenv("SURVEY_DRIVE_B", driveB.c_str(), 1);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
+        ASSERT_EQ(program.sdbOpen, -1);
+        qtui::FormWindow* w = host.windowOf(m);
+        const struct {
+            const char* name;
+            forms::Menu& menu;
+            std::string drive, copy;
+            std::vector<std::string> titles;
+        } cases[] = {
+            {"kiosk_b", m.menuDiskDrive(1), driveB, "/demo",
+             {"Distribute Survey | Insert Blank Formatted\nDiskette into Drive  " + driveB + "/",
+              "Distribute Survey | Survey successfully transferred\n to the new diskette in Drive " + driveB + "/"}},
+            {"mail_a", m.menuMailDrive(0), driveA, "/QUESTION",
+             {"Generate Mail Diskette | Insert Blank Formatted\nDiskette into Drive  " + driveA + "/",
+              "Mail Diskette",
+              "Mail Diskette | Survey successfully transferred\n to the Mail Diskette in Drive " + driveA + "/"}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Walked seen = walk(std::string("distribution_") + c.name, [&] { w->actionOf(c.menu)->trigger(); }, true);
+            for (const auto& t : seen.titles) std::cout << c.name << ": " << t << std::endl;
+            EXPECT_EQ(seen.titles.size(), c.titles.size());
+            for (std::size_t i = 0; i < std::min(seen.titles.size(), c.titles.size()); ++i)
+                EXPECT_EQ(seen.titles[i].substr(0, c.titles[i].size()), c.titles[i]);
+            const std::string copy = c.drive + c.copy + (c.copy == "/demo" ? ".sdb" : ".SDB");
+            ASSERT_TRUE(std::filesystem::exists(copy));
+            EXPECT_EQ(core::SurveyHeader::decode(fileBytes(copy).substr(0, 2048)).respondentCount, 0);
+            EXPECT_EQ(std::filesystem::file_size(c.drive + c.copy + (c.copy == "/demo" ? ".tdb" : ".TDB")), 160u);
+            EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 2) << "the survey itself keeps its count";
+            EXPECT_TRUE(w->actionOf(m.menuEdit)->isEnabled()) << "menus left off";
+        }
+        host.closeWindows();
+    }
+    ::unsetenv("SURVEY_DRIVE_A");
+    ::unsetenv("SURVEY_DRIVE_B");
+}
+
+}  // namespace
+
+namespace {
+
+// New Survey from the File menu of the running program without a survey: the name typed into the
+// file-name dialog, the options confirmed, the report; the new survey is open and empty, its files
+// on disk as a new survey has them. A name already taken is offered for overwriting.
+TEST(QuillmarkNewSurvey, ANameTypedAndTheOptionsConfirmedMakeAndOpenTheSurvey) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "new_survey");
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        program.programFolder = folder;
+        program.endProgram = [&host] { host.quit(); };
+        auto& m = program.formMain.get();
+        m.show();
+        program.placeEditor();
+        QCoreApplication::processEvents();
+        qtui::FormWindow* w = host.windowOf(m);
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "over the survey made before" : "a new name");
+            if (program.sdbOpen) m.menuCloseSurvey.choose();
+            bool typed = false;
+            const Walked seen = walk(again ? "new_survey_again" : "new_survey",
+                                     [&] { w->actionOf(m.menuCreateSurvey)->trigger(); }, true,
+                                     [&](const std::string& title) {
+                                         if (title != "Survey Creation") return;
+                                         QTest::keyClicks(host.widgetOf(program.formCreateSurvey->textBoxFilename),
+                                                          QString::fromStdString(folder + "/Fresh"));
+                                         typed = true;
+                                     });
+            EXPECT_TRUE(typed);
+            std::vector<std::string> expected{"Survey Creation"};
+            if (again) expected.push_back("File Information | File Already Exists : Fresh.sdb Overwrite it?");
+            expected.push_back("Survey Options");
+            expected.push_back("Survey Created | " + folder + "/Fresh.sdb Successfully Created!");
+            EXPECT_EQ(seen.titles, expected);
+            EXPECT_EQ(program.sdbOpen, -1);
+            EXPECT_EQ(w->windowTitle().toStdString(), "Survey file name> " + folder + "/Fresh.sdb");
+            EXPECT_EQ(std::filesystem::file_size(folder + "/Fresh.sdb"), 2048u);
+            EXPECT_EQ(fileBytes(folder + "/Fresh.tdb").size(), 160u);
+            const auto header = core::SurveyHeader::decode(fileBytes(folder + "/Fresh.sdb"));
+            EXPECT_EQ(header.questionCount, 0);
+            EXPECT_EQ(header.surveyTitle.substr(0, 35), "Orvaliscope for Windows and the WEB");
+            EXPECT_FALSE(std::filesystem::exists(folder + "/Fresh.rdb"));
+        }
+        host.closeWindows();
+    }
+}
+
+}  // namespace
