@@ -116,6 +116,7 @@ struct Command {
 
 TEST(QuillmarkMenuWalk, EveryCommandOpensItsWindowAndCancelLeavesTheSurveyAsItWas) {
     const std::string folder = freshFolder("qt_quillmark_tests", "walk");
+    const qt_test::ScopedHome home(folder);
     const std::string sdb = folder + "/demo.sdb";
     examples::writeDemoSurvey(sdb);
     const std::string before = fileBytes(sdb);
@@ -177,6 +178,7 @@ namespace {
 // Each output command confirmed with Enter in its window writes its file beside the survey.
 TEST(QuillmarkMenuWalk, EachOutputCommandConfirmedWithEnterWritesItsFile) {
     const std::string folder = freshFolder("qt_quillmark_tests", "walk_ok");
+    const qt_test::ScopedHome home(folder);
     const std::string sdb = folder + "/demo.sdb";
     examples::writeDemoSurvey(sdb);
     forms::QtHost host;
@@ -209,7 +211,8 @@ TEST(QuillmarkMenuWalk, EachOutputCommandConfirmedWithEnterWritesItsFile) {
         }
         host.closeWindows();
     }
-    for (auto& e : std::filesystem::directory_iterator(folder)) std::cout << e.path() << " " << e.file_size() << "\n";
+    // Without a printer the blank questionnaire is a PDF file in the Documents folder.
+    EXPECT_TRUE(std::filesystem::exists(folder + "/Documents/demo blank questionnaire.pdf"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +26,28 @@ inline std::string freshFolder(const std::string& group, const std::string& name
     std::filesystem::create_directories(p);
     return p.string();
 }
+
+// HOME pointed at `folder` while it lives: printouts that go to PDF files in the Documents folder
+// land there instead of in the home of whoever runs the tests.
+class ScopedHome {
+public:
+    explicit ScopedHome(const std::string& folder) {
+        const char* home = std::getenv("HOME");
+        had_ = home != nullptr;
+        if (had_) old_ = home;
+        setenv("HOME", folder.c_str(), 1);
+    }
+    ~ScopedHome() {
+        if (had_) setenv("HOME", old_.c_str(), 1);
+        else unsetenv("HOME");
+    }
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
 
 // The file of the screenshot `name`: build/screenshots/<name>.png (the folder is made).
 inline std::string screenshotFile(const std::string& name) {
