@@ -511,12 +511,7 @@ TEST(QuillmarkNewSurvey, ANameTypedAndTheOptionsConfirmedMakeAndOpenTheSurvey) {
     forms::QtHost host;
     {
         quillmark::DesignProgram program(host);
-        program.programFolder = folder;
-        program.endProgram = [&host] { host.quit(); };
-        auto& m = program.formMain.get();
-        m.show();
-        program.placeEditor();
-        QCoreApplication::processEvents();
+        auto& m = qt_test::startDesigner(program, host, "", folder);   // no survey named
         qtui::FormWindow* w = host.windowOf(m);
         for (const bool again : {false, true}) {
             SCOPED_TRACE(again ? "over the survey made before" : "a new name");
