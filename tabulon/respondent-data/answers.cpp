@@ -108,6 +108,9 @@ void Answers::connectEvents() {
     scrollBarRespondent.onKeyDown = [this](int& keyCode, int shift) { helpKey_KeyDown(keyCode, shift); };
     buttonClose.onKeyDown = [this](int& keyCode, int shift) { helpKey_KeyDown(keyCode, shift); };
     textBoxCommentField.onClick = [this] { textBoxCommentField_Click(); };
+    // A key typed into the box is the user's edit as much as a click into it: without this, a
+    // comment typed after reaching the box with Tab showed but was never stored.
+    textBoxCommentField.onKeyDown = [this](int&, int) { textBoxCommentField_Click(); };
     textBoxCommentField.onChange = [this] { textBoxCommentField_Change(); };
     buttonVoidResponse.onClick = [this] { buttonVoidResponse_Click(); };
     buttonValidateAnswers.onClick = [this] { buttonValidateAnswers_Click(); };

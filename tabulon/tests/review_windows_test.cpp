@@ -1,6 +1,7 @@
 // Edit > Respondent's Answers: the Answers window and the question review window, driven through
 // their controls; what they store is read back from the bytes on disk.
 #include "core/respondent_records.h"
+#include "platform/basic/basic.h"
 #include "interview/printout/form_print_answers.h"
 #include "tabulon/export_data.h"
 #include "tabulon/respondent-data/answers.h"
@@ -332,10 +333,18 @@ TEST_F(ReviewTest, ValidationLimitsPerQuestionType) {
     EXPECT_EQ(session->tables.fieldLengths[2], 0) << "the check keeps the survey's own field length";
 }
 
-TEST_F(ReviewTest, TheCommentCountsAsEditedOnlyAfterAClickIntoIt) {
+TEST_F(ReviewTest, TheCommentCountsAsEditedOnceTheUserClicksOrTypesIntoIt) {
     auto& answers = openAnswers(2);
-    answers.textBoxCommentField.typeText(" more");
+    // Filled by the program when the respondent is shown: no edit.
     EXPECT_EQ(session->answers.respondentModified, 0);
+    // Typed without a click first (the box reached with Tab): an edit, offered for storing.
+    answers.textBoxCommentField.typeText(" more");
+    EXPECT_EQ(session->answers.commentModified, -1);
+    const std::string typed = answers.textBoxCommentField.text();
+    EXPECT_NE(typed.find("more"), std::string::npos);
+    host.expectMsgBox(SaveTitle, saveQuestion(1), MsgResult::Yes);
+    review([](tabulon::Questions&) {});
+    EXPECT_EQ(stored(1).comment, basic::trim(typed));
     answers.textBoxCommentField.click();
     answers.textBoxCommentField.replaceText("  A new comment ");
     EXPECT_EQ(session->answers.commentModified, -1);
