@@ -4,11 +4,19 @@
 
 #include <string>
 
+#include "examples/demo_survey.h"
 #include "platform/qt/qt_host.h"
 #include "quillmark/design_program.h"
 #include "quillmark/form_main.h"
 
 namespace qt_test {
+
+// The demo survey written into `folder` as "demo.sdb"; its path.
+inline std::string demoSurveyIn(const std::string& folder) {
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb);
+    return sdb;
+}
 
 // Shows the main window on `sdb` with the editor in its place; ending the program ends the
 // host's loop. Returns the main window.

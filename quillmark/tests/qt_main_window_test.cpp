@@ -32,8 +32,7 @@ using qt_test::writeBitmap;
 
 TEST(QuillmarkWindowTest, StartsOnTheDemoSurveyWithItsCaptionSizeAndMenus) {
     const std::string folder = freshFolder("qt_quillmark_tests", "demo");
-    const std::string sdb = folder + "/demo.sdb";
-    examples::writeDemoSurvey(sdb);
+    const std::string sdb = qt_test::demoSurveyIn(folder);
     forms::QtHost host;
     {
         quillmark::DesignProgram program(host);
@@ -85,8 +84,7 @@ TEST(QuillmarkWindowTest, StartsOnTheDemoSurveyWithItsCaptionSizeAndMenus) {
 
 TEST(QuillmarkWindowTest, AChangeCutOffBeforeTheDefinitionWasReplacedIsFinishedAtStart) {
     const std::string folder = freshFolder("qt_quillmark_tests", "cut_off_change");
-    const std::string sdb = folder + "/demo.sdb";
-    examples::writeDemoSurvey(sdb);
+    const std::string sdb = qt_test::demoSurveyIn(folder);
     // A deletion of the last question, committed (its change list in place) and cut off before
     // the survey definition was replaced: the new definition waits under its work name.
     std::string bytes;
@@ -141,8 +139,7 @@ TEST(QuillmarkWindowTest, StartFrameShowsTheProgramPicture) {
 // added through the real widgets is stored.
 TEST(QuillmarkWindowTest, AQuestionTypedIntoTheEmbeddedEditorIsStored) {
     const std::string folder = freshFolder("qt_quillmark_tests", "typed");
-    const std::string sdb = folder + "/demo.sdb";
-    examples::writeDemoSurvey(sdb);
+    const std::string sdb = qt_test::demoSurveyIn(folder);
     forms::QtHost host;
     {
         quillmark::DesignProgram program(host);
@@ -197,8 +194,7 @@ TEST(QuillmarkWindowTest, AQuestionTypedIntoTheEmbeddedEditorIsStored) {
 // in the editor's keyword box opens the File menu.
 TEST(QuillmarkWindowTest, AltKeysInTheEditorReachTheMainWindowMenus) {
     const std::string folder = freshFolder("qt_quillmark_tests", "alt");
-    const std::string sdb = folder + "/demo.sdb";
-    examples::writeDemoSurvey(sdb);
+    const std::string sdb = qt_test::demoSurveyIn(folder);
     forms::QtHost host;
     {
         quillmark::DesignProgram program(host);

@@ -117,8 +117,7 @@ struct Command {
 TEST(QuillmarkMenuWalk, EveryCommandOpensItsWindowAndCancelLeavesTheSurveyAsItWas) {
     const std::string folder = freshFolder("qt_quillmark_tests", "walk");
     const qt_test::ScopedHome home(folder);
-    const std::string sdb = folder + "/demo.sdb";
-    examples::writeDemoSurvey(sdb);
+    const std::string sdb = qt_test::demoSurveyIn(folder);
     const std::string before = fileBytes(sdb);
     qt_test::writeBitmap(folder + "/Quillmark.bmp", 240, 160);
     forms::QtHost host;
@@ -179,8 +178,7 @@ namespace {
 TEST(QuillmarkMenuWalk, EachOutputCommandConfirmedWithEnterWritesItsFile) {
     const std::string folder = freshFolder("qt_quillmark_tests", "walk_ok");
     const qt_test::ScopedHome home(folder);
-    const std::string sdb = folder + "/demo.sdb";
-    examples::writeDemoSurvey(sdb);
+    const std::string sdb = qt_test::demoSurveyIn(folder);
     forms::QtHost host;
     {
         quillmark::DesignProgram program(host);
@@ -224,8 +222,7 @@ namespace {
 // of the survey, one page key at a time.
 TEST(QuillmarkEditorWalk, EachActionClickedAndConfirmedChangesTheStoredSurvey) {
     const std::string folder = freshFolder("qt_quillmark_tests", "editor_walk");
-    const std::string sdb = folder + "/demo.sdb";
-    examples::writeDemoSurvey(sdb);
+    const std::string sdb = qt_test::demoSurveyIn(folder);
     forms::QtHost host;
     {
         quillmark::DesignProgram program(host);
@@ -338,8 +335,7 @@ TEST(QuillmarkDamagedSurvey, EveryQuestionIsShownAndEveryOutputWrittenWithoutACr
         SCOPED_TRACE(damage.name);
         std::cout << "== " << damage.name << std::endl;
         const std::string folder = freshFolder("qt_quillmark_tests", std::string("damaged_") + damage.name);
-        const std::string sdb = folder + "/demo.sdb";
-        examples::writeDemoSurvey(sdb);
+        const std::string sdb = qt_test::demoSurveyIn(folder);
         {
             std::fstream f(sdb, std::ios::in | std::ios::out | std::ios::binary);
             std::string record(2048, '\0');
@@ -389,8 +385,7 @@ namespace {
 // the survey in the same look.
 TEST(QuillmarkTextLook, SizeAndAlignmentChosenFromTheMenuAreShownStoredAndKept) {
     const std::string folder = freshFolder("qt_quillmark_tests", "text_look");
-    const std::string sdb = folder + "/demo.sdb";
-    examples::writeDemoSurvey(sdb);
+    const std::string sdb = qt_test::demoSurveyIn(folder);
     const struct {
         forms::Menu quillmark::formMain::*size;
         forms::Menu quillmark::formMain::*align;
@@ -444,8 +439,7 @@ TEST(QuillmarkDistribution, KioskAndMailCopiesLandOnTheDriveFolders) {
     const std::string folder = freshFolder("qt_quillmark_tests", "distribution");
     const std::string driveA = freshFolder("qt_quillmark_tests", "distribution_drive_a");
     const std::string driveB = freshFolder("qt_quillmark_tests", "distribution_drive_b");
-    const std::string sdb = folder + "/demo.sdb";
-    examples::writeDemoSurvey(sdb);
+    const std::string sdb = qt_test::demoSurveyIn(folder);
     {
         // Two respondents stored already: the copies start from none.
         std::fstream f(sdb, std::ios::in | std::ios::out | std::ios::binary);
