@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -56,15 +57,17 @@ Walked walk(const std::string& name, const std::function<void()>& run, bool acce
             const std::function<void(const std::string& title)>& before = {}) {
     Walked seen;
     QTimer t;
-    QPointer<QWidget> last;   // answered already; a new window may later take its address
+    // Windows answered and still showing: a dialog that becomes the active window again once the
+    // message box it asked closes is not answered twice (a new window may later take the address
+    // of a closed one, which then no longer counts).
+    std::vector<QPointer<QWidget>> answered;
     QObject::connect(&t, &QTimer::timeout, [&] {
+        std::erase_if(answered, [](const QPointer<QWidget>& p) { return !p || !p->isVisible(); });
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) {
-            last = nullptr;
+        if (!modal || !modal->isVisible()) return;
+        if (std::any_of(answered.begin(), answered.end(), [&](const QPointer<QWidget>& p) { return p == modal; }))
             return;
-        }
-        if (modal == last) return;
-        last = modal;
+        answered.emplace_back(modal);
         const std::string title = modal->windowTitle().toStdString();
         seen.titles.push_back(title);
         auto* box = qobject_cast<QMessageBox*>(modal);
