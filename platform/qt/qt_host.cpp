@@ -19,6 +19,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -114,6 +115,27 @@ static void showHelpNotAvailable(const std::string& key, const std::string& file
     QObject::connect(ok, &QPushButton::clicked, w, &QDialog::close);
     layout->addWidget(ok, 0, Qt::AlignRight);
     w->resize(380, 140);
+    w->show();
+}
+
+// The help page in the program's own window, where no browser can be started: the pages are plain
+// HTML that a text browser shows as they are.
+static void showHelpPage(const std::string& key, const std::string& file) {
+    auto* w = new QDialog(nullptr);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setObjectName(QStringLiteral("helpPage"));
+    w->setWindowTitle(toQt(key) + QStringLiteral(" Help"));
+    auto* layout = new QVBoxLayout(w);
+    auto* page = new QTextBrowser(w);
+    page->setObjectName(QStringLiteral("helpText"));
+    page->setOpenLinks(false);
+    page->setSource(QUrl::fromLocalFile(toQt(file)));
+    layout->addWidget(page);
+    auto* ok = new QPushButton(QStringLiteral("OK"), w);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, w, &QDialog::close);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    w->resize(720, 560);
     w->show();
 }
 
@@ -365,8 +387,12 @@ void QtHost::doEvents() {
 // ---- help, programs, clipboard ----------------------------------------------------------------
 void QtHost::showHelp(const std::string&, const std::string& key) {
     const sys::HelpRequest h = sys::helpTarget(sys::programFolder(), key);
-    if (h.exists && sys::openInBrowser(h.file)) return;
-    qtui::showHelpNotAvailable(key, h.file);
+    if (!h.exists) {
+        qtui::showHelpNotAvailable(key, h.file);
+        return;
+    }
+    if (sys::findBrowser() && sys::openInBrowser(h.file)) return;
+    qtui::showHelpPage(key, h.file);
 }
 
 bool QtHost::startProgram(const std::string& path, const std::vector<std::string>& args) {

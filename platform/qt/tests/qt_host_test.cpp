@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,10 +18,17 @@
 #include <QStyleOptionSlider>
 #include <QStyle>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -464,4 +472,50 @@ TEST_F(QtHostTest, AMessageBoxKeepsRoomForItsWholeTitle) {
     host.msgBox("Ok?", forms::MsgButtons::YesNo, forms::MsgIcon::None, title);
     EXPECT_GE(width, qtui::messageBoxTitleRoom(QString::fromStdString(title)));
     EXPECT_GT(qtui::messageBoxTitleRoom(QString::fromStdString(title)), QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdString(title)));
+}
+
+// Help: the page of each program's key is installed beside the program, and where no browser can be
+// started it shows in the program's own window; it tells the keys, how a question is made required
+// and where printouts go without a printer. The pages are plain HTML without scripts.
+TEST_F(QtHostTest, EachProgramsHelpPageShowsWithoutABrowser) {
+    struct Case {
+        const char* key;
+        const char* programFolder;
+        std::vector<QString> tells;
+    };
+    const std::vector<Case> cases = {
+        {"Vantrel", "interview", {"Select Survey", "F7", "F8", "Page Down", "If Not Answered", "documents folder"}},
+        {"Tabulon", "tabulon", {"Open Survey", "Respondent's Answers", "Frequency", "If Not Answered", "documents folder"}},
+        {"Quillmark", "quillmark", {"New Survey", "Skip Patterns", "If Not Answered", "documents folder"}},
+    };
+    // No browser on the search path: the program shows the page itself.
+    const std::string noPrograms = qt_test::freshFolder("help_test", "no_programs");
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", noPrograms.c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::filesystem::path installed =
+            std::filesystem::path(SURVEY_BUILD_DIR) / c.programFolder / "help" / (std::string(c.key) + ".html");
+        ASSERT_TRUE(std::filesystem::is_regular_file(installed)) << installed;
+        std::ifstream in(installed);
+        const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(html.find("<script"), std::string::npos);
+
+        host.showHelp("SURVEY.HLP", c.key);
+        QDialog* page = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("helpPage") && w->isVisible()) page = qobject_cast<QDialog*>(w);
+        ASSERT_NE(page, nullptr) << "no help window";
+        EXPECT_EQ(page->windowTitle(), QString::fromLatin1(c.key) + QStringLiteral(" Help"));
+        auto* text = page->findChild<QTextBrowser*>(QStringLiteral("helpText"));
+        ASSERT_NE(text, nullptr);
+        const QString shown = text->toPlainText();
+        for (const QString& t : c.tells) EXPECT_TRUE(shown.contains(t)) << t.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("not available")));
+        qt_test::saveScreenshot(page, std::string("help_") + c.key);
+        page->close();
+        QCoreApplication::processEvents();
+    }
+    setenv("PATH", savedPath.c_str(), 1);
 }
