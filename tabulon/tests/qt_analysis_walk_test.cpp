@@ -704,6 +704,41 @@ TEST_F(AnalysisWalkTest, ShowQuestionFromBothSetUpWindows) {
     showAndClose(session->keywordChart.AnalOpen->buttonShowQuestion, "2");
 }
 
+// Open Ended after Comments: the keyword window still open from the comments is set up for the
+// open texts, so a question is chosen with Select, shown, reset, and the keywords built from it.
+TEST_F(AnalysisWalkTest, OpenEndedAfterCommentsChoosesQuestionsWithTheButtons) {
+    auto& m = *session->formMain;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisComments);
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    EXPECT_FALSE(host->widgetOf(session->keywordChart.AnalOpen->buttonSelectQuestion)->isEnabled());
+    chooseMenu(m.menuAnalysis, m.menuAnalysisOpenEnd);
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
+    EXPECT_EQ(window(k)->windowTitle().toStdString(), "Analysis of Open Ended Responses");
+    for (const forms::CommandButton* b : {&k.buttonSelectQuestion, &k.buttonShowQuestion, &k.buttonClearQSelected})
+        EXPECT_TRUE(host->widgetOf(*b)->isEnabled()) << b->displayName();
+    auto* available = qobject_cast<QListWidget*>(host->widgetOf(k.listBoxQuestionsAvailable));
+    ASSERT_NE(available, nullptr);
+    const QList<QListWidgetItem*> remarks = available->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
+    ASSERT_EQ(remarks.size(), 1);
+    QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(remarks.front()).center());
+    QCoreApplication::processEvents();
+    click(k.buttonSelectQuestion);
+    click(k.buttonSelectQuestion);
+    ASSERT_EQ(k.listBoxQuestionsSelected.listCount(), 2);
+    click(k.buttonClearQSelected);
+    EXPECT_EQ(k.listBoxQuestionsSelected.listCount(), 0);
+    click(k.buttonSelectQuestion);
+    ASSERT_EQ(k.listBoxQuestionsSelected.listCount(), 1);
+    EXPECT_EQ(k.listBoxQuestionsSelected.list(0), "8 - Remarks");
+    click(k.buttonBuildKeywords);
+    const std::vector<std::string> built = k.keywordList();
+    EXPECT_NE(std::find(built.begin(), built.end(), "Remark"), built.end());
+    EXPECT_TRUE(boxes.boxTexts.empty()) << boxes.boxTexts.front();
+    expectControlsInsideWindow(*host, k);
+    saveScreenshot(window(k), "tabulon_walk_open_ended_after_comments");
+}
+
 // The keyword window stays open beside the main window: closing the survey under it leaves
 // nothing to count, and its buttons then start nothing on the closed survey.
 TEST_F(AnalysisWalkTest, KeywordWindowAfterTheSurveyWasClosedUnderIt) {
