@@ -739,9 +739,10 @@ TEST_F(AnalysisWalkTest, OpenEndedAfterCommentsChoosesQuestionsWithTheButtons) {
     saveScreenshot(window(k), "tabulon_walk_open_ended_after_comments");
 }
 
-// The keyword window stays open beside the main window: closing the survey under it leaves
-// nothing to count, and its buttons then start nothing on the closed survey.
-TEST_F(AnalysisWalkTest, KeywordWindowAfterTheSurveyWasClosedUnderIt) {
+// The keyword window stays open beside the main window, and so does a chart started from it:
+// Close Survey closes both (and leaves no output chooser behind), and the main window shows no
+// survey.
+TEST_F(AnalysisWalkTest, CloseSurveyClosesTheKeywordAndChartWindows) {
     auto& m = *session->formMain;
     chooseMenu(m.menuAnalysis, m.menuAnalysisOpenEnd);
     ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
@@ -752,17 +753,45 @@ TEST_F(AnalysisWalkTest, KeywordWindowAfterTheSurveyWasClosedUnderIt) {
     QTest::mouseDClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(remarks.front()).center());
     QCoreApplication::processEvents();
     click(k.buttonBuildKeywords);
-    ASSERT_FALSE(k.keywordList().empty());
+    ASSERT_GE(k.keywordList().size(), 2u);
+    click(k.buttonDoAnalysis(1));
+    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
+    qtui::FormWindow* chart = window(*session->keywordChart.GraphWIN);
+    ASSERT_TRUE(chart != nullptr && chart->isVisible());
     ASSERT_TRUE(window(m)->isVisible());
+
     chooseMenu(m.menuFile, m.menuCloseFile);
     EXPECT_EQ(m.labelRespondentCount.caption(), "");
-    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
-    click(k.buttonDoAnalysis(0));
-    click(k.buttonDoAnalysis(2));
-    EXPECT_FALSE(session->analysisWindows.DispFreq.isLoaded());
-    EXPECT_FALSE(session->analysisWindows.PrintResults.isLoaded());
-    EXPECT_TRUE(printouts().empty());
+    EXPECT_FALSE(session->keywordChart.GraphWIN.isLoaded());
+    EXPECT_FALSE(session->keywordChart.AnalOpen.isLoaded());
+    EXPECT_FALSE(session->analysisWindows.DispAnal.isLoaded()) << "no output chooser for a closed survey";
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible()) EXPECT_EQ(top, window(m)) << top->windowTitle().toStdString();
     EXPECT_TRUE(boxes.boxTexts.empty());
+    saveScreenshot(window(m), "tabulon_walk_closed_under_the_chart");
+}
+
+// Reset Survey with the keyword analysis previewed: the preview and the keyword window close with
+// the responses they counted.
+TEST_F(AnalysisWalkTest, ResetSurveyClosesThePreviewAndTheKeywordWindow) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisComments);
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    session->keywordChart.AnalOpen->setKeywordList({"Comment", "respondent"});
+    click(session->keywordChart.AnalOpen->buttonDoAnalysis(0));
+    ASSERT_TRUE(w.DispFreq.isLoaded());
+    ASSERT_TRUE(window(*w.DispFreq)->isVisible());
+
+    boxes.answerBox("Click on OK to delete all", "OK");
+    boxes.answerBox("Confirm deleting all respondents", "OK");
+    chooseMenu(m.menuEdit, m.menuResetSurvey);
+    EXPECT_TRUE(boxes.allDone());
+    EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+    EXPECT_FALSE(w.DispFreq.isLoaded());
+    EXPECT_FALSE(w.DispAnal.isLoaded());
+    EXPECT_FALSE(session->keywordChart.AnalOpen.isLoaded());
+    EXPECT_TRUE(window(m)->isVisible());
 }
 
 // Keys, double clicks and close boxes as a user uses them: a question picked by a double click,
