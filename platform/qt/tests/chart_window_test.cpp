@@ -10,12 +10,15 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/respondent_store.h"
 #include "examples/demo_survey.h"
@@ -43,9 +46,7 @@ void expectControlsInside(const forms::Form& form) {
         EXPECT_GT(c->width(), 0) << c->displayName();
         EXPECT_GT(c->height(), 0) << c->displayName();
         EXPECT_LE(c->left() + c->width(), form.scaleWidth() + 1) << c->displayName();
-        if (c->kind() != forms::ControlKind::Chart) {   // the chart's lowest rows lie under the edge (as laid out)
-            EXPECT_LE(c->top() + c->height(), form.scaleHeight() + 1) << c->displayName();
-        }
+        EXPECT_LE(c->top() + c->height(), form.scaleHeight() + 1) << c->displayName();
     }
 }
 
@@ -243,6 +244,34 @@ TEST_F(ChartWindowTest, EveryChartTypeOfACrossTable) {
         EXPECT_LE(plot.y + plot.h, chartWidget->height()) << k.name;
         saveScreenshot(host.windowOf(g), std::string("tabulon_chart_") + k.name);
     }
+}
+
+// The chart ends at the window's inner bottom edge at every size the user gives the window, so the
+// labels at its foot (a pie's lowest legend entry) stay in sight.
+TEST_F(ChartWindowTest, ChartEndsAtTheInnerBottomEdgeAtEverySize) {
+    runChart(tabulon::KindFrequency, {2});
+    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    qtui::FormWindow* window = host.windowOf(g);
+    ASSERT_NE(window, nullptr);
+    auto* pie = host.widgetOf(g.radioButtonGraphType(1));
+    ASSERT_NE(pie, nullptr);
+    QTest::mouseClick(pie, Qt::LeftButton, {}, QPoint(8, pie->height() / 2));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(g.Graph.chart().model().type, chart::type::Pie2D);
+    QWidget* chartWidget = host.widgetOf(g.Graph);
+    ASSERT_NE(chartWidget, nullptr);
+    const QSize shown = window->size();
+    for (const QSize size : {shown, QSize(900, 420), QSize(1000, 700), QSize(820, 300), shown}) {
+        window->windowHandle()->resize(size);
+        QCoreApplication::processEvents();
+        const QRect client(QPoint(0, 0), window->client()->size());
+        const QRect inClient(chartWidget->mapTo(window->client(), QPoint(0, 0)), chartWidget->size());
+        EXPECT_TRUE(client.contains(inClient)) << size.width() << " x " << size.height();
+        EXPECT_NEAR(inClient.bottom(), client.bottom(), 1) << size.width() << " x " << size.height();
+        EXPECT_NEAR(inClient.right(), client.right(), 1) << size.width() << " x " << size.height();
+    }
+    expectControlsInside(g);
+    saveScreenshot(window, "tabulon_chart_pie_bottom_edge");
 }
 
 }  // namespace
