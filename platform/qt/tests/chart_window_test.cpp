@@ -274,4 +274,42 @@ TEST_F(ChartWindowTest, ChartEndsAtTheInnerBottomEdgeAtEverySize) {
     saveScreenshot(window, "tabulon_chart_pie_bottom_edge");
 }
 
+// A keyword chart of 48 keywords in Bar 3D, H-Stacked (one bar per keyword, lying down): every
+// bar's front stays in sight, none covered by the depth of the bar under it.
+TEST_F(ChartWindowTest, Bar3DOf48KeywordsShowsEveryBar) {
+    session->formMain->menuAnalysisComments_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
+    const char* words[] = {"great", "coffee", "friendly", "busy", "lunch", "pastries", "cold", "people"};
+    std::vector<std::string> keywords;
+    for (int i = 0; i < 48; ++i) keywords.push_back(words[i % 8]);
+    k.setKeywordList(keywords);
+    clickButton(k.buttonDoAnalysis(1));
+    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
+    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    const chart::ChartModel& m = g.Graph.chart().model();
+    ASSERT_EQ(m.type, chart::type::Bar3D);
+    ASSERT_EQ(m.style, 1) << "H-Stacked without a second question lies the bars down";
+    ASSERT_EQ(m.pointCount, 48);
+    for (int p = 1; p <= 48; ++p) ASSERT_GT(m.value(1, p), 0) << p;
+    auto* chartWidget = dynamic_cast<qtui::ChartWidget*>(host.widgetOf(g.Graph));
+    ASSERT_NE(chartWidget, nullptr);
+    chartWidget->repaint();
+    const QImage image = chartWidget->grab().toImage();
+    const chart::Rect plot = chartWidget->lastLayout().plot;
+    // Down a line a little right of the value axis, every bar's front shows in its own colour.
+    const QRgb front = qRgb(31, 119, 180);
+    const int x = static_cast<int>(plot.x + std::min(plot.w / 4, 60.0));
+    int fronts = 0;
+    bool inFront = false;
+    for (int y = static_cast<int>(plot.y); y < static_cast<int>(plot.y + plot.h); ++y) {
+        const bool here = (image.pixel(x, y) & 0xFFFFFF) == (front & 0xFFFFFF);
+        if (here && !inFront) ++fronts;
+        inFront = here;
+    }
+    EXPECT_EQ(fronts, 48);
+    saveScreenshot(host.windowOf(g), "tabulon_chart_bar3d_48_keywords");
+}
+
 }  // namespace
