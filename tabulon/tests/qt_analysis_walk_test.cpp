@@ -73,6 +73,20 @@ void dropDown(QAction* top) {
     QCoreApplication::processEvents();
 }
 
+// Clicks, or double-clicks, the line `text` of the list box `list` with the mouse.
+void clickListLine(forms::QtHost& host, const forms::ListBox& list, const char* text, bool doubleClick = false) {
+    auto* w = qobject_cast<QListWidget*>(host.widgetOf(list));
+    ASSERT_NE(w, nullptr) << list.displayName();
+    const QList<QListWidgetItem*> found = w->findItems(QString::fromLatin1(text), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text;
+    const QPoint at = w->visualItemRect(found.front()).center();
+    if (doubleClick)
+        QTest::mouseDClick(w->viewport(), Qt::LeftButton, {}, at);
+    else
+        QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
 // Text of a PDF, laid out as printed; empty when it cannot be read.
 std::string pdfText(const std::string& pdf) {
     QProcess p;
@@ -150,6 +164,9 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
         QCoreApplication::processEvents();
         click(a.buttonSelectQuestion);
+    }
+    void clickListLine(const forms::ListBox& list, const char* text, bool doubleClick = false) {
+        ::clickListLine(*host, list, text, doubleClick);
     }
     std::string previewText() {
         auto& w = session->analysisWindows;
@@ -537,15 +554,8 @@ TEST_F(AnalysisWalkTest, CommentKeywordsTypedSavedGotBackPreviewedAndCharted) {
     EXPECT_EQ(k.listBoxKeywords(1).listCount(), 2);
 
     // A keyword clicked in the sorted list is the one changed and deleted.
-    auto* sorted = qobject_cast<QListWidget*>(host->widgetOf(k.listBoxKeywords(1)));
-    ASSERT_NE(sorted, nullptr);
-    ASSERT_TRUE(sorted->isVisible());
-    const auto clickKeyword = [&](const char* text) {
-        const QList<QListWidgetItem*> found = sorted->findItems(QString::fromLatin1(text), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << text;
-        QTest::mouseClick(sorted->viewport(), Qt::LeftButton, {}, sorted->visualItemRect(found.front()).center());
-        QCoreApplication::processEvents();
-    };
+    ASSERT_TRUE(host->widgetOf(k.listBoxKeywords(1))->isVisible());
+    const auto clickKeyword = [&](const char* text) { clickListLine(k.listBoxKeywords(1), text); };
     clickKeyword("respondent 3");
     EXPECT_EQ(k.textBoxAddKeyword.text(), "respondent 3");
     newKeyword->selectAll();
@@ -599,12 +609,7 @@ TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) 
     ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
     tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
     EXPECT_EQ(window(k)->windowTitle().toStdString(), "Analysis of Open Ended Responses");
-    auto* available = qobject_cast<QListWidget*>(host->widgetOf(k.listBoxQuestionsAvailable));
-    ASSERT_NE(available, nullptr);
-    const QList<QListWidgetItem*> remarks = available->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
-    ASSERT_EQ(remarks.size(), 1);
-    QTest::mouseDClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(remarks.front()).center());
-    QCoreApplication::processEvents();
+    clickListLine(k.listBoxQuestionsAvailable, "8 - Remarks", true);
     ASSERT_EQ(k.listBoxQuestionsSelected.listCount(), 1);
     click(k.buttonBuildKeywords);
     const std::vector<std::string> built = k.keywordList();
@@ -636,12 +641,7 @@ TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) 
                [&] {
                    tabulon::PrintVerbatim& dialog = *w.PrintVerbatim;
                    EXPECT_EQ(window(dialog)->windowTitle().toStdString(), "Print Open Ended Responses");
-                   auto* list = qobject_cast<QListWidget*>(host->widgetOf(dialog.listBoxQuestionsAvailable));
-                   ASSERT_NE(list, nullptr);
-                   const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
-                   ASSERT_EQ(found.size(), 1);
-                   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
-                   QCoreApplication::processEvents();
+                   clickListLine(dialog.listBoxQuestionsAvailable, "8 - Remarks");
                    click(dialog.buttonSelectQuestion);
                    EXPECT_EQ(dialog.listBoxQuestionsSelected.listCount(), 1);
                    expectControlsInsideWindow(*host, dialog);
@@ -717,12 +717,7 @@ TEST_F(AnalysisWalkTest, OpenEndedAfterCommentsChoosesQuestionsWithTheButtons) {
     EXPECT_EQ(window(k)->windowTitle().toStdString(), "Analysis of Open Ended Responses");
     for (const forms::CommandButton* b : {&k.buttonSelectQuestion, &k.buttonShowQuestion, &k.buttonClearQSelected})
         EXPECT_TRUE(host->widgetOf(*b)->isEnabled()) << b->displayName();
-    auto* available = qobject_cast<QListWidget*>(host->widgetOf(k.listBoxQuestionsAvailable));
-    ASSERT_NE(available, nullptr);
-    const QList<QListWidgetItem*> remarks = available->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
-    ASSERT_EQ(remarks.size(), 1);
-    QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(remarks.front()).center());
-    QCoreApplication::processEvents();
+    clickListLine(k.listBoxQuestionsAvailable, "8 - Remarks");
     click(k.buttonSelectQuestion);
     click(k.buttonSelectQuestion);
     ASSERT_EQ(k.listBoxQuestionsSelected.listCount(), 2);
@@ -747,11 +742,7 @@ TEST_F(AnalysisWalkTest, CloseSurveyClosesTheKeywordAndChartWindows) {
     chooseMenu(m.menuAnalysis, m.menuAnalysisOpenEnd);
     ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
     tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
-    auto* available = qobject_cast<QListWidget*>(host->widgetOf(k.listBoxQuestionsAvailable));
-    const QList<QListWidgetItem*> remarks = available->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
-    ASSERT_EQ(remarks.size(), 1);
-    QTest::mouseDClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(remarks.front()).center());
-    QCoreApplication::processEvents();
+    clickListLine(k.listBoxQuestionsAvailable, "8 - Remarks", true);
     click(k.buttonBuildKeywords);
     ASSERT_GE(k.keywordList().size(), 2u);
     click(k.buttonDoAnalysis(1));
@@ -765,8 +756,11 @@ TEST_F(AnalysisWalkTest, CloseSurveyClosesTheKeywordAndChartWindows) {
     EXPECT_FALSE(session->keywordChart.GraphWIN.isLoaded());
     EXPECT_FALSE(session->keywordChart.AnalOpen.isLoaded());
     EXPECT_FALSE(session->analysisWindows.DispAnal.isLoaded()) << "no output chooser for a closed survey";
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible()) EXPECT_EQ(top, window(m)) << top->windowTitle().toStdString();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible()) {
+            EXPECT_EQ(top, window(m)) << top->windowTitle().toStdString();
+        }
+    }
     EXPECT_TRUE(boxes.boxTexts.empty());
     saveScreenshot(window(m), "tabulon_walk_closed_under_the_chart");
 }
@@ -1002,11 +996,7 @@ TEST(AnalysisWalkDamaged, DamagedReferencesThroughTheKeywordAndVerbatimPaths) {
                 ASSERT_TRUE(session.keywordChart.AnalOpen.isLoaded());
                 tabulon::AnalOpen& k = *session.keywordChart.AnalOpen;
                 if (item == &m.menuAnalysisOpenEnd) {
-                    auto* available = qobject_cast<QListWidget*>(host.widgetOf(k.listBoxQuestionsAvailable));
-                    const auto found = available->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
-                    ASSERT_EQ(found.size(), 1);
-                    QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(found.front()).center());
-                    QCoreApplication::processEvents();
+                    clickListLine(host, k.listBoxQuestionsAvailable, "8 - Remarks");
                     clickIt(k.buttonSelectQuestion);
                 }
                 // Only the sound respondent's words are built and counted.
@@ -1034,11 +1024,7 @@ TEST(AnalysisWalkDamaged, DamagedReferencesThroughTheKeywordAndVerbatimPaths) {
                     shown = true;
                     tabulon::PrintVerbatim& d = *w.PrintVerbatim;
                     if (item == &m.menuPrintOpenEnd) {
-                        auto* list = qobject_cast<QListWidget*>(host.widgetOf(d.listBoxQuestionsAvailable));
-                        const auto found = list->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
-                        if (found.size() == 1)
-                            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
-                        QCoreApplication::processEvents();
+                        clickListLine(host, d.listBoxQuestionsAvailable, "8 - Remarks");
                         clickIt(d.buttonSelectQuestion);
                     }
                     clickIt(d.buttonOK);
