@@ -10,20 +10,29 @@
 
 namespace tabulon {
 
-void openCommentAnalysis(Session& s) {
+namespace {
+
+// The keyword window as one of the two commands shows it. Each command sets the window up for its
+// own source every time: a window still open from the other command takes this one's caption and
+// question buttons.
+AnalOpen& keywordWindowFor(Session& s, int16_t source, const std::string& caption) {
     s.host.setPointer(forms::Pointer::Hourglass);
-    s.keywordChart.AnalOpen.unload();
-    s.analysisSource = 2;
+    s.analysisSource = source;
     AnalOpen& window = s.keywordChart.AnalOpen.get();
-    window.setCaption("Analysis of Comment Responses");
-    window.show();
+    window.setCaption(caption);
+    window.enableQuestionChoice();
+    return window;
+}
+
+}  // namespace
+
+void openCommentAnalysis(Session& s) {
+    s.keywordChart.AnalOpen.unload();
+    keywordWindowFor(s, 2, "Analysis of Comment Responses").show();
 }
 
 void openOpenEndedAnalysis(Session& s) {
-    s.host.setPointer(forms::Pointer::Hourglass);
-    s.analysisSource = 3;
-    AnalOpen& window = s.keywordChart.AnalOpen.get();
-    window.setCaption("Analysis of Open Ended Responses");
+    AnalOpen& window = keywordWindowFor(s, 3, "Analysis of Open Ended Responses");
     window.listBoxQuestionsAvailable.clear();
     const core::QuestionTables& t = s.tables;
     for (int q = 1; q <= t.questionCount(); ++q) {

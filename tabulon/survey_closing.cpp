@@ -5,6 +5,11 @@
 #include "core/formats/survey_definition.h"
 #include "core/respondent_store.h"
 #include "platform/files/files.h"
+#include "tabulon/analysis/anal_open.h"
+#include "tabulon/analysis/analysis.h"
+#include "tabulon/analysis/disp_anal.h"
+#include "tabulon/analysis/disp_freq.h"
+#include "tabulon/analysis/graph_win.h"
 #include "tabulon/form_main.h"
 #include "tabulon/respondent-data/answers.h"
 #include "tabulon/respondent-data/questions.h"
@@ -19,9 +24,23 @@ void showResetRefused(forms::Host& host) {
                 forms::MsgButtons::OK, forms::MsgIcon::Critical, "Survey Reset Error");
 }
 
+// The analysis windows count and show the survey's responses: they go with the survey. The
+// analysis in force ends first, so that no output window hands over to the output chooser as it
+// closes; a keyword build still running stops as its window unloads.
+void closeAnalysisWindows(Session& s) {
+    s.analysis.finishAnalysis();
+    s.analysis.analysisKind = 0;
+    s.keywordChart.GraphWIN.unload();
+    s.analysisWindows.DispFreq.unload();
+    s.analysisWindows.DispAnal.unload();
+    s.keywordChart.AnalOpen.unload();
+    s.analysisWindows.Analysis.unload();
+}
+
 }  // namespace
 
 void closeSurvey(Session& s) {
+    closeAnalysisWindows(s);
     // The review windows go with the survey they show.
     s.review.Questions.unload();
     s.review.Answers.unload();
@@ -123,6 +142,7 @@ void resetSurvey(Session& s) {
     core::SurveyFiles& f = s.files;
     if (!f.sdb.isOpen()) return;
     if (!resetConfirmed(host)) return;
+    closeAnalysisWindows(s);
 
     core::RetryScope retry(host, 50, core::Program::Tabulon, &s.reshowDialog);
     // No program can store a respondent while record 1 is locked.

@@ -420,14 +420,26 @@ Rect axisTitles(Ctx& x, Rect r) {
 
 std::string scaleText(double v, bool percent) { return percent ? numberText(v) + "%" : numberText(v); }
 
+// The depth of 3D figures: `wanted`, but at most `slotShare` of a category's slot, so that with
+// many categories no figure reaches into its neighbour's place. `extent` is the room along the
+// category axis before the depth is taken from it; the slot is (extent - depth) / points.
+double depthForSlots(double wanted, double slotShare, double extent, int points) {
+    if (wanted <= 0 || extent <= 0) return 0;
+    return std::min(wanted, slotShare * extent / (std::max(1, points) + slotShare));
+}
+
 // Value ticks, grid and category labels; the plot rectangle is what remains inside. Category
 // labels wrap onto up to three lines inside their slot and are shortened when still too long;
 // only when a slot cannot hold even a few characters are labels left out at regular steps. With
-// depth the grid lies on the side and back walls, where the back rows are read.
-Plot drawAxes(Ctx& x, Rect r, Scale value, bool horizontal, bool percent, double depth) {
+// depth (`wantedDepth`, limited to `slotShare` of a slot; Plot::depth is the one drawn) the grid
+// lies on the side and back walls, where the back rows are read.
+Plot drawAxes(Ctx& x, Rect r, Scale value, bool horizontal, bool percent, double wantedDepth = 0,
+              double slotShare = 0) {
     double valueLabelW = 0;
     for (int i = 0; i <= value.divisions; ++i)
         valueLabelW = std::max(valueLabelW, x.c.textWidth(scaleText(value.lo + (value.hi - value.lo) * i / value.divisions, percent), x.text));
+    const double categoryExtent = horizontal ? r.h - x.text.height - x.pad : r.w - valueLabelW - x.pad;
+    const double depth = depthForSlots(wantedDepth, slotShare, categoryExtent, x.points);
     Plot plot{r, value, horizontal, depth};
     const double minChars = x.c.textWidth("MMM", x.text);
     int every = 1, lines = 1;
@@ -590,20 +602,25 @@ void drawBars(Ctx& x, Rect r) {
     if (stacked) lo = 0;
     Scale scale = percent ? Scale{0, 100, 5} : axisScale(x.m.yAxis, lo, hi);
     const int rows = zClustered ? std::min(x.sets, 8) : 1;
-    double depthUnit = threeD ? std::min(r.w, r.h) * (zClustered ? 0.3 / std::max(rows, 3) : 0.05) : 0;
-    double depth = depthUnit * rows;
-    Plot plot = drawAxes(x, r, scale, horizontal, percent, depth);
+    const double wantedDepth = threeD ? std::min(r.w, r.h) * (zClustered ? 0.3 * rows / std::max(rows, 3) : 0.05) : 0;
+    // A bar takes 0.7 of its slot: the depth fits in the gap beside it. Z-clustered rows may take
+    // half the slot, their bars narrowing to leave the room.
+    Plot plot = drawAxes(x, r, scale, horizontal, percent, wantedDepth, zClustered ? 0.5 : 0.3);
     if (plot.area.w <= 1 || plot.area.h <= 1) return;
+    const double depthUnit = plot.depth / rows;
     double slot = (horizontal ? plot.area.h : plot.area.w) / std::max(1, x.points);
+    const double barWidth = slot * std::min(0.7, 1 - plot.depth / std::max(slot, 1e-9));
     // Z-clustered: each set is a row of its own, one depth step further back per set; the rows
-    // past the eighth share the last step. The back rows are drawn first.
+    // past the eighth share the last step. The back rows are drawn first. Side by side, the sets of
+    // a horizontal cluster are drawn from the bottom up, so that each top face lies under the bar
+    // above it.
     for (int row = x.sets; row >= 1; --row) {
         if (!zClustered && row != 1) continue;
         for (int p = 1; p <= x.points; ++p) {
-            double c0 = (p - 1) * slot + slot * 0.15, width = slot * 0.7;
+            double c0 = (p - 1) * slot + slot * 0.15, width = barWidth;
             double base = 0;
             for (int s = 1; s <= x.sets; ++s) {
-                const int set = zClustered ? row : s;
+                const int set = zClustered ? row : (horizontal && !stacked ? x.sets + 1 - s : s);
                 if (zClustered && s > 1) break;
                 double v = x.m.value(set, p);
                 Color colour = x.series(set - 1);
@@ -622,7 +639,7 @@ void drawBars(Ctx& x, Rect r) {
             }
         }
     }
-    const double clusterW = slot * 0.7 / std::max(1, x.sets);
+    const double clusterW = barWidth / std::max(1, x.sets);
     drawStatistics(x, plot, slot, [&](int s) { return slot * 0.15 + (s - 0.5) * clusterW; });
 }
 
@@ -641,9 +658,11 @@ void drawLines(Ctx& x, Rect r) {
     for (int s = 1; s <= x.sets; ++s)
         for (int p = 1; p <= x.points; ++p) lo = std::min(lo, x.m.value(s, p)), hi = std::max(hi, x.m.value(s, p));
     const int rows = threeD ? std::min(x.sets, 8) : 1;
-    double depthUnit = threeD ? std::min(r.w, r.h) * 0.3 / std::max(rows, 3) : 0;
-    Plot plot = drawAxes(x, r, axisScale(x.m.yAxis, lo, hi), false, false, depthUnit * rows);
+    const double wantedDepth = threeD ? std::min(r.w, r.h) * 0.3 * rows / std::max(rows, 3) : 0;
+    // The ribbons, back rows included, stay within half a slot of their points.
+    Plot plot = drawAxes(x, r, axisScale(x.m.yAxis, lo, hi), false, false, wantedDepth, 0.5);
     if (plot.area.w <= 1 || plot.area.h <= 1) return;
+    const double depthUnit = plot.depth / rows;
     const Rect& a = plot.area;
     double slot = a.w / std::max(1, x.points);
     const int style = knownStyle(x.m.type, x.m.style) ? x.m.style : 0;
@@ -678,10 +697,10 @@ void drawAreas(Ctx& x, Rect r) {
         for (int s = 1; s <= x.sets; ++s) totals[static_cast<size_t>(p)] += std::max(0.0, x.m.value(s, p));
         hi = std::max(hi, totals[static_cast<size_t>(p)]);
     }
-    double depth = threeD ? std::min(r.w, r.h) * 0.05 : 0;
     Scale scale = percent ? Scale{0, 100, 5} : axisScale(x.m.yAxis, 0, hi);
-    Plot plot = drawAxes(x, r, scale, false, percent, depth);
+    Plot plot = drawAxes(x, r, scale, false, percent, threeD ? std::min(r.w, r.h) * 0.05 : 0, 0.5);
     if (plot.area.w <= 1 || plot.area.h <= 1) return;
+    const double depth = plot.depth;
     const Rect& a = plot.area;
     const double slot = a.w / std::max(1, x.points);
     std::vector<double> below(static_cast<size_t>(x.points) + 1, 0.0);

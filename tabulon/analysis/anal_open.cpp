@@ -227,6 +227,13 @@ void AnalOpen::setKeywordList(std::vector<std::string> keywords) {
     refillKeywordLists(-1);
 }
 
+void AnalOpen::enableQuestionChoice() {
+    const bool questions = windows_.analysis.survey.analysisSource == 3;
+    buttonClearQSelected.setEnabled(questions);
+    buttonSelectQuestion.setEnabled(questions);
+    buttonShowQuestion.setEnabled(questions);
+}
+
 void AnalOpen::info(const std::string& text, const std::string& title) {
     host().msgBox(text, forms::MsgButtons::OK, forms::MsgIcon::Information, title);
 }
@@ -251,10 +258,7 @@ void AnalOpen::Form_Load() {
         last.push_back(a.keywords[static_cast<std::size_t>(k)]);
     setKeywordList(std::move(last));
 
-    const bool questions = a.survey.analysisSource == 3;
-    buttonClearQSelected.setEnabled(questions);
-    buttonSelectQuestion.setEnabled(questions);
-    buttonShowQuestion.setEnabled(questions);
+    enableQuestionChoice();
 
     if (forms::Form* main = windows_.hooks.mainWindow ? windows_.hooks.mainWindow() : nullptr) {
         move(main->width() / 2 + main->left() - width() / 2, main->height() / 2 + main->top() - height() / 2 + 250);

@@ -50,6 +50,9 @@ public:
     std::vector<std::string> keywordsAsShown() const;
     // Replaces the whole list (a build, a keyword file).
     void setKeywordList(std::vector<std::string> keywords);
+    // Enables the question choice (Select, Show, Reset Question Selections) for the open texts
+    // and disables it for the comments, as the analysis source stands now.
+    void enableQuestionChoice();
 
     // ---- events ----
     void Form_Load();

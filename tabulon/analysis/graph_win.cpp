@@ -548,7 +548,8 @@ void GraphWIN::setCaptionOfKind() {
 void GraphWIN::Form_Resize() {
     if (windowState() == forms::WindowState::Minimized) return;
     if (height() < MinHeight) setHeight(MinHeight);
-    if (scaleHeight() - 1560 > 1) Graph.setHeight(scaleHeight() - 1560);
+    // The chart ends at the inner area's bottom edge, so that its lowest labels stay in sight.
+    if (scaleHeight() - ChartTop > 1) Graph.setHeight(scaleHeight() - ChartTop);
     if (width() < MinWidth) setWidth(MinWidth);
     Graph.setWidth(scaleWidth());
     frameGraph.setWidth(scaleWidth());

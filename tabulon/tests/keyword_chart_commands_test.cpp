@@ -89,6 +89,29 @@ TEST_F(KeywordCommandsTest, CommentsStartAFreshWindowWithTheLastKeywords) {
     EXPECT_EQ(w.keywordList(), (std::vector<std::string>{"Comment", "1", "2"}));
 }
 
+// Open Ended reuses a window left open by Comments and sets it up for the open texts: the
+// question buttons work, and Build finds the chosen question.
+TEST_F(KeywordCommandsTest, OpenEndedAfterCommentsChoosesQuestions) {
+    startWith(writeSurvey(smallSurvey(2)));
+    ASSERT_TRUE(main().menuAnalysisComments.choose());
+    EXPECT_FALSE(keywords().buttonSelectQuestion.enabled());
+    ASSERT_TRUE(main().menuAnalysisOpenEnd.choose());
+    tabulon::AnalOpen& w = keywords();
+    EXPECT_EQ(w.caption(), "Analysis of Open Ended Responses");
+    EXPECT_EQ(session->analysisSource, 3);
+    for (const forms::CommandButton* b : {&w.buttonSelectQuestion, &w.buttonShowQuestion, &w.buttonClearQSelected})
+        EXPECT_TRUE(b->enabled()) << b->name();
+    w.listBoxQuestionsAvailable.chooseItem(1);
+    ASSERT_TRUE(w.buttonSelectQuestion.click());
+    ASSERT_EQ(w.listBoxQuestionsSelected.listCount(), 1);
+    w.buttonBuildKeywords.click();
+    EXPECT_EQ(w.keywordList(), (std::vector<std::string>{"Remark", "1", "2"}));
+    // Comments again: a fresh window without the question choice.
+    ASSERT_TRUE(main().menuAnalysisComments.choose());
+    EXPECT_FALSE(keywords().buttonSelectQuestion.enabled());
+    EXPECT_EQ(keywords().listBoxQuestionsSelected.listCount(), 0);
+}
+
 TEST_F(KeywordCommandsTest, GetKeywordsThroughTheFileOpenDialog) {
     startWith(writeSurvey(smallSurvey(1)));
     const std::string keyFile = folder.file("Words.Key");

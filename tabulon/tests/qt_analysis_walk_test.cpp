@@ -73,6 +73,20 @@ void dropDown(QAction* top) {
     QCoreApplication::processEvents();
 }
 
+// Clicks, or double-clicks, the line `text` of the list box `list` with the mouse.
+void clickListLine(forms::QtHost& host, const forms::ListBox& list, const char* text, bool doubleClick = false) {
+    auto* w = qobject_cast<QListWidget*>(host.widgetOf(list));
+    ASSERT_NE(w, nullptr) << list.displayName();
+    const QList<QListWidgetItem*> found = w->findItems(QString::fromLatin1(text), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text;
+    const QPoint at = w->visualItemRect(found.front()).center();
+    if (doubleClick)
+        QTest::mouseDClick(w->viewport(), Qt::LeftButton, {}, at);
+    else
+        QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
 // Text of a PDF, laid out as printed; empty when it cannot be read.
 std::string pdfText(const std::string& pdf) {
     QProcess p;
@@ -150,6 +164,9 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
         QCoreApplication::processEvents();
         click(a.buttonSelectQuestion);
+    }
+    void clickListLine(const forms::ListBox& list, const char* text, bool doubleClick = false) {
+        ::clickListLine(*host, list, text, doubleClick);
     }
     std::string previewText() {
         auto& w = session->analysisWindows;
@@ -537,15 +554,8 @@ TEST_F(AnalysisWalkTest, CommentKeywordsTypedSavedGotBackPreviewedAndCharted) {
     EXPECT_EQ(k.listBoxKeywords(1).listCount(), 2);
 
     // A keyword clicked in the sorted list is the one changed and deleted.
-    auto* sorted = qobject_cast<QListWidget*>(host->widgetOf(k.listBoxKeywords(1)));
-    ASSERT_NE(sorted, nullptr);
-    ASSERT_TRUE(sorted->isVisible());
-    const auto clickKeyword = [&](const char* text) {
-        const QList<QListWidgetItem*> found = sorted->findItems(QString::fromLatin1(text), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << text;
-        QTest::mouseClick(sorted->viewport(), Qt::LeftButton, {}, sorted->visualItemRect(found.front()).center());
-        QCoreApplication::processEvents();
-    };
+    ASSERT_TRUE(host->widgetOf(k.listBoxKeywords(1))->isVisible());
+    const auto clickKeyword = [&](const char* text) { clickListLine(k.listBoxKeywords(1), text); };
     clickKeyword("respondent 3");
     EXPECT_EQ(k.textBoxAddKeyword.text(), "respondent 3");
     newKeyword->selectAll();
@@ -599,12 +609,7 @@ TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) 
     ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
     tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
     EXPECT_EQ(window(k)->windowTitle().toStdString(), "Analysis of Open Ended Responses");
-    auto* available = qobject_cast<QListWidget*>(host->widgetOf(k.listBoxQuestionsAvailable));
-    ASSERT_NE(available, nullptr);
-    const QList<QListWidgetItem*> remarks = available->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
-    ASSERT_EQ(remarks.size(), 1);
-    QTest::mouseDClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(remarks.front()).center());
-    QCoreApplication::processEvents();
+    clickListLine(k.listBoxQuestionsAvailable, "8 - Remarks", true);
     ASSERT_EQ(k.listBoxQuestionsSelected.listCount(), 1);
     click(k.buttonBuildKeywords);
     const std::vector<std::string> built = k.keywordList();
@@ -636,12 +641,7 @@ TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) 
                [&] {
                    tabulon::PrintVerbatim& dialog = *w.PrintVerbatim;
                    EXPECT_EQ(window(dialog)->windowTitle().toStdString(), "Print Open Ended Responses");
-                   auto* list = qobject_cast<QListWidget*>(host->widgetOf(dialog.listBoxQuestionsAvailable));
-                   ASSERT_NE(list, nullptr);
-                   const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
-                   ASSERT_EQ(found.size(), 1);
-                   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
-                   QCoreApplication::processEvents();
+                   clickListLine(dialog.listBoxQuestionsAvailable, "8 - Remarks");
                    click(dialog.buttonSelectQuestion);
                    EXPECT_EQ(dialog.listBoxQuestionsSelected.listCount(), 1);
                    expectControlsInsideWindow(*host, dialog);
@@ -704,30 +704,88 @@ TEST_F(AnalysisWalkTest, ShowQuestionFromBothSetUpWindows) {
     showAndClose(session->keywordChart.AnalOpen->buttonShowQuestion, "2");
 }
 
-// The keyword window stays open beside the main window: closing the survey under it leaves
-// nothing to count, and its buttons then start nothing on the closed survey.
-TEST_F(AnalysisWalkTest, KeywordWindowAfterTheSurveyWasClosedUnderIt) {
+// Open Ended after Comments: the keyword window still open from the comments is set up for the
+// open texts, so a question is chosen with Select, shown, reset, and the keywords built from it.
+TEST_F(AnalysisWalkTest, OpenEndedAfterCommentsChoosesQuestionsWithTheButtons) {
+    auto& m = *session->formMain;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisComments);
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    EXPECT_FALSE(host->widgetOf(session->keywordChart.AnalOpen->buttonSelectQuestion)->isEnabled());
+    chooseMenu(m.menuAnalysis, m.menuAnalysisOpenEnd);
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
+    EXPECT_EQ(window(k)->windowTitle().toStdString(), "Analysis of Open Ended Responses");
+    for (const forms::CommandButton* b : {&k.buttonSelectQuestion, &k.buttonShowQuestion, &k.buttonClearQSelected})
+        EXPECT_TRUE(host->widgetOf(*b)->isEnabled()) << b->displayName();
+    clickListLine(k.listBoxQuestionsAvailable, "8 - Remarks");
+    click(k.buttonSelectQuestion);
+    click(k.buttonSelectQuestion);
+    ASSERT_EQ(k.listBoxQuestionsSelected.listCount(), 2);
+    click(k.buttonClearQSelected);
+    EXPECT_EQ(k.listBoxQuestionsSelected.listCount(), 0);
+    click(k.buttonSelectQuestion);
+    ASSERT_EQ(k.listBoxQuestionsSelected.listCount(), 1);
+    EXPECT_EQ(k.listBoxQuestionsSelected.list(0), "8 - Remarks");
+    click(k.buttonBuildKeywords);
+    const std::vector<std::string> built = k.keywordList();
+    EXPECT_NE(std::find(built.begin(), built.end(), "Remark"), built.end());
+    EXPECT_TRUE(boxes.boxTexts.empty()) << boxes.boxTexts.front();
+    expectControlsInsideWindow(*host, k);
+    saveScreenshot(window(k), "tabulon_walk_open_ended_after_comments");
+}
+
+// The keyword window stays open beside the main window, and so does a chart started from it:
+// Close Survey closes both (and leaves no output chooser behind), and the main window shows no
+// survey.
+TEST_F(AnalysisWalkTest, CloseSurveyClosesTheKeywordAndChartWindows) {
     auto& m = *session->formMain;
     chooseMenu(m.menuAnalysis, m.menuAnalysisOpenEnd);
     ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
     tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
-    auto* available = qobject_cast<QListWidget*>(host->widgetOf(k.listBoxQuestionsAvailable));
-    const QList<QListWidgetItem*> remarks = available->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
-    ASSERT_EQ(remarks.size(), 1);
-    QTest::mouseDClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(remarks.front()).center());
-    QCoreApplication::processEvents();
+    clickListLine(k.listBoxQuestionsAvailable, "8 - Remarks", true);
     click(k.buttonBuildKeywords);
-    ASSERT_FALSE(k.keywordList().empty());
+    ASSERT_GE(k.keywordList().size(), 2u);
+    click(k.buttonDoAnalysis(1));
+    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
+    qtui::FormWindow* chart = window(*session->keywordChart.GraphWIN);
+    ASSERT_TRUE(chart != nullptr && chart->isVisible());
     ASSERT_TRUE(window(m)->isVisible());
+
     chooseMenu(m.menuFile, m.menuCloseFile);
     EXPECT_EQ(m.labelRespondentCount.caption(), "");
-    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
-    click(k.buttonDoAnalysis(0));
-    click(k.buttonDoAnalysis(2));
-    EXPECT_FALSE(session->analysisWindows.DispFreq.isLoaded());
-    EXPECT_FALSE(session->analysisWindows.PrintResults.isLoaded());
-    EXPECT_TRUE(printouts().empty());
+    EXPECT_FALSE(session->keywordChart.GraphWIN.isLoaded());
+    EXPECT_FALSE(session->keywordChart.AnalOpen.isLoaded());
+    EXPECT_FALSE(session->analysisWindows.DispAnal.isLoaded()) << "no output chooser for a closed survey";
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible()) {
+            EXPECT_EQ(top, window(m)) << top->windowTitle().toStdString();
+        }
+    }
     EXPECT_TRUE(boxes.boxTexts.empty());
+    saveScreenshot(window(m), "tabulon_walk_closed_under_the_chart");
+}
+
+// Reset Survey with the keyword analysis previewed: the preview and the keyword window close with
+// the responses they counted.
+TEST_F(AnalysisWalkTest, ResetSurveyClosesThePreviewAndTheKeywordWindow) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisComments);
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    session->keywordChart.AnalOpen->setKeywordList({"Comment", "respondent"});
+    click(session->keywordChart.AnalOpen->buttonDoAnalysis(0));
+    ASSERT_TRUE(w.DispFreq.isLoaded());
+    ASSERT_TRUE(window(*w.DispFreq)->isVisible());
+
+    boxes.answerBox("Click on OK to delete all", "OK");
+    boxes.answerBox("Confirm deleting all respondents", "OK");
+    chooseMenu(m.menuEdit, m.menuResetSurvey);
+    EXPECT_TRUE(boxes.allDone());
+    EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+    EXPECT_FALSE(w.DispFreq.isLoaded());
+    EXPECT_FALSE(w.DispAnal.isLoaded());
+    EXPECT_FALSE(session->keywordChart.AnalOpen.isLoaded());
+    EXPECT_TRUE(window(m)->isVisible());
 }
 
 // Keys, double clicks and close boxes as a user uses them: a question picked by a double click,
@@ -938,11 +996,7 @@ TEST(AnalysisWalkDamaged, DamagedReferencesThroughTheKeywordAndVerbatimPaths) {
                 ASSERT_TRUE(session.keywordChart.AnalOpen.isLoaded());
                 tabulon::AnalOpen& k = *session.keywordChart.AnalOpen;
                 if (item == &m.menuAnalysisOpenEnd) {
-                    auto* available = qobject_cast<QListWidget*>(host.widgetOf(k.listBoxQuestionsAvailable));
-                    const auto found = available->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
-                    ASSERT_EQ(found.size(), 1);
-                    QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(found.front()).center());
-                    QCoreApplication::processEvents();
+                    clickListLine(host, k.listBoxQuestionsAvailable, "8 - Remarks");
                     clickIt(k.buttonSelectQuestion);
                 }
                 // Only the sound respondent's words are built and counted.
@@ -970,11 +1024,7 @@ TEST(AnalysisWalkDamaged, DamagedReferencesThroughTheKeywordAndVerbatimPaths) {
                     shown = true;
                     tabulon::PrintVerbatim& d = *w.PrintVerbatim;
                     if (item == &m.menuPrintOpenEnd) {
-                        auto* list = qobject_cast<QListWidget*>(host.widgetOf(d.listBoxQuestionsAvailable));
-                        const auto found = list->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
-                        if (found.size() == 1)
-                            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
-                        QCoreApplication::processEvents();
+                        clickListLine(host, d.listBoxQuestionsAvailable, "8 - Remarks");
                         clickIt(d.buttonSelectQuestion);
                     }
                     clickIt(d.buttonOK);

@@ -6,6 +6,10 @@
 
 #include "core/formats/survey_definition.h"
 #include "platform/files/files.h"
+#include "tabulon/analysis/anal_open.h"
+#include "tabulon/analysis/disp_anal.h"
+#include "tabulon/analysis/disp_freq.h"
+#include "tabulon/analysis/graph_win.h"
 #include "tabulon/form_main.h"
 #include "tabulon_test_support.h"
 
@@ -218,6 +222,41 @@ TEST_F(TabulonTest, ResetOfASurveyOpenedWithoutItsTextStoreCreatesNone) {
     EXPECT_FALSE(session->tdbOpen());
     EXPECT_EQ(readBytes(core::siblingPath(path, ".rdb")), "");
     EXPECT_EQ(headerOnDisk(path).respondentCount, 0);
+}
+
+// The analysis windows count the survey's responses: Close Survey and a confirmed Reset close the
+// keyword window and the output it shows (the chart, the preview), and no output chooser comes up
+// in their place.
+TEST_F(TabulonTest, CloseAndResetCloseTheAnalysisWindows) {
+    struct Case {
+        const char* name;
+        bool reset;
+        int output;   // 0 preview, 1 chart
+    };
+    for (const Case& c : {Case{"close with a chart", false, 1}, Case{"reset with a preview", true, 0},
+                          Case{"close with a preview", false, 0}, Case{"reset with a chart", true, 1}}) {
+        SCOPED_TRACE(c.name);
+        auto& m = startWith(writeSurvey(smallSurvey(3), std::string("Poll") + c.name[0] + std::to_string(c.output)));
+        ASSERT_TRUE(m.menuAnalysisComments.choose());
+        tabulon::AnalOpen& k = session->keywordChart.AnalOpen.get();
+        k.setKeywordList({"Comment", "1"});
+        ASSERT_TRUE(k.buttonDoAnalysis(c.output).click());
+        ASSERT_TRUE(c.output == 1 ? session->keywordChart.GraphWIN.isLoaded() : session->analysisWindows.DispFreq.isLoaded());
+        if (c.reset) {
+            host.expectMsgBox("Reset Survey", FirstQuestion, MsgResult::OK);
+            host.expectMsgBox("Reset Survey", SecondQuestion, MsgResult::OK);
+            ASSERT_TRUE(m.menuResetSurvey.choose());
+            EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+        } else {
+            ASSERT_TRUE(m.menuCloseFile.choose());
+        }
+        EXPECT_FALSE(session->keywordChart.AnalOpen.isLoaded());
+        EXPECT_FALSE(session->keywordChart.GraphWIN.isLoaded());
+        EXPECT_FALSE(session->analysisWindows.DispFreq.isLoaded());
+        EXPECT_FALSE(session->analysisWindows.DispAnal.isLoaded());
+        EXPECT_TRUE(m.visible());
+        host.verifyExpectations();
+    }
 }
 
 }  // namespace

@@ -298,5 +298,67 @@ TEST(ChartLayout, ZClusteredBackRowsReadAgainstTheWallGrid) {
     EXPECT_TRUE(wall);
 }
 
+// A 3D figure takes no more depth than the free part of its category's slot: with many categories
+// (a keyword chart of 48 keywords) no bar reaches into the next category's place in any Bar 3D
+// style, side-by-side sets of a horizontal cluster are drawn from the bottom up (each top face lies
+// under the bar above it), and the back ribbons of a 3D line keep their points over their own
+// category.
+TEST(ChartLayout, ThreeDFiguresKeepToTheirCategorySlots) {
+    struct Case { int style, sets, points; };
+    for (const Case k : std::vector<Case>{{1, 1, 48}, {0, 1, 48}, {3, 2, 30}, {2, 3, 30}, {5, 2, 40}, {6, 3, 30},
+                                          {6, 8, 4}, {1, 2, 5}, {0, 3, 5}}) {
+        const std::string name = "style " + std::to_string(k.style) + ", " + std::to_string(k.sets) + " x " +
+                                 std::to_string(k.points);
+        std::vector<std::vector<int>> values(static_cast<size_t>(k.sets), std::vector<int>(static_cast<size_t>(k.points)));
+        for (int s = 0; s < k.sets; ++s)
+            for (int p = 0; p < k.points; ++p) values[size_t(s)][size_t(p)] = 3 + (s + 2 * p) % 5;
+        Chart c;
+        buildChart(c, type::Bar3D, k.style, values);
+        RenderResult result;
+        const RecordingCanvas canvas = drawn(c, 640, 400, &result);
+        const bool horizontal = k.style % 2 == 1;
+        const double start = horizontal ? result.plot.y : result.plot.x;
+        const double slot = (horizontal ? result.plot.h : result.plot.w) / k.points;
+        // A bar is its two faces and then its front; each category's bars span [lo, hi] across.
+        std::vector<double> lo(size_t(k.points), 1e18), hi(size_t(k.points), -1e18);
+        double faceLo = 1e18, faceHi = -1e18;
+        int lastCategory = -1;
+        double lastFront = 0;
+        for (const Recorded& r : canvas.of("bar")) {
+            faceLo = std::min(faceLo, horizontal ? r.box.y : r.box.x);
+            faceHi = std::max(faceHi, horizontal ? r.box.y + r.box.h : r.box.x + r.box.w);
+            if (r.kind != "rect") continue;
+            const double front = horizontal ? r.box.y : r.box.x;
+            const int category = static_cast<int>(std::floor((front + (horizontal ? r.box.h : r.box.w) / 2 - start) / slot));
+            const bool inPlot = category >= 0 && category < k.points;
+            EXPECT_TRUE(inPlot) << name << ": a bar's front lies beyond the categories";
+            if (inPlot) {
+                lo[size_t(category)] = std::min(lo[size_t(category)], faceLo);
+                hi[size_t(category)] = std::max(hi[size_t(category)], faceHi);
+            }
+            faceLo = 1e18, faceHi = -1e18;
+            if (k.style == 1 && k.sets > 1 && category == lastCategory)
+                EXPECT_LT(front, lastFront) << name << ": the bar above is drawn after the one under it";
+            lastCategory = category;
+            lastFront = front;
+        }
+        for (int p = 0; p + 1 < k.points; ++p)
+            EXPECT_LE(hi[size_t(p)], lo[size_t(p + 1)] + 1e-9) << name << ": category " << p + 1 << " reaches into the next";
+    }
+
+    Chart lines;
+    buildChart(lines, type::Line3D, 5, std::vector<std::vector<int>>(3, std::vector<int>(40, 2)));
+    RenderResult result;
+    const RecordingCanvas canvas = drawn(lines, 640, 400, &result);
+    const std::vector<Recorded> markers = canvas.of("point", "rect");
+    ASSERT_EQ(markers.size(), 120u);
+    const double slot = result.plot.w / 40;
+    for (size_t i = 0; i < markers.size(); ++i) {   // back sets first, points 1..40 each
+        const double centre = markers[i].box.x + markers[i].box.w / 2;
+        EXPECT_EQ(static_cast<int>(std::floor((centre - result.plot.x) / slot)), static_cast<int>(i % 40))
+            << "set " << 3 - i / 40 << ", point " << i % 40 + 1;
+    }
+}
+
 }  // namespace
 }  // namespace chart

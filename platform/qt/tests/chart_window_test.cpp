@@ -10,12 +10,15 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/respondent_store.h"
 #include "examples/demo_survey.h"
@@ -43,9 +46,7 @@ void expectControlsInside(const forms::Form& form) {
         EXPECT_GT(c->width(), 0) << c->displayName();
         EXPECT_GT(c->height(), 0) << c->displayName();
         EXPECT_LE(c->left() + c->width(), form.scaleWidth() + 1) << c->displayName();
-        if (c->kind() != forms::ControlKind::Chart) {   // the chart's lowest rows lie under the edge (as laid out)
-            EXPECT_LE(c->top() + c->height(), form.scaleHeight() + 1) << c->displayName();
-        }
+        EXPECT_LE(c->top() + c->height(), form.scaleHeight() + 1) << c->displayName();
     }
 }
 
@@ -243,6 +244,72 @@ TEST_F(ChartWindowTest, EveryChartTypeOfACrossTable) {
         EXPECT_LE(plot.y + plot.h, chartWidget->height()) << k.name;
         saveScreenshot(host.windowOf(g), std::string("tabulon_chart_") + k.name);
     }
+}
+
+// The chart ends at the window's inner bottom edge at every size the user gives the window, so the
+// labels at its foot (a pie's lowest legend entry) stay in sight.
+TEST_F(ChartWindowTest, ChartEndsAtTheInnerBottomEdgeAtEverySize) {
+    runChart(tabulon::KindFrequency, {2});
+    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    qtui::FormWindow* window = host.windowOf(g);
+    ASSERT_NE(window, nullptr);
+    auto* pie = host.widgetOf(g.radioButtonGraphType(1));
+    ASSERT_NE(pie, nullptr);
+    QTest::mouseClick(pie, Qt::LeftButton, {}, QPoint(8, pie->height() / 2));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(g.Graph.chart().model().type, chart::type::Pie2D);
+    QWidget* chartWidget = host.widgetOf(g.Graph);
+    ASSERT_NE(chartWidget, nullptr);
+    const QSize shown = window->size();
+    for (const QSize size : {shown, QSize(900, 420), QSize(1000, 700), QSize(820, 300), shown}) {
+        window->windowHandle()->resize(size);
+        QCoreApplication::processEvents();
+        const QRect client(QPoint(0, 0), window->client()->size());
+        const QRect inClient(chartWidget->mapTo(window->client(), QPoint(0, 0)), chartWidget->size());
+        EXPECT_TRUE(client.contains(inClient)) << size.width() << " x " << size.height();
+        EXPECT_NEAR(inClient.bottom(), client.bottom(), 1) << size.width() << " x " << size.height();
+        EXPECT_NEAR(inClient.right(), client.right(), 1) << size.width() << " x " << size.height();
+    }
+    expectControlsInside(g);
+    saveScreenshot(window, "tabulon_chart_pie_bottom_edge");
+}
+
+// A keyword chart of 48 keywords in Bar 3D, H-Stacked (one bar per keyword, lying down): every
+// bar's front stays in sight, none covered by the depth of the bar under it.
+TEST_F(ChartWindowTest, Bar3DOf48KeywordsShowsEveryBar) {
+    session->formMain->menuAnalysisComments_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
+    const char* words[] = {"great", "coffee", "friendly", "busy", "lunch", "pastries", "cold", "people"};
+    std::vector<std::string> keywords;
+    for (int i = 0; i < 48; ++i) keywords.push_back(words[i % 8]);
+    k.setKeywordList(keywords);
+    clickButton(k.buttonDoAnalysis(1));
+    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
+    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    const chart::ChartModel& m = g.Graph.chart().model();
+    ASSERT_EQ(m.type, chart::type::Bar3D);
+    ASSERT_EQ(m.style, 1) << "H-Stacked without a second question lies the bars down";
+    ASSERT_EQ(m.pointCount, 48);
+    for (int p = 1; p <= 48; ++p) ASSERT_GT(m.value(1, p), 0) << p;
+    auto* chartWidget = dynamic_cast<qtui::ChartWidget*>(host.widgetOf(g.Graph));
+    ASSERT_NE(chartWidget, nullptr);
+    chartWidget->repaint();
+    const QImage image = chartWidget->grab().toImage();
+    const chart::Rect plot = chartWidget->lastLayout().plot;
+    // Down a line a little right of the value axis, every bar's front shows in its own colour.
+    const QRgb front = qRgb(31, 119, 180);
+    const int x = static_cast<int>(plot.x + std::min(plot.w / 4, 60.0));
+    int fronts = 0;
+    bool inFront = false;
+    for (int y = static_cast<int>(plot.y); y < static_cast<int>(plot.y + plot.h); ++y) {
+        const bool here = (image.pixel(x, y) & 0xFFFFFF) == (front & 0xFFFFFF);
+        if (here && !inFront) ++fronts;
+        inFront = here;
+    }
+    EXPECT_EQ(fronts, 48);
+    saveScreenshot(host.windowOf(g), "tabulon_chart_bar3d_48_keywords");
 }
 
 }  // namespace

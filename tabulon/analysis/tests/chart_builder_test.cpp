@@ -601,14 +601,13 @@ TEST(ChartWindow, CrossTableResponsesAndTheBubbleChart) {
     EXPECT_EQ(w.labelPercentOfCell.caption(), "100%");
     EXPECT_EQ(w.labelPercentOfTotal.caption(), "25%");
     // A low chart hides the two y-axis labels after the next resize.
-    w.userResize(12000, 1560 + 3000 + (w.height() - w.scaleHeight()));
+    w.userResize(12000, 1650 + 3000 + (w.height() - w.scaleHeight()));
     EXPECT_FALSE(w.labelBubbleLower.visible());
     w.userResize(12000, 8475);
     EXPECT_TRUE(w.labelBubbleLower.visible());
 }
 
-// Every control has a place and a size inside its container (the chart excepted: its lowest
-// rows lie under the window's edge as the resize rule places it).
+// Every control, the chart included, has a place and a size inside its container.
 TEST(ChartWindow, EveryControlHasItsPlace) {
     Window win;
     forms::Form* chartWindow = &win.open(tabulon::KindFrequency, {1});
@@ -620,9 +619,7 @@ TEST(ChartWindow, EveryControlHasItsPlace) {
             const double w = c->container() ? c->container()->width() : f->scaleWidth();
             const double h = c->container() ? c->container()->height() : f->scaleHeight();
             EXPECT_LE(c->left() + c->width(), w) << f->name() << "." << c->displayName();
-            if (c->kind() != forms::ControlKind::Chart) {
-                EXPECT_LE(c->top() + c->height(), h) << f->name() << "." << c->displayName();
-            }
+            EXPECT_LE(c->top() + c->height(), h) << f->name() << "." << c->displayName();
         }
     }
 }
@@ -634,9 +631,12 @@ TEST(ChartWindow, ResizeKeepsTheSmallestSizeAndTheChartFollows) {
     w.userResize(9000, 1000);
     EXPECT_EQ(w.width(), 12000);
     EXPECT_EQ(w.height(), 2060);
-    w.userResize(15000, 9000);
+    // The chart ends at the inner bottom edge at every size that leaves it room.
+    for (double height : {4000.0, 6000.0, 9000.0, 8070.0 + (w.height() - w.scaleHeight())}) {
+        w.userResize(15000, height);
+        EXPECT_EQ(w.Graph.top() + w.Graph.height(), w.scaleHeight()) << height;
+    }
     EXPECT_EQ(w.Graph.width(), w.scaleWidth());
-    EXPECT_EQ(w.Graph.height(), w.scaleHeight() - 1560);
     EXPECT_EQ(w.Graph.chart().width(), static_cast<int>(w.scaleWidth())) << "the chart draws at the control's size";
     EXPECT_EQ(w.frameGraph.width(), w.scaleWidth());
 }
