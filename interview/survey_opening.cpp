@@ -219,6 +219,7 @@ void selectSurvey(Interview& s) {
         s.hooks.chooseSurveyFile();
     } else {
         core::formOpenfile& dialog = *s.formOpenfile;
+        dialog.setCaption("Select a Survey");
         dialog.FileListBox.setPattern("*.sdb");
         dialog.TextBox.setText("*.sdb");
         dialog.TextBox.selectAll();
@@ -303,7 +304,6 @@ void endSession(Interview& s) {
     if (!s.keepSurveyOpen) {
         closeSurveyFiles(s);
         m.setCaption(ProgramCaption);
-        if (s.options().timerEnabled == 0) m.buttonSelectSurvey.setEnabled(true);
         s.surveyPictureShown = false;
         if (s.programPictureShown) m.showProgramPicture();
     } else if (s.sdbOpen) {
@@ -322,6 +322,10 @@ void endSession(Interview& s) {
             m.buttonSelectSurvey.setEnabled(true);
         }
     }
+    // Select Survey is offered again after every interview and every closed survey, whether the
+    // program started with a survey or without; a survey with an idle time-out keeps the station
+    // to itself once an interview has begun.
+    if (s.options().timerEnabled == 0) m.buttonSelectSurvey.setEnabled(true);
     s.questionFrameShown = false;
     hideAnswerControls(s);
     m.showStartScreen();

@@ -38,12 +38,15 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/await_window.h"
+#include "platform/qt/tests/message_box_steps.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "platform/qt_print/qt_printer.h"
 #include "testing/survey_builder.h"
 
 namespace {
 
+using qt_test::boxTitled;
+using qt_test::clickBoxButton;
 using qt_test::freshFolder;
 using qt_test::saveScreenshot;
 using qt_test::when;
@@ -54,23 +57,6 @@ std::vector<FixtureAnswer> answers(std::initializer_list<const char*> texts) {
     std::vector<FixtureAnswer> v;
     for (const char* t : texts) v.push_back({t, 0});
     return v;
-}
-
-// The message box titled `title` that shows now, if any.
-QMessageBox* boxTitled(const char* title) {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    return box && box->windowTitle() == QString::fromLatin1(title) ? box : nullptr;
-}
-
-// Clicks the button of `box` whose caption, without its access-key mark, is `caption`.
-void clickBoxButton(QMessageBox* box, const char* caption) {
-    for (QAbstractButton* b : box->buttons())
-        if (b->text().remove(QLatin1Char('&')) == QString::fromLatin1(caption)) {
-            b->click();
-            return;
-        }
-    ADD_FAILURE() << "no button " << caption << " in the box " << box->windowTitle().toStdString();
-    box->buttons().front()->click();
 }
 
 class VantrelAnswerWalk : public ::testing::Test {

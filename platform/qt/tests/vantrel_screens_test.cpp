@@ -29,6 +29,7 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/await_window.h"
+#include "platform/qt/tests/message_box_steps.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "testing/survey_builder.h"
 
@@ -36,6 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using qt_test::boxTitled;
+using qt_test::clickBoxButton;
 using qt_test::freshFolder;
 using qt_test::saveScreenshot;
 using qt_test::writeBitmap;
@@ -70,6 +73,44 @@ protected:
     void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(target, key, mods);
         QCoreApplication::processEvents();
+    }
+    // A key as the respondent presses it: to the widget that has the focus.
+    void press(Qt::Key key) {
+        QWidget* target = QApplication::focusWidget();
+        press(target ? target : window(), key);
+    }
+    void click(const forms::Control& c) {
+        QTest::mouseClick(host.widgetOf(c), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // The program started again, on `commandLine` (empty: without a survey).
+    void restart(const std::string& commandLine) {
+        host.closeWindows();
+        state.reset();
+        QCoreApplication::processEvents();
+        state = std::make_unique<vantrel::Interview>(host);
+        state->programFolder = folder;
+        state->hooks.endProgram = [this] { host.quit(); };
+        state->commandLine = commandLine;
+    }
+    bool fileDialogShown() {
+        return state->formOpenfile.isLoaded() && state->formOpenfile->visible() &&
+               QApplication::activeModalWidget() == host.windowOf(*state->formOpenfile);
+    }
+    // The next End of Survey Options window is answered with its Save Answers button (the
+    // thank-you window that follows with OK), or with Discard Answers and Yes.
+    void answerEndOfSurvey(bool save) {
+        when([this] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); },
+             [this, save] {
+                 auto& c = *state->formConfirm;
+                 QTest::mouseClick(host.widgetOf(save ? c.buttonSaveAnswers : c.buttonDiscardAnswers), Qt::LeftButton);
+             });
+        if (save)
+            when([this] { return state->formThankyou.isLoaded() && state->formThankyou->visible(); },
+                 [this] { QTest::mouseClick(host.widgetOf(state->formThankyou->buttonOK), Qt::LeftButton); });
+        else
+            when([] { return boxTitled("Confirm Discard") != nullptr; },
+                 [] { clickBoxButton(boxTitled("Confirm Discard"), "Yes"); });
     }
 
     forms::QtHost host;
@@ -280,6 +321,66 @@ TEST_F(VantrelScreensTest, StartOverLeavesNoControlOfTheLastInterviewInView) {
     EXPECT_EQ(state->currentQuestion, 1);
     EXPECT_FALSE(onTop(m.buttonViewImageTop));
     EXPECT_TRUE(onTop(m.buttonNextQuestion));
+}
+
+// Select Survey on the start screen after an interview, by mouse or by Alt+E, opens the file-open
+// dialog "Select a Survey": whether the program started with the survey on its command line or
+// without one, and whether the interview was saved, discarded, or followed a Start Over.
+TEST_F(VantrelScreensTest, SelectSurveyOpensItsDialogAfterEveryEndOfAnInterview) {
+    enum class End { Save, Discard, StartOverThenDiscard };
+    struct Case {
+        bool fromCommandLine;
+        End end;
+        bool byKey;   // Alt+E, else the mouse
+    };
+    const Case cases[] = {
+        {true, End::Discard, false},  {true, End::Discard, true},  {true, End::Save, false},
+        {true, End::Save, true},      {true, End::StartOverThenDiscard, false},
+        {false, End::Discard, true},  {false, End::Save, false},   {false, End::StartOverThenDiscard, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fromCommandLine ? "command line" : "no survey") + ", end " +
+                     std::to_string(static_cast<int>(c.end)) + (c.byKey ? ", Alt+E" : ", mouse"));
+        restart(c.fromCommandLine ? sdb : std::string());
+        state->openFileChoice.chosenFolder = folder + "/";
+        auto& m = *state->formMain;
+        m.show();
+        if (!c.fromCommandLine) {
+            when([this] { return fileDialogShown(); },
+                 [this] {
+                     QWidget* box = host.widgetOf(state->formOpenfile->TextBox);
+                     QTest::keyClicks(box, QStringLiteral("demo.sdb"));
+                     QTest::keyClick(box, Qt::Key_Return);
+                 });
+            click(m.buttonSelectSurvey);
+        }
+        ASSERT_TRUE(m.buttonFinishSurvey.visible());   // no start picture: the interview begins
+        if (c.end == End::StartOverThenDiscard) {
+            vantrel::startOver(*state);
+            ASSERT_TRUE(m.buttonFinishSurvey.visible());
+        }
+        answerEndOfSurvey(c.end == End::Save);
+        click(m.buttonFinishSurvey);
+        ASSERT_FALSE(m.buttonFinishSurvey.visible());
+        ASSERT_TRUE(onTop(m.buttonSelectSurvey));
+
+        bool shown = false;
+        QString caption;
+        when([this] { return fileDialogShown(); },
+             [&] {
+                 shown = true;
+                 caption = host.windowOf(*state->formOpenfile)->windowTitle();
+                 saveScreenshot(host.windowOf(*state->formOpenfile), "vantrel_select_survey_again");
+                 QTest::mouseClick(host.widgetOf(state->formOpenfile->DlgButton(1)), Qt::LeftButton);
+             },
+             3000);
+        if (c.byKey)
+            press(window(), Qt::Key_E, Qt::AltModifier);
+        else
+            click(m.buttonSelectSurvey);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(caption, QStringLiteral("Select a Survey"));
+    }
 }
 
 }  // namespace
