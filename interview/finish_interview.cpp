@@ -11,6 +11,7 @@
 #include "interview/form_thankyou.h"
 #include "interview/idle_timeout.h"
 #include "interview/navigation.h"
+#include "interview/question_pictures.h"
 #include "interview/survey_opening.h"
 #include "platform/basic/basic.h"
 
@@ -72,8 +73,7 @@ void finishInterview(Interview& s) {
     if (s.saving) return;
     formMain& m = *s.formMain;
     resetIdleCount(s);
-    m.frameStart.setVisible(false);
-    m.buttonCloseImage.setVisible(false);
+    leavePictureView(s);
     if (!shownQuestionMayBeLeft(s)) return;
 
     const uint32_t generation = s.interviewGeneration;
@@ -110,11 +110,7 @@ void finishInterview(Interview& s) {
             if (!s.responseSaved) {
                 // The interview goes on: give back what Finish took off the screen.
                 m.buttonEnterComments.setVisible(s.options().commentsEnabled == 1);
-                const int q = static_cast<int>(s.currentQuestion);
-                const bool picture = q >= 1 && q < static_cast<int>(s.hasPicture.size()) &&
-                                     s.hasPicture[static_cast<std::size_t>(q)] != 0;
-                m.buttonViewImageTop.setVisible(picture);
-                m.buttonViewImageBot.setVisible(picture);
+                showViewImageButtons(s);
                 s.endChoice = endReturn;
                 return;
             }

@@ -14,6 +14,7 @@
 #include "interview/form_resp_id.h"
 #include "interview/idle_timeout.h"
 #include "interview/navigation.h"
+#include "interview/question_pictures.h"
 #include "interview/survey_opening.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
@@ -66,7 +67,9 @@ void formMain::layoutStartScreen() {
     frameStart.setBorderStyle(forms::ControlBorder::None);
     frameReturn.move(0, 7575, 11940, 735);
     frameReturn.setBorderStyle(forms::ControlBorder::None);
-    designButton(buttonCloseImage, "Return to Survey", 2970, 135, 1740, 570);
+    // Near the top of its bar: the start frame begins 90 above the window, and the button ends
+    // just above the window's bottom edge.
+    designButton(buttonCloseImage, "Return to Survey", 2970, 30, 1740, 570);
     buttonCloseImage.setVisible(false);
 
     frameSelect.move(0, 7500, 11955, 630);
@@ -433,6 +436,8 @@ void formMain::handleAnswerKey(int keyCode) {
         buttonNextQuestion_Click();
         return;
     }
+    // The picture covers the question: an answer the respondent cannot see is never changed.
+    if (pictureViewShown(state)) return;
     const int q = state.shownQuestion;
     if (q < 1 || q > state.questionCount()) return;
     const int type = state.session.tables.questionTypes[static_cast<std::size_t>(q)];

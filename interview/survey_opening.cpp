@@ -12,6 +12,7 @@
 #include "interview/form_resp_id.h"
 #include "interview/navigation.h"
 #include "interview/numeric_answers.h"
+#include "interview/question_pictures.h"
 #include "platform/basic/basic.h"
 #include "platform/files/files.h"
 
@@ -326,6 +327,10 @@ void endSession(Interview& s) {
     // program started with a survey or without; a survey with an idle time-out keeps the station
     // to itself once an interview has begun.
     if (s.options().timerEnabled == 0) m.buttonSelectSurvey.setEnabled(true);
+    // A picture still shown goes with the interview; the next one starts with its control bar.
+    leavePictureView(s);
+    m.buttonViewImageTop.setVisible(false);
+    m.buttonViewImageBot.setVisible(false);
     s.questionFrameShown = false;
     hideAnswerControls(s);
     m.showStartScreen();

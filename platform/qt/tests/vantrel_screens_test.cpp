@@ -238,6 +238,11 @@ TEST_F(VantrelScreensTest, QuestionPictureIsShownAndLeft) {
     EXPECT_TRUE(m.imageGlobal.visible());
     EXPECT_TRUE(onTop(m.imageGlobal));
     EXPECT_TRUE(onTop(m.buttonCloseImage));
+    {   // Return to Survey stands whole inside the window
+        QWidget* client = window()->client();
+        QWidget* b = host.widgetOf(m.buttonCloseImage);
+        EXPECT_TRUE(client->rect().contains(QRect(b->mapTo(client, QPoint(0, 0)), b->size())));
+    }
     EXPECT_FALSE(onTop(m.buttonNextQuestion));
     // The start frame is opaque: where answer A stands, the window shows the frame's colour.
     {
@@ -381,6 +386,104 @@ TEST_F(VantrelScreensTest, SelectSurveyOpensItsDialogAfterEveryEndOfAnInterview)
         EXPECT_TRUE(shown);
         EXPECT_EQ(caption, QStringLiteral("Select a Survey"));
     }
+}
+
+// Pictures on questions 2, 3 and 9. Every way out of the picture view brings the question screen
+// back with its whole control bar: Return to Survey, Page Down, F8, F7, Page Up, the window's close
+// box (Finish, answered Return to Survey), the time-out's Start Over, and Page Down past the last
+// question (Finish, Save). Twice in a row: the next respondent's questions have the bar too, and
+// Enter goes on from the first one.
+TEST_F(VantrelScreensTest, EveryWayOutOfAPictureBringsBackTheControlBar) {
+    for (int q : {2, 3, 9}) writeBitmap(core::questionPicturePath(sdb, q), 160, 120);
+    state->commandLine = sdb;
+    state->formMain->show();
+    auto& m = *state->formMain;
+    auto viewPicture = [&](int q) {
+        ASSERT_EQ(state->currentQuestion, q);
+        click(m.buttonViewImageTop);
+        ASSERT_TRUE(onTop(m.buttonCloseImage));
+        ASSERT_FALSE(onTop(m.buttonNextQuestion));
+    };
+    auto expectBar = [&](int q, const char* after) {
+        EXPECT_EQ(state->currentQuestion, q) << after;
+        for (const forms::Control* c : {static_cast<forms::Control*>(&m.buttonNextQuestion),
+                                        static_cast<forms::Control*>(&m.buttonPreviousQuestion),
+                                        static_cast<forms::Control*>(&m.buttonFinishSurvey),
+                                        static_cast<forms::Control*>(&m.buttonEnterComments),
+                                        static_cast<forms::Control*>(&m.labelQstatus1)})
+            EXPECT_TRUE(onTop(*c)) << after << ": " << c->displayName();
+        EXPECT_EQ(onTop(m.buttonViewImageTop), state->hasPicture[static_cast<std::size_t>(q)] != 0) << after;
+        EXPECT_FALSE(m.buttonCloseImage.visible()) << after;
+    };
+    for (int respondent = 1; respondent <= 2; ++respondent) {
+        SCOPED_TRACE("respondent " + std::to_string(respondent));
+        expectBar(1, "start");
+        press(Qt::Key_Return);
+        viewPicture(2);
+        saveScreenshot(window(), "vantrel_picture_view");
+        press(Qt::Key_PageDown);
+        expectBar(3, "Page Down");
+        viewPicture(3);
+        press(Qt::Key_F7);
+        expectBar(2, "F7");
+        viewPicture(2);
+        press(Qt::Key_F8);
+        expectBar(3, "F8");
+        viewPicture(3);
+        click(m.buttonCloseImage);
+        expectBar(3, "Return to Survey");
+        viewPicture(3);
+        press(Qt::Key_PageUp);
+        expectBar(2, "Page Up");
+        viewPicture(2);
+        when([this] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); },
+             [this] { QTest::mouseClick(host.widgetOf(state->formConfirm->buttonReturnToSurvey), Qt::LeftButton); });
+        window()->close();
+        QCoreApplication::processEvents();
+        expectBar(2, "the close box, Return to Survey");
+        viewPicture(2);
+        vantrel::startOver(*state);
+        QCoreApplication::processEvents();
+        expectBar(1, "Start Over");
+        saveScreenshot(window(), "vantrel_after_picture_start_over");
+        press(Qt::Key_Return);
+        ASSERT_EQ(state->currentQuestion, 2);   // Enter presses Next
+        while (state->currentQuestion < 9) click(m.buttonNextQuestion);
+        viewPicture(9);
+        answerEndOfSurvey(true);
+        press(Qt::Key_PageDown);                // past the last question: Finish
+        ASSERT_FALSE(m.buttonFinishSurvey.visible());
+        EXPECT_TRUE(onTop(m.buttonStartSurvey));
+        EXPECT_FALSE(onTop(m.buttonCloseImage));
+        click(m.buttonStartSurvey);
+    }
+    expectBar(1, "the third respondent's start");
+    EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 2);
+}
+
+// While the picture covers the question, letter and digit keys change no answer; after Return to
+// Survey they answer again.
+TEST_F(VantrelScreensTest, AnswerKeysDoNothingWhileThePictureCoversTheQuestion) {
+    writeBitmap(core::questionPicturePath(sdb, 2), 160, 120);
+    state->commandLine = sdb;
+    state->formMain->show();
+    auto& m = *state->formMain;
+    click(m.buttonNextQuestion);
+    ASSERT_EQ(state->currentQuestion, 2);
+    press(Qt::Key_C);
+    ASSERT_EQ(state->answers().chosenAnswers[2], 3);
+    click(m.buttonViewImageTop);
+    ASSERT_TRUE(onTop(m.buttonCloseImage));
+    for (Qt::Key k : {Qt::Key_A, Qt::Key_1, Qt::Key_E, Qt::Key_C}) {
+        press(k);
+        EXPECT_EQ(state->answers().chosenAnswers[2], 3) << "key " << k;
+    }
+    EXPECT_EQ(state->currentQuestion, 2);
+    click(m.buttonCloseImage);
+    EXPECT_TRUE(m.button(3).fontBold());
+    EXPECT_FALSE(m.button(1).fontBold());
+    press(Qt::Key_A);
+    EXPECT_EQ(state->answers().chosenAnswers[2], 1);
 }
 
 }  // namespace
