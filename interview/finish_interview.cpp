@@ -101,6 +101,7 @@ void finishInterview(Interview& s) {
     else if (s.programPictureShown)
         m.showProgramPicture();
 
+    bool thank = false;   // a stored response is thanked for
     if (s.endChoice == endSave) {
         buildResponseRecord(s);
         if (checkAnswersIntact(s)) {
@@ -115,8 +116,7 @@ void finishInterview(Interview& s) {
                 return;
             }
             if (!offerPrintout(s, generation)) return;
-            showThankYou(s);
-            if (s.interviewGeneration != generation) return;
+            thank = true;
         }
     }
 
@@ -125,6 +125,13 @@ void finishInterview(Interview& s) {
     main.buttonPreviousQuestion.setEnabled(false);
     s.keepSurveyOpen = true;
     endSession(s);
+    if (thank) {
+        // Shown over the start screen: the next person at the station never sees the last
+        // respondent's question and answer behind it.
+        const uint32_t shownAfter = s.interviewGeneration;
+        showThankYou(s);
+        if (s.interviewGeneration != shownAfter) return;   // started over meanwhile
+    }
     s.idleMinutes = 0;
     if (s.surveyPictureShown) {
         stopNeedMoreTimer(s);

@@ -486,4 +486,32 @@ TEST_F(VantrelScreensTest, AnswerKeysDoNothingWhileThePictureCoversTheQuestion) 
     EXPECT_EQ(state->answers().chosenAnswers[2], 1);
 }
 
+// The thank-you window stands over the start screen: the last respondent's question and answers
+// are gone from the window behind it.
+TEST_F(VantrelScreensTest, ThankYouStandsOverTheStartScreen) {
+    state->commandLine = sdb;
+    state->formMain->show();
+    auto& m = *state->formMain;
+    click(m.buttonNextQuestion);
+    press(Qt::Key_C);
+    bool thanked = false;
+    when([&] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); },
+         [&] { QTest::mouseClick(host.widgetOf(state->formConfirm->buttonSaveAnswers), Qt::LeftButton); });
+    when([&] { return state->formThankyou.isLoaded() && state->formThankyou->visible(); },
+         [&] {
+             thanked = true;
+             for (const forms::Control* c :
+                  {static_cast<forms::Control*>(&m.textBoxQuestion(0)), static_cast<forms::Control*>(&m.button(3)),
+                   static_cast<forms::Control*>(&m.textBoxAnswer(3)), static_cast<forms::Control*>(&m.buttonNextQuestion)})
+                 EXPECT_FALSE(onTop(*c)) << c->displayName();
+             EXPECT_TRUE(onTop(m.buttonStartSurvey));
+             EXPECT_EQ(m.textBoxQuestion(0).text(), "");
+             saveScreenshot(window(), "vantrel_behind_thank_you");
+             QTest::mouseClick(host.widgetOf(state->formThankyou->buttonOK), Qt::LeftButton);
+         });
+    click(m.buttonFinishSurvey);
+    EXPECT_TRUE(thanked);
+    EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 1);
+}
+
 }  // namespace
