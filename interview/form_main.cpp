@@ -182,7 +182,8 @@ void formMain::layoutControlBar() {
     designButton(buttonViewImageBot, "Image", 3465, 120, 885, 270);
     buttonViewImageBot.setVisible(false);
     labelQuestionAnswered.setCaption("Not Answered");
-    labelQuestionAnswered.move(2520, 420, 1170, 255);
+    // From Previous to the counter: "Please Answer" keeps to its one line.
+    labelQuestionAnswered.move(2505, 420, 1200, 255);
     labelQuestionAnswered.setAlignment(forms::Alignment::Center);
     labelQuestionAnswered.setForeColor(forms::rgb(255, 0, 0));
     labelQuestionAnswered.setBackColor(forms::colors::White);
@@ -190,14 +191,15 @@ void formMain::layoutControlBar() {
     designFont(labelQuestionAnswered, "MS Sans Serif", 8.25, true);
     labelQuestionAnswered.setVisible(false);
     // The counter takes three-digit numbers ("108 of 120") beside "Please Answer".
-    LabelBack.move(3690, 420, 675, 255);
+    // It ends where Next begins.
+    LabelBack.move(3705, 420, 675, 255);
     LabelBack.setBackColor(forms::colors::Black);
     labelQstatus1.setCaption("0");
-    labelQstatus1.move(3690, 450, 270, 195);
+    labelQstatus1.move(3705, 450, 270, 195);
     labelQstatus2.setCaption("of");
-    labelQstatus2.move(3960, 450, 135, 195);
+    labelQstatus2.move(3975, 450, 135, 195);
     labelQstatus3.setCaption("0");
-    labelQstatus3.move(4095, 450, 270, 195);
+    labelQstatus3.move(4110, 450, 270, 195);
     for (forms::Label* l : {&labelQstatus1, &labelQstatus2, &labelQstatus3}) {
         l->setForeColor(forms::rgb(0, 255, 0));
         l->setBackColor(forms::colors::Black);

@@ -200,6 +200,7 @@ TEST_F(VantrelAnswerWalk, EveryAnswerKindAnsweredSavedAndPrinted) {
     ASSERT_EQ(at(), 1);
     EXPECT_EQ(m().labelQuestionAnswered.caption(), "Please Answer");
     EXPECT_TRUE(onTop(m().labelQuestionAnswered));
+    shot("please_answer");
     click(m().button(4));                                  // Other: its box opens with the caret
     ASSERT_TRUE(onTop(m().textBoxAnswerOther1));
     type("Teal");
@@ -446,6 +447,13 @@ TEST(VantrelCounter, ThreeDigitQuestionNumbersShowWhole) {
             ASSERT_NE(w, nullptr);
             EXPECT_LE(w->fontMetrics().horizontalAdvance(text), w->contentsRect().width())
                 << l.displayName() << " \"" << text.toStdString() << "\" is cut";
+            // A label breaks its text at a blank when the line would be too long for it; the
+            // text drawn must stay on the one line the label has room for.
+            const QString was = w->text();
+            w->setText(text);
+            EXPECT_LE(w->heightForWidth(w->width()), w->height())
+                << l.displayName() << " \"" << text.toStdString() << "\" breaks onto a second line";
+            w->setText(was);
         };
         expectWhole(m.labelQstatus1, QStringLiteral("999"));
         expectWhole(m.labelQstatus2, QStringLiteral("of"));

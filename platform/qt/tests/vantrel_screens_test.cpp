@@ -514,4 +514,27 @@ TEST_F(VantrelScreensTest, ThankYouStandsOverTheStartScreen) {
     EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 1);
 }
 
+// End of Survey Options: each of its buttons lies whole inside the frame around them.
+TEST_F(VantrelScreensTest, EndOfSurveyOptionsShowsItsButtonsWhole) {
+    state->commandLine = sdb;
+    state->formMain->show();
+    bool checked = false;
+    when([&] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); },
+         [&] {
+             checked = true;
+             auto& c = *state->formConfirm;
+             QWidget* frame = host.widgetOf(c.frameConfirm);
+             for (const forms::CommandButton* b : {&c.buttonDiscardAnswers, &c.buttonReturnToSurvey, &c.buttonSaveAnswers}) {
+                 QWidget* w = host.widgetOf(*b);
+                 EXPECT_TRUE(frame->contentsRect().contains(w->geometry())) << b->displayName();
+             }
+             EXPECT_TRUE(host.windowOf(c)->client()->rect().contains(frame->geometry()));
+             saveScreenshot(host.windowOf(c), "vantrel_end_of_survey_options");
+             QTest::mouseClick(host.widgetOf(c.buttonReturnToSurvey), Qt::LeftButton);
+         });
+    click(state->formMain->buttonFinishSurvey);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(state->formMain->buttonFinishSurvey.visible());
+}
+
 }  // namespace
