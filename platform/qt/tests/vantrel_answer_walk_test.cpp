@@ -803,6 +803,53 @@ TEST_F(VantrelAnswerWalk, ListsTakeNoKeysAndTheSliderTakesItsArrows) {
     EXPECT_EQ(state->answers().chosenAnswers[4], middle + 1);
 }
 
+// A check-all-that-apply list longer than the window shows it: its scroll bar tells where the
+// respondent reads. At the first entries the thumb stands at the top, at the last ones at the
+// bottom, and it is drawn darker than its track, so that the rest of the track does not pass for it.
+TEST_F(VantrelAnswerWalk, LongCheckListScrollBarShowsWhereTheListStands) {
+    survey_testing::SurveyBuilder b;
+    b.header().options.skipPatternsEnabled = 0;
+    b.addQuestion(FixtureQuestion::multipleChoice("Shops", "Which shops?", numberedAnswers("Shop ", 30)));
+    b.addQuestion(FixtureQuestion::info("End", "Bye."));
+    startOn(b, "LongList");
+    auto* list = qobject_cast<QListWidget*>(widget(m().listBoxAnswers));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(onTop(m().listBoxAnswers));
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    // Where the thumb stands in its groove: 0 at the top end, 1 at the bottom end.
+    auto thumbAt = [&] {
+        QCoreApplication::processEvents();
+        const auto part = qt_test::scrollBarParts(bar);
+        const QRect groove = part(QStyle::SC_ScrollBarGroove), thumb = part(QStyle::SC_ScrollBarSlider);
+        const int room = groove.height() - thumb.height();
+        return room > 0 ? double(thumb.top() - groove.top()) / room : -1.0;
+    };
+    // What the respondent reads off the bar: the thumb is drawn darker than the rest of its track.
+    auto expectThumbReadsAsThumb = [&](const char* when) {
+        QCoreApplication::processEvents();
+        const auto part = qt_test::scrollBarParts(bar);
+        const QRect groove = part(QStyle::SC_ScrollBarGroove), thumb = part(QStyle::SC_ScrollBarSlider);
+        const QRect rest = thumb.top() - groove.top() > groove.bottom() - thumb.bottom()
+                               ? QRect(groove.topLeft(), QPoint(groove.right(), thumb.top() - 1))
+                               : QRect(QPoint(groove.left(), thumb.bottom() + 1), groove.bottomRight());
+        const QImage shot = bar->grab().toImage();
+        EXPECT_LT(qGray(shot.pixel(thumb.center())), qGray(shot.pixel(rest.center()))) << when;
+    };
+    EXPECT_EQ(list->row(list->itemAt(QPoint(4, 2))), 0);
+    EXPECT_EQ(bar->value(), bar->minimum());
+    EXPECT_LT(thumbAt(), 0.05);
+    expectThumbReadsAsThumb("at the first entries");
+    saveScreenshot(window(), "vantrel_walk_long_check_list");
+
+    list->scrollToBottom();
+    EXPECT_TRUE(list->visualItemRect(list->item(29)).bottom() <= list->viewport()->height());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(thumbAt(), 0.95);
+    expectThumbReadsAsThumb("at the last entries");
+    saveScreenshot(window(), "vantrel_walk_long_check_list_end");
+}
+
 // Select Survey on a file that is no survey: the message, then the start screen still offers
 // Select Survey, and a sound survey chosen next starts.
 TEST_F(VantrelAnswerWalk, SelectingAFileThatIsNoSurveyLeavesSelectSurveyUsable) {
