@@ -11,6 +11,7 @@
 #include "interview/form_thankyou.h"
 #include "interview/idle_timeout.h"
 #include "interview/navigation.h"
+#include "interview/question_pictures.h"
 #include "interview/survey_opening.h"
 #include "platform/basic/basic.h"
 
@@ -72,8 +73,7 @@ void finishInterview(Interview& s) {
     if (s.saving) return;
     formMain& m = *s.formMain;
     resetIdleCount(s);
-    m.frameStart.setVisible(false);
-    m.buttonCloseImage.setVisible(false);
+    leavePictureView(s);
     if (!shownQuestionMayBeLeft(s)) return;
 
     const uint32_t generation = s.interviewGeneration;
@@ -101,6 +101,7 @@ void finishInterview(Interview& s) {
     else if (s.programPictureShown)
         m.showProgramPicture();
 
+    bool thank = false;   // a stored response is thanked for
     if (s.endChoice == endSave) {
         buildResponseRecord(s);
         if (checkAnswersIntact(s)) {
@@ -110,17 +111,12 @@ void finishInterview(Interview& s) {
             if (!s.responseSaved) {
                 // The interview goes on: give back what Finish took off the screen.
                 m.buttonEnterComments.setVisible(s.options().commentsEnabled == 1);
-                const int q = static_cast<int>(s.currentQuestion);
-                const bool picture = q >= 1 && q < static_cast<int>(s.hasPicture.size()) &&
-                                     s.hasPicture[static_cast<std::size_t>(q)] != 0;
-                m.buttonViewImageTop.setVisible(picture);
-                m.buttonViewImageBot.setVisible(picture);
+                showViewImageButtons(s);
                 s.endChoice = endReturn;
                 return;
             }
             if (!offerPrintout(s, generation)) return;
-            showThankYou(s);
-            if (s.interviewGeneration != generation) return;
+            thank = true;
         }
     }
 
@@ -129,6 +125,13 @@ void finishInterview(Interview& s) {
     main.buttonPreviousQuestion.setEnabled(false);
     s.keepSurveyOpen = true;
     endSession(s);
+    if (thank) {
+        // Shown over the start screen: the next person at the station never sees the last
+        // respondent's question and answer behind it.
+        const uint32_t shownAfter = s.interviewGeneration;
+        showThankYou(s);
+        if (s.interviewGeneration != shownAfter) return;   // started over meanwhile
+    }
     s.idleMinutes = 0;
     if (s.surveyPictureShown) {
         stopNeedMoreTimer(s);

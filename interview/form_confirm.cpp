@@ -16,7 +16,8 @@ formConfirm::formConfirm(Interview& s) : forms::Form(s.host, "formConfirm"), sta
     setCaption("End of Survey Options");
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(4470, 1890);
-    frameConfirm.move(120, 0, 4215, 1440);
+    // Low enough to hold Save Answers whole inside its border.
+    frameConfirm.move(120, 0, 4215, 1680);
     buttonDiscardAnswers.setCaption("&Discard Answers");
     buttonDiscardAnswers.move(120, 240, 1965, 615);
     buttonFont(buttonDiscardAnswers, 9.75);

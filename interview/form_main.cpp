@@ -14,6 +14,7 @@
 #include "interview/form_resp_id.h"
 #include "interview/idle_timeout.h"
 #include "interview/navigation.h"
+#include "interview/question_pictures.h"
 #include "interview/survey_opening.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
@@ -66,7 +67,9 @@ void formMain::layoutStartScreen() {
     frameStart.setBorderStyle(forms::ControlBorder::None);
     frameReturn.move(0, 7575, 11940, 735);
     frameReturn.setBorderStyle(forms::ControlBorder::None);
-    designButton(buttonCloseImage, "Return to Survey", 2970, 135, 1740, 570);
+    // Near the top of its bar: the start frame begins 90 above the window, and the button ends
+    // just above the window's bottom edge.
+    designButton(buttonCloseImage, "Return to Survey", 2970, 30, 1740, 570);
     buttonCloseImage.setVisible(false);
 
     frameSelect.move(0, 7500, 11955, 630);
@@ -179,7 +182,8 @@ void formMain::layoutControlBar() {
     designButton(buttonViewImageBot, "Image", 3465, 120, 885, 270);
     buttonViewImageBot.setVisible(false);
     labelQuestionAnswered.setCaption("Not Answered");
-    labelQuestionAnswered.move(2520, 420, 1170, 255);
+    // From Previous to the counter: "Please Answer" keeps to its one line.
+    labelQuestionAnswered.move(2505, 420, 1200, 255);
     labelQuestionAnswered.setAlignment(forms::Alignment::Center);
     labelQuestionAnswered.setForeColor(forms::rgb(255, 0, 0));
     labelQuestionAnswered.setBackColor(forms::colors::White);
@@ -187,14 +191,15 @@ void formMain::layoutControlBar() {
     designFont(labelQuestionAnswered, "MS Sans Serif", 8.25, true);
     labelQuestionAnswered.setVisible(false);
     // The counter takes three-digit numbers ("108 of 120") beside "Please Answer".
-    LabelBack.move(3690, 420, 675, 255);
+    // It ends where Next begins.
+    LabelBack.move(3705, 420, 675, 255);
     LabelBack.setBackColor(forms::colors::Black);
     labelQstatus1.setCaption("0");
-    labelQstatus1.move(3690, 450, 270, 195);
+    labelQstatus1.move(3705, 450, 270, 195);
     labelQstatus2.setCaption("of");
-    labelQstatus2.move(3960, 450, 135, 195);
+    labelQstatus2.move(3975, 450, 135, 195);
     labelQstatus3.setCaption("0");
-    labelQstatus3.move(4095, 450, 270, 195);
+    labelQstatus3.move(4110, 450, 270, 195);
     for (forms::Label* l : {&labelQstatus1, &labelQstatus2, &labelQstatus3}) {
         l->setForeColor(forms::rgb(0, 255, 0));
         l->setBackColor(forms::colors::Black);
@@ -433,6 +438,8 @@ void formMain::handleAnswerKey(int keyCode) {
         buttonNextQuestion_Click();
         return;
     }
+    // The picture covers the question: an answer the respondent cannot see is never changed.
+    if (pictureViewShown(state)) return;
     const int q = state.shownQuestion;
     if (q < 1 || q > state.questionCount()) return;
     const int type = state.session.tables.questionTypes[static_cast<std::size_t>(q)];

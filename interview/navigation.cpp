@@ -6,6 +6,7 @@
 #include "interview/form_comments.h"
 #include "interview/form_main.h"
 #include "interview/form_resp_id.h"
+#include "interview/question_pictures.h"
 #include "interview/survey_opening.h"
 
 namespace vantrel {
@@ -13,13 +14,6 @@ namespace vantrel {
 namespace {
 
 constexpr forms::Color Blue = forms::rgb(0, 0, 255);
-
-void showViewImageButtons(Interview& s, formMain& m) {
-    const int q = static_cast<int>(s.currentQuestion);
-    const bool picture = q >= 1 && q < static_cast<int>(s.hasPicture.size()) && s.hasPicture[static_cast<std::size_t>(q)] != 0;
-    m.buttonViewImageTop.setVisible(picture);
-    m.buttonViewImageBot.setVisible(picture);
-}
 
 // Asks for the access code until it is given or the respondent gives up. False: no interview.
 bool accessCodeGiven(Interview& s) {
@@ -97,8 +91,7 @@ void startSurvey(Interview& s) {
 void nextQuestion(Interview& s) {
     if (s.saving) return;
     formMain& m = *s.formMain;
-    m.frameStart.setVisible(false);
-    m.buttonCloseImage.setVisible(false);
+    leavePictureView(s);
     if (!s.startInProgress) {
         if (!shownQuestionMayBeLeft(s)) return;
         const int16_t required = s.question().skipTargets[0];
@@ -114,7 +107,7 @@ void nextQuestion(Interview& s) {
     s.currentQuestion += 1;
     showQuestion(s);
     if (s.currentQuestion <= s.questionCount()) {
-        showViewImageButtons(s, m);
+        showViewImageButtons(s);
         return;
     }
     // Past the last question, or sent beyond it by a skip target: the question still on the
@@ -126,8 +119,7 @@ void nextQuestion(Interview& s) {
 void previousQuestion(Interview& s) {
     if (s.saving) return;
     formMain& m = *s.formMain;
-    m.frameStart.setVisible(false);
-    m.buttonCloseImage.setVisible(false);
+    leavePictureView(s);
     if (!m.buttonPreviousQuestion.enabled()) return;
     if (!shownQuestionMayBeLeft(s)) return;
     if (s.currentQuestion <= 1) {
@@ -138,7 +130,7 @@ void previousQuestion(Interview& s) {
     s.moveDirection = -1;
     s.currentQuestion -= 1;
     showQuestion(s);
-    showViewImageButtons(s, m);
+    showViewImageButtons(s);
 }
 
 }  // namespace vantrel

@@ -31,17 +31,33 @@ void showQuestionPicture(Interview& s, int q) {
     s.host.setPointer(forms::Pointer::Default);
 }
 
+bool pictureViewShown(Interview& s) {
+    formMain* m = s.formMain.ifLoaded();
+    return m && m->buttonCloseImage.visible();
+}
+
+void showViewImageButtons(Interview& s) {
+    formMain& m = *s.formMain;
+    const int q = static_cast<int>(s.currentQuestion);
+    const bool picture = q >= 1 && q < static_cast<int>(s.hasPicture.size()) && s.hasPicture[static_cast<std::size_t>(q)] != 0;
+    m.buttonViewImageTop.setVisible(picture);
+    m.buttonViewImageBot.setVisible(picture);
+}
+
+void leavePictureView(Interview& s) {
+    formMain& m = *s.formMain;
+    const bool wasShown = pictureViewShown(s);
+    m.frameStart.setVisible(false);
+    m.buttonCloseImage.setVisible(false);
+    m.frameControl.setVisible(true);
+    if (wasShown) showViewImageButtons(s);
+}
+
 // ---- event handlers --------------------------------------------------------------------------
 
 void formMain::buttonViewImageTop_Click() { showQuestionPicture(state, static_cast<int>(state.currentQuestion)); }
 void formMain::buttonViewImageBot_Click() { showQuestionPicture(state, static_cast<int>(state.currentQuestion)); }
 
-void formMain::buttonCloseImage_Click() {
-    frameStart.setVisible(false);
-    buttonCloseImage.setVisible(false);
-    buttonViewImageTop.setVisible(true);
-    buttonViewImageBot.setVisible(true);
-    frameControl.setVisible(true);
-}
+void formMain::buttonCloseImage_Click() { leavePictureView(state); }
 
 }  // namespace vantrel

@@ -12,6 +12,7 @@
 #include "interview/form_resp_id.h"
 #include "interview/navigation.h"
 #include "interview/numeric_answers.h"
+#include "interview/question_pictures.h"
 #include "platform/basic/basic.h"
 #include "platform/files/files.h"
 
@@ -219,6 +220,7 @@ void selectSurvey(Interview& s) {
         s.hooks.chooseSurveyFile();
     } else {
         core::formOpenfile& dialog = *s.formOpenfile;
+        dialog.setCaption("Select a Survey");
         dialog.FileListBox.setPattern("*.sdb");
         dialog.TextBox.setText("*.sdb");
         dialog.TextBox.selectAll();
@@ -303,7 +305,6 @@ void endSession(Interview& s) {
     if (!s.keepSurveyOpen) {
         closeSurveyFiles(s);
         m.setCaption(ProgramCaption);
-        if (s.options().timerEnabled == 0) m.buttonSelectSurvey.setEnabled(true);
         s.surveyPictureShown = false;
         if (s.programPictureShown) m.showProgramPicture();
     } else if (s.sdbOpen) {
@@ -322,6 +323,14 @@ void endSession(Interview& s) {
             m.buttonSelectSurvey.setEnabled(true);
         }
     }
+    // Select Survey is offered again after every interview and every closed survey, whether the
+    // program started with a survey or without; a survey with an idle time-out keeps the station
+    // to itself once an interview has begun.
+    if (s.options().timerEnabled == 0) m.buttonSelectSurvey.setEnabled(true);
+    // A picture still shown goes with the interview; the next one starts with its control bar.
+    leavePictureView(s);
+    m.buttonViewImageTop.setVisible(false);
+    m.buttonViewImageBot.setVisible(false);
     s.questionFrameShown = false;
     hideAnswerControls(s);
     m.showStartScreen();

@@ -2,11 +2,13 @@
 
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <string>
 #include <vector>
 
 #include "platform/qt/bindings/control_binding.h"
+#include "platform/qt/bindings/scroll_bar_binding.h"
 #include "platform/qt/qt_text.h"
 
 namespace qtui {
@@ -83,6 +85,7 @@ protected:
         l->setSelectionMode(QAbstractItemView::MultiSelection);   // shows what the model selects
         l->setUniformItemSizes(true);
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        drawThumbDarkerThanTrack(l->verticalScrollBar());
         return l;
     }
 

@@ -1,6 +1,10 @@
 #include "platform/qt/bindings/scroll_bar_binding.h"
 
+#include <QCoreApplication>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 
@@ -10,13 +14,36 @@ namespace qtui {
 
 namespace {
 
+// The application's style, with the thumb of a scroll bar filled in the palette's mid tone and
+// outlined in its dark tone over what the style drew.
+class DarkThumbStyle : public QProxyStyle {
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar || bar->minimum == bar->maximum) return;
+        const QRect thumb = subControlRect(control, bar, SC_ScrollBarSlider, widget);
+        if (!thumb.isValid()) return;
+        painter->save();
+        painter->setPen(bar->palette.color(QPalette::Dark));
+        painter->setBrush(bar->palette.color(QPalette::Mid));
+        painter->drawRect(thumb.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
 class ScrollBarBinding : public TypedBinding<forms::ScrollBar, QScrollBar> {
 public:
     ScrollBarBinding(ControlSite& site, forms::Control& control, Qt::Orientation orientation)
         : TypedBinding(site, control), orientation_(orientation) {}
 
 protected:
-    QWidget* makeWidget(QWidget* parent) override { return new QScrollBar(orientation_, parent); }
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* bar = new QScrollBar(orientation_, parent);
+        drawThumbDarkerThanTrack(bar);
+        return bar;
+    }
 
     void connectWidget() override {
         QScrollBar* bar = view();
@@ -65,6 +92,16 @@ private:
 };
 
 }  // namespace
+
+void drawThumbDarkerThanTrack(QScrollBar* bar) {
+    // One style for every such bar; the application owns it.
+    static DarkThumbStyle* style = [] {
+        auto* s = new DarkThumbStyle;
+        s->setParent(QCoreApplication::instance());
+        return s;
+    }();
+    bar->setStyle(style);
+}
 
 std::unique_ptr<ControlBinding> makeHScrollBarBinding(ControlSite& site, forms::Control& control) {
     return std::make_unique<ScrollBarBinding>(site, control, Qt::Horizontal);

@@ -38,12 +38,15 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/await_window.h"
+#include "platform/qt/tests/message_box_steps.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "platform/qt_print/qt_printer.h"
 #include "testing/survey_builder.h"
 
 namespace {
 
+using qt_test::boxTitled;
+using qt_test::clickBoxButton;
 using qt_test::freshFolder;
 using qt_test::saveScreenshot;
 using qt_test::when;
@@ -54,23 +57,6 @@ std::vector<FixtureAnswer> answers(std::initializer_list<const char*> texts) {
     std::vector<FixtureAnswer> v;
     for (const char* t : texts) v.push_back({t, 0});
     return v;
-}
-
-// The message box titled `title` that shows now, if any.
-QMessageBox* boxTitled(const char* title) {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    return box && box->windowTitle() == QString::fromLatin1(title) ? box : nullptr;
-}
-
-// Clicks the button of `box` whose caption, without its access-key mark, is `caption`.
-void clickBoxButton(QMessageBox* box, const char* caption) {
-    for (QAbstractButton* b : box->buttons())
-        if (b->text().remove(QLatin1Char('&')) == QString::fromLatin1(caption)) {
-            b->click();
-            return;
-        }
-    ADD_FAILURE() << "no button " << caption << " in the box " << box->windowTitle().toStdString();
-    box->buttons().front()->click();
 }
 
 class VantrelAnswerWalk : public ::testing::Test {
@@ -214,6 +200,7 @@ TEST_F(VantrelAnswerWalk, EveryAnswerKindAnsweredSavedAndPrinted) {
     ASSERT_EQ(at(), 1);
     EXPECT_EQ(m().labelQuestionAnswered.caption(), "Please Answer");
     EXPECT_TRUE(onTop(m().labelQuestionAnswered));
+    shot("please_answer");
     click(m().button(4));                                  // Other: its box opens with the caret
     ASSERT_TRUE(onTop(m().textBoxAnswerOther1));
     type("Teal");
@@ -460,6 +447,13 @@ TEST(VantrelCounter, ThreeDigitQuestionNumbersShowWhole) {
             ASSERT_NE(w, nullptr);
             EXPECT_LE(w->fontMetrics().horizontalAdvance(text), w->contentsRect().width())
                 << l.displayName() << " \"" << text.toStdString() << "\" is cut";
+            // A label breaks its text at a blank when the line would be too long for it; the
+            // text drawn must stay on the one line the label has room for.
+            const QString was = w->text();
+            w->setText(text);
+            EXPECT_LE(w->heightForWidth(w->width()), w->height())
+                << l.displayName() << " \"" << text.toStdString() << "\" breaks onto a second line";
+            w->setText(was);
         };
         expectWhole(m.labelQstatus1, QStringLiteral("999"));
         expectWhole(m.labelQstatus2, QStringLiteral("of"));
@@ -807,6 +801,53 @@ TEST_F(VantrelAnswerWalk, ListsTakeNoKeysAndTheSliderTakesItsArrows) {
     QCoreApplication::processEvents();
     EXPECT_EQ(state->currentQuestion, 5);
     EXPECT_EQ(state->answers().chosenAnswers[4], middle + 1);
+}
+
+// A check-all-that-apply list longer than the window shows it: its scroll bar tells where the
+// respondent reads. At the first entries the thumb stands at the top, at the last ones at the
+// bottom, and it is drawn darker than its track, so that the rest of the track does not pass for it.
+TEST_F(VantrelAnswerWalk, LongCheckListScrollBarShowsWhereTheListStands) {
+    survey_testing::SurveyBuilder b;
+    b.header().options.skipPatternsEnabled = 0;
+    b.addQuestion(FixtureQuestion::multipleChoice("Shops", "Which shops?", numberedAnswers("Shop ", 30)));
+    b.addQuestion(FixtureQuestion::info("End", "Bye."));
+    startOn(b, "LongList");
+    auto* list = qobject_cast<QListWidget*>(widget(m().listBoxAnswers));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(onTop(m().listBoxAnswers));
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    // Where the thumb stands in its groove: 0 at the top end, 1 at the bottom end.
+    auto thumbAt = [&] {
+        QCoreApplication::processEvents();
+        const auto part = qt_test::scrollBarParts(bar);
+        const QRect groove = part(QStyle::SC_ScrollBarGroove), thumb = part(QStyle::SC_ScrollBarSlider);
+        const int room = groove.height() - thumb.height();
+        return room > 0 ? double(thumb.top() - groove.top()) / room : -1.0;
+    };
+    // What the respondent reads off the bar: the thumb is drawn darker than the rest of its track.
+    auto expectThumbReadsAsThumb = [&](const char* when) {
+        QCoreApplication::processEvents();
+        const auto part = qt_test::scrollBarParts(bar);
+        const QRect groove = part(QStyle::SC_ScrollBarGroove), thumb = part(QStyle::SC_ScrollBarSlider);
+        const QRect rest = thumb.top() - groove.top() > groove.bottom() - thumb.bottom()
+                               ? QRect(groove.topLeft(), QPoint(groove.right(), thumb.top() - 1))
+                               : QRect(QPoint(groove.left(), thumb.bottom() + 1), groove.bottomRight());
+        const QImage shot = bar->grab().toImage();
+        EXPECT_LT(qGray(shot.pixel(thumb.center())), qGray(shot.pixel(rest.center()))) << when;
+    };
+    EXPECT_EQ(list->row(list->itemAt(QPoint(4, 2))), 0);
+    EXPECT_EQ(bar->value(), bar->minimum());
+    EXPECT_LT(thumbAt(), 0.05);
+    expectThumbReadsAsThumb("at the first entries");
+    saveScreenshot(window(), "vantrel_walk_long_check_list");
+
+    list->scrollToBottom();
+    EXPECT_TRUE(list->visualItemRect(list->item(29)).bottom() <= list->viewport()->height());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(thumbAt(), 0.95);
+    expectThumbReadsAsThumb("at the last entries");
+    saveScreenshot(window(), "vantrel_walk_long_check_list_end");
 }
 
 // Select Survey on a file that is no survey: the message, then the start screen still offers

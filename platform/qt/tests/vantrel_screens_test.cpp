@@ -29,6 +29,7 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/await_window.h"
+#include "platform/qt/tests/message_box_steps.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "testing/survey_builder.h"
 
@@ -36,6 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using qt_test::boxTitled;
+using qt_test::clickBoxButton;
 using qt_test::freshFolder;
 using qt_test::saveScreenshot;
 using qt_test::writeBitmap;
@@ -70,6 +73,44 @@ protected:
     void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(target, key, mods);
         QCoreApplication::processEvents();
+    }
+    // A key as the respondent presses it: to the widget that has the focus.
+    void press(Qt::Key key) {
+        QWidget* target = QApplication::focusWidget();
+        press(target ? target : window(), key);
+    }
+    void click(const forms::Control& c) {
+        QTest::mouseClick(host.widgetOf(c), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // The program started again, on `commandLine` (empty: without a survey).
+    void restart(const std::string& commandLine) {
+        host.closeWindows();
+        state.reset();
+        QCoreApplication::processEvents();
+        state = std::make_unique<vantrel::Interview>(host);
+        state->programFolder = folder;
+        state->hooks.endProgram = [this] { host.quit(); };
+        state->commandLine = commandLine;
+    }
+    bool fileDialogShown() {
+        return state->formOpenfile.isLoaded() && state->formOpenfile->visible() &&
+               QApplication::activeModalWidget() == host.windowOf(*state->formOpenfile);
+    }
+    // The next End of Survey Options window is answered with its Save Answers button (the
+    // thank-you window that follows with OK), or with Discard Answers and Yes.
+    void answerEndOfSurvey(bool save) {
+        when([this] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); },
+             [this, save] {
+                 auto& c = *state->formConfirm;
+                 QTest::mouseClick(host.widgetOf(save ? c.buttonSaveAnswers : c.buttonDiscardAnswers), Qt::LeftButton);
+             });
+        if (save)
+            when([this] { return state->formThankyou.isLoaded() && state->formThankyou->visible(); },
+                 [this] { QTest::mouseClick(host.widgetOf(state->formThankyou->buttonOK), Qt::LeftButton); });
+        else
+            when([] { return boxTitled("Confirm Discard") != nullptr; },
+                 [] { clickBoxButton(boxTitled("Confirm Discard"), "Yes"); });
     }
 
     forms::QtHost host;
@@ -197,6 +238,11 @@ TEST_F(VantrelScreensTest, QuestionPictureIsShownAndLeft) {
     EXPECT_TRUE(m.imageGlobal.visible());
     EXPECT_TRUE(onTop(m.imageGlobal));
     EXPECT_TRUE(onTop(m.buttonCloseImage));
+    {   // Return to Survey stands whole inside the window
+        QWidget* client = window()->client();
+        QWidget* b = host.widgetOf(m.buttonCloseImage);
+        EXPECT_TRUE(client->rect().contains(QRect(b->mapTo(client, QPoint(0, 0)), b->size())));
+    }
     EXPECT_FALSE(onTop(m.buttonNextQuestion));
     // The start frame is opaque: where answer A stands, the window shows the frame's colour.
     {
@@ -280,6 +326,215 @@ TEST_F(VantrelScreensTest, StartOverLeavesNoControlOfTheLastInterviewInView) {
     EXPECT_EQ(state->currentQuestion, 1);
     EXPECT_FALSE(onTop(m.buttonViewImageTop));
     EXPECT_TRUE(onTop(m.buttonNextQuestion));
+}
+
+// Select Survey on the start screen after an interview, by mouse or by Alt+E, opens the file-open
+// dialog "Select a Survey": whether the program started with the survey on its command line or
+// without one, and whether the interview was saved, discarded, or followed a Start Over.
+TEST_F(VantrelScreensTest, SelectSurveyOpensItsDialogAfterEveryEndOfAnInterview) {
+    enum class End { Save, Discard, StartOverThenDiscard };
+    struct Case {
+        bool fromCommandLine;
+        End end;
+        bool byKey;   // Alt+E, else the mouse
+    };
+    const Case cases[] = {
+        {true, End::Discard, false},  {true, End::Discard, true},  {true, End::Save, false},
+        {true, End::Save, true},      {true, End::StartOverThenDiscard, false},
+        {false, End::Discard, true},  {false, End::Save, false},   {false, End::StartOverThenDiscard, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fromCommandLine ? "command line" : "no survey") + ", end " +
+                     std::to_string(static_cast<int>(c.end)) + (c.byKey ? ", Alt+E" : ", mouse"));
+        restart(c.fromCommandLine ? sdb : std::string());
+        state->openFileChoice.chosenFolder = folder + "/";
+        auto& m = *state->formMain;
+        m.show();
+        if (!c.fromCommandLine) {
+            when([this] { return fileDialogShown(); },
+                 [this] {
+                     QWidget* box = host.widgetOf(state->formOpenfile->TextBox);
+                     QTest::keyClicks(box, QStringLiteral("demo.sdb"));
+                     QTest::keyClick(box, Qt::Key_Return);
+                 });
+            click(m.buttonSelectSurvey);
+        }
+        ASSERT_TRUE(m.buttonFinishSurvey.visible());   // no start picture: the interview begins
+        if (c.end == End::StartOverThenDiscard) {
+            vantrel::startOver(*state);
+            ASSERT_TRUE(m.buttonFinishSurvey.visible());
+        }
+        answerEndOfSurvey(c.end == End::Save);
+        click(m.buttonFinishSurvey);
+        ASSERT_FALSE(m.buttonFinishSurvey.visible());
+        ASSERT_TRUE(onTop(m.buttonSelectSurvey));
+
+        bool shown = false;
+        QString caption;
+        when([this] { return fileDialogShown(); },
+             [&] {
+                 shown = true;
+                 caption = host.windowOf(*state->formOpenfile)->windowTitle();
+                 saveScreenshot(host.windowOf(*state->formOpenfile), "vantrel_select_survey_again");
+                 QTest::mouseClick(host.widgetOf(state->formOpenfile->DlgButton(1)), Qt::LeftButton);
+             },
+             3000);
+        if (c.byKey)
+            press(window(), Qt::Key_E, Qt::AltModifier);
+        else
+            click(m.buttonSelectSurvey);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(caption, QStringLiteral("Select a Survey"));
+    }
+}
+
+// Pictures on questions 2, 3 and 9. Every way out of the picture view brings the question screen
+// back with its whole control bar: Return to Survey, Page Down, F8, F7, Page Up, the window's close
+// box (Finish, answered Return to Survey), the time-out's Start Over, and Page Down past the last
+// question (Finish, Save). Twice in a row: the next respondent's questions have the bar too, and
+// Enter goes on from the first one.
+TEST_F(VantrelScreensTest, EveryWayOutOfAPictureBringsBackTheControlBar) {
+    for (int q : {2, 3, 9}) writeBitmap(core::questionPicturePath(sdb, q), 160, 120);
+    state->commandLine = sdb;
+    state->formMain->show();
+    auto& m = *state->formMain;
+    auto viewPicture = [&](int q) {
+        ASSERT_EQ(state->currentQuestion, q);
+        click(m.buttonViewImageTop);
+        ASSERT_TRUE(onTop(m.buttonCloseImage));
+        ASSERT_FALSE(onTop(m.buttonNextQuestion));
+    };
+    auto expectBar = [&](int q, const char* after) {
+        EXPECT_EQ(state->currentQuestion, q) << after;
+        for (const forms::Control* c : {static_cast<forms::Control*>(&m.buttonNextQuestion),
+                                        static_cast<forms::Control*>(&m.buttonPreviousQuestion),
+                                        static_cast<forms::Control*>(&m.buttonFinishSurvey),
+                                        static_cast<forms::Control*>(&m.buttonEnterComments),
+                                        static_cast<forms::Control*>(&m.labelQstatus1)})
+            EXPECT_TRUE(onTop(*c)) << after << ": " << c->displayName();
+        EXPECT_EQ(onTop(m.buttonViewImageTop), state->hasPicture[static_cast<std::size_t>(q)] != 0) << after;
+        EXPECT_FALSE(m.buttonCloseImage.visible()) << after;
+    };
+    for (int respondent = 1; respondent <= 2; ++respondent) {
+        SCOPED_TRACE("respondent " + std::to_string(respondent));
+        expectBar(1, "start");
+        press(Qt::Key_Return);
+        viewPicture(2);
+        saveScreenshot(window(), "vantrel_picture_view");
+        press(Qt::Key_PageDown);
+        expectBar(3, "Page Down");
+        viewPicture(3);
+        press(Qt::Key_F7);
+        expectBar(2, "F7");
+        viewPicture(2);
+        press(Qt::Key_F8);
+        expectBar(3, "F8");
+        viewPicture(3);
+        click(m.buttonCloseImage);
+        expectBar(3, "Return to Survey");
+        viewPicture(3);
+        press(Qt::Key_PageUp);
+        expectBar(2, "Page Up");
+        viewPicture(2);
+        when([this] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); },
+             [this] { QTest::mouseClick(host.widgetOf(state->formConfirm->buttonReturnToSurvey), Qt::LeftButton); });
+        window()->close();
+        QCoreApplication::processEvents();
+        expectBar(2, "the close box, Return to Survey");
+        viewPicture(2);
+        vantrel::startOver(*state);
+        QCoreApplication::processEvents();
+        expectBar(1, "Start Over");
+        saveScreenshot(window(), "vantrel_after_picture_start_over");
+        press(Qt::Key_Return);
+        ASSERT_EQ(state->currentQuestion, 2);   // Enter presses Next
+        while (state->currentQuestion < 9) click(m.buttonNextQuestion);
+        viewPicture(9);
+        answerEndOfSurvey(true);
+        press(Qt::Key_PageDown);                // past the last question: Finish
+        ASSERT_FALSE(m.buttonFinishSurvey.visible());
+        EXPECT_TRUE(onTop(m.buttonStartSurvey));
+        EXPECT_FALSE(onTop(m.buttonCloseImage));
+        click(m.buttonStartSurvey);
+    }
+    expectBar(1, "the third respondent's start");
+    EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 2);
+}
+
+// While the picture covers the question, letter and digit keys change no answer; after Return to
+// Survey they answer again.
+TEST_F(VantrelScreensTest, AnswerKeysDoNothingWhileThePictureCoversTheQuestion) {
+    writeBitmap(core::questionPicturePath(sdb, 2), 160, 120);
+    state->commandLine = sdb;
+    state->formMain->show();
+    auto& m = *state->formMain;
+    click(m.buttonNextQuestion);
+    ASSERT_EQ(state->currentQuestion, 2);
+    press(Qt::Key_C);
+    ASSERT_EQ(state->answers().chosenAnswers[2], 3);
+    click(m.buttonViewImageTop);
+    ASSERT_TRUE(onTop(m.buttonCloseImage));
+    for (Qt::Key k : {Qt::Key_A, Qt::Key_1, Qt::Key_E, Qt::Key_C}) {
+        press(k);
+        EXPECT_EQ(state->answers().chosenAnswers[2], 3) << "key " << k;
+    }
+    EXPECT_EQ(state->currentQuestion, 2);
+    click(m.buttonCloseImage);
+    EXPECT_TRUE(m.button(3).fontBold());
+    EXPECT_FALSE(m.button(1).fontBold());
+    press(Qt::Key_A);
+    EXPECT_EQ(state->answers().chosenAnswers[2], 1);
+}
+
+// The thank-you window stands over the start screen: the last respondent's question and answers
+// are gone from the window behind it.
+TEST_F(VantrelScreensTest, ThankYouStandsOverTheStartScreen) {
+    state->commandLine = sdb;
+    state->formMain->show();
+    auto& m = *state->formMain;
+    click(m.buttonNextQuestion);
+    press(Qt::Key_C);
+    bool thanked = false;
+    when([&] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); },
+         [&] { QTest::mouseClick(host.widgetOf(state->formConfirm->buttonSaveAnswers), Qt::LeftButton); });
+    when([&] { return state->formThankyou.isLoaded() && state->formThankyou->visible(); },
+         [&] {
+             thanked = true;
+             for (const forms::Control* c :
+                  {static_cast<forms::Control*>(&m.textBoxQuestion(0)), static_cast<forms::Control*>(&m.button(3)),
+                   static_cast<forms::Control*>(&m.textBoxAnswer(3)), static_cast<forms::Control*>(&m.buttonNextQuestion)})
+                 EXPECT_FALSE(onTop(*c)) << c->displayName();
+             EXPECT_TRUE(onTop(m.buttonStartSurvey));
+             EXPECT_EQ(m.textBoxQuestion(0).text(), "");
+             saveScreenshot(window(), "vantrel_behind_thank_you");
+             QTest::mouseClick(host.widgetOf(state->formThankyou->buttonOK), Qt::LeftButton);
+         });
+    click(m.buttonFinishSurvey);
+    EXPECT_TRUE(thanked);
+    EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 1);
+}
+
+// End of Survey Options: each of its buttons lies whole inside the frame around them.
+TEST_F(VantrelScreensTest, EndOfSurveyOptionsShowsItsButtonsWhole) {
+    state->commandLine = sdb;
+    state->formMain->show();
+    bool checked = false;
+    when([&] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); },
+         [&] {
+             checked = true;
+             auto& c = *state->formConfirm;
+             QWidget* frame = host.widgetOf(c.frameConfirm);
+             for (const forms::CommandButton* b : {&c.buttonDiscardAnswers, &c.buttonReturnToSurvey, &c.buttonSaveAnswers}) {
+                 QWidget* w = host.widgetOf(*b);
+                 EXPECT_TRUE(frame->contentsRect().contains(w->geometry())) << b->displayName();
+             }
+             EXPECT_TRUE(host.windowOf(c)->client()->rect().contains(frame->geometry()));
+             saveScreenshot(host.windowOf(c), "vantrel_end_of_survey_options");
+             QTest::mouseClick(host.widgetOf(c.buttonReturnToSurvey), Qt::LeftButton);
+         });
+    click(state->formMain->buttonFinishSurvey);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(state->formMain->buttonFinishSurvey.visible());
 }
 
 }  // namespace
