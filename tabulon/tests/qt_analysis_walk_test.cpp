@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -309,10 +310,23 @@ TEST_F(AnalysisWalkTest, FrequencyPrintedFromTheSetUpWindow) {
                    EXPECT_EQ(dialog.checkBoxTopTwo.value(), forms::CheckBox::Unchecked);
                    expectControlsInsideWindow(*host, dialog);
                    qtui::FormWindow* dialogWindow = window(dialog);
+                   // Under load the dialog can show before it takes the focus: the keys go to it
+                   // only once the focus is inside it.
+                   QElapsedTimer waited;
+                   waited.start();
+                   while (!(QApplication::focusWidget() && dialogWindow->client()->isAncestorOf(QApplication::focusWidget())) &&
+                          waited.elapsed() < 5000) {
+                       dialogWindow->activateWindow();
+                       QTest::qWait(20);
+                   }
                    for (int i = 0; i < 40; ++i) {
-                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                       QWidget* from = QApplication::focusWidget();
+                       ASSERT_NE(from, nullptr);
+                       ASSERT_TRUE(dialogWindow->client()->isAncestorOf(from)) << from->objectName().toStdString();
+                       QTest::keyClick(from, Qt::Key_Tab);
                        QWidget* focus = QApplication::focusWidget();
                        ASSERT_NE(focus, nullptr);
+                       ASSERT_TRUE(dialogWindow->client()->isAncestorOf(focus)) << focus->objectName().toStdString();
                        const QRect r(focus->mapTo(dialogWindow->client(), QPoint(0, 0)), focus->size());
                        EXPECT_TRUE(dialogWindow->client()->rect().contains(r)) << focus->objectName().toStdString();
                    }

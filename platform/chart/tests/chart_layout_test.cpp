@@ -337,8 +337,9 @@ TEST(ChartLayout, ThreeDFiguresKeepToTheirCategorySlots) {
                 hi[size_t(category)] = std::max(hi[size_t(category)], faceHi);
             }
             faceLo = 1e18, faceHi = -1e18;
-            if (k.style == 1 && k.sets > 1 && category == lastCategory)
+            if (k.style == 1 && k.sets > 1 && category == lastCategory) {
                 EXPECT_LT(front, lastFront) << name << ": the bar above is drawn after the one under it";
+            }
             lastCategory = category;
             lastFront = front;
         }
