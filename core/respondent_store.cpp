@@ -361,11 +361,11 @@ void clearModifiedFlags(WorkingAnswers& w) {
     std::fill(w.answerModified.begin(), w.answerModified.end(), int16_t{0});
 }
 
-// Queues the changed texts of an edited respondent. A ranking or multi-field text that keeps its
-// stored length is rewritten where it stands (listed in inPlace); one of another length would
-// overwrite the text stored after it, so it is appended instead, as every other text is.
-void queueEditedTexts(SurveySession& s, int n, bool commentsCollected, long long storeLength, TextAppender& texts,
-                      std::vector<std::pair<int32_t, std::string>>& inPlace) {
+// Queues the changed texts of an edited respondent. Every changed text is appended, a ranking or
+// field text of the same length too: no stored text is written over, so until the record is
+// written it still names the old texts, and its one write switches the respondent to all the new
+// ones at once. The old texts stay behind, unreferenced.
+void queueEditedTexts(SurveySession& s, int n, bool commentsCollected, TextAppender& texts) {
     WorkingAnswers& w = s.answers;
     for (int q = 1; q <= n; ++q) {
         const auto i = static_cast<std::size_t>(q);
@@ -382,17 +382,6 @@ void queueEditedTexts(SurveySession& s, int n, bool commentsCollected, long long
             break;
         case ranking:
         case multiField:
-            if (length > 0 && w.textRefs[i] == length && w.chosenAnswers[i] >= 1 &&
-                static_cast<long long>(w.chosenAnswers[i]) + length - 1 <= storeLength) {
-                inPlace.emplace_back(w.chosenAnswers[i], text);
-            } else if (length > 0) {
-                w.textRefs[i] = length;
-                texts.add(text, [&w, i](int32_t p) { w.chosenAnswers[i] = p; });
-            } else {
-                w.textRefs[i] = 0;
-                w.chosenAnswers[i] = 0;
-            }
-            break;
         case openEnded:
             w.textRefs[i] = length;
             if (length > 0) {
@@ -421,25 +410,14 @@ void queueEditedTexts(SurveySession& s, int n, bool commentsCollected, long long
     }
 }
 
-// Stores the changed texts under the lock on record 1: the appended ones first, then the ones
-// rewritten in place. False when the user gave up; the lock is released either way.
+// Appends the changed texts under the lock on record 1. False when the user gave up; the lock is
+// released either way.
 bool storeEditedTexts(SurveySession& s, RetryScope& retry, int n, bool commentsCollected) {
     SurveyFiles& f = s.files;
     if (!retry.run([&] { f.sdb.lockRecord(1); })) return false;
-    long long storeLength = 0;
-    if (!retry.run([&] { storeLength = f.tdb.length(); })) {
-        releaseRecordOneLock(s);
-        return false;
-    }
     TextAppender texts;
-    std::vector<std::pair<int32_t, std::string>> inPlace;
-    queueEditedTexts(s, n, commentsCollected, storeLength, texts, inPlace);
-    bool ok = texts.flush(retry, f.tdb);
-    for (const auto& entry : inPlace) {
-        if (!ok) break;
-        ok = retry.run([&] { f.tdb.write(entry.first, swappedCopy(entry.second)); });
-    }
-    if (!ok) {
+    queueEditedTexts(s, n, commentsCollected, texts);
+    if (!texts.flush(retry, f.tdb)) {
         releaseRecordOneLock(s);
         return false;
     }

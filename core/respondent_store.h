@@ -62,9 +62,10 @@ StoreOutcome saveInterviewResponse(SurveySession& session, files::RetryScope& re
 enum class EditOutcome { Saved, Declined, GaveUp, NotStored };
 
 // Asks "Response record <n> has been modified. / Do you want to update the survey file?" and on
-// Yes writes the reviewed respondent back: changed texts are appended under the lock on record 1
-// (a ranking or field text of unchanged length is rewritten where it stands), then the record.
-// 50 tries per call; a give-up leaves the modified flags set.
+// Yes writes the reviewed respondent back: every changed text is appended under the lock on
+// record 1 (no stored text is written over), then the record in one write, which switches the
+// respondent from its old texts to the new ones. A kill at any point leaves the respondent wholly
+// old or wholly new. 50 tries per call; a give-up leaves the modified flags set.
 EditOutcome saveEditedRespondent(SurveySession& session);
 
 // Changes the header the way every header update must: lock record 1, read the header again,

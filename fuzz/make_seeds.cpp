@@ -1,5 +1,5 @@
 // Writes the seed corpus of every fuzz target into <folder>/<target>/: sound inputs of each
-// reader (a survey of every question type with respondents, import lines with each line end,
+// reader (a survey of every question type with respondents, merge sources, import lines with each line end,
 // postings, Java survey data, small pictures, keyword files, the web exchange's replies), from which the fuzzers start.
 #include <cstdint>
 #include <filesystem>
@@ -133,6 +133,14 @@ int main(int argc, char** argv) {
     seed(out, "fuzz_survey_records", "header_only", sdb.substr(0, core::SurveyRecordLength));
 
     seedTabImport(out, sdbPath);
+
+    // A merge source: flags, the response file's length, (the definition's length and the
+    // definition,) then the response file and the text store.
+    const std::string rdbLength = le32(static_cast<uint32_t>(rdb.size()));
+    seed(out, "fuzz_merge_source", "copy", std::string(1, '\0') + rdbLength + rdb + tdb);
+    seed(out, "fuzz_merge_source", "mail_disk", std::string(1, '\1') + rdbLength + rdb + tdb);
+    seed(out, "fuzz_merge_source", "with_definition",
+         std::string(1, '\2') + rdbLength + le32(static_cast<uint32_t>(sdb.size())) + sdb + rdb + tdb);
 
     // Postings: one line of every key family, one with a sender address, escapes and an access code.
     seed(out, "fuzz_posting_reader", "all_keys",

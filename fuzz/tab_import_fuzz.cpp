@@ -4,66 +4,26 @@
 // are written afresh for every input, the input is the import file.
 #include <cstdint>
 
-#include "core/dialogs/status.h"
-#include "core/question_reader.h"
-#include "core/survey_session.h"
-#include "fuzz_support.h"
-#include "tabulon/respondent-data/respondent_data_state.h"
+#include "analysis_fixture.h"
 #include "tabulon/respondent-data/tab_import.h"
-#include "testing/survey_builder.h"
-
-namespace {
-
-struct Survey {
-    std::string sdb, rdb, tdb;
-};
-
-const Survey& pristine() {
-    static const Survey survey = [] {
-        survey_testing::SurveyBuilder b = survey_testing::SurveyBuilder::allTypes();
-        b.header().accessCode.clear();
-        b.addRespondent(survey_testing::SurveyBuilder::allTypesRespondent(1));
-        const std::string path = b.write(fuzzing::scratchFolder(), "Pristine");
-        Survey s{survey_testing::readFileBytes(path), survey_testing::readFileBytes(core::siblingPath(path, ".rdb")),
-                 survey_testing::readFileBytes(core::siblingPath(path, ".tdb"))};
-        return s;
-    }();
-    return survey;
-}
-
-void put(const std::string& path, const std::string& bytes) {
-    fuzzing::writeBytes(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string folder = fuzzing::scratchFolder();
-    const std::string sdbPath = folder + "/Imp.sdb";
-    put(sdbPath, pristine().sdb);
-    put(folder + "/Imp.rdb", pristine().rdb);
-    put(folder + "/Imp.tdb", pristine().tdb);
+    const std::string sdbPath = fuzzing::writePristineSurvey("Imp");
     fuzzing::writeBytes(folder + "/Imp.exp", data, size);
 
-    fuzzing::QuietHost host;
-    core::SurveySession survey(host, core::Program::Tabulon);
-    core::ProgressLink progress;
-    core::DialogOwner owner;
-    forms::FormRef<core::Status> status(host, progress, owner);
-    tabulon::RespondentDataState state(survey, progress, status);
+    fuzzing::ImportState program;
+    core::SurveySession& survey = program.survey;
+    tabulon::RespondentDataState& state = program.state;
+    forms::FormRef<core::Status>& status = program.status;
     try {
-        core::openSurveyFiles(survey.files, sdbPath);
-        if (core::loadQuestion(survey, 0, true) == core::ReadStatus::Read) {
-            survey.prepareForQuestions();
-            if (core::loadQuestionTables(survey) == core::ReadStatus::Read) {
-                survey.answers.lastRespondent = survey.surveyHeader.respondentCount;
-                state.chosenFolder = folder + "/";
-                state.chosenFileName = "Imp.exp";
-                state.fileChosen = -1;
-                status->labelProcessingTopCat.setVisible(true);
-                status->labelProcessingSubCat.setVisible(true);
-                tabulon::importASCIIResponses(state);
-            }
+        if (fuzzing::openForAnalysis(survey, sdbPath)) {
+            state.chosenFolder = folder + "/";
+            state.chosenFileName = "Imp.exp";
+            state.fileChosen = -1;
+            status->labelProcessingTopCat.setVisible(true);
+            status->labelProcessingSubCat.setVisible(true);
+            tabulon::importASCIIResponses(state);
         }
     } catch (const basic::BasicError&) {
     }

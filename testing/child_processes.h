@@ -27,4 +27,24 @@ inline void runInChildProcesses(int first, int count, const std::function<int(in
     }
 }
 
+// For crash tests: runs `work` in a child process of its own and answers how the child ended: the
+// code `work` answered, 3 when it threw, -1 when it did not end normally. The work stops itself
+// at a chosen file operation (files::stopBeforeOperation), as a kill there would.
+inline int exitCodeOfChild(const std::function<int()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int code = 3;
+        try {
+            code = work();
+        } catch (...) {
+            code = 3;
+        }
+        _exit(code);   // never run the parent's tests or exit handlers in the child
+    }
+    if (child < 0) return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 }  // namespace survey_testing

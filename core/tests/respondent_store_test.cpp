@@ -284,24 +284,25 @@ TEST_F(EditedRespondentTest, NoWritesNothingAndClearsTheFlags) {
     EXPECT_EQ(s->answers.answerModified[8], 0);
 }
 
-TEST_F(EditedRespondentTest, RankingOfTheSameLengthIsRewrittenInPlaceOtherwiseAppended) {
-    const int32_t rankingPosition = s->answers.chosenAnswers[6];
-    const int32_t fieldsPosition = s->answers.chosenAnswers[7];
+// A changed ranking or field text is appended whatever its length: the stored one is never
+// written over, so the record names either all the old texts or all the new ones.
+TEST_F(EditedRespondentTest, ChangedRankingAndFieldTextsAreAppendedAndTheOldOnesKept) {
+    const auto before = stored();
     const long long end = s->files.tdb.length();
-    modify(6, "1 3 2 ");                       // same length: in place
-    modify(7, "123456789012345678");           // longer than the 12 stored: appended
+    modify(6, "1 3 2 ");                       // the stored length
+    modify(7, "123456789012345678");           // longer than the 12 stored
     host.answers = {MsgResult::Yes};
     ASSERT_EQ(saveEditedRespondent(*s), EditOutcome::Saved);
-    EXPECT_EQ(s->files.tdb.length(), end + 18);
+    EXPECT_EQ(s->files.tdb.length(), end + 6 + 18);
     const auto back = stored();
     const auto r = back.response(2);
-    EXPECT_EQ(r.values[6], rankingPosition);
-    EXPECT_EQ(back.text(rankingPosition, 6), "1 3 2 ");
-    EXPECT_EQ(r.values[7], end + 1);
+    EXPECT_EQ(r.values[6], end + 1);
+    EXPECT_EQ(r.textRefs[6], 6);
+    EXPECT_EQ(back.text(r.values[6], 6), "1 3 2 ");
+    EXPECT_EQ(r.values[7], end + 7);
     EXPECT_EQ(r.textRefs[7], 18);
-    // The text stored after the old fields text is untouched.
+    EXPECT_EQ(back.tdb.substr(0, before.tdb.size()), before.tdb) << "every stored text stays as it was";
     EXPECT_EQ(back.respondent(3).answers, SurveyBuilder::allTypesRespondent(103).answers);
-    EXPECT_EQ(back.text(fieldsPosition, 12).size(), 12u);
     EXPECT_TRUE(recordOneFree());
     EXPECT_EQ(s->answers.respondentModified, 0);
 }

@@ -433,6 +433,21 @@ bool openSourceTexts(MergeContext& m, core::RetryScope& retry) {
     return true;
 }
 
+// True when one of the source's three files is one of the open survey's, under whatever name or
+// link (same device and inode): a copied definition beside the open survey's response file or
+// text store is the open survey all the same.
+bool sharesAFileWithOpenSurvey(const core::SurveyFiles& open, const std::string& sourcePath) {
+    if (!open.sdb.isOpen()) return false;
+    const std::string& ownPath = open.sdb.path();
+    const std::string own[] = {ownPath, open.rdb.isOpen() ? open.rdb.path() : core::siblingPath(ownPath, ".rdb"),
+                               open.tdb.isOpen() ? open.tdb.path() : core::siblingPath(ownPath, ".tdb")};
+    for (const std::string& source :
+         {sourcePath, core::siblingPath(sourcePath, ".rdb"), core::siblingPath(sourcePath, ".tdb")})
+        for (const std::string& file : own)
+            if (files::sameFile(source, file)) return true;
+    return false;
+}
+
 // Other texts longer than this survey allows are shortened when they are copied: say so first.
 void announceShortenedOthers(MergeContext& m) {
     const core::QuestionTables& t = m.survey.tables;
@@ -464,7 +479,9 @@ void openMergeSource(MergeContext& m) {
         return refuseSource(m, d.sourcePath + " file not found...\r\nCannot Merge Survey Data!", "Open File Warning");
     d.sourcePath = files::resolveCase(d.sourcePath);
     // Merging the open survey into itself would copy every respondent a second time.
-    if (s.files.sdb.isOpen() && files::sameFile(d.sourcePath, s.files.sdb.path()))
+    bool ownFile = false;
+    if (!retry.run([&] { ownFile = sharesAFileWithOpenSurvey(s.files, d.sourcePath); })) return closeMergeSource(m);
+    if (ownFile)
         return refuseSource(m, "The survey chosen is the open survey itself.\r\nCannot Merge Survey Data!",
                             CannotMergeTitle);
 

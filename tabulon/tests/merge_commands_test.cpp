@@ -231,6 +231,88 @@ TEST_F(MergeTest, SourcesThatDoNotMatchAreRefusedAndChangeNothing) {
     }
 }
 
+// A source that shares any of its three files with the open survey, under whatever name or link,
+// is the open survey: it is refused, and only a survey of files of its own is merged.
+TEST_F(MergeTest, ASourceSharingAFileWithTheOpenSurveyIsRefused) {
+    enum class Link { Copy, Hard, Symbolic };
+    const std::string target = surveyIn("target", allTypesWith({1, 2, 3}));
+    // The source `base` in the folder `sub`, each of its three files a copy of the open survey's
+    // or a link to it.
+    auto assemble = [&](const std::string& sub, const std::string& base, Link sdb, Link rdb, Link tdb) {
+        const std::string source = folder.folder(sub) + "/" + base + ".sdb";
+        const std::pair<const char*, Link> files[] = {{".sdb", sdb}, {".rdb", rdb}, {".tdb", tdb}};
+        for (const auto& [extension, link] : files) {
+            const std::string from = core::siblingPath(target, extension), to = core::siblingPath(source, extension);
+            if (link == Link::Copy) std::filesystem::copy_file(from, to);
+            if (link == Link::Hard) std::filesystem::create_hard_link(from, to);
+            if (link == Link::Symbolic) std::filesystem::create_symlink(from, to);
+        }
+        return source;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string()> makeSource;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"the open survey in its own folder", [&] { return target; }, true},
+        {"the response file hard-linked",
+         [&] { return assemble("hardrdb", "Poll", Link::Copy, Link::Hard, Link::Copy); }, true},
+        {"the text store hard-linked",
+         [&] { return assemble("hardtdb", "Poll", Link::Copy, Link::Copy, Link::Hard); }, true},
+        {"the definition hard-linked under another name",
+         [&] { return assemble("hardsdb", "Other", Link::Hard, Link::Copy, Link::Copy); }, true},
+        {"the response file and text store hard-linked",
+         [&] { return assemble("hardboth", "Poll", Link::Copy, Link::Hard, Link::Hard); }, true},
+        {"the definition a symbolic link",
+         [&] { return assemble("symsdb", "Poll", Link::Symbolic, Link::Copy, Link::Copy); }, true},
+        {"the response file a symbolic link",
+         [&] { return assemble("symrdb", "Poll", Link::Copy, Link::Symbolic, Link::Copy); }, true},
+        {"the text store a symbolic link",
+         [&] { return assemble("symtdb", "Poll", Link::Copy, Link::Copy, Link::Symbolic); }, true},
+        {"a symbolic link to the open survey's folder",
+         [&] {
+             std::filesystem::create_directory_symlink(folder / "target", folder / "symfolder");
+             return folder / "symfolder" + "/Poll.sdb";
+         },
+         true},
+        {"a copy of all three files", [&] { return assemble("copy", "Poll", Link::Copy, Link::Copy, Link::Copy); },
+         false},
+        {"a different survey", [&] { return surveyIn("other", allTypesWith({7, 8})); }, false},
+    };
+    startWith(target);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = c.makeSource();
+        const SurveyBytes before = bytesOf(target);
+        const int32_t count = session->surveyHeader.respondentCount;
+        const int32_t sourceCount = survey_testing::readSurvey(source).header.respondentCount;
+        std::vector<std::string> shown;
+        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<MsgResult> {
+            shown.push_back(box.title + ": " + box.text);
+            return MsgResult::OK;
+        });
+        const auto slash = source.rfind('/');
+        mergeThroughMenu(source.substr(0, slash), source.substr(slash + 1),
+                         c.refused ? std::function<void(tabulon::MergeData&)>{} : confirm());
+        host.setMsgBoxScript({});
+        if (c.refused) {
+            EXPECT_EQ(shown, std::vector<std::string>{CannotMerge +
+                                                      ": The survey chosen is the open survey itself.\r\n"
+                                                      "Cannot Merge Survey Data!"});
+            EXPECT_TRUE(bytesOf(target) == before);
+            EXPECT_EQ(session->surveyHeader.respondentCount, count);
+        } else {
+            EXPECT_EQ(shown, std::vector<std::string>{});
+            EXPECT_EQ(survey_testing::readSurvey(target).header.respondentCount, count + sourceCount);
+            EXPECT_EQ(session->surveyHeader.respondentCount, count + sourceCount);
+        }
+        EXPECT_FALSE(session->sourceFile.isOpen() || session->sourceRdbFile.isOpen() ||
+                     session->sourceTdbFile.isOpen());
+    }
+    EXPECT_EQ(mergeDialogShows(), 2) << "only the two surveys of their own files come to the confirmation";
+}
+
 TEST_F(MergeTest, DeclinedMergesMergeNothing) {
     const std::string target = surveyIn("target", allTypesWith({1}));
     surveyIn("source", allTypesWith({2, 3}));

@@ -42,6 +42,7 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
     b.addRespondent(SurveyBuilder::allTypesRespondent(1));
     b.addRespondent(SurveyBuilder::allTypesRespondent(2));
     const std::string sdb = b.write(folder, "Poll");
+    const auto before = survey_testing::readSurvey(sdb);
     forms::QtHost host;
     User boxes;
     {
@@ -91,6 +92,13 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
             QCoreApplication::processEvents();
             EXPECT_TRUE(q.buttonRate(5).fontBold());
             saveScreenshot(w, "tabulon_review_rating_changed");
+            // The unranked second item gets the next rank.
+            q.comboBoxQuestion.chooseItem(5);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(host.widgetOf(q.button(2)), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(q.button(2).caption(), "3");
+            saveScreenshot(w, "tabulon_review_ranking_changed");
             QTest::mouseClick(host.widgetOf(q.buttonClose), Qt::LeftButton);
             stage = 2;
         });
@@ -110,6 +118,8 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
 
         const auto stored = survey_testing::readSurvey(sdb);
         EXPECT_EQ(stored.respondent(1).answers.at(4).choice, 5);
+        EXPECT_EQ(stored.respondent(1).answers.at(6).ranks, (std::vector<int>{2, 3, 1}));
+        EXPECT_EQ(stored.tdb.substr(0, before.tdb.size()), before.tdb) << "the new ranks are stored as a new text";
         EXPECT_EQ(stored.respondent(1).answers.at(2), SurveyBuilder::allTypesRespondent(1).answers.at(2));
         EXPECT_EQ(stored.respondent(2).answers, SurveyBuilder::allTypesRespondent(2).answers);
 

@@ -1,5 +1,7 @@
 // Edit > Respondent's Answers: the Answers window and the question review window, driven through
 // their controls; what they store is read back from the bytes on disk.
+#include <map>
+
 #include "core/respondent_records.h"
 #include "platform/basic/basic.h"
 #include "interview/printout/form_print_answers.h"
@@ -8,6 +10,7 @@
 #include "tabulon/respondent-data/questions.h"
 #include "tabulon/review_commands.h"
 #include "tabulon_test_support.h"
+#include "testing/child_processes.h"
 
 namespace tabulon_testing {
 namespace {
@@ -219,6 +222,84 @@ TEST_F(ReviewTest, ARankingTextLongerThanTheStoredOneIsAppendedNotWrittenOverThe
     EXPECT_EQ(after.respondent(1).answers.at(7), before.respondent(1).answers.at(7)) << "the next text is intact";
     EXPECT_EQ(after.tdb.substr(0, before.tdb.size()), before.tdb);
     EXPECT_GT(after.response(1).values[6], static_cast<int32_t>(before.tdb.size()));
+}
+
+// What a reader of the survey finds of one respondent.
+struct RespondentSeen {
+    std::string stamp, comment;
+    std::map<int, FixtureAnswerValue> answers;
+    bool operator==(const RespondentSeen&) const = default;
+};
+RespondentSeen seen(const survey_testing::StoredSurvey& s, int respondent) {
+    const FixtureRespondent r = s.respondent(respondent);
+    return {r.stamp, r.comment, r.answers};
+}
+
+// The save of an edited respondent (a new choice, new ranks, new numeric fields, a new remark and
+// comment) stopped before each of its file operations in turn, as a kill there would stop it:
+// opened afterwards, the survey holds the respondent wholly as it was or wholly as edited.
+TEST_F(ReviewTest, AKillAtAnyFileOperationOfTheSaveLeavesTheRespondentWhollyOldOrWhollyNew) {
+    constexpr int StoppedExit = 86;
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    for (int r = 1; r <= 2; ++r) b.addRespondent(SurveyBuilder::allTypesRespondent(r));
+    const std::string sub = folder.folder("kill");
+    // Edits respondent 1 through the review windows and closes the Answers window, which stores
+    // the edit after Yes; the child stops before its k-th file operation from the close on.
+    auto editAndSave = [&](int k) {
+        return survey_testing::exitCodeOfChild([&] {
+            startWith(path);
+            if (!main().menuEditResponses.choose()) return 4;
+            review([](tabulon::Questions& w) {
+                w.comboBoxQuestion.chooseItem(1);
+                w.button(2).click();
+                w.comboBoxQuestion.chooseItem(5);
+                w.button(2).click();
+                w.comboBoxQuestion.chooseItem(6);
+                w.textBoxFieldQTY(1).replaceText("95");
+                w.comboBoxQuestion.chooseItem(7);
+                w.textBoxVerbatim.replaceText("Changed remark");
+            });
+            tabulon::Answers& answers = session->review.Answers.get();
+            answers.textBoxCommentField.click();
+            answers.textBoxCommentField.replaceText("Changed comment");
+            host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<MsgResult> {
+                return box.title == SaveTitle ? MsgResult::Yes : MsgResult::OK;
+            });
+            if (k > 0) files::stopBeforeOperation(k, StoppedExit);
+            answers.buttonClose.click();
+            return 0;
+        });
+    };
+    auto freshSurvey = [&] {
+        session.reset();
+        path = b.write(sub, "Poll");
+    };
+
+    freshSurvey();
+    const auto before = survey_testing::readSurvey(path);
+    ASSERT_EQ(editAndSave(0), 0);
+    const auto after = survey_testing::readSurvey(path);
+    const RespondentSeen oldOne = seen(before, 1), newOne = seen(after, 1);
+    for (int q : {2, 6, 7, 8}) EXPECT_NE(newOne.answers.at(q), oldOne.answers.at(q)) << "question " << q;
+    EXPECT_EQ(newOne.comment, "Changed comment");
+
+    int kills = 0;
+    for (int k = 1; k < 200; ++k) {
+        freshSurvey();
+        const int code = editAndSave(k);
+        if (code == 0) break;
+        ASSERT_EQ(code, StoppedExit) << "operation " << k;
+        ++kills;
+        startWith(path);
+        EXPECT_TRUE(session->files.sdb.isOpen()) << "kill before operation " << k;
+        EXPECT_EQ(main().labelRespondentCount.caption(), "2 Respondents");
+        session.reset();
+        const auto now = survey_testing::readSurvey(path);
+        const RespondentSeen edited = seen(now, 1);
+        EXPECT_TRUE(edited == oldOne || edited == newOne) << "kill before operation " << k;
+        EXPECT_EQ(seen(now, 2), seen(before, 2)) << "kill before operation " << k;
+    }
+    EXPECT_GE(kills, 2) << "the save stores texts and then the record";
 }
 
 TEST_F(ReviewTest, AnEditAbandonedWhenMovingToTheNextRespondentLeavesTheFileAsItWas) {

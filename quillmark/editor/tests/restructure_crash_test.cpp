@@ -2,9 +2,6 @@
 // turn: by a kill (a forked child that ends at the N-th operation) and by a file error from the
 // N-th operation on. Whatever the point, opening the survey afterwards finds the old survey or
 // the new one, with its responses and question pictures, never a mix, and no work file is left.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,6 +12,7 @@
 #include "quillmark/editor/question_commit.h"
 #include "quillmark/store/question_merge.h"
 #include "quillmark/store/question_selection.h"
+#include "testing/child_processes.h"
 
 namespace {
 
@@ -143,25 +141,16 @@ struct RestructureCrashTest : editor_test::EditorFixture {
     // Runs `r` in a child process that ends before its k-th file operation (k = 0: never).
     // Answers the child's exit code.
     int runInChild(const Restructure& r, int k) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            int code = 0;
-            try {
-                forms::TestHost h;
-                quillmark::Designer d{h};
-                quillmark::QuestionEditor e{d};
-                openInEditor(h, d, e);
-                r.prepare(e);
-                if (k > 0) files::stopBeforeOperation(k, StoppedExit);
-                r.confirm(e);
-            } catch (...) {
-                code = 3;
-            }
-            ::_exit(code);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return survey_testing::exitCodeOfChild([&] {
+            forms::TestHost h;
+            quillmark::Designer d{h};
+            quillmark::QuestionEditor e{d};
+            openInEditor(h, d, e);
+            r.prepare(e);
+            if (k > 0) files::stopBeforeOperation(k, StoppedExit);
+            r.confirm(e);
+            return 0;
+        });
     }
 };
 
