@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 #include <functional>
@@ -464,4 +465,54 @@ TEST_F(QtHostTest, AMessageBoxKeepsRoomForItsWholeTitle) {
     host.msgBox("Ok?", forms::MsgButtons::YesNo, forms::MsgIcon::None, title);
     EXPECT_GE(width, qtui::messageBoxTitleRoom(QString::fromStdString(title)));
     EXPECT_GT(qtui::messageBoxTitleRoom(QString::fromStdString(title)), QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdString(title)));
+}
+
+namespace {
+
+// The title the window system gets for `w`: an empty one shows the application's name there.
+QString titleForWindowSystem(QWidget* w) {
+    EXPECT_NE(w->windowHandle(), nullptr);
+    return w->windowHandle() ? w->windowHandle()->title() : QString();
+}
+
+}  // namespace
+
+// A message box or window the program gives an empty title shows an empty title bar, not the
+// program's name; a title given later shows, and taking it away empties the bar again.
+TEST_F(QtHostTest, AnEmptyTitleStaysEmpty) {
+    struct Case {
+        const char* title;
+        QString shown;   // trimmed, as the title bar draws it
+    };
+    const Case cases[] = {{"", QString()}, {"Title", QStringLiteral("Title")}};
+    for (const Case& c : cases) {
+        QString widgetTitle, systemTitle = QStringLiteral("unset");
+        when([] { return openMessageBox() != nullptr && openMessageBox()->isVisible(); },
+             [&] {
+                 widgetTitle = openMessageBox()->windowTitle();
+                 systemTitle = titleForWindowSystem(openMessageBox());
+                 openMessageBox()->buttons().front()->click();
+             });
+        host.msgBox("This disk already processed!", forms::MsgButtons::OK, forms::MsgIcon::Exclamation, c.title);
+        EXPECT_EQ(widgetTitle, QString::fromLatin1(c.title));
+        EXPECT_FALSE(systemTitle.isEmpty()) << "the window system would show the program's name";
+        EXPECT_EQ(systemTitle.trimmed(), c.shown);
+    }
+
+    SampleDialog dialog(host);
+    dialog.setCaption("");
+    dialog.load();
+    dialog.show();
+    QCoreApplication::processEvents();
+    QWidget* w = host.windowOf(dialog);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QString());
+    EXPECT_FALSE(titleForWindowSystem(w).isEmpty());
+    EXPECT_EQ(titleForWindowSystem(w).trimmed(), QString());
+    dialog.setCaption("Select a Survey");
+    EXPECT_EQ(titleForWindowSystem(w), QStringLiteral("Select a Survey"));
+    dialog.setCaption("");
+    EXPECT_FALSE(titleForWindowSystem(w).isEmpty());
+    EXPECT_EQ(titleForWindowSystem(w).trimmed(), QString());
+    dialog.unload();
 }
