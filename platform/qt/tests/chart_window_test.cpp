@@ -24,6 +24,8 @@
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "tabulon/analysis/anal_open.h"
+#include "tabulon/analysis/analysis.h"
+#include "tabulon/analysis/keyword_file.h"
 #include "tabulon/analysis/analysis_run.h"
 #include "tabulon/analysis/graph_win.h"
 #include "tabulon/form_main.h"
@@ -62,6 +64,20 @@ void addRespondents(tabulon::Session& s) {
         ASSERT_TRUE(core::appendRespondent(s).stored);
     }
     s.answers.lastRespondent = s.surveyHeader.respondentCount;
+}
+
+// A disabled control draws its caption dimmed: none of its letters in (or near) the fore colour
+// it has when enabled (checked by enabling it for a moment).
+void expectLooksDisabled(forms::QtHost& host, forms::Control& c) {
+    QWidget* w = host.widgetOf(c);
+    ASSERT_NE(w, nullptr) << c.displayName();
+    ASSERT_FALSE(w->isEnabled()) << c.displayName();
+    const QColor ink = host.qcolor(c.foreColor());
+    EXPECT_EQ(qt_test::pixelsNearColour(w, ink), 0) << c.displayName() << " looks enabled while disabled";
+    c.setEnabled(true);
+    EXPECT_GT(qt_test::pixelsNearColour(w, ink), 0) << c.displayName() << " enabled: its caption in its fore colour";
+    c.setEnabled(false);
+    EXPECT_FALSE(w->isEnabled());
 }
 
 class ChartWindowTest : public ::testing::Test {
@@ -246,3 +262,39 @@ TEST_F(ChartWindowTest, EveryChartTypeOfACrossTable) {
 }
 
 }  // namespace
+
+// The controls a user finds disabled look disabled: the analysis set-up's question picking under
+// Frequency, the chart window's Bubble choice for a frequency chart, and Add Keyword once the
+// keyword list is full.
+TEST_F(ChartWindowTest, DisabledControlsLookDisabled) {
+    session->formMain->menuAnalysisFrequency_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(session->analysisWindows.Analysis.isLoaded());
+    tabulon::Analysis& a = *session->analysisWindows.Analysis;
+    expectLooksDisabled(host, a.buttonSelectQuestion);
+    expectLooksDisabled(host, a.buttonClearQSelected);
+    saveScreenshot(host.windowOf(a), "tabulon_analysis_frequency_disabled_picking");
+    session->analysisWindows.Analysis.unload();
+    QCoreApplication::processEvents();
+
+    runChart(tabulon::KindFrequency, {2, 4});
+    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
+    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    expectLooksDisabled(host, g.radioButtonGraphType(chart::type::Bubble));
+    saveScreenshot(host.windowOf(g), "tabulon_chart_bubble_disabled");
+    session->keywordChart.GraphWIN.unload();
+    QCoreApplication::processEvents();
+
+    session->formMain->menuAnalysisComments_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
+    std::vector<std::string> words;
+    for (int i = 1; i < tabulon::MaxListedKeywords; ++i) words.push_back("word" + std::to_string(i));
+    k.setKeywordList(words);
+    k.textBoxAddKeyword.setText("last");
+    clickButton(k.buttonAddKeyword);
+    ASSERT_EQ(k.keywordList().size(), static_cast<std::size_t>(tabulon::MaxListedKeywords));
+    expectLooksDisabled(host, k.buttonAddKeyword);
+    saveScreenshot(host.windowOf(k), "tabulon_keyword_window_full");
+}
