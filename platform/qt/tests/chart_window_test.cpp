@@ -17,16 +17,15 @@
 #include <fstream>
 #include <string>
 
-#include "core/respondent_store.h"
 #include "examples/demo_survey.h"
 #include "platform/qt/chart_painter.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/tests/chart_run_support.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "tabulon/analysis/anal_open.h"
 #include "tabulon/analysis/analysis.h"
 #include "tabulon/analysis/keyword_file.h"
-#include "tabulon/analysis/analysis_run.h"
 #include "tabulon/analysis/graph_win.h"
 #include "tabulon/form_main.h"
 #include "tabulon/session.h"
@@ -49,21 +48,6 @@ void expectControlsInside(const forms::Form& form) {
             EXPECT_LE(c->top() + c->height(), form.scaleHeight() + 1) << c->displayName();
         }
     }
-}
-
-// Demo respondents (Heard, Service, Busy, comment): twelve answers spread over the scales.
-void addRespondents(tabulon::Session& s) {
-    const char* comments[] = {"Great coffee, friendly staff.", "Too busy at lunch!", "Great pastries",
-                              "Coffee was cold.", "", "friendly people; great place"};
-    for (int r = 0; r < 12; ++r) {
-        s.answers.clearAnswers();
-        s.answers.chosenAnswers[2] = r % 5 + 1;
-        s.answers.chosenAnswers[4] = (r * 2) % 5 + 1;
-        s.answers.chosenAnswers[5] = r % 3 + 2;
-        s.answers.respondentComment = comments[r % 6];
-        ASSERT_TRUE(core::appendRespondent(s).stored);
-    }
-    s.answers.lastRespondent = s.surveyHeader.respondentCount;
 }
 
 // A disabled control draws its caption dimmed: none of its letters in (or near) the fore colour
@@ -90,7 +74,7 @@ protected:
         session->commandLine = sdb;
         session->programFolder = folder;
         tabulon::start(*session);
-        addRespondents(*session);
+        qt_test::addChartRespondents(*session);
         QCoreApplication::processEvents();
     }
     void TearDown() override {
@@ -98,22 +82,8 @@ protected:
         session.reset();
         QCoreApplication::processEvents();
     }
-    // The selection as the analysis set-up leaves it, then the run with the chart output.
     void runChart(int16_t kind, std::vector<int16_t> questions) {
-        tabulon::AnalysisState& a = session->analysis;
-        session->analysisSource = 1;
-        session->analysisOrigin = 2;
-        a.analysisKind = kind;
-        a.selectedQuestions.assign(std::max<std::size_t>(questions.size() + 1, 7), 0);
-        for (std::size_t i = 0; i < questions.size(); ++i) a.selectedQuestions[i + 1] = questions[i];
-        a.selectedCount = static_cast<int16_t>(questions.size());
-        a.rowQuestionIndex = 1;
-        a.columnQuestionIndex = kind == tabulon::KindCrossTable ? 2 : 0;
-        a.layerQuestionIndex = kind == tabulon::KindCrossTable && questions.size() == 3 ? 3 : 0;
-        a.crossedAnalysis = kind == tabulon::KindCrossTable ? -1 : 0;
-        a.analysisActive = 1;
-        a.analysisOutput = tabulon::OutputChart;
-        ASSERT_EQ(tabulon::runAnalysis(a), tabulon::RunResult::Completed);
+        ASSERT_EQ(qt_test::runChartAnalysis(*session, kind, questions), tabulon::RunResult::Completed);
         QCoreApplication::processEvents();
     }
     void clickButton(forms::CommandButton& b) {
