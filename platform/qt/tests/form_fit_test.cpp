@@ -82,6 +82,7 @@
 #include "tabulon/analysis/print_tables.h"
 #include "tabulon/analysis/print_verbatim.h"
 #include "tabulon/respondent-data/answers.h"
+#include "tabulon/respondent-data/review_state.h"
 #include "tabulon/respondent-data/form_download.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon/respondent-data/merge_data.h"
@@ -357,6 +358,11 @@ const std::vector<RunTimeCaption> RunTimeCaptions = {
       "Requesting Directory", "Upload Failed", "Uploading File", "Downloaded: /home/survey/Documents/Coffee Shop Visit.jdb"}},
     {"tabulon_formDownload_loggedOn", "labelDownloadConnection",
      {"Communication Error with Host", "Successful Disconnection", "Successful Connection", "Server Error 500"}},
+    {"tabulon_Answers", "labelCurrentRespondent", {"Respondent 32767"}},
+    {"tabulon_PrintSurvey", "labelMarginTop", {"10.99\""}},
+    {"tabulon_PrintSurvey", "labelMarginLeft", {"10.99\""}},
+    {"tabulon_PrintSurvey", "labelMarginRight", {"10.99\""}},
+    {"tabulon_PrintSurvey", "labelMarginBottom", {"10.99\""}},
     {"tabulon_GraphWIN_crossTable", "radioButtonCrossTab(1)", {"Question 999 x 999"}},
     {"tabulon_GraphWIN_crossTable", "radioButtonCrossTab(2)", {"Question 999 x999 x999"}},
     // the design program
@@ -505,6 +511,12 @@ TEST_F(ProgramForms, FormsFitTheirWindows) {
              EXPECT_EQ(qt_test::runChartAnalysis(*session, tabulon::KindCrossTable, {2, 4, 5}), tabulon::RunResult::Completed);
              QCoreApplication::processEvents();
              return &session->keywordChart.GraphWIN.get();
+         }},
+        {"tabulon_Answers",
+         [&] {
+             tabulon::openAnswersWindow(session->review);
+             QCoreApplication::processEvents();
+             return &session->review.Answers.get();
          }},
         {"quillmark_formMain",
          [&] {
