@@ -18,6 +18,7 @@
 #include "platform/qt/key_mapping.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/window_title.h"
 
 namespace qtui {
 
@@ -37,6 +38,7 @@ FormWindow::FormWindow(forms::QtHost& host, forms::Form& form)
     token_ = form.subscribe([this](const forms::Notification& n) { onNotify(n); });
     applyFormFlags();
     setWindowTitle(toQt(form.caption()));
+    keepEmptyTitleEmpty(this);
     QPalette pal = client_->palette();
     pal.setColor(QPalette::Window, host_.qcolor(form.backColor()));
     client_->setPalette(pal);

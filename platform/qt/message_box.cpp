@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/qt/qt_text.h"
+#include "platform/qt/window_title.h"
 
 namespace qtui {
 
@@ -101,6 +102,7 @@ forms::MsgResult showMessageBox(QWidget* parent, const std::string& text, forms:
     ProgramMessageBox box(parent);
     box.setObjectName(QStringLiteral("programMessageBox"));
     box.setWindowTitle(toQt(title));
+    keepEmptyTitleEmpty(&box);
     box.setText(toQt(text));
     box.setTextFormat(Qt::PlainText);
     switch (icon) {

@@ -39,7 +39,7 @@ protected:
 
     bool setColors(QPalette& pal, const QColor& fore, const QColor& back) const override {
         pal.setColor(QPalette::Button, back);
-        pal.setColor(QPalette::ButtonText, fore);
+        setTextColor(pal, QPalette::ButtonText, fore, back);
         return true;
     }
     bool fillsBackground() const override { return false; }

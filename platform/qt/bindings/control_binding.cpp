@@ -134,16 +134,25 @@ void ControlBinding::syncColors() {
 
 bool ControlBinding::setColors(QPalette& pal, const QColor& fore, const QColor& back) const {
     pal.setColor(QPalette::Window, back);
-    pal.setColor(QPalette::WindowText, fore);
-    pal.setColor(QPalette::Text, fore);
-    pal.setColor(QPalette::ButtonText, fore);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        setTextColor(pal, role, fore, back);
     return true;
 }
 
 void ControlBinding::setFieldColors(QPalette& pal, const QColor& fore, const QColor& back) {
     pal.setColor(QPalette::Base, back);
-    pal.setColor(QPalette::Text, fore);
-    pal.setColor(QPalette::WindowText, fore);
+    setTextColor(pal, QPalette::Text, fore, back);
+    setTextColor(pal, QPalette::WindowText, fore, back);
+}
+
+void ControlBinding::setTextColor(QPalette& pal, QPalette::ColorRole role, const QColor& fore, const QColor& back) {
+    pal.setColor(QPalette::Active, role, fore);
+    pal.setColor(QPalette::Inactive, role, fore);
+    pal.setColor(QPalette::Disabled, role, disabledTextColor(fore, back));
+}
+
+QColor ControlBinding::disabledTextColor(const QColor& fore, const QColor& back) {
+    return QColor((fore.red() + back.red()) / 2, (fore.green() + back.green()) / 2, (fore.blue() + back.blue()) / 2);
 }
 
 void ControlBinding::syncText() {

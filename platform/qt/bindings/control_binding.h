@@ -10,6 +10,7 @@
 #include <functional>
 
 #include <QObject>
+#include <QPalette>
 #include <QString>
 #include <QWidget>
 #include <QPointer>
@@ -20,7 +21,6 @@
 class QColor;
 class QFont;
 class QMouseEvent;
-class QPalette;
 
 namespace forms { class QtHost; }
 
@@ -137,6 +137,11 @@ protected:
     QString shown(const std::string& text) const;
     // The colours of an entry field: fore colour on the back colour in the text area.
     static void setFieldColors(QPalette& palette, const QColor& fore, const QColor& back);
+    // A text role in the fore colour while the control is enabled; while it is disabled, in the
+    // fore colour halfway to the back colour: a disabled control looks disabled whatever colours
+    // the program gives it.
+    static void setTextColor(QPalette& palette, QPalette::ColorRole role, const QColor& fore, const QColor& back);
+    static QColor disabledTextColor(const QColor& fore, const QColor& back);
     // A release inside the widget clicks the control, a double click double-clicks it; the
     // widget still gets the mouse.
     bool clicksAndDoubleClicks(QObject* receiver, QMouseEvent* e);

@@ -20,14 +20,15 @@
 #include <string>
 #include <vector>
 
-#include "core/respondent_store.h"
 #include "examples/demo_survey.h"
 #include "platform/qt/chart_painter.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/tests/chart_run_support.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "tabulon/analysis/anal_open.h"
-#include "tabulon/analysis/analysis_run.h"
+#include "tabulon/analysis/analysis.h"
+#include "tabulon/analysis/keyword_file.h"
 #include "tabulon/analysis/graph_win.h"
 #include "tabulon/form_main.h"
 #include "tabulon/session.h"
@@ -50,19 +51,18 @@ void expectControlsInside(const forms::Form& form) {
     }
 }
 
-// Demo respondents (Heard, Service, Busy, comment): twelve answers spread over the scales.
-void addRespondents(tabulon::Session& s) {
-    const char* comments[] = {"Great coffee, friendly staff.", "Too busy at lunch!", "Great pastries",
-                              "Coffee was cold.", "", "friendly people; great place"};
-    for (int r = 0; r < 12; ++r) {
-        s.answers.clearAnswers();
-        s.answers.chosenAnswers[2] = r % 5 + 1;
-        s.answers.chosenAnswers[4] = (r * 2) % 5 + 1;
-        s.answers.chosenAnswers[5] = r % 3 + 2;
-        s.answers.respondentComment = comments[r % 6];
-        ASSERT_TRUE(core::appendRespondent(s).stored);
-    }
-    s.answers.lastRespondent = s.surveyHeader.respondentCount;
+// A disabled control draws its caption dimmed: none of its letters in (or near) the fore colour
+// it has when enabled (checked by enabling it for a moment).
+void expectLooksDisabled(forms::QtHost& host, forms::Control& c) {
+    QWidget* w = host.widgetOf(c);
+    ASSERT_NE(w, nullptr) << c.displayName();
+    ASSERT_FALSE(w->isEnabled()) << c.displayName();
+    const QColor ink = host.qcolor(c.foreColor());
+    EXPECT_EQ(qt_test::pixelsNearColour(w, ink), 0) << c.displayName() << " looks enabled while disabled";
+    c.setEnabled(true);
+    EXPECT_GT(qt_test::pixelsNearColour(w, ink), 0) << c.displayName() << " enabled: its caption in its fore colour";
+    c.setEnabled(false);
+    EXPECT_FALSE(w->isEnabled());
 }
 
 class ChartWindowTest : public ::testing::Test {
@@ -75,7 +75,7 @@ protected:
         session->commandLine = sdb;
         session->programFolder = folder;
         tabulon::start(*session);
-        addRespondents(*session);
+        qt_test::addChartRespondents(*session);
         QCoreApplication::processEvents();
     }
     void TearDown() override {
@@ -83,22 +83,8 @@ protected:
         session.reset();
         QCoreApplication::processEvents();
     }
-    // The selection as the analysis set-up leaves it, then the run with the chart output.
     void runChart(int16_t kind, std::vector<int16_t> questions) {
-        tabulon::AnalysisState& a = session->analysis;
-        session->analysisSource = 1;
-        session->analysisOrigin = 2;
-        a.analysisKind = kind;
-        a.selectedQuestions.assign(std::max<std::size_t>(questions.size() + 1, 7), 0);
-        for (std::size_t i = 0; i < questions.size(); ++i) a.selectedQuestions[i + 1] = questions[i];
-        a.selectedCount = static_cast<int16_t>(questions.size());
-        a.rowQuestionIndex = 1;
-        a.columnQuestionIndex = kind == tabulon::KindCrossTable ? 2 : 0;
-        a.layerQuestionIndex = kind == tabulon::KindCrossTable && questions.size() == 3 ? 3 : 0;
-        a.crossedAnalysis = kind == tabulon::KindCrossTable ? -1 : 0;
-        a.analysisActive = 1;
-        a.analysisOutput = tabulon::OutputChart;
-        ASSERT_EQ(tabulon::runAnalysis(a), tabulon::RunResult::Completed);
+        ASSERT_EQ(qt_test::runChartAnalysis(*session, kind, questions), tabulon::RunResult::Completed);
         QCoreApplication::processEvents();
     }
     void clickButton(forms::CommandButton& b) {
@@ -313,3 +299,39 @@ TEST_F(ChartWindowTest, Bar3DOf48KeywordsShowsEveryBar) {
 }
 
 }  // namespace
+
+// The controls a user finds disabled look disabled: the analysis set-up's question picking under
+// Frequency, the chart window's Bubble choice for a frequency chart, and Add Keyword once the
+// keyword list is full.
+TEST_F(ChartWindowTest, DisabledControlsLookDisabled) {
+    session->formMain->menuAnalysisFrequency_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(session->analysisWindows.Analysis.isLoaded());
+    tabulon::Analysis& a = *session->analysisWindows.Analysis;
+    expectLooksDisabled(host, a.buttonSelectQuestion);
+    expectLooksDisabled(host, a.buttonClearQSelected);
+    saveScreenshot(host.windowOf(a), "tabulon_analysis_frequency_disabled_picking");
+    session->analysisWindows.Analysis.unload();
+    QCoreApplication::processEvents();
+
+    runChart(tabulon::KindFrequency, {2, 4});
+    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
+    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    expectLooksDisabled(host, g.radioButtonGraphType(chart::type::Bubble));
+    saveScreenshot(host.windowOf(g), "tabulon_chart_bubble_disabled");
+    session->keywordChart.GraphWIN.unload();
+    QCoreApplication::processEvents();
+
+    session->formMain->menuAnalysisComments_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
+    std::vector<std::string> words;
+    for (int i = 1; i < tabulon::MaxListedKeywords; ++i) words.push_back("word" + std::to_string(i));
+    k.setKeywordList(words);
+    k.textBoxAddKeyword.setText("last");
+    clickButton(k.buttonAddKeyword);
+    ASSERT_EQ(k.keywordList().size(), static_cast<std::size_t>(tabulon::MaxListedKeywords));
+    expectLooksDisabled(host, k.buttonAddKeyword);
+    saveScreenshot(host.windowOf(k), "tabulon_keyword_window_full");
+}

@@ -21,6 +21,7 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdlib>
@@ -518,4 +519,54 @@ TEST_F(QtHostTest, EachProgramsHelpPageShowsWithoutABrowser) {
         QCoreApplication::processEvents();
     }
     setenv("PATH", savedPath.c_str(), 1);
+}
+
+namespace {
+
+// The title the window system gets for `w`: an empty one shows the application's name there.
+QString titleForWindowSystem(QWidget* w) {
+    EXPECT_NE(w->windowHandle(), nullptr);
+    return w->windowHandle() ? w->windowHandle()->title() : QString();
+}
+
+}  // namespace
+
+// A message box or window the program gives an empty title shows an empty title bar, not the
+// program's name; a title given later shows, and taking it away empties the bar again.
+TEST_F(QtHostTest, AnEmptyTitleStaysEmpty) {
+    struct Case {
+        const char* title;
+        QString shown;   // trimmed, as the title bar draws it
+    };
+    const Case cases[] = {{"", QString()}, {"Title", QStringLiteral("Title")}};
+    for (const Case& c : cases) {
+        QString widgetTitle, systemTitle = QStringLiteral("unset");
+        when([] { return openMessageBox() != nullptr && openMessageBox()->isVisible(); },
+             [&] {
+                 widgetTitle = openMessageBox()->windowTitle();
+                 systemTitle = titleForWindowSystem(openMessageBox());
+                 openMessageBox()->buttons().front()->click();
+             });
+        host.msgBox("This disk already processed!", forms::MsgButtons::OK, forms::MsgIcon::Exclamation, c.title);
+        EXPECT_EQ(widgetTitle, QString::fromLatin1(c.title));
+        EXPECT_FALSE(systemTitle.isEmpty()) << "the window system would show the program's name";
+        EXPECT_EQ(systemTitle.trimmed(), c.shown);
+    }
+
+    SampleDialog dialog(host);
+    dialog.setCaption("");
+    dialog.load();
+    dialog.show();
+    QCoreApplication::processEvents();
+    QWidget* w = host.windowOf(dialog);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QString());
+    EXPECT_FALSE(titleForWindowSystem(w).isEmpty());
+    EXPECT_EQ(titleForWindowSystem(w).trimmed(), QString());
+    dialog.setCaption("Select a Survey");
+    EXPECT_EQ(titleForWindowSystem(w), QStringLiteral("Select a Survey"));
+    dialog.setCaption("");
+    EXPECT_FALSE(titleForWindowSystem(w).isEmpty());
+    EXPECT_EQ(titleForWindowSystem(w).trimmed(), QString());
+    dialog.unload();
 }

@@ -3,7 +3,9 @@
 // make up. SURVEY_BUILD_DIR is the build folder, set by each real-window test target.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QImage>
 #include <QRect>
 #include <QScrollBar>
 #include <QString>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace qt_test {
 
@@ -27,26 +30,33 @@ inline std::string freshFolder(const std::string& group, const std::string& name
     return p.string();
 }
 
-// HOME pointed at `folder` while it lives: printouts that go to PDF files in the Documents folder
-// land there instead of in the home of whoever runs the tests.
-class ScopedHome {
+// The environment variable `name` set to `value` while it lives; then as it was.
+class ScopedEnvironment {
 public:
-    explicit ScopedHome(const std::string& folder) {
-        const char* home = std::getenv("HOME");
-        had_ = home != nullptr;
-        if (had_) old_ = home;
-        setenv("HOME", folder.c_str(), 1);
+    ScopedEnvironment(std::string name, const std::string& value) : name_(std::move(name)) {
+        const char* old = std::getenv(name_.c_str());
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv(name_.c_str(), value.c_str(), 1);
     }
-    ~ScopedHome() {
-        if (had_) setenv("HOME", old_.c_str(), 1);
-        else unsetenv("HOME");
+    ~ScopedEnvironment() {
+        if (had_) setenv(name_.c_str(), old_.c_str(), 1);
+        else unsetenv(name_.c_str());
     }
-    ScopedHome(const ScopedHome&) = delete;
-    ScopedHome& operator=(const ScopedHome&) = delete;
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
+    std::string name_;
     bool had_ = false;
     std::string old_;
+};
+
+// HOME pointed at `folder` while it lives: printouts that go to PDF files in the Documents folder
+// land there instead of in the home of whoever runs the tests.
+class ScopedHome : public ScopedEnvironment {
+public:
+    explicit ScopedHome(const std::string& folder) : ScopedEnvironment("HOME", folder) {}
 };
 
 // The file of the screenshot `name`: build/screenshots/<name>.png (the folder is made).
@@ -65,6 +75,22 @@ inline bool grabScreenshot(QWidget* w, const std::string& name) {
 inline void saveScreenshot(QWidget* w, const std::string& name) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(grabScreenshot(w, name));
+}
+
+// How many pixels of the widget, as it draws now, lie near the colour `ink` (each of red, green
+// and blue within 48): with a text colour, the cores of the letters drawn in it, also where they
+// are smoothed into a shaded background.
+inline int pixelsNearColour(QWidget* w, const QColor& ink) {
+    QCoreApplication::processEvents();
+    const QImage image = w->grab().toImage();
+    auto near = [](int a, int b) { return a - b <= 48 && b - a <= 48; };
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (near(p.red(), ink.red()) && near(p.green(), ink.green()) && near(p.blue(), ink.blue())) ++n;
+        }
+    return n;
 }
 
 // A 24-bit bitmap of w x h pixels in two colour bands.
