@@ -118,7 +118,9 @@ void formDownload::layOutTransfers() {
     buttonRefresh.setCaption("Browse");
     comboFiles.move(1380, 930, 4140, 315);
     comboFiles.setStyle(forms::ComboStyle::DropDownList);
-    comboFiles.setSorted(true);
+    // Kept in alphabetical order by listedNames: the names go in already in order, each added at
+    // the end, instead of each one searched for and sorted into the whole list.
+    comboFiles.setSorted(false);
     buttonDownload.move(5640, 900, 1350, 375);
     buttonDownload.setCaption("&Down Load");
 
@@ -478,8 +480,7 @@ void formDownload::readReply(const Pending& request) {
         std::string text;
         for (std::string chunk; !(chunk = Inet1.getChunk(128, net::ChunkText)).empty();) text += chunk;
         comboFiles.clear();
-        for (const std::string& name : readDirectoryList(text))
-            if (comboFiles.findExact(name) < 0) comboFiles.addItem(name);
+        for (const std::string& name : listedNames(readDirectoryList(text))) comboFiles.addItem(name);
         labelDownloadStatus.setCaption("Directory Received");
         labelDownloadConnection.setCaption("");
         return;

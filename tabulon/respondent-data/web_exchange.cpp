@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/basic/basic.h"
@@ -130,6 +131,16 @@ std::vector<std::string> readDirectoryList(const std::string& reply) {
             gathered += c;
         }
     }
+    return names;
+}
+
+std::vector<std::string> listedNames(std::vector<std::string> names) {
+    // Stable, so that of equal names the first in the reply leads its run and stays.
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return basic::compareNoCase(a, b) < 0; });
+    names.erase(std::unique(names.begin(), names.end(),
+                            [](const std::string& a, const std::string& b) { return basic::equalsNoCase(a, b); }),
+                names.end());
     return names;
 }
 

@@ -83,6 +83,10 @@ bool readAccountRecord(const std::string& reply, AccountRecord& record);
 // The names of a file-list reply: each ended by CR or LF, trimmed of blanks, empty ones skipped,
 // text after the last line end not taken; names that are not safe server names are left out.
 std::vector<std::string> readDirectoryList(const std::string& reply);
+// The file list as the window shows it: in alphabetical order without regard to case (the order
+// of a sorted list box), each name once (of names equal but for case, the first in the reply).
+// Sorting takes time that grows with n log n, so a list of 100,000 names fills at once.
+std::vector<std::string> listedNames(std::vector<std::string> names);
 
 // "ASCII" for the extensions jtm, atm, htm, dfj, dfh, msg and pos (any case; the extension is
 // the text after the first "." of the file name), else "BINARY".
