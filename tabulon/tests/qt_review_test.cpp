@@ -5,6 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QStyle>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
@@ -128,6 +132,86 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
         tabulon::showQuestionReview(session, 9);
         EXPECT_TRUE(shown);
 
+        host.closeWindows();
+    }
+    // Windows of this host that are still being deleted go before the host does.
+    QCoreApplication::processEvents();
+}
+
+// One click on the respondent scroll bar's arrow with the shown respondent changed: the question
+// whether to store the change comes once, and the window moves one respondent on, however long
+// the user takes to answer (the arrow's auto-repeat would run on while the question holds the
+// mouse).
+TEST(TabulonReviewWindows, OneClickOnTheRespondentArrowAsksOnceAndMovesOneRespondent) {
+    const std::string folder = freshFolder("qt_tabulon_tests", "review_arrow");
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    for (int r = 1; r <= 4; ++r) b.addRespondent(SurveyBuilder::allTypesRespondent(r));
+    const std::string sdb = b.write(folder, "Poll");
+    forms::QtHost host;
+    {
+        tabulon::Session session(host);
+        session.commandLine = sdb;
+        session.programFolder = folder;
+        tabulon::start(session);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(session.formMain->menuEditResponses.choose());
+        QCoreApplication::processEvents();
+        tabulon::Answers& answers = session.review.Answers.get();
+        qtui::FormWindow* answersWindow = host.windowOf(answers);
+        ASSERT_NE(answersWindow, nullptr);
+
+        // The comment of respondent 1 changed by the user.
+        QWidget* comment = host.widgetOf(answers.textBoxCommentField);
+        QTest::mouseClick(comment, Qt::LeftButton);
+        QTest::keyClicks(comment, "!");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(session.answers.respondentModified, -1);
+
+        // The user reads each question for a second before answering No.
+        std::vector<std::string> asked;
+        QElapsedTimer shownFor;
+        QMessageBox* seen = nullptr;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            if (box != seen) {
+                seen = box;
+                asked.push_back(box->text().toStdString());
+                shownFor.start();
+                return;
+            }
+            if (shownFor.elapsed() < 1000) return;
+            for (QAbstractButton* button : box->buttons())
+                if (button->text().remove(QLatin1Char('&')) == QLatin1String("No")) button->click();
+        });
+        user.start(20);
+
+        auto* bar = qobject_cast<QScrollBar*>(host.widgetOf(answers.scrollBarRespondent));
+        ASSERT_NE(bar, nullptr);
+        const QPoint arrow = qt_test::scrollBarParts(bar)(QStyle::SC_ScrollBarAddLine).center();
+        QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+        // Time for a repeat that runs on to show itself, then the button comes up.
+        QElapsedTimer after;
+        after.start();
+        while (after.elapsed() < 1200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+        QCoreApplication::processEvents();
+        user.stop();
+
+        ASSERT_EQ(asked.size(), 1u) << "asked again: " << (asked.size() > 1 ? asked[1] : std::string());
+        EXPECT_NE(asked[0].find("Response record 1 has been modified."), std::string::npos) << asked[0];
+        EXPECT_EQ(answers.labelCurrentRespondent.caption(), "Respondent 2");
+        EXPECT_EQ(answers.scrollBarRespondent.value(), 2);
+        EXPECT_EQ(session.answers.reviewRespondent, 2);
+        EXPECT_EQ(bar->value(), 2);
+        EXPECT_EQ(answers.textBoxCommentField.text(), "Comment of respondent 2");
+        saveScreenshot(answersWindow, "tabulon_answers_after_arrow");
+
+        // A plain click with nothing changed moves one respondent as well.
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers.labelCurrentRespondent.caption(), "Respondent 3");
         host.closeWindows();
     }
     // Windows of this host that are still being deleted go before the host does.
