@@ -81,17 +81,18 @@ void formDownload::layOutProfile() {
     textboxPassword.setPasswordChar('*');
     for (const char* name : {"qxrelay", "qxrelay.pl", "qxrelay.cgi", "qxrelay.exe"}) comboCgirun.addItem(name);
 
-    labelLoggedOn.move(3540, 200, 3450, 375);
+    labelLoggedOn.move(3540, 150, 3450, 375);
     labelLoggedOn.setFontSize(13.5);
     labelLoggedOn.setFontBold(true);
     labelLoggedOn.setCaption("Logged Off");
-    labelLogStatus.move(3540, 620, 3450, 255);
-    labelPrivileges.move(3540, 980, 900, 255);
+    labelLogStatus.move(3540, 540, 3450, 255);
+    labelLogFailure.move(3540, 795, 3450, 255);   // beneath "Communication Error with Host"
+    labelPrivileges.move(3540, 1080, 900, 255);
     labelPrivileges.setCaption("Privileges:");
-    checkAnalyzeSurveys.move(4500, 960, 1200, 255);
+    checkAnalyzeSurveys.move(4500, 1060, 1200, 255);
     checkAnalyzeSurveys.setCaption("Download");
     checkAnalyzeSurveys.setEnabled(false);   // shows the account's privilege only
-    checkCreateSurveys.move(5760, 960, 1200, 255);
+    checkCreateSurveys.move(5760, 1060, 1200, 255);
     checkCreateSurveys.setCaption("Upload");
     checkCreateSurveys.setEnabled(false);
     buttonSave.move(3540, 1370, 1140, 375);
@@ -109,7 +110,7 @@ void formDownload::layOutProfile() {
 
 // The two transfer frames, at one place: one shows at a time.
 void formDownload::layOutTransfers() {
-    frameDownload.move(60, 2400, 7110, 1500);
+    frameDownload.move(60, 2400, 7110, 1380);
     labelDownloadHelp.move(120, 240, 6870, 480);
     labelDownloadHelp.setWordWrap(true);
     labelDownloadHelp.setCaption(
@@ -124,7 +125,7 @@ void formDownload::layOutTransfers() {
     buttonDownload.move(5640, 900, 1350, 375);
     buttonDownload.setCaption("&Down Load");
 
-    frameUpload.move(60, 2400, 7110, 1500);
+    frameUpload.move(60, 2400, 7110, 1380);
     labelUploadHelp.move(120, 240, 6870, 480);
     labelUploadHelp.setWordWrap(true);
     labelUploadHelp.setCaption(
@@ -138,12 +139,13 @@ void formDownload::layOutTransfers() {
 }
 
 void formDownload::layOutStatus() {
-    frameStatus.move(60, 3960, 7110, 930);
-    labelDownloadStatus.move(120, 180, 5580, 330);
+    frameStatus.move(60, 3840, 7110, 1050);
+    labelDownloadStatus.move(120, 150, 5580, 330);
     labelDownloadStatus.setFontSize(12);
     labelDownloadStatus.setFontBold(true);
-    labelDownloadConnection.move(120, 570, 5580, 255);
-    buttonStop.move(5850, 420, 1140, 375);
+    labelDownloadConnection.move(120, 510, 5580, 255);
+    labelDownloadFailure.move(120, 765, 5580, 255);   // beneath "Communication Error with Host"
+    buttonStop.move(5850, 480, 1140, 375);
     buttonStop.setCaption("&Stop");
     buttonStop.setEnabled(false);
 }
@@ -262,6 +264,7 @@ bool formDownload::send(int16_t operation, const std::string& tail, const std::s
         failed(operation, "Invalid Web Server");
         return false;
     }
+    showFailureCause(operation, "");
     Inet1.setUserName(textboxUsername.text());
     Inet1.setPassword(textboxPassword.text());
     Inet1.setTrustedCertificateFile(state_.trustedCertificateFile);
@@ -291,6 +294,37 @@ void formDownload::cancelRequest() {
     pending_.reset();
     setBusy(false);
     failed(operation, "Cancelled");
+}
+
+// The cause of a failed transfer, beneath the state text that says it failed: in the log-on
+// frame for a log on (the status frame is out of sight then), in the status frame otherwise.
+void formDownload::showFailureCause(int16_t operation, const std::string& cause) {
+    (operation == WebLogOn ? labelLogFailure : labelDownloadFailure).setCaption(cause);
+    if (operation == WebLogOn) labelDownloadFailure.setCaption("");
+}
+
+// "Downloaded: " and the file's path. A path too long for the line keeps its start and its file
+// name, with "..." for the folders between, so the user sees which file it was.
+void formDownload::showDownloaded(const std::string& path) {
+    const std::string prefix = "Downloaded: ";
+    const double room = labelDownloadStatus.width() - 60;
+    auto fits = [&](const std::string& text) { return host().textWidth(labelDownloadStatus.font(), text) <= room; };
+    std::string shown = prefix + path;
+    if (!fits(shown)) {
+        const std::size_t cut = path.find_last_of('/');
+        const std::string name = cut == std::string::npos ? path : path.substr(cut);
+        std::string head = cut == std::string::npos ? std::string() : path.substr(0, cut);
+        // As much of the path's start as fits before ".../name"; the name alone, cut from its
+        // start, when even that does not fit.
+        while (!head.empty() && !fits(prefix + head + "..." + name)) head.pop_back();
+        shown = prefix + head + "..." + name;
+        std::string tail = name;
+        while (!fits(shown) && tail.size() > 1) {
+            tail.erase(0, 1);
+            shown = prefix + "..." + tail;
+        }
+    }
+    labelDownloadStatus.setCaption(shown);
 }
 
 void formDownload::failed(int16_t operation, const std::string& why) {
@@ -455,6 +489,7 @@ void formDownload::Inet1_StateChanged(int state) {
             pending_.reset();
             setBusy(false);
             if (operation == WebLogOn) labelLoggedOn.setCaption("Failed");
+            showFailureCause(operation, failureCause(Inet1.failure(), Inet1.errorText()));
         }
         if (state == 1) host().doEvents();
         return;
@@ -548,7 +583,7 @@ void formDownload::readDownloadReply(const Pending& request, int status) {
         return;
     }
     state_.targetPath = request.target;
-    labelDownloadStatus.setCaption("Downloaded: " + request.target);
+    showDownloaded(request.target);
     labelDownloadConnection.setCaption("");
     const bool jdb = request.operation == WebDownloadJdb;
     state_.downloadDone = 0;

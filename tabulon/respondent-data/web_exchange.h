@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/transport.h"
+
 namespace tabulon {
 
 struct WebExchangeState {
@@ -93,6 +95,10 @@ std::vector<std::string> listedNames(std::vector<std::string> names);
 std::string uploadKindOf(const std::string& path);
 // The content type of an upload of that kind ("" counts as binary).
 std::string uploadContentType(const std::string& uploadKind);
+
+// What the window says beneath "Communication Error with Host" about a failed transfer: the
+// kind of failure in a few words; for a failure of no known kind, the transfer's own text.
+std::string failureCause(net::Failure failure, const std::string& errorText);
 
 // The file name part of a path (after its last "/").
 std::string fileNameOf(const std::string& path);
