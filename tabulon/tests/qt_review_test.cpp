@@ -40,6 +40,19 @@ using qt_test::saveScreenshot;
 using tabulon_qt_testing::expectControlsInsideWindow;
 using tabulon_qt_testing::User;
 
+// The analysis program started on `sdb` with Edit > Respondent's Answers chosen: the window of
+// the Answers form, or nullptr when it did not open.
+qtui::FormWindow* openAnswersWindow(forms::QtHost& host, tabulon::Session& session, const std::string& sdb,
+                                    const std::string& folder) {
+    session.commandLine = sdb;
+    session.programFolder = folder;
+    tabulon::start(session);
+    QCoreApplication::processEvents();
+    if (!session.formMain->menuEditResponses.choose()) return nullptr;
+    QCoreApplication::processEvents();
+    return host.windowOf(session.review.Answers.get());
+}
+
 TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidgets) {
     const std::string folder = freshFolder("qt_tabulon_tests", "review");
     SurveyBuilder b = SurveyBuilder::allTypes();
@@ -50,15 +63,9 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
     User boxes;
     {
         tabulon::Session session(host);
-        session.commandLine = sdb;
-        session.programFolder = folder;
-        tabulon::start(session);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(session.formMain->menuEditResponses.choose());
-        QCoreApplication::processEvents();
-        tabulon::Answers& answers = session.review.Answers.get();
-        qtui::FormWindow* answersWindow = host.windowOf(answers);
+        qtui::FormWindow* answersWindow = openAnswersWindow(host, session, sdb, folder);
         ASSERT_NE(answersWindow, nullptr);
+        tabulon::Answers& answers = session.review.Answers.get();
         ASSERT_TRUE(answersWindow->isVisible());
         EXPECT_EQ(answersWindow->windowTitle().toStdString(), "Edit Respondent's Answers");
         EXPECT_EQ(answers.labelShowDate.caption(), "01-02-2024");
@@ -150,15 +157,9 @@ TEST(TabulonReviewWindows, OneClickOnTheRespondentArrowAsksOnceAndMovesOneRespon
     forms::QtHost host;
     {
         tabulon::Session session(host);
-        session.commandLine = sdb;
-        session.programFolder = folder;
-        tabulon::start(session);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(session.formMain->menuEditResponses.choose());
-        QCoreApplication::processEvents();
-        tabulon::Answers& answers = session.review.Answers.get();
-        qtui::FormWindow* answersWindow = host.windowOf(answers);
+        qtui::FormWindow* answersWindow = openAnswersWindow(host, session, sdb, folder);
         ASSERT_NE(answersWindow, nullptr);
+        tabulon::Answers& answers = session.review.Answers.get();
 
         // The comment of respondent 1 changed by the user.
         QWidget* comment = host.widgetOf(answers.textBoxCommentField);

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +73,34 @@ void type(forms::QtHost& host, const forms::Control& c, const std::string& text)
     QCoreApplication::processEvents();
 }
 
+// The windows close while the session's forms still exist, however the test ends.
+struct CloseWindowsFirst {
+    forms::QtHost& host;
+    ~CloseWindowsFirst() { host.closeWindows(); }
+};
+
+// The analysis program started without a survey, with `folder` as its program folder.
+void startIn(tabulon::Session& session, const fs::path& folder) {
+    session.programFolder = folder.string();
+    tabulon::start(session);
+    QCoreApplication::processEvents();
+}
+
+// Chooses `menu` and runs `act` on the web exchange window once the menu has shown it modally;
+// true when the menu was chosen and `act` ran.
+bool actOnWindow(forms::QtHost& host, tabulon::Session& session, forms::Menu& menu,
+                 const std::function<void(tabulon::formDownload&, QWidget*)>& act) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        tabulon::formDownload& f = *session.formDownload;
+        QWidget* window = host.windowOf(f);
+        if (!window) return;
+        ran = true;
+        act(f, window);
+    });
+    return menu.choose() && ran;
+}
+
 void waitForReply(tabulon::formDownload& f) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (f.Inet1.stillExecuting() && std::chrono::steady_clock::now() < until) {
@@ -105,22 +134,11 @@ TEST(WebExchangeWindow, LogsOnToTheStandInAndListsTheFolder) {
     watchdog.start(300);
     {
         tabulon::Session session(host);
-        // The windows close while the session's forms still exist, however the test ends.
-        struct CloseWindowsFirst {
-            forms::QtHost& host;
-            ~CloseWindowsFirst() { host.closeWindows(); }
-        } closeWindowsFirst{host};
-        session.programFolder = folder.string();
-        tabulon::start(session);
-        QCoreApplication::processEvents();
+        CloseWindowsFirst closeWindowsFirst{host};
+        startIn(session, folder);
         session.web.trustedCertificateFile = certs + "/loopback_cert.pem";
-        bool ran = false;
         // The script acts on the window once the menu has shown it modally.
-        QTimer::singleShot(0, [&] {
-            ran = true;
-            auto& f = *session.formDownload;
-            QWidget* window = host.windowOf(f);
-            ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(actOnWindow(host, session, session.formMain->menuDownloadJDB, [&](tabulon::formDownload& f, QWidget* window) {
             EXPECT_EQ(window->windowTitle().toStdString(), "Download a JDB Survey");
             EXPECT_EQ(f.labelLoggedOn.caption(), "Logged Off");
             expectControlsInside(f);
@@ -149,18 +167,11 @@ TEST(WebExchangeWindow, LogsOnToTheStandInAndListsTheFolder) {
             expectControlsInside(f);
             saveScreenshot(window, "tabulon_web_exchange_logged_on");
             click(host, f.buttonCancel);
-        });
-        ASSERT_TRUE(session.formMain->menuDownloadJDB.choose());
-        EXPECT_TRUE(ran);
+        }));
         EXPECT_EQ(session.webLoggedOn, -1);
 
         // Still logged on: the upload frame in the same place.
-        ran = false;
-        QTimer::singleShot(0, [&] {
-            ran = true;
-            auto& f = *session.formDownload;
-            QWidget* window = host.windowOf(f);
-            ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(actOnWindow(host, session, session.formMain->menuUploadToWeb, [&](tabulon::formDownload& f, QWidget* window) {
             EXPECT_EQ(window->windowTitle().toStdString(), "Upload File to Web Server");
             EXPECT_EQ(f.labelLoggedOn.caption(), "Logged On");
             EXPECT_TRUE(host.widgetOf(f.Text1)->isVisible());
@@ -170,9 +181,7 @@ TEST(WebExchangeWindow, LogsOnToTheStandInAndListsTheFolder) {
             expectControlsInside(f);
             saveScreenshot(window, "tabulon_web_exchange_upload");
             click(host, f.buttonCancel);
-        });
-        ASSERT_TRUE(session.formMain->menuUploadToWeb.choose());
-        EXPECT_TRUE(ran);
+        }));
     }
 }
 
@@ -226,19 +235,9 @@ TEST(WebExchangeWindow, SaysWhyATransferFailedAndWhichFileCameDown) {
     user.savePath = target;
     {
         tabulon::Session session(host);
-        struct CloseWindowsFirst {
-            forms::QtHost& host;
-            ~CloseWindowsFirst() { host.closeWindows(); }
-        } closeWindowsFirst{host};
-        session.programFolder = folder.string();
-        tabulon::start(session);
-        QCoreApplication::processEvents();
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            ran = true;
-            auto& f = *session.formDownload;
-            QWidget* window = host.windowOf(f);
-            ASSERT_NE(window, nullptr);
+        CloseWindowsFirst closeWindowsFirst{host};
+        startIn(session, folder);
+        EXPECT_TRUE(actOnWindow(host, session, session.formMain->menuDownloadJDB, [&](tabulon::formDownload& f, QWidget* window) {
             type(host, f.textboxUsername, "alice");
             type(host, f.textboxPassword, "s3cret");
             type(host, f.textboxWebserver, "https://" + relay.hostAndPort());
@@ -294,9 +293,7 @@ TEST(WebExchangeWindow, SaysWhyATransferFailedAndWhichFileCameDown) {
             expectControlsInside(f);
             saveScreenshot(window, "tabulon_web_exchange_downloaded");
             click(host, f.buttonCancel);
-        });
-        ASSERT_TRUE(session.formMain->menuDownloadJDB.choose());
-        EXPECT_TRUE(ran);
+        }));
     }
 }
 
