@@ -129,6 +129,7 @@ const Exception Exceptions[] = {
     {"formDownload", "buttonDownload", "below the visible part while logged off"},
     {"formDownload", "buttonStop", "below the visible part while logged off"},
     {"formDownload", "labelDownloadConnection", "below the visible part while logged off"},
+    {"formDownload", "labelDownloadFailure", "below the visible part while logged off"},
     {"formDownload", "labelDownloadStatus", "below the visible part while logged off"},
 };
 
