@@ -188,18 +188,20 @@ TEST(TabulonReviewWindows, OneClickOnTheRespondentArrowAsksOnceAndMovesOneRespon
         });
         user.start(20);
 
+        // The mouse pressed on the bar's right arrow, held while a repeat that runs on would show
+        // itself, then let go.
+        auto pressArrow = [](QScrollBar* bar) {
+            const QPoint arrow = qt_test::scrollBarParts(bar)(QStyle::SC_ScrollBarAddLine).center();
+            QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+            QElapsedTimer after;
+            after.start();
+            while (after.elapsed() < 1200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+            QCoreApplication::processEvents();
+        };
         auto* bar = qobject_cast<QScrollBar*>(host.widgetOf(answers.scrollBarRespondent));
         ASSERT_NE(bar, nullptr);
-        const QPoint arrow = qt_test::scrollBarParts(bar)(QStyle::SC_ScrollBarAddLine).center();
-        QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, arrow);
-        // Time for a repeat that runs on to show itself, then the button comes up.
-        QElapsedTimer after;
-        after.start();
-        while (after.elapsed() < 1200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, arrow);
-        QCoreApplication::processEvents();
-        user.stop();
-
+        pressArrow(bar);
         ASSERT_EQ(asked.size(), 1u) << "asked again: " << (asked.size() > 1 ? asked[1] : std::string());
         EXPECT_NE(asked[0].find("Response record 1 has been modified."), std::string::npos) << asked[0];
         EXPECT_EQ(answers.labelCurrentRespondent.caption(), "Respondent 2");
@@ -210,9 +212,37 @@ TEST(TabulonReviewWindows, OneClickOnTheRespondentArrowAsksOnceAndMovesOneRespon
         saveScreenshot(answersWindow, "tabulon_answers_after_arrow");
 
         // A plain click with nothing changed moves one respondent as well.
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          qt_test::scrollBarParts(bar)(QStyle::SC_ScrollBarAddLine).center());
         QCoreApplication::processEvents();
         EXPECT_EQ(answers.labelCurrentRespondent.caption(), "Respondent 3");
+
+        // The same in the question review window: an answer of respondent 3 changed, one click.
+        asked.clear();
+        bool reviewed = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(session.review.Questions.isLoaded());
+            tabulon::Questions& q = *session.review.Questions;
+            reviewed = true;
+            q.comboBoxQuestion.chooseItem(3);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(host.widgetOf(q.buttonRate(5)), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            auto* questionsBar = qobject_cast<QScrollBar*>(host.widgetOf(q.scrollBarRespondent));
+            ASSERT_NE(questionsBar, nullptr);
+            pressArrow(questionsBar);
+            EXPECT_EQ(q.labelCurrentRespondent.caption(), "Respondent 4");
+            EXPECT_EQ(questionsBar->value(), 4);
+            saveScreenshot(host.windowOf(q), "tabulon_review_after_arrow");
+            QTest::mouseClick(host.widgetOf(q.buttonClose), Qt::LeftButton);
+        });
+        QTest::mouseClick(host.widgetOf(answers.buttonReviewAnswers), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(reviewed);
+        ASSERT_EQ(asked.size(), 1u) << "asked again: " << (asked.size() > 1 ? asked[1] : std::string());
+        EXPECT_NE(asked[0].find("Response record 3 has been modified."), std::string::npos) << asked[0];
+        EXPECT_EQ(session.answers.reviewRespondent, 4);
+        user.stop();
         host.closeWindows();
     }
     // Windows of this host that are still being deleted go before the host does.
