@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "core/file_error.h"
 #include "platform/basic/basic.h"
@@ -309,19 +310,32 @@ void formDownload::showDownloaded(const std::string& path) {
     const std::string prefix = "Downloaded: ";
     const double room = labelDownloadStatus.width() - 60;
     auto fits = [&](const std::string& text) { return host().textWidth(labelDownloadStatus.font(), text) <= room; };
+    // The largest n in [0, most] for which shownWith(n) fits (0 when none does): the width grows
+    // with n, so a halving search measures a long path a few times only.
+    auto longestFitting = [&](std::size_t most, const std::function<std::string(std::size_t)>& shownWith) {
+        std::size_t low = 0, high = most;
+        while (low < high) {
+            const std::size_t mid = low + (high - low + 1) / 2;
+            if (fits(shownWith(mid))) low = mid;
+            else high = mid - 1;
+        }
+        return low;
+    };
     std::string shown = prefix + path;
     if (!fits(shown)) {
         const std::size_t cut = path.find_last_of('/');
         const std::string name = cut == std::string::npos ? path : path.substr(cut);
-        std::string head = cut == std::string::npos ? std::string() : path.substr(0, cut);
-        // As much of the path's start as fits before ".../name"; the name alone, cut from its
-        // start, when even that does not fit.
-        while (!head.empty() && !fits(prefix + head + "..." + name)) head.pop_back();
-        shown = prefix + head + "..." + name;
-        std::string tail = name;
-        while (!fits(shown) && tail.size() > 1) {
-            tail.erase(0, 1);
-            shown = prefix + "..." + tail;
+        const std::string head = cut == std::string::npos ? std::string() : path.substr(0, cut);
+        // As much of the path's start as fits before ".../name"; the end of the name alone when
+        // even that does not fit.
+        const std::size_t kept =
+            longestFitting(head.size(), [&](std::size_t n) { return prefix + head.substr(0, n) + "..." + name; });
+        shown = prefix + head.substr(0, kept) + "..." + name;
+        if (!fits(shown)) {
+            const std::size_t tail = longestFitting(name.size(), [&](std::size_t n) {
+                return prefix + "..." + name.substr(name.size() - n);
+            });
+            shown = prefix + "..." + name.substr(name.size() - std::max<std::size_t>(tail, 1));
         }
     }
     labelDownloadStatus.setCaption(shown);

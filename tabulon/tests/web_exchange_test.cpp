@@ -300,6 +300,15 @@ TEST_F(WebExchangeTest, NoToProcessingLeavesTheWindowOpenAndTheFileDownloaded) {
         EXPECT_EQ(shown.rfind("Downloaded: " + target.substr(0, 5), 0), 0u) << shown;
         EXPECT_EQ(shown.substr(shown.size() - 12), ".../kept.jdb") << shown;
         EXPECT_LE(host.textWidth(f.labelDownloadStatus.font(), shown), f.labelDownloadStatus.width()) << shown;
+        // A file name longer than the line: the end of the name, with its extension, shows.
+        const std::string longName = folder / (std::string(60, 'n') + "-end.jdb");
+        host.expectMsgBox("Convert to Orvaliscope database", "Would you like to convert it to a SDB file now?",
+                          MsgResult::No);
+        download(f, "poll", longName);
+        const std::string cut = f.labelDownloadStatus.caption();
+        EXPECT_EQ(cut.rfind("Downloaded: ...", 0), 0u) << cut;
+        EXPECT_EQ(cut.substr(cut.size() - 12), "nnnn-end.jdb") << cut;
+        EXPECT_LE(host.textWidth(f.labelDownloadStatus.font(), cut), f.labelDownloadStatus.width()) << cut;
         f.buttonCancel.click();
     });
     ASSERT_TRUE(main().menuDownloadJDB.choose());
