@@ -3,11 +3,14 @@
 // the window does), the file list (and each entry put into a download tail), and the profile
 // file. The profile reader takes only a path (it reads fields through the file layer's text
 // file), so for it the input is written to a file in a memory-backed folder first.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
+#include "platform/basic/basic.h"
 #include "tabulon/respondent-data/web_exchange.h"
 
 namespace {
@@ -37,10 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         (void)tabulon::uploadTail(record.userDirectory, "Upload.pos");
     }
 
-    for (const std::string& entry : tabulon::readDirectoryList(reply)) {
+    const std::vector<std::string> entries = tabulon::readDirectoryList(reply);
+    for (const std::string& entry : entries) {
         mustStayInPlace(entry);
         const std::string tail = tabulon::downloadTail("user", entry, 2);
         if (tail.find('/', 5) != std::string::npos) std::abort();   // the entry kept its "/" unencoded
+    }
+    // The list as the window shows it: strictly ascending without regard to case (so each name
+    // once), and every name shown came from the reply.
+    const std::vector<std::string> listed = tabulon::listedNames(entries);
+    if (listed.size() > entries.size()) std::abort();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i > 0 && basic::compareNoCase(listed[i - 1], listed[i]) >= 0) std::abort();
+        if (std::find(entries.begin(), entries.end(), listed[i]) == entries.end()) std::abort();
     }
 
     const std::string path = fuzzing::scratchFolder() + "/" + tabulon::ProfileFileName;

@@ -87,6 +87,7 @@ void mergeMailDisk(Session& s, int drive) {
         confirmAndMerge(s, m);
         if (s.mergeConfirmed == -1 && basic::trim(s.lastDiskStamp) != "Leave")
             s.lastDiskStamp = s.answers.responseRecord.stamp;
+        if (!s.files.sdb.isOpen()) break;   // the survey was closed: no diskette to merge into
         if (s.host.msgBox("First -> Insert Next Diskette\r\nThen click the Yes Button!", forms::MsgButtons::YesNo,
                           forms::MsgIcon::Question, "Process Another Mail Diskette?") != forms::MsgResult::Yes)
             break;

@@ -17,6 +17,7 @@
 #include "tabulon/respondent-data/merge_data.h"
 #include "tabulon/respondent-data/questions.h"
 #include "tabulon/review_commands.h"
+#include "tabulon/survey_closing.h"
 #include "tabulon/web_commands.h"
 
 namespace tabulon {
@@ -57,6 +58,12 @@ Session::Session(forms::Host& h)
     // An import ends no analysis that is in force (its output windows may be open).
     data.windows.endAnalysis = [this] {
         if (analysis.analysisActive == 0) analysis.analysisKind = 0;
+    };
+    // A survey whose files could not be opened again after an import or a merge: the progress
+    // window goes first (its unload shows the survey menus), then the survey is closed.
+    data.windows.closeSurvey = [this] {
+        Status.unload();
+        closeSurvey(*this);
     };
     analysisWindows.connectOutputs();
     connectKeywordChartCommands(*this);

@@ -21,8 +21,8 @@ void globalInit() {
 
 class CurlTransport final : public Transport {
 public:
-    CurlTransport(int connectTimeoutMs, int stallTimeoutMs)
-        : connectTimeoutMs_(connectTimeoutMs), stallTimeoutMs_(stallTimeoutMs) {
+    CurlTransport(int connectTimeoutMs, int stallTimeoutMs, std::uint64_t replyLimitBytes)
+        : connectTimeoutMs_(connectTimeoutMs), stallTimeoutMs_(stallTimeoutMs), replyLimit_(replyLimitBytes) {
         globalInit();
         multi_ = curl_multi_init();
     }
@@ -103,7 +103,7 @@ public:
             return take();
         }
         if (stalled()) {
-            fail("the server stopped answering");
+            fail("the server stopped answering", Failure::NoReply);
             return take();
         }
         int queued = 0;
@@ -124,7 +124,7 @@ public:
                                  : writeFailed_ ? "the reply cannot be written to its file"
                                  : errorBuffer_[0] ? std::string(errorBuffer_)
                                                    : std::string(curl_easy_strerror(code));
-                fail(why);
+                fail(why, failureOf(code));
             }
             release();
             return take();
@@ -140,7 +140,7 @@ private:
         auto* t = static_cast<CurlTransport*>(self);
         std::size_t n = size * count;
         if (t->request_.replyFd >= 0) {
-            if (t->received_ + n > MaxReplyFileBytes) {
+            if (t->received_ + n > (t->replyLimit_ ? t->replyLimit_ : MaxReplyFileBytes)) {
                 t->tooLong_ = true;
                 return 0;
             }
@@ -158,7 +158,7 @@ private:
             t->received_ += n;
             return n;
         }
-        if (t->reply_.size() + n > MaxReplyBytes) {
+        if (t->reply_.size() + n > (t->replyLimit_ ? t->replyLimit_ : MaxReplyBytes)) {
             t->tooLong_ = true;
             return 0;   // curl ends the transfer with a write error
         }
@@ -223,11 +223,38 @@ private:
         result_.reached = r;
     }
 
-    void fail(std::string why) {
+    void fail(std::string why, Failure failure = Failure::Other) {
         result_.finished = true;
         result_.failed = true;
         result_.error = std::move(why);
+        result_.failure = failure;
         release();
+    }
+
+    // The kind of a failure that curl reported with `code`.
+    Failure failureOf(CURLcode code) const {
+        if (tooLong_) return Failure::TooLarge;
+        if (writeFailed_) return Failure::Other;
+        switch (code) {
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS: return Failure::Untrusted;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_HTTP2_STREAM:
+        case CURLE_BAD_CONTENT_ENCODING: return Failure::CutShort;
+        case CURLE_READ_ERROR:
+        case CURLE_ABORTED_BY_CALLBACK: return Failure::Unreadable;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT: return Failure::Unreachable;
+        default: return Failure::Other;
+        }
     }
 
     Progress take() {
@@ -256,6 +283,7 @@ private:
 
     int connectTimeoutMs_;
     int stallTimeoutMs_;
+    std::uint64_t replyLimit_;   // 0: MaxReplyBytes in memory, MaxReplyFileBytes in a file
     bool writeFailed_ = false;
     std::uint64_t sentOffset_ = 0;
     std::uint64_t received_ = 0;
@@ -274,8 +302,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Transport> makeCurlTransport(int connectTimeoutMs, int stallTimeoutMs) {
-    return std::make_unique<CurlTransport>(connectTimeoutMs, stallTimeoutMs);
+std::unique_ptr<Transport> makeCurlTransport(int connectTimeoutMs, int stallTimeoutMs, std::uint64_t replyLimitBytes) {
+    return std::make_unique<CurlTransport>(connectTimeoutMs, stallTimeoutMs, replyLimitBytes);
 }
 
 }  // namespace net

@@ -66,6 +66,7 @@ Progress ScriptedTransport::poll() {
     p.status = current_.status;
     if (current_.fails) {
         p.error = current_.error;
+        p.failure = current_.failure;
     } else if (replyFd_ >= 0) {
         p.received = current_.body.size();
         if (::pwrite(replyFd_, current_.body.data(), current_.body.size(), 0) !=

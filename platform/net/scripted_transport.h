@@ -26,6 +26,7 @@ public:
         int status = 200;
         std::string body;
         std::string error;
+        Failure failure = Failure::Other;   // of a failing reply
     };
 
     void queue(Reply reply) { replies_.push_back(std::move(reply)); }

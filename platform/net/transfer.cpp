@@ -164,11 +164,14 @@ void Transfer::closeBodyFile() {
 }
 
 bool Transfer::openBodyFile(const std::string& path, Request& request) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a named pipe would otherwise hold the program until something writes to it.
+    // Only an ordinary file is sent, and its reads do not heed the flag.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0) ::close(fd);
         error_ = "the file to send cannot be read";
+        failure_ = Failure::Unreadable;
         return false;
     }
     bodyFd_ = fd;
@@ -228,6 +231,7 @@ ExecuteResult Transfer::execute(const std::string& url, const std::string& metho
     readPos_ = 0;
     replySize_ = 0;
     error_.clear();
+    failure_ = Failure::None;
     closeBodyFile();
     discardReply();
     active_ = true;
@@ -249,6 +253,7 @@ ExecuteResult Transfer::execute(const std::string& url, const std::string& metho
     request.bodyFd = fd;
     if (ok && !options.replyFile.empty()) ok = createReplyFile(options.replyFile);
     if (!ok) {
+        if (failure_ == Failure::None) failure_ = Failure::Other;
         closeBodyFile();
         discardReply();
         pendingInvalid_ = true;
@@ -329,6 +334,7 @@ bool Transfer::pumpRunning() {
     status_ = p.status;
     if (p.failed) {
         error_ = p.error.empty() ? "the transfer failed" : p.error;
+        failure_ = p.failure == Failure::None ? Failure::Other : p.failure;
         discardReply();
         raise(StateError, id);
     } else {

@@ -143,6 +143,8 @@ public:
     int state() const { return state_; }
     // Why the last request failed, "" after a success.
     const std::string& errorText() const { return error_; }
+    // The kind of the last request's failure; Failure::None after a success.
+    Failure failure() const { return failure_; }
 
     // Delivers what the transport reports. Returns whether any state was raised.
     bool pump();
@@ -178,6 +180,7 @@ private:
     std::string reply_;
     std::size_t readPos_ = 0;
     std::string error_;
+    Failure failure_ = Failure::None;
 };
 
 // Checks a request the way execute() does and fills `out`; false with `why` when it cannot be
@@ -192,9 +195,10 @@ std::string encodeUrlPart(const std::string& text, bool keepSlash = false);
 // The libcurl transport: connect time-out 30 s; once connected, a request that moves no byte for
 // 60 s fails (both settable for tests); proxies from the usual environment variables, http and
 // https only, certificate checks on, no redirects followed, replies held in memory up to
-// MaxReplyBytes (a reply file up to MaxReplyFileBytes).
-std::unique_ptr<Transport> makeCurlTransport(int connectTimeoutMs = 30000, int stallTimeoutMs = 60000);
+// MaxReplyBytes (a reply file up to MaxReplyFileBytes; tests may set a smaller limit for both).
 constexpr std::size_t MaxReplyBytes = 256u * 1024u * 1024u;
 constexpr std::uint64_t MaxReplyFileBytes = 4ull * 1024u * 1024u * 1024u;
+std::unique_ptr<Transport> makeCurlTransport(int connectTimeoutMs = 30000, int stallTimeoutMs = 60000,
+                                             std::uint64_t replyLimitBytes = 0);
 
 }  // namespace net

@@ -24,6 +24,18 @@ struct Request {
     std::string trustedCertificates;     // a PEM file to trust for https instead of the system's
 };
 
+// Why a request failed, as far as the user can act on it.
+enum class Failure {
+    None,          // it did not fail
+    Untrusted,     // the server's certificate is not trusted
+    NoReply,       // connected, but nothing moved for the stall time
+    CutShort,      // the connection ended before the whole reply had come
+    TooLarge,      // the reply is larger than a transfer takes
+    Unreadable,    // the file to send cannot be read
+    Unreachable,   // the server cannot be found or connected to
+    Other,         // anything else (the error text says what)
+};
+
 // Where a request stands. `reached` is the highest transfer state reached so far (0..10); the
 // reply and the status count only once `finished` is set.
 struct Progress {
@@ -34,6 +46,7 @@ struct Progress {
     std::string body;                    // the whole reply, on success (empty with a reply file)
     std::uint64_t received = 0;          // bytes of the reply written to the reply file
     std::string error;                   // why it failed (never holds credentials)
+    Failure failure = Failure::None;     // the kind of failure (Other when none is known)
 };
 
 class Transport {

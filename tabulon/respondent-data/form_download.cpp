@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "core/file_error.h"
 #include "platform/basic/basic.h"
@@ -81,17 +82,18 @@ void formDownload::layOutProfile() {
     textboxPassword.setPasswordChar('*');
     for (const char* name : {"qxrelay", "qxrelay.pl", "qxrelay.cgi", "qxrelay.exe"}) comboCgirun.addItem(name);
 
-    labelLoggedOn.move(3540, 200, 3450, 375);
+    labelLoggedOn.move(3540, 150, 3450, 375);
     labelLoggedOn.setFontSize(13.5);
     labelLoggedOn.setFontBold(true);
     labelLoggedOn.setCaption("Logged Off");
-    labelLogStatus.move(3540, 620, 3450, 255);
-    labelPrivileges.move(3540, 980, 900, 255);
+    labelLogStatus.move(3540, 540, 3450, 255);
+    labelLogFailure.move(3540, 795, 3450, 255);   // beneath "Communication Error with Host"
+    labelPrivileges.move(3540, 1080, 900, 255);
     labelPrivileges.setCaption("Privileges:");
-    checkAnalyzeSurveys.move(4500, 960, 1200, 255);
+    checkAnalyzeSurveys.move(4500, 1060, 1200, 255);
     checkAnalyzeSurveys.setCaption("Download");
     checkAnalyzeSurveys.setEnabled(false);   // shows the account's privilege only
-    checkCreateSurveys.move(5760, 960, 1200, 255);
+    checkCreateSurveys.move(5760, 1060, 1200, 255);
     checkCreateSurveys.setCaption("Upload");
     checkCreateSurveys.setEnabled(false);
     buttonSave.move(3540, 1370, 1140, 375);
@@ -109,7 +111,7 @@ void formDownload::layOutProfile() {
 
 // The two transfer frames, at one place: one shows at a time.
 void formDownload::layOutTransfers() {
-    frameDownload.move(60, 2400, 7110, 1500);
+    frameDownload.move(60, 2400, 7110, 1380);
     labelDownloadHelp.move(120, 240, 6870, 480);
     labelDownloadHelp.setWordWrap(true);
     labelDownloadHelp.setCaption(
@@ -118,11 +120,13 @@ void formDownload::layOutTransfers() {
     buttonRefresh.setCaption("Browse");
     comboFiles.move(1380, 930, 4140, 315);
     comboFiles.setStyle(forms::ComboStyle::DropDownList);
-    comboFiles.setSorted(true);
+    // Kept in alphabetical order by listedNames: the names go in already in order, each added at
+    // the end, instead of each one searched for and sorted into the whole list.
+    comboFiles.setSorted(false);
     buttonDownload.move(5640, 900, 1350, 375);
     buttonDownload.setCaption("&Down Load");
 
-    frameUpload.move(60, 2400, 7110, 1500);
+    frameUpload.move(60, 2400, 7110, 1380);
     labelUploadHelp.move(120, 240, 6870, 480);
     labelUploadHelp.setWordWrap(true);
     labelUploadHelp.setCaption(
@@ -136,12 +140,13 @@ void formDownload::layOutTransfers() {
 }
 
 void formDownload::layOutStatus() {
-    frameStatus.move(60, 3960, 7110, 930);
-    labelDownloadStatus.move(120, 180, 5580, 330);
+    frameStatus.move(60, 3840, 7110, 1050);
+    labelDownloadStatus.move(120, 150, 5580, 330);
     labelDownloadStatus.setFontSize(12);
     labelDownloadStatus.setFontBold(true);
-    labelDownloadConnection.move(120, 570, 5580, 255);
-    buttonStop.move(5850, 420, 1140, 375);
+    labelDownloadConnection.move(120, 510, 5580, 255);
+    labelDownloadFailure.move(120, 765, 5580, 255);   // beneath "Communication Error with Host"
+    buttonStop.move(5850, 480, 1140, 375);
     buttonStop.setCaption("&Stop");
     buttonStop.setEnabled(false);
 }
@@ -260,6 +265,7 @@ bool formDownload::send(int16_t operation, const std::string& tail, const std::s
         failed(operation, "Invalid Web Server");
         return false;
     }
+    showFailureCause(operation, "");
     Inet1.setUserName(textboxUsername.text());
     Inet1.setPassword(textboxPassword.text());
     Inet1.setTrustedCertificateFile(state_.trustedCertificateFile);
@@ -289,6 +295,50 @@ void formDownload::cancelRequest() {
     pending_.reset();
     setBusy(false);
     failed(operation, "Cancelled");
+}
+
+// The cause of a failed transfer, beneath the state text that says it failed: in the log-on
+// frame for a log on (the status frame is out of sight then), in the status frame otherwise.
+void formDownload::showFailureCause(int16_t operation, const std::string& cause) {
+    (operation == WebLogOn ? labelLogFailure : labelDownloadFailure).setCaption(cause);
+    if (operation == WebLogOn) labelDownloadFailure.setCaption("");
+}
+
+// "Downloaded: " and the file's path. A path too long for the line keeps its start and its file
+// name, with "..." for the folders between, so the user sees which file it was.
+void formDownload::showDownloaded(const std::string& path) {
+    const std::string prefix = "Downloaded: ";
+    const double room = labelDownloadStatus.width() - 60;
+    auto fits = [&](const std::string& text) { return host().textWidth(labelDownloadStatus.font(), text) <= room; };
+    // The largest n in [0, most] for which shownWith(n) fits (0 when none does): the width grows
+    // with n, so a halving search measures a long path a few times only.
+    auto longestFitting = [&](std::size_t most, const std::function<std::string(std::size_t)>& shownWith) {
+        std::size_t low = 0, high = most;
+        while (low < high) {
+            const std::size_t mid = low + (high - low + 1) / 2;
+            if (fits(shownWith(mid))) low = mid;
+            else high = mid - 1;
+        }
+        return low;
+    };
+    std::string shown = prefix + path;
+    if (!fits(shown)) {
+        const std::size_t cut = path.find_last_of('/');
+        const std::string name = cut == std::string::npos ? path : path.substr(cut);
+        const std::string head = cut == std::string::npos ? std::string() : path.substr(0, cut);
+        // As much of the path's start as fits before ".../name"; the end of the name alone when
+        // even that does not fit.
+        const std::size_t kept =
+            longestFitting(head.size(), [&](std::size_t n) { return prefix + head.substr(0, n) + "..." + name; });
+        shown = prefix + head.substr(0, kept) + "..." + name;
+        if (!fits(shown)) {
+            const std::size_t tail = longestFitting(name.size(), [&](std::size_t n) {
+                return prefix + "..." + name.substr(name.size() - n);
+            });
+            shown = prefix + "..." + name.substr(name.size() - std::max<std::size_t>(tail, 1));
+        }
+    }
+    labelDownloadStatus.setCaption(shown);
 }
 
 void formDownload::failed(int16_t operation, const std::string& why) {
@@ -453,6 +503,7 @@ void formDownload::Inet1_StateChanged(int state) {
             pending_.reset();
             setBusy(false);
             if (operation == WebLogOn) labelLoggedOn.setCaption("Failed");
+            showFailureCause(operation, failureCause(Inet1.failure(), Inet1.errorText()));
         }
         if (state == 1) host().doEvents();
         return;
@@ -478,8 +529,7 @@ void formDownload::readReply(const Pending& request) {
         std::string text;
         for (std::string chunk; !(chunk = Inet1.getChunk(128, net::ChunkText)).empty();) text += chunk;
         comboFiles.clear();
-        for (const std::string& name : readDirectoryList(text))
-            if (comboFiles.findExact(name) < 0) comboFiles.addItem(name);
+        for (const std::string& name : listedNames(readDirectoryList(text))) comboFiles.addItem(name);
         labelDownloadStatus.setCaption("Directory Received");
         labelDownloadConnection.setCaption("");
         return;
@@ -547,7 +597,7 @@ void formDownload::readDownloadReply(const Pending& request, int status) {
         return;
     }
     state_.targetPath = request.target;
-    labelDownloadStatus.setCaption("Downloaded: " + request.target);
+    showDownloaded(request.target);
     labelDownloadConnection.setCaption("");
     const bool jdb = request.operation == WebDownloadJdb;
     state_.downloadDone = 0;

@@ -41,6 +41,7 @@ public:
     forms::ComboBox comboCgirun{frameProfile, "comboCgirun"};
     forms::Label labelLoggedOn{frameProfile, "labelLoggedOn"};
     forms::Label labelLogStatus{frameProfile, "labelLogStatus"};
+    forms::Label labelLogFailure{frameProfile, "labelLogFailure"};   // why a log on could not be sent
     forms::Label labelPrivileges{frameProfile, "labelPrivileges"};
     forms::CheckBox checkAnalyzeSurveys{frameProfile, "checkAnalyzeSurveys"};
     forms::CheckBox checkCreateSurveys{frameProfile, "checkCreateSurveys"};
@@ -65,6 +66,7 @@ public:
     forms::Frame frameStatus{*this, "frameStatus"};
     forms::Label labelDownloadStatus{frameStatus, "labelDownloadStatus"};
     forms::Label labelDownloadConnection{frameStatus, "labelDownloadConnection"};
+    forms::Label labelDownloadFailure{frameStatus, "labelDownloadFailure"};   // why a transfer failed
     forms::CommandButton buttonStop{frameStatus, "buttonStop"};
 
     net::Transfer Inet1;
@@ -108,6 +110,8 @@ private:
     void readLogOnReply(int status);
     void readDownloadReply(const Pending& request, int status);
     void failed(int16_t operation, const std::string& why);
+    void showFailureCause(int16_t operation, const std::string& cause);
+    void showDownloaded(const std::string& path);
     void cancelRequest();
     void setBusy(bool busy);
     bool ensureLoggedOn();

@@ -283,23 +283,6 @@ bool hasAnswer(const core::SurveySession& s, const TextCarrier& c, bool comments
     return commentsInBoth && !basic::trim(s.answers.respondentComment).empty();
 }
 
-// Closes each of the survey's open files and opens it again in the same mode.
-void reopenSurveyFiles(core::SurveySession& s) {
-    core::RetryScope retry(s.host, MergeTries, core::Program::Tabulon, &s.reshowDialog);
-    core::SurveyFiles& f = s.files;
-    if (f.sdb.isOpen()) {
-        const std::string path = f.sdb.path();
-        f.sdb.close();
-        retry.run([&] { f.sdb.open(path, core::SurveyRecordLength, files::Share::Shared); });
-    }
-    for (files::ByteFile* file : {&f.rdb, &f.tdb}) {
-        if (!file->isOpen()) continue;
-        const std::string path = file->path();
-        file->close();
-        retry.run([&] { file->open(path, files::Share::Shared); });
-    }
-}
-
 }  // namespace
 
 void closeMergeSource(MergeContext& m) {
@@ -647,9 +630,10 @@ void mergeRespondents(MergeContext& m) {
         if (core::loadQuestion(s, 0, false) != core::ReadStatus::Read) s.surveyHeader.respondentCount = 0;
     }
     closeMergeSource(m);
-    reopenSurveyFiles(s);
-    if (s.refreshSurveyCounts) s.refreshSurveyCounts();
-    w.lastRespondent = s.surveyHeader.respondentCount;
+    if (reopenSurveyFiles(d)) {
+        if (s.refreshSurveyCounts) s.refreshSurveyCounts();
+        w.lastRespondent = s.surveyHeader.respondentCount;
+    }
     host.setPointer(forms::Pointer::Default);
     reportMergeEnd(m, stop, lastError, damagedRespondents);
 }

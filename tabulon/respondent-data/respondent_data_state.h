@@ -40,6 +40,9 @@ struct RespondentDataWindows {
     std::function<bool(const PostOptionsRequest&, int16_t& duplicateAction)> showPostOptions;
     // No analysis is in force during and after an import (the program clears analysisKind).
     std::function<void()> endAnalysis;
+    // Closes the survey as Close Survey does (its files could not all be opened again): the main
+    // window goes back to the no-survey state. Unset: only the survey's files are closed.
+    std::function<void()> closeSurvey;
 };
 
 struct RespondentDataState {
@@ -86,5 +89,11 @@ struct RespondentDataState {
     // Closes the import source and the work file if open (the caller's clean-up after an import).
     void closeImportFiles();
 };
+
+// The end of an import or a merge: each of the survey's open files is closed and opened again,
+// shared, so that every count is read afresh. When the user gives a step up in the file-error
+// dialog the survey cannot stay half open: it is closed as Close Survey closes it
+// (windows.closeSurvey) and a message says so. Answers whether the survey is open again.
+bool reopenSurveyFiles(RespondentDataState& data);
 
 }  // namespace tabulon

@@ -366,13 +366,8 @@ struct Importer {
     // The survey's files are closed and opened again, so that every count is read afresh.
     void reopenSurvey() {
         core::SurveySession& survey = s.survey;
-        const std::string path = survey.files.surveyPath;
-        if (!path.empty()) {
-            survey.files.close();
-            core::RetryScope retry(host, 50, core::Program::Tabulon);
-            retry.run([&] { core::openSurveyFiles(survey.files, path); });
-            core::loadQuestion(survey, 0, false);
-        }
+        if (!reopenSurveyFiles(s)) return;
+        if (survey.files.sdb.isOpen()) core::loadQuestion(survey, 0, false);
         if (survey.refreshSurveyCounts) survey.refreshSurveyCounts();
         survey.answers.lastRespondent = survey.surveyHeader.respondentCount;
     }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/basic/basic.h"
@@ -131,6 +132,33 @@ std::vector<std::string> readDirectoryList(const std::string& reply) {
         }
     }
     return names;
+}
+
+std::vector<std::string> listedNames(std::vector<std::string> names) {
+    // Stable, so that of equal names the first in the reply leads its run and stays.
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return basic::compareNoCase(a, b) < 0; });
+    names.erase(std::unique(names.begin(), names.end(),
+                            [](const std::string& a, const std::string& b) { return basic::equalsNoCase(a, b); }),
+                names.end());
+    return names;
+}
+
+std::string failureCause(net::Failure failure, const std::string& errorText) {
+    switch (failure) {
+    case net::Failure::None: return "";
+    case net::Failure::Untrusted: return "The server's certificate is not trusted";
+    case net::Failure::NoReply: return "No reply from the server for 60 seconds";
+    case net::Failure::CutShort: return "The reply was cut short";
+    case net::Failure::TooLarge: return "The reply is too large";
+    case net::Failure::Unreadable: return "The file to send cannot be read";
+    case net::Failure::Unreachable: return "The server cannot be reached";
+    case net::Failure::Other: break;
+    }
+    if (errorText.empty()) return "";
+    std::string cause = errorText;
+    cause[0] = static_cast<char>(basic::upperByte(static_cast<unsigned char>(cause[0])));
+    return cause;
 }
 
 std::string fileNameOf(const std::string& path) {

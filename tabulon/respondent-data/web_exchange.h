@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/transport.h"
+
 namespace tabulon {
 
 struct WebExchangeState {
@@ -83,12 +85,20 @@ bool readAccountRecord(const std::string& reply, AccountRecord& record);
 // The names of a file-list reply: each ended by CR or LF, trimmed of blanks, empty ones skipped,
 // text after the last line end not taken; names that are not safe server names are left out.
 std::vector<std::string> readDirectoryList(const std::string& reply);
+// The file list as the window shows it: in alphabetical order without regard to case (the order
+// of a sorted list box), each name once (of names equal but for case, the first in the reply).
+// Sorting takes time that grows with n log n, so a list of 100,000 names fills at once.
+std::vector<std::string> listedNames(std::vector<std::string> names);
 
 // "ASCII" for the extensions jtm, atm, htm, dfj, dfh, msg and pos (any case; the extension is
 // the text after the first "." of the file name), else "BINARY".
 std::string uploadKindOf(const std::string& path);
 // The content type of an upload of that kind ("" counts as binary).
 std::string uploadContentType(const std::string& uploadKind);
+
+// What the window says beneath "Communication Error with Host" about a failed transfer: the
+// kind of failure in a few words; for a failure of no known kind, the transfer's own text.
+std::string failureCause(net::Failure failure, const std::string& errorText);
 
 // The file name part of a path (after its last "/").
 std::string fileNameOf(const std::string& path);

@@ -5,6 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QStyle>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
@@ -36,6 +40,19 @@ using qt_test::saveScreenshot;
 using tabulon_qt_testing::expectControlsInsideWindow;
 using tabulon_qt_testing::User;
 
+// The analysis program started on `sdb` with Edit > Respondent's Answers chosen: the window of
+// the Answers form, or nullptr when it did not open.
+qtui::FormWindow* openAnswersWindow(forms::QtHost& host, tabulon::Session& session, const std::string& sdb,
+                                    const std::string& folder) {
+    session.commandLine = sdb;
+    session.programFolder = folder;
+    tabulon::start(session);
+    QCoreApplication::processEvents();
+    if (!session.formMain->menuEditResponses.choose()) return nullptr;
+    QCoreApplication::processEvents();
+    return host.windowOf(session.review.Answers.get());
+}
+
 TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidgets) {
     const std::string folder = freshFolder("qt_tabulon_tests", "review");
     SurveyBuilder b = SurveyBuilder::allTypes();
@@ -47,15 +64,9 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
     User boxes;
     {
         tabulon::Session session(host);
-        session.commandLine = sdb;
-        session.programFolder = folder;
-        tabulon::start(session);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(session.formMain->menuEditResponses.choose());
-        QCoreApplication::processEvents();
-        tabulon::Answers& answers = session.review.Answers.get();
-        qtui::FormWindow* answersWindow = host.windowOf(answers);
+        qtui::FormWindow* answersWindow = openAnswersWindow(host, session, sdb, folder);
         ASSERT_NE(answersWindow, nullptr);
+        tabulon::Answers& answers = session.review.Answers.get();
         ASSERT_TRUE(answersWindow->isVisible());
         EXPECT_EQ(answersWindow->windowTitle().toStdString(), "Edit Respondent's Answers");
         EXPECT_EQ(answers.labelShowDate.caption(), "01-02-2024");
@@ -138,6 +149,110 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
         tabulon::showQuestionReview(session, 9);
         EXPECT_TRUE(shown);
 
+        host.closeWindows();
+    }
+    // Windows of this host that are still being deleted go before the host does.
+    QCoreApplication::processEvents();
+}
+
+// One click on the respondent scroll bar's arrow with the shown respondent changed: the question
+// whether to store the change comes once, and the window moves one respondent on, however long
+// the user takes to answer (the arrow's auto-repeat would run on while the question holds the
+// mouse).
+TEST(TabulonReviewWindows, OneClickOnTheRespondentArrowAsksOnceAndMovesOneRespondent) {
+    const std::string folder = freshFolder("qt_tabulon_tests", "review_arrow");
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    for (int r = 1; r <= 4; ++r) b.addRespondent(SurveyBuilder::allTypesRespondent(r));
+    const std::string sdb = b.write(folder, "Poll");
+    forms::QtHost host;
+    {
+        tabulon::Session session(host);
+        qtui::FormWindow* answersWindow = openAnswersWindow(host, session, sdb, folder);
+        ASSERT_NE(answersWindow, nullptr);
+        tabulon::Answers& answers = session.review.Answers.get();
+
+        // The comment of respondent 1 changed by the user.
+        QWidget* comment = host.widgetOf(answers.textBoxCommentField);
+        QTest::mouseClick(comment, Qt::LeftButton);
+        QTest::keyClicks(comment, "!");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(session.answers.respondentModified, -1);
+
+        // The user reads each question for a second before answering No.
+        std::vector<std::string> asked;
+        QElapsedTimer shownFor;
+        QMessageBox* seen = nullptr;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            if (box != seen) {
+                seen = box;
+                asked.push_back(box->text().toStdString());
+                shownFor.start();
+                return;
+            }
+            if (shownFor.elapsed() < 1000) return;
+            for (QAbstractButton* button : box->buttons())
+                if (button->text().remove(QLatin1Char('&')) == QLatin1String("No")) button->click();
+        });
+        user.start(20);
+
+        // The mouse pressed on the bar's right arrow, held while a repeat that runs on would show
+        // itself, then let go.
+        auto pressArrow = [](QScrollBar* bar) {
+            const QPoint arrow = qt_test::scrollBarParts(bar)(QStyle::SC_ScrollBarAddLine).center();
+            QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+            QElapsedTimer after;
+            after.start();
+            while (after.elapsed() < 1200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+            QCoreApplication::processEvents();
+        };
+        auto* bar = qobject_cast<QScrollBar*>(host.widgetOf(answers.scrollBarRespondent));
+        ASSERT_NE(bar, nullptr);
+        pressArrow(bar);
+        ASSERT_EQ(asked.size(), 1u) << "asked again: " << (asked.size() > 1 ? asked[1] : std::string());
+        EXPECT_NE(asked[0].find("Response record 1 has been modified."), std::string::npos) << asked[0];
+        EXPECT_EQ(answers.labelCurrentRespondent.caption(), "Respondent 2");
+        EXPECT_EQ(answers.scrollBarRespondent.value(), 2);
+        EXPECT_EQ(session.answers.reviewRespondent, 2);
+        EXPECT_EQ(bar->value(), 2);
+        EXPECT_EQ(answers.textBoxCommentField.text(), "Comment of respondent 2");
+        saveScreenshot(answersWindow, "tabulon_answers_after_arrow");
+
+        // A plain click with nothing changed moves one respondent as well.
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          qt_test::scrollBarParts(bar)(QStyle::SC_ScrollBarAddLine).center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers.labelCurrentRespondent.caption(), "Respondent 3");
+
+        // The same in the question review window: an answer of respondent 3 changed, one click.
+        asked.clear();
+        bool reviewed = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(session.review.Questions.isLoaded());
+            tabulon::Questions& q = *session.review.Questions;
+            reviewed = true;
+            q.comboBoxQuestion.chooseItem(3);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(host.widgetOf(q.buttonRate(5)), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            auto* questionsBar = qobject_cast<QScrollBar*>(host.widgetOf(q.scrollBarRespondent));
+            ASSERT_NE(questionsBar, nullptr);
+            pressArrow(questionsBar);
+            EXPECT_EQ(q.labelCurrentRespondent.caption(), "Respondent 4");
+            EXPECT_EQ(questionsBar->value(), 4);
+            saveScreenshot(host.windowOf(q), "tabulon_review_after_arrow");
+            QTest::mouseClick(host.widgetOf(q.buttonClose), Qt::LeftButton);
+        });
+        QTest::mouseClick(host.widgetOf(answers.buttonReviewAnswers), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(reviewed);
+        ASSERT_EQ(asked.size(), 1u) << "asked again: " << (asked.size() > 1 ? asked[1] : std::string());
+        EXPECT_NE(asked[0].find("Response record 3 has been modified."), std::string::npos) << asked[0];
+        EXPECT_EQ(session.answers.reviewRespondent, 4);
+        user.stop();
         host.closeWindows();
     }
     // Windows of this host that are still being deleted go before the host does.

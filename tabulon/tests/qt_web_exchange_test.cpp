@@ -2,8 +2,11 @@
 // the user's folder through the window's own buttons, with a screenshot of both states.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,8 +17,10 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/net/testing/relay_stand_in.h"
 #include "platform/qt/form_window.h"
@@ -68,6 +73,34 @@ void type(forms::QtHost& host, const forms::Control& c, const std::string& text)
     QCoreApplication::processEvents();
 }
 
+// The windows close while the session's forms still exist, however the test ends.
+struct CloseWindowsFirst {
+    forms::QtHost& host;
+    ~CloseWindowsFirst() { host.closeWindows(); }
+};
+
+// The analysis program started without a survey, with `folder` as its program folder.
+void startIn(tabulon::Session& session, const fs::path& folder) {
+    session.programFolder = folder.string();
+    tabulon::start(session);
+    QCoreApplication::processEvents();
+}
+
+// Chooses `menu` and runs `act` on the web exchange window once the menu has shown it modally;
+// true when the menu was chosen and `act` ran.
+bool actOnWindow(forms::QtHost& host, tabulon::Session& session, forms::Menu& menu,
+                 const std::function<void(tabulon::formDownload&, QWidget*)>& act) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        tabulon::formDownload& f = *session.formDownload;
+        QWidget* window = host.windowOf(f);
+        if (!window) return;
+        ran = true;
+        act(f, window);
+    });
+    return menu.choose() && ran;
+}
+
 void waitForReply(tabulon::formDownload& f) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (f.Inet1.stillExecuting() && std::chrono::steady_clock::now() < until) {
@@ -101,22 +134,11 @@ TEST(WebExchangeWindow, LogsOnToTheStandInAndListsTheFolder) {
     watchdog.start(300);
     {
         tabulon::Session session(host);
-        // The windows close while the session's forms still exist, however the test ends.
-        struct CloseWindowsFirst {
-            forms::QtHost& host;
-            ~CloseWindowsFirst() { host.closeWindows(); }
-        } closeWindowsFirst{host};
-        session.programFolder = folder.string();
-        tabulon::start(session);
-        QCoreApplication::processEvents();
+        CloseWindowsFirst closeWindowsFirst{host};
+        startIn(session, folder);
         session.web.trustedCertificateFile = certs + "/loopback_cert.pem";
-        bool ran = false;
         // The script acts on the window once the menu has shown it modally.
-        QTimer::singleShot(0, [&] {
-            ran = true;
-            auto& f = *session.formDownload;
-            QWidget* window = host.windowOf(f);
-            ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(actOnWindow(host, session, session.formMain->menuDownloadJDB, [&](tabulon::formDownload& f, QWidget* window) {
             EXPECT_EQ(window->windowTitle().toStdString(), "Download a JDB Survey");
             EXPECT_EQ(f.labelLoggedOn.caption(), "Logged Off");
             expectControlsInside(f);
@@ -126,6 +148,7 @@ TEST(WebExchangeWindow, LogsOnToTheStandInAndListsTheFolder) {
             type(host, f.textboxPassword, "s3cret");
             type(host, f.textboxWebserver, "https://" + relay.hostAndPort());
             EXPECT_EQ(qobject_cast<QLineEdit*>(host.widgetOf(f.textboxPassword))->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(qobject_cast<QLineEdit*>(host.widgetOf(f.textboxPassword))->displayText().toStdString(), "******");
             click(host, f.buttonLogOn);
             waitForReply(f);
             EXPECT_EQ(f.labelLoggedOn.caption(), "Logged On") << f.labelLogStatus.caption();
@@ -144,18 +167,11 @@ TEST(WebExchangeWindow, LogsOnToTheStandInAndListsTheFolder) {
             expectControlsInside(f);
             saveScreenshot(window, "tabulon_web_exchange_logged_on");
             click(host, f.buttonCancel);
-        });
-        ASSERT_TRUE(session.formMain->menuDownloadJDB.choose());
-        EXPECT_TRUE(ran);
+        }));
         EXPECT_EQ(session.webLoggedOn, -1);
 
         // Still logged on: the upload frame in the same place.
-        ran = false;
-        QTimer::singleShot(0, [&] {
-            ran = true;
-            auto& f = *session.formDownload;
-            QWidget* window = host.windowOf(f);
-            ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(actOnWindow(host, session, session.formMain->menuUploadToWeb, [&](tabulon::formDownload& f, QWidget* window) {
             EXPECT_EQ(window->windowTitle().toStdString(), "Upload File to Web Server");
             EXPECT_EQ(f.labelLoggedOn.caption(), "Logged On");
             EXPECT_TRUE(host.widgetOf(f.Text1)->isVisible());
@@ -165,9 +181,119 @@ TEST(WebExchangeWindow, LogsOnToTheStandInAndListsTheFolder) {
             expectControlsInside(f);
             saveScreenshot(window, "tabulon_web_exchange_upload");
             click(host, f.buttonCancel);
+        }));
+    }
+}
+
+// The label shows its whole caption on its one line.
+void expectWholeLine(forms::QtHost& host, const forms::Label& label) {
+    auto* shown = qobject_cast<QLabel*>(host.widgetOf(label));
+    ASSERT_NE(shown, nullptr) << label.displayName();
+    EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->contentsRect().width())
+        << label.displayName() << " cuts \"" << label.caption() << "\"";
+}
+
+// Answers the modal windows that come up: the save dialog with `path`, a message box with the
+// button named `button`; every text of a message box is kept.
+struct Answerer {
+    QTimer timer;
+    std::string savePath, button = "No";
+    std::vector<std::string> boxes;
+    Answerer() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                boxes.push_back(box->text().toStdString());
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text().remove(QLatin1Char('&')).toStdString() == button) return b->click();
+                box->buttons().front()->click();
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                dialog->selectFile(QString::fromStdString(savePath));
+                static_cast<QDialog*>(dialog)->accept();   // as its Save button does
+            }
         });
-        ASSERT_TRUE(session.formMain->menuUploadToWeb.choose());
-        EXPECT_TRUE(ran);
+        timer.start(30);
+    }
+};
+
+// A transfer that fails says why beneath "Communication Error with Host"; the password shows as
+// asterisks; a download into a folder deep down names the file it wrote.
+TEST(WebExchangeWindow, SaysWhyATransferFailedAndWhichFileCameDown) {
+    setenv("no_proxy", "127.0.0.1", 1);
+    const std::string certs = NET_TEST_CERT_DIR;
+    net::standin::RelayStandIn relay("/cgi-bin/qxrelay", {certs + "/loopback_cert.pem", certs + "/loopback_key.pem"});
+    relay.addAccount({"alice", "s3cret", 1, 1, "alicedir"});
+    relay.putFile("alicedir", "Spring Poll.jdb", "x");
+
+    const fs::path folder = fs::path(SURVEY_BUILD_DIR) / "qt_tabulon_tests" / "web_failures";
+    fs::remove_all(folder);
+    const fs::path deep = folder / "Survey results of the spring wave" / "collected from the web server" / "downloads";
+    fs::create_directories(deep);
+    const std::string target = (deep / "Spring Poll.jdb").string();
+    forms::QtHost host;
+    Answerer user;
+    user.savePath = target;
+    {
+        tabulon::Session session(host);
+        CloseWindowsFirst closeWindowsFirst{host};
+        startIn(session, folder);
+        EXPECT_TRUE(actOnWindow(host, session, session.formMain->menuDownloadJDB, [&](tabulon::formDownload& f, QWidget* window) {
+            type(host, f.textboxUsername, "alice");
+            type(host, f.textboxPassword, "s3cret");
+            type(host, f.textboxWebserver, "https://" + relay.hostAndPort());
+            EXPECT_EQ(qobject_cast<QLineEdit*>(host.widgetOf(f.textboxPassword))->displayText().toStdString(), "******");
+
+            // The stand-in's certificate is not trusted yet.
+            click(host, f.buttonLogOn);
+            waitForReply(f);
+            EXPECT_EQ(f.labelLoggedOn.caption(), "Failed");
+            EXPECT_EQ(f.labelLogStatus.caption(), "Communication Error with Host");
+            EXPECT_EQ(f.labelLogFailure.caption(), "The server's certificate is not trusted");
+            expectWholeLine(host, f.labelLogStatus);
+            expectWholeLine(host, f.labelLogFailure);
+            expectControlsInside(f);
+            saveScreenshot(window, "tabulon_web_exchange_untrusted");
+
+            session.web.trustedCertificateFile = certs + "/loopback_cert.pem";
+            click(host, f.buttonLogOn);
+            waitForReply(f);
+            ASSERT_EQ(f.labelLoggedOn.caption(), "Logged On");
+            EXPECT_EQ(f.labelLogFailure.caption(), "");
+
+            // A reply cut short while listing.
+            relay.dropNextReply();
+            click(host, f.buttonRefresh);
+            waitForReply(f);
+            EXPECT_EQ(f.labelDownloadConnection.caption(), "Communication Error with Host");
+            EXPECT_EQ(f.labelDownloadFailure.caption(), "The reply was cut short");
+            expectWholeLine(host, f.labelDownloadFailure);
+            expectControlsInside(f);
+            saveScreenshot(window, "tabulon_web_exchange_cut_short");
+
+            click(host, f.buttonRefresh);
+            waitForReply(f);
+            EXPECT_EQ(f.labelDownloadFailure.caption(), "");
+            auto* list = qobject_cast<QComboBox*>(host.widgetOf(f.comboFiles));
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->count(), 1);
+            f.comboFiles.chooseItem(0);
+            QCoreApplication::processEvents();
+            click(host, f.buttonDownload);   // the save dialog, then "convert now?" answered No
+            waitForReply(f);
+            QElapsedTimer answered;
+            answered.start();
+            while (user.boxes.empty() && answered.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_EQ(std::vector<std::string>(user.boxes), std::vector<std::string>({"Would you like to convert it to a SDB file now?"}));
+            EXPECT_TRUE(fs::exists(target));
+            const std::string shown = f.labelDownloadStatus.caption();
+            EXPECT_EQ(shown.rfind("Downloaded: ", 0), 0u) << shown;
+            EXPECT_EQ(shown.substr(shown.size() - std::string("/Spring Poll.jdb").size()), "/Spring Poll.jdb") << shown;
+            EXPECT_NE(shown.find("..."), std::string::npos) << "the path is too long for the line: " << shown;
+            expectWholeLine(host, f.labelDownloadStatus);
+            expectControlsInside(f);
+            saveScreenshot(window, "tabulon_web_exchange_downloaded");
+            click(host, f.buttonCancel);
+        }));
     }
 }
 

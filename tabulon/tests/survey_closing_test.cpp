@@ -6,11 +6,13 @@
 
 #include "core/formats/survey_definition.h"
 #include "platform/files/files.h"
+#include "core/dialogs/status.h"
 #include "tabulon/analysis/anal_open.h"
 #include "tabulon/analysis/disp_anal.h"
 #include "tabulon/analysis/disp_freq.h"
 #include "tabulon/analysis/graph_win.h"
 #include "tabulon/form_main.h"
+#include "tabulon/respondent-data/merge_data.h"
 #include "tabulon_test_support.h"
 
 namespace {
@@ -256,6 +258,103 @@ TEST_F(TabulonTest, CloseAndResetCloseTheAnalysisWindows) {
         EXPECT_FALSE(session->analysisWindows.DispAnal.isLoaded());
         EXPECT_TRUE(m.visible());
         host.verifyExpectations();
+    }
+}
+
+// An import or a merge ends by opening the survey's files again. When the user gives that up in
+// the file-error dialog, the survey is closed as Close Survey closes it and a message says so:
+// the window never shows a survey whose files are closed. (The survey definition is moved away
+// while the work runs and a folder takes its name, so it cannot be opened again.)
+TEST_F(TabulonTest, AReopenGivenUpAfterAnImportOrAMergeClosesTheSurvey) {
+    const char* const AccessError =
+        "Error Accessing a Orvaliscope File\r\nThe Path/File/Access is Read Only,\r\nor, the File is Temporarily Locked!";
+    struct Case {
+        const char* what;
+        // Sets up the command's dialogs (calling `takeAway` from the last of them) and chooses it.
+        std::function<void(tabulon::formMain&, const std::function<void()>& takeAway)> run;
+        int32_t stored;   // the respondent count the work wrote
+    };
+    const std::string importFile = folder / "answers.exp";
+    survey_testing::writeFileBytes(importFile, "Q1\tQ1 Other\tQ2\tQ3\tComments\r\n2\t\tHello\t3\tNice\r\n");
+    const std::string other = smallSurvey(2).write(folder.folder("other"), "Poll", true);
+    const std::string disk = folder.folder("disk");
+    smallSurvey(1).write(disk, "question", true);
+    auto chooseIn = [this](const std::string& dir, const std::string& name, std::function<void()> then) {
+        session->openFile.chosenFolder = dir + "/";
+        host.onModal<core::formOpenfile>([name, then](core::formOpenfile& f) {
+            f.TextBox.replaceText(name);
+            f.DlgButton(0).click();
+            if (then) then();
+        });
+    };
+    auto confirmMerge = [this](std::function<void()> takeAway) {
+        host.onModal<tabulon::MergeData>([takeAway](tabulon::MergeData& d) {
+            takeAway();
+            d.buttonMergeOk.click();
+        });
+    };
+    const std::vector<Case> cases = {
+        {"text import",
+         [&](tabulon::formMain& m, const std::function<void()>& takeAway) {
+             chooseIn(folder.path(), "answers.exp", takeAway);
+             host.expectMsgBox("Import Survey Data - Status Message",
+                               "Import Data Passed Verification !\r\nSelect Yes to Import, No to Abort", MsgResult::Yes);
+             ASSERT_TRUE(m.menuImportASCII.choose());
+         },
+         3},
+        {"merge of another survey",
+         [&](tabulon::formMain& m, const std::function<void()>& takeAway) {
+             chooseIn(folder / "other", "Poll.sdb", nullptr);
+             confirmMerge(takeAway);
+             ASSERT_TRUE(m.menuImportStudy.choose());
+         },
+         4},
+        {"mail diskette",
+         [&](tabulon::formMain& m, const std::function<void()>& takeAway) {
+             ::setenv("SURVEY_DRIVE_A", disk.c_str(), 1);
+             host.onModal<core::formOpenfile>([](core::formOpenfile& f) { f.DlgButton(0).click(); });
+             confirmMerge(takeAway);
+             // No next diskette is asked for: there is no survey to merge it into.
+             ASSERT_TRUE(m.menuImportMailDisk(0).choose());
+             ::unsetenv("SURVEY_DRIVE_A");
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = writeSurvey(smallSurvey(2), std::string("Target") + std::to_string(&c - cases.data()));
+        const std::string moved = path + ".moved";
+        auto& m = startWith(path);
+        auto takeAway = [&] {
+            // Runs at the work's first pause, with the survey open.
+            host.post([&] {
+                std::filesystem::rename(path, moved);
+                std::filesystem::create_directory(path);
+            });
+        };
+        host.expectMsgBox("Error Message", AccessError, MsgResult::Cancel);
+        host.expectMsgBox("Survey Closed",
+                          path + " could not be opened again, so the survey was closed.\r\n"
+                                 "Everything stored before is kept: open the survey again when its files can be "
+                                 "reached.",
+                          MsgResult::OK);
+        c.run(m, takeAway);
+        host.verifyExpectations();
+
+        auto& s = *session;
+        EXPECT_FALSE(s.sdbOpen() || s.rdbOpen() || s.tdbOpen());
+        EXPECT_EQ(m.caption(), "Tabulon Enterprise Edition");
+        EXPECT_EQ(m.labelRespondentCount.caption(), "");
+        EXPECT_TRUE(m.menuFile.enabled());
+        EXPECT_TRUE(m.menuHelp.enabled());
+        EXPECT_TRUE(m.menuOpenFile.enabled());
+        EXPECT_FALSE(m.menuCloseFile.enabled());
+        for (forms::Menu* menu : {&m.menuEdit, &m.menuAnalysis, &m.menuPrint, &m.menuExport, &m.menuImport,
+                                  &m.menuMailDisk, &m.menuInternet})
+            EXPECT_FALSE(menu->visible()) << menu->name();
+        EXPECT_FALSE(s.Status.isLoaded());
+        EXPECT_FALSE(files::isHeldOpen(moved));
+        EXPECT_EQ(headerOnDisk(moved).respondentCount, c.stored) << "what the work stored stays stored";
     }
 }
 

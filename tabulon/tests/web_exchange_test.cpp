@@ -2,6 +2,8 @@
 // script on the loopback interface (https with the tests' own certificate, trusted through the
 // named file): log on, the file list, downloads converted or imported, uploads, failures that
 // write nothing, one request at a time, and the profile.
+#include <sys/stat.h>
+
 #include <chrono>
 #include <thread>
 
@@ -293,7 +295,20 @@ TEST_F(WebExchangeTest, NoToProcessingLeavesTheWindowOpenAndTheFileDownloaded) {
                           MsgResult::No);
         download(f, "poll", target);
         stillShown = f.isLoaded() && f.visible();
-        EXPECT_EQ(f.labelDownloadStatus.caption(), "Downloaded: " + target);
+        // The path is longer than the line: its start and the file name show, "..." between.
+        const std::string shown = f.labelDownloadStatus.caption();
+        EXPECT_EQ(shown.rfind("Downloaded: " + target.substr(0, 5), 0), 0u) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - 12), ".../kept.jdb") << shown;
+        EXPECT_LE(host.textWidth(f.labelDownloadStatus.font(), shown), f.labelDownloadStatus.width()) << shown;
+        // A file name longer than the line: the end of the name, with its extension, shows.
+        const std::string longName = folder / (std::string(60, 'n') + "-end.jdb");
+        host.expectMsgBox("Convert to Orvaliscope database", "Would you like to convert it to a SDB file now?",
+                          MsgResult::No);
+        download(f, "poll", longName);
+        const std::string cut = f.labelDownloadStatus.caption();
+        EXPECT_EQ(cut.rfind("Downloaded: ...", 0), 0u) << cut;
+        EXPECT_EQ(cut.substr(cut.size() - 12), "nnnn-end.jdb") << cut;
+        EXPECT_LE(host.textWidth(f.labelDownloadStatus.font(), cut), f.labelDownloadStatus.width()) << cut;
         f.buttonCancel.click();
     });
     ASSERT_TRUE(main().menuDownloadJDB.choose());
@@ -431,6 +446,77 @@ TEST_F(WebExchangeTest, FailedRepliesWriteNothing) {
         EXPECT_EQ(listStatus, c.listStatus);
         EXPECT_EQ(session->downloadDone, 0);
     }
+}
+
+// "Communication Error with Host" stays, and the cause shows beneath it: in the log-on frame for
+// a log on, in the status frame for the other requests; the next request clears it.
+TEST_F(WebExchangeTest, AFailedTransferSaysWhyBeneathTheErrorText) {
+    const std::string pipe = folder / "wave.pos";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);   // exists, but nothing can be read from it
+    int closedPort;
+    {
+        RelayStandIn gone;
+        closedPort = gone.port();
+    }
+    struct Case {
+        const char* what;
+        std::function<void(formDownload&)> act;   // on the logged-on window
+        std::string logFailure, downloadFailure;
+    };
+    const std::vector<Case> cases = {
+        {"untrusted certificate at log on",
+         [this](formDownload& f) {
+             session->web.trustedCertificateFile.clear();
+             f.textboxPassword.replaceText("s3cret");
+             f.buttonLogOn.click();
+             waitForReply(f);
+         },
+         "The server's certificate is not trusted", ""},
+        {"server not reachable at log on",
+         [&](formDownload& f) {
+             f.textboxWebserver.replaceText("https://127.0.0.1:" + std::to_string(closedPort));
+             f.buttonLogOn.click();
+             waitForReply(f);
+         },
+         "The server cannot be reached", ""},
+        {"list cut short",
+         [this](formDownload& f) {
+             relay.dropNextReply();
+             browse(f);
+         },
+         "", "The reply was cut short"},
+        {"upload of a file that cannot be read",
+         [&](formDownload& f) {
+             f.Text1.replaceText(pipe);
+             f.buttonUpload.click();
+             waitForReply(f);
+         },
+         "", "The file to send cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        host.onModal<formDownload>([&](formDownload& f) {
+            logOn(f);
+            c.act(f);
+            EXPECT_EQ(f.labelLogFailure.caption(), c.logFailure);
+            EXPECT_EQ(f.labelDownloadFailure.caption(), c.downloadFailure);
+            if (!c.logFailure.empty()) {
+                EXPECT_EQ(f.labelLoggedOn.caption(), "Failed");
+                EXPECT_EQ(f.labelLogStatus.caption(), "Communication Error with Host");
+            } else {
+                EXPECT_EQ(f.labelDownloadConnection.caption(), "Communication Error with Host");
+                logOn(f);   // the next request clears the cause
+                EXPECT_EQ(f.labelDownloadFailure.caption(), "");
+            }
+            f.buttonCancel.click();
+        });
+        // The upload frame for the upload, the download frame for the rest.
+        forms::Menu& menu = c.downloadFailure == "The file to send cannot be read" ? main().menuUploadToWeb
+                                                                                   : main().menuDownloadJDB;
+        ASSERT_TRUE(menu.choose());
+    }
+    EXPECT_FALSE(relay.file("alicedir", "wave.pos")) << "nothing was sent for the unreadable file";
 }
 
 TEST_F(WebExchangeTest, OneRequestAtATime) {

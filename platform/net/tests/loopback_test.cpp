@@ -1,11 +1,13 @@
 // The libcurl transfer against the loopback stand-ins of the relay script and the posting script.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -464,6 +466,73 @@ TEST(LoopbackTls, HttpsNeedsATrustedCertificate) {
             EXPECT_EQ(t.getChunk(2048, ChunkBytes).size(), 188u);
         }
     }
+}
+
+// Each failure the user can act on is named: an untrusted certificate, a server that stops
+// answering, a reply cut short or too large, a file to send that cannot be read (a named pipe is
+// refused at once, not waited on), a server that cannot be reached.
+TEST(LoopbackFailures, EachFailureSaysWhy) {
+    setenv("no_proxy", "127.0.0.1", 1);
+    setenv("NO_PROXY", "127.0.0.1", 1);
+    const std::string dir = NET_TEST_CERT_DIR;
+    const fs::path folder = scratch("failures");
+    const std::string pipe = (folder / "pipe.pos").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    int closedPort;
+    {
+        RelayStandIn gone;
+        closedPort = gone.port();
+    }
+    struct Case {
+        const char* what;
+        std::function<void(RelayStandIn&)> prepare;
+        std::string trusted;          // the certificate file trusted ("" = the system's)
+        int stallMs = 60000;
+        std::uint64_t replyLimit = 0;
+        std::string tail = "alice.uaf";
+        std::string bodyFile;
+        bool unreachable = false;
+        Failure failure;
+    };
+    const std::string cert = dir + "/loopback_cert.pem";
+    const std::vector<Case> cases = {
+        {"certificate not trusted", nullptr, "", 60000, 0, "alice.uaf", "", false, Failure::Untrusted},
+        {"no reply", [](RelayStandIn& r) { r.holdReplies(); }, cert, 200, 0, "alice.uaf", "", false, Failure::NoReply},
+        {"reply cut short", [](RelayStandIn& r) { r.dropNextReply(); }, cert, 60000, 0, "alice.uaf", "", false,
+         Failure::CutShort},
+        {"reply too large", nullptr, cert, 60000, 100, "alice.uaf", "", false, Failure::TooLarge},
+        {"file to send not readable", nullptr, cert, 60000, 0, "alicedir/up.pos", pipe, false, Failure::Unreadable},
+        {"server not reachable", nullptr, cert, 60000, 0, "alice.uaf", "", true, Failure::Unreachable},
+        {"success", nullptr, cert, 60000, 0, "alice.uaf", "", false, Failure::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RelayStandIn relay("/cgi-bin/qxrelay", {dir + "/loopback_cert.pem", dir + "/loopback_key.pem"});
+        relay.addAccount({"alice", "s3cret", 1, 1, "alicedir"});
+        if (c.prepare) c.prepare(relay);
+        Transfer t(makeCurlTransport(30000, c.stallMs, c.replyLimit));
+        t.setUserName("alice");
+        t.setPassword("s3cret");
+        t.setTrustedCertificateFile(c.trusted);
+        ExecuteOptions options;
+        options.bodyFile = c.bodyFile;
+        const std::string url = c.unreachable ? "https://127.0.0.1:" + std::to_string(closedPort) +
+                                                    "/cgi-bin/qxrelay?orvaliscope/alice.uaf"
+                                              : relay.url(c.tail);
+        t.execute(url, "POST", c.bodyFile.empty() ? "READFILE" : "",
+                  c.bodyFile.empty() ? headersFor("orvaliscope/read-binary", 8) : "Content-Type: orvaliscope/write-text\r\n",
+                  options);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (t.stillExecuting() && std::chrono::steady_clock::now() < until) {
+            t.pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(t.stillExecuting());
+        EXPECT_EQ(t.state(), c.failure == Failure::None ? 12 : 11) << t.errorText();
+        EXPECT_EQ(t.failure(), c.failure) << t.errorText();
+        relay.releaseReplies();
+    }
+    fs::remove_all(folder);
 }
 
 // Real requests through a form's timer on the test host: virtual time drives the polling.

@@ -1,10 +1,14 @@
 #include "platform/qt/bindings/scroll_bar_binding.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -31,6 +35,27 @@ public:
         painter->drawRect(thumb.adjusted(0, 0, -1, -1));
         painter->restore();
     }
+};
+
+// Notes whether a window was blocked by a modal window (a question asked) while it watches.
+class BlockWatch : public QObject {
+public:
+    explicit BlockWatch(QWidget* window) : window_(window) {
+        if (window_) window_->installEventFilter(this);
+    }
+    ~BlockWatch() override {
+        if (window_) window_->removeEventFilter(this);
+    }
+    bool blocked = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WindowBlocked) blocked = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
 };
 
 class ScrollBarBinding : public TypedBinding<forms::ScrollBar, QScrollBar> {
@@ -74,9 +99,23 @@ private:
     // An arrow or the page area was clicked. The add arrow and page area lie at the bottom or
     // right end, which is the Max end in the model also when Min > Max (the bar then shows its
     // values inverted), so "add" is always a step toward Max.
+    //
+    // Held down, an arrow or the page area repeats its step. When a step asks a question (the
+    // program's Change handler shows a message box), the mouse goes to the question: the click on
+    // the bar ends there, so the repeat neither runs while the question waits nor after it.
     void step(int action) {
         if (!attached() || action == QAbstractSlider::SliderMove || action == QAbstractSlider::SliderNoAction) return;
+        QScrollBar* bar = view();
         forms::ScrollBar& s = model();
+        if (stepping_) {
+            // The repeat fired while the step before still runs: undone, and the repeat ends.
+            stopRepeat(bar);
+            bar->setSliderPosition(s.value());
+            return;
+        }
+        QPointer<ScrollBarBinding> self(this);
+        BlockWatch watch(bar->window());
+        stepping_ = true;
         bool still = true;
         switch (action) {
         case QAbstractSlider::SliderSingleStepAdd: still = userAction([&] { s.arrow(1); }); break;
@@ -85,10 +124,28 @@ private:
         case QAbstractSlider::SliderPageStepSub: still = userAction([&] { s.page(-1); }); break;
         default: break;
         }
-        if (still) view()->setSliderPosition(s.value());   // the model's step wins
+        if (!self) return;
+        stepping_ = false;
+        if (!still) return;
+        bar->setSliderPosition(s.value());   // the model's step wins
+        if (watch.blocked) stopRepeat(bar);
+    }
+
+    // Ends the press of the arrow or page area as its release would have (the release went to
+    // the question): the repeat stops and the part no longer shows pressed. Now, and again once
+    // the press has been handled.
+    static void stopRepeat(QScrollBar* bar) {
+        auto release = [bar] {
+            QMouseEvent e(QEvent::MouseButtonRelease, QPointF(-1, -1), bar->mapToGlobal(QPointF(-1, -1)),
+                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &e);
+        };
+        release();
+        QTimer::singleShot(0, bar, release);
     }
 
     Qt::Orientation orientation_;
+    bool stepping_ = false;   // a step runs (and may wait for a question)
 };
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "platform/qt/bindings/text_box_binding.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -31,6 +34,33 @@ bool isCaretKey(const MappedKey& k) {
     default:
         return false;
     }
+}
+
+// The style of a box whose every character shows as the box's password character: Qt draws
+// the platform's dot unless the style names another.
+class PasswordCharStyle : public QProxyStyle {
+public:
+    PasswordCharStyle(QChar mask, QWidget* owner) : QProxyStyle(QApplication::style()->name()), mask_(mask) {
+        setParent(owner);   // goes with its box
+    }
+    QChar mask() const { return mask_; }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return mask_.unicode();
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    QChar mask_;
+};
+
+// Shows `mask` (a Windows-1252 character) for every character of the line.
+void showPasswordChar(QLineEdit* line, char mask) {
+    auto* current = dynamic_cast<PasswordCharStyle*>(line->style());
+    const QString shown = toQt(std::string(1, mask));
+    if (current && current->mask() == shown.at(0)) return;
+    line->setStyle(new PasswordCharStyle(shown.at(0), line));
+    if (current) current->deleteLater();
 }
 
 Qt::Alignment horizontalAlignment(forms::Alignment a) {
@@ -135,6 +165,7 @@ void TextBoxBinding::showAppearance() {
     if (auto* line = lineEdit()) {
         line->setAlignment(h | Qt::AlignVCenter);
         line->setFrame(framed);
+        if (t.passwordChar()) showPasswordChar(line, t.passwordChar());
         line->setEchoMode(t.passwordChar() ? QLineEdit::Password : QLineEdit::Normal);
         line->setReadOnly(t.locked());
     } else if (auto* edit = textEdit()) {

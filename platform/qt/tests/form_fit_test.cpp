@@ -142,6 +142,7 @@ const Exception Exceptions[] = {
     {"tabulon_formDownload", "buttonStop", "below the visible part while logged off"},
     {"tabulon_formDownload", "labelDownloadConnection", "below the visible part while logged off"},
     {"tabulon_formDownload", "labelDownloadStatus", "below the visible part while logged off"},
+    {"tabulon_formDownload", "labelDownloadFailure", "below the visible part while logged off"},
 };
 
 bool excepted(const forms::Form& f, const std::string& shot, const Control& c) {

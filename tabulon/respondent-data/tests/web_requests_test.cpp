@@ -147,6 +147,27 @@ TEST(WebRequests, TheFileList) {
     }
 }
 
+// The list shows the names in the order of a sorted list box (case folded, byte order: "10"
+// before "9", accented letters after "z"), each name once: of names equal but for case, the
+// first the server sent.
+TEST(WebRequests, TheFileListIsShownSortedWithEachNameOnce) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> names, listed;
+    };
+    const Case cases[] = {
+        {"folded order", {"beta", "Alpha", "gamma", "ALPHA2"}, {"Alpha", "ALPHA2", "beta", "gamma"}},
+        {"digits as text", {"9", "10", "1"}, {"1", "10", "9"}},
+        {"equal but for case", {"Poll", "wave", "POLL", "poll", "Wave"}, {"Poll", "wave"}},
+        {"accented letters fold too", {"\xE9t\xE9", "\xC9T\xC9", "zeta", "ete"}, {"ete", "zeta", "\xE9t\xE9"}},
+        {"nothing", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(listedNames(c.names), c.listed);
+    }
+}
+
 TEST(WebRequests, TheUploadKindComesFromTheFirstDot) {
     struct Case {
         std::string path, kind;
