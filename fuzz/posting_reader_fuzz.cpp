@@ -1,6 +1,7 @@
-// The web posting reader: the file read into lines (through the file layer, which is how the
-// reader takes it), and every line's keys decoded into the answers of a survey of every question
-// type, in memory.
+// The web posting reader: the file read into lines in blocks (through the file layer, which is how
+// the import takes it), in small blocks chosen by the input so that line ends meet block
+// boundaries, compared with the lines read in one block; and every line's keys decoded into the
+// answers of a survey of every question type, in memory.
 #include <cstdint>
 
 #include "core/dialogs/status.h"
@@ -40,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string path = fuzzing::scratchFolder() + "/Input.pos";
     fuzzing::writeBytes(path, data, size);
     std::vector<std::string> lines;
+    const std::size_t block = 1 + size % 7;
     try {
-        lines = tabulon::readPostingLines(path);
+        lines = tabulon::readPostingLines(path, block);
+        if (lines != tabulon::readPostingLines(path)) __builtin_trap();   // blocks change nothing
     } catch (const basic::BasicError&) {
         return 0;
     }

@@ -1,7 +1,9 @@
 // The TAB-delimited import into a survey of every question type, with every question answered
-// Yes ("Import Anyway!" included). The import reads its file through the file layer and stores
-// through the survey's open files, so both go through a memory-backed folder: the survey's files
-// are written afresh for every input, the input is the import file.
+// Yes ("Import Anyway!" included). The import reads its file through the file layer in blocks and
+// stores through the survey's open files, so both go through a memory-backed folder: the survey's
+// files are written afresh for every input, the input is the import file. The blocks are small,
+// chosen by the input, so that line ends meet block boundaries; the lines read in them are
+// compared with the lines of the whole input.
 #include <cstdint>
 
 #include "analysis_fixture.h"
@@ -11,11 +13,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string folder = fuzzing::scratchFolder();
     const std::string sdbPath = fuzzing::writePristineSurvey("Imp");
     fuzzing::writeBytes(folder + "/Imp.exp", data, size);
+    const std::size_t block = 1 + size % 7;
+    try {
+        files::ByteFile file;
+        file.open(folder + "/Imp.exp", files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+        tabulon::BlockBytes bytes(file, block);
+        tabulon::ImportLines reader(bytes);
+        std::vector<std::string> lines;
+        for (std::string line; reader.next(line);) lines.push_back(line);
+        const std::string whole(reinterpret_cast<const char*>(data), size);
+        if (lines != tabulon::splitImportLines(whole)) __builtin_trap();   // blocks change nothing
+    } catch (const basic::BasicError&) {
+    }
 
     fuzzing::ImportState program;
     core::SurveySession& survey = program.survey;
     tabulon::RespondentDataState& state = program.state;
     forms::FormRef<core::Status>& status = program.status;
+    state.importBlockSize = block;
     try {
         if (fuzzing::openForAnalysis(survey, sdbPath)) {
             state.chosenFolder = folder + "/";

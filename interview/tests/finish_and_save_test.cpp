@@ -183,6 +183,25 @@ TEST_F(FinishTest, RecordNumberComesFromTheCountOnDisk) {
     EXPECT_EQ(s.response(6).values[1], 1);
 }
 
+// "*" and "?" are characters of Linux file names: a survey named with them opens from the command
+// line and stores its response in the files of exactly that name.
+TEST_F(FinishTest, ASurveyNamedWithWildcardCharactersStoresItsResponse) {
+    const std::string other = write(roadSurvey(), "PollX");
+    const std::string otherBytes = survey_testing::readFileBytes(other);
+    for (const std::string name : {"Poll?", "*", "Po*l"}) {
+        SCOPED_TRACE(name);
+        const std::string path = write(roadSurvey(), name);
+        launch(path);
+        closeThankYouAlways();
+        ASSERT_TRUE(main().button(1).click());
+        finishWith(vantrel::endSave);
+        const auto s = stored(path);
+        EXPECT_EQ(s.header.respondentCount, 1);
+        EXPECT_EQ(s.response(1).values[1], 1);
+    }
+    EXPECT_EQ(survey_testing::readFileBytes(other), otherBytes);
+}
+
 TEST_F(FinishTest, DiscardWritesNothingAndReturnsToTheStartScreen) {
     const std::string path = write(roadSurvey());
     launch(path);

@@ -146,10 +146,8 @@ void countOperation() {
 }
 
 void checkName(const std::string& path) {
+    // "*" and "?" are ordinary characters of a Linux file name: a path names exactly one file.
     if (path.empty() || path.find('\0') != std::string::npos) raise(basic::err::BadFileName);
-    const auto slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.find_first_of("*?") != std::string::npos) raise(basic::err::BadFileName);
 }
 
 std::string parentFolder(const std::string& path) {

@@ -18,7 +18,8 @@ namespace files::detail {
 // Counts one file operation and throws when an injected failure is due.
 void countOperation();
 
-// Refuses an empty name, a NUL byte, "*" or "?" in the name (64).
+// Refuses an empty name and a NUL byte (64). Every other character, "*" and "?" included, is
+// part of the name as it stands: only the file lists take a name as a pattern.
 void checkName(const std::string& path);
 
 // Paths are Windows-1252 inside the programs and UTF-8 on the Linux file system: every system

@@ -119,8 +119,9 @@ private:
 };
 
 // ---- folder and name operations ---------------------------------------------------------
-// Existence test (Dir): the name as stored, "" when missing; "*" or "?" → 64. Falls back to a
-// case-insensitive match in the folder when the exact name is missing.
+// Existence test (Dir): the name as stored, "" when missing. The name is never a pattern: "*" and
+// "?" are its own characters. Falls back to a case-insensitive match in the folder when the exact
+// name is missing.
 std::string dir(const std::string& path);
 bool exists(const std::string& path);
 std::string resolveCase(const std::string& path);        // the existing spelling, or path itself

@@ -163,11 +163,7 @@ void prepareSurveyCreation(Designer& d) {
     d.optionsAccepted = 0;
     setDefaultOptionValues(d.surveyOptions);
 
-    // Names are taken literally: a wildcard is an illegal name, never a pattern.
-    if (d.workPath.find_first_of("*?") != std::string::npos) {
-        core::showFileError(d.host, basic::err::BadFileName, core::Program::Quillmark, &d.reshowDialog);
-        return;
-    }
+    // Names are taken literally: "*" and "?" are characters of the name, never a pattern.
     if (targetInUse(d)) {
         d.host.msgBox("The survey " + d.workPath + " is open in this or another program." +
                           "\r\nIt cannot be replaced; please choose another name.",

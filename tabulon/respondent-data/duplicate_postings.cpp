@@ -52,11 +52,11 @@ void showCheckingStatus(RespondentDataState& s) {
 
 // Counting pass: every address in the order of its first line, compared whole; the senders of
 // more than one posting, with their count and last line.
-std::vector<DuplicateEntry> repeatedSenders(RespondentDataState& s, const std::vector<std::string>& lines) {
+std::vector<DuplicateEntry> repeatedSenders(RespondentDataState& s, PostingFile& lines) {
     std::vector<DuplicateEntry> senders;
     std::map<std::string, std::size_t> index;
     int32_t lineNumber = 0;
-    for (const std::string& line : lines) {
+    for (std::string line; lines.next(line);) {
         ++lineNumber;
         if (core::Status* shown = s.Status.ifLoaded()) shown->labelProcessingSubCat.setCaption(basic::strLong(lineNumber));
         s.survey.host.doEvents();
@@ -87,17 +87,21 @@ bool writeDuplicateTable(core::RetryScope& retry, files::RecordFile& table, cons
 
 }  // namespace
 
-std::optional<std::vector<std::string>> readPostingFile(RespondentDataState& s) {
-    std::vector<std::string> lines;
+void postingFileUnreadable(RespondentDataState& s) {
+    s.survey.host.pointerDefault();
+    s.survey.host.msgBox("Error Opening the Internet Posting File\r\nPossibly in use or Access Restriction!",
+                         forms::MsgButtons::OK, forms::MsgIcon::None, "File Open Error");
+    s.sourceOpen = 0;
+    s.Status.unload();
+}
+
+std::unique_ptr<PostingFile> readPostingFile(RespondentDataState& s) {
+    std::unique_ptr<PostingFile> lines;
     try {
-        lines = readPostingLines(s.sourcePath);
+        lines = std::make_unique<PostingFile>(s.sourcePath, s.importBlockSize);
     } catch (const basic::BasicError&) {
-        s.survey.host.pointerDefault();
-        s.survey.host.msgBox("Error Opening the Internet Posting File\r\nPossibly in use or Access Restriction!",
-                             forms::MsgButtons::OK, forms::MsgIcon::None, "File Open Error");
-        s.sourceOpen = 0;
-        s.Status.unload();
-        return std::nullopt;
+        postingFileUnreadable(s);
+        return nullptr;
     }
     s.sourceOpen = -1;
     s.fileChosen = 0;
@@ -107,9 +111,8 @@ std::optional<std::vector<std::string>> readPostingFile(RespondentDataState& s) 
 DuplicateCheck checkDuplicatePostings(RespondentDataState& s) {
     forms::Host& host = s.survey.host;
     host.doEvents();
-    const std::optional<std::vector<std::string>> read = readPostingFile(s);
-    if (!read) return DuplicateCheck::Failed;
-    const std::vector<std::string>& lines = *read;
+    std::unique_ptr<PostingFile> lines = readPostingFile(s);
+    if (!lines) return DuplicateCheck::Failed;
 
     files::RecordFile table;
     core::RetryScope retry(host, 50, core::Program::Tabulon);
@@ -118,7 +121,14 @@ DuplicateCheck checkDuplicatePostings(RespondentDataState& s) {
         return DuplicateCheck::Failed;
     }
     showCheckingStatus(s);
-    s.duplicateEntries = repeatedSenders(s, lines);
+    s.duplicateEntries = repeatedSenders(s, *lines);
+    const bool unreadable = lines->failed();
+    lines.reset();   // closed before the user is asked
+    if (unreadable) {
+        basic::tidyUp([&] { table.close(); });
+        postingFileUnreadable(s);
+        return DuplicateCheck::Failed;
+    }
     const bool written = writeDuplicateTable(retry, table, s.duplicateEntries);
     basic::tidyUp([&] { table.close(); });
     if (!written) {

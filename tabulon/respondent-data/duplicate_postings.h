@@ -2,10 +2,12 @@
 // The check of a posting file for repeated senders: counts the lines of every sender address,
 // keeps the repeated ones (in memory, and in the table file ".TPP" beside the survey), and lets
 // the user choose in formPost what the posting import does with them.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tabulon/respondent-data/posting_file.h"
 #include "tabulon/respondent-data/respondent_data_state.h"
 
 namespace tabulon {
@@ -23,10 +25,13 @@ enum class DuplicateCheck {
 // last line, little-endian.
 std::string duplicateRecord(const std::string& address, int32_t count, int32_t lastLine);
 
-// Reads the lines of the posting file sourcePath and marks it open (sourceOpen set, fileChosen
-// cleared). When it cannot be read, tells the user, clears sourceOpen, closes the progress window
-// and gives nothing.
-std::optional<std::vector<std::string>> readPostingFile(RespondentDataState& state);
+// Opens the posting file sourcePath for reading line by line and marks it open (sourceOpen set,
+// fileChosen cleared). When it cannot be read, tells the user (postingFileUnreadable) and gives
+// nothing.
+std::unique_ptr<PostingFile> readPostingFile(RespondentDataState& state);
+// Tells the user that the posting file could not be opened or read, clears sourceOpen and closes
+// the progress window.
+void postingFileUnreadable(RespondentDataState& state);
 
 // Reads sourcePath, builds duplicateEntries and the table file, and shows formPost. The posting
 // file is closed again on return (sourceOpen stays set, fileChosen is cleared); so is the table.

@@ -29,46 +29,73 @@ bool atPairStart(std::string_view line, std::size_t at) { return at == 0 || line
 
 }  // namespace
 
-std::vector<std::string> readPostingLines(const std::string& path) {
-    std::string bytes;
-    {
-        files::ByteFile file;
-        file.open(path, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
-        const long long length = file.length();
-        if (length > 0) bytes = file.read(1, static_cast<std::size_t>(length));
-        file.close();
-    }
-    const std::size_t length = bytes.size();
-    bool textMode = false;
-    for (std::size_t i = 0; i + 1 < length; ++i) {
-        if (!lineEnd(bytes[i])) continue;
-        textMode = bytes[i] == '\r' && bytes[i + 1] == '\n';
+PostingLines::PostingLines(BlockBytes& bytes) : bytes_(bytes) {
+    const long long length = bytes_.length();
+    for (long long i = 0; i + 1 < length; ++i) {
+        const char c = bytes_.at(i);
+        if (!lineEnd(c)) continue;
+        textMode_ = c == '\r' && bytes_.at(i + 1) == '\n';
         break;
     }
-    std::vector<std::string> lines;
-    if (textMode) {
+}
+
+bool PostingLines::next(std::string& line) {
+    const long long length = bytes_.length();
+    long long& p = position_;
+    if (p >= length) return false;
+    line.clear();
+    if (textMode_) {
         // Line Input: a line ends with CR or CR LF; a lone LF belongs to the line.
-        std::size_t p = 0;
-        while (p < length) {
-            std::string line;
-            while (p < length && bytes[p] != '\r') line += bytes[p++];
-            if (p < length) {
-                ++p;
-                if (p < length && bytes[p] == '\n') ++p;
-            }
-            lines.push_back(std::move(line));
+        char c = 0;
+        while (p < length && (c = bytes_.at(p)) != '\r') {
+            line += c;
+            ++p;
         }
-        return lines;
+        if (p < length) {
+            ++p;
+            if (p < length && bytes_.at(p) == '\n') ++p;
+        }
+        return true;
     }
     // Byte mode with 1-based p, starting just before byte 1.
-    std::size_t p = 0;
-    while (p < length) {
+    ++p;
+    if (p <= length && lineEnd(bytes_.at(p - 1))) ++p;
+    char c = 0;
+    while (p <= length && !lineEnd(c = bytes_.at(p - 1))) {
+        line += c;
         ++p;
-        if (p <= length && lineEnd(bytes[p - 1])) ++p;
-        std::string line;
-        while (p <= length && !lineEnd(bytes[p - 1])) line += bytes[p++ - 1];
-        lines.push_back(std::move(line));
     }
+    return true;
+}
+
+namespace {
+
+files::ByteFile& openedForReading(files::ByteFile& file, const std::string& path) {
+    file.open(path, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+    return file;
+}
+
+}  // namespace
+
+PostingFile::PostingFile(const std::string& path, std::size_t blockSize)
+    : bytes_(openedForReading(file_, path), blockSize), lines_(bytes_) {}
+
+bool PostingFile::next(std::string& line) {
+    if (failed_) return false;
+    try {
+        return lines_.next(line);
+    } catch (const basic::BasicError&) {
+        failed_ = true;
+        return false;
+    }
+}
+
+std::vector<std::string> readPostingLines(const std::string& path, std::size_t blockSize) {
+    std::vector<std::string> lines;
+    files::ByteFile file;
+    BlockBytes bytes(openedForReading(file, path), blockSize);
+    PostingLines reader(bytes);
+    for (std::string line; reader.next(line);) lines.push_back(line);
     return lines;
 }
 

@@ -6,14 +6,47 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/files.h"
+#include "tabulon/respondent-data/block_bytes.h"
+
 namespace tabulon {
 
-// Reads a posting file into lines. The first CR or LF among all bytes but the last decides the
-// reading: a CR followed by an LF reads the file as text (lines end with CR or CR LF); anything
-// else reads it byte by byte (CR LF is one line end, and in a run of line ends every second byte
-// after the first ends an empty line). The end of the file ends the last line. Lines may be of
-// any length. Throws basic::BasicError when the file cannot be opened or read.
-std::vector<std::string> readPostingLines(const std::string& path);
+// The lines of a posting file, one at a time. The first CR or LF among all bytes but the last
+// decides the reading: a CR followed by an LF reads the file as text (lines end with CR or CR LF);
+// anything else reads it byte by byte (CR LF is one line end, and in a run of line ends every
+// second byte after the first ends an empty line). The end of the file ends the last line. Lines
+// may be of any length. A read failure throws basic::BasicError.
+class PostingLines {
+public:
+    explicit PostingLines(BlockBytes& bytes);
+    bool next(std::string& line);   // false at the end of the file
+    void rewind() { position_ = 0; }
+
+private:
+    BlockBytes& bytes_;
+    bool textMode_ = false;
+    long long position_ = 0;   // text mode: 0-based next byte; byte mode: 1-based position reached
+};
+
+// A posting file opened (shared, for reading) and read line by line in blocks, so that memory does
+// not grow with the file. Opening throws basic::BasicError when the file cannot be opened or read;
+// a later read failure ends the lines and is kept in failed().
+class PostingFile {
+public:
+    explicit PostingFile(const std::string& path, std::size_t blockSize = ImportBlockSize);
+    bool next(std::string& line);   // false at the end, or after a read failure
+    void rewind() { lines_.rewind(); }
+    bool failed() const { return failed_; }
+
+private:
+    files::ByteFile file_;
+    BlockBytes bytes_;
+    PostingLines lines_;
+    bool failed_ = false;
+};
+
+// Every line of the posting file `path`; throws basic::BasicError when it cannot be opened or read.
+std::vector<std::string> readPostingLines(const std::string& path, std::size_t blockSize = ImportBlockSize);
 
 // One key of a posting line: its raw value and the position just past the value's "&" (or the
 // end of the line).

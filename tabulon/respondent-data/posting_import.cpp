@@ -282,8 +282,8 @@ bool postingWanted(const RespondentDataState& s, const std::string& line, int32_
     return true;
 }
 
-// Writes the wanted postings as rows of an export file; a write error is reported.
-bool writePostingRows(RespondentDataState& s, const std::vector<std::string>& lines) {
+// Writes the wanted postings as rows of an export file; a write or read error is reported.
+bool writePostingRows(RespondentDataState& s, PostingFile& lines) {
     forms::Host& host = s.survey.host;
     const std::string accessCode = postingAccessCode(s);
     try {
@@ -292,12 +292,16 @@ bool writePostingRows(RespondentDataState& s, const std::vector<std::string>& li
         s.exportTitleStyle = 2;
         writeExportHeader(s);
         int32_t lineNumber = 0;
-        for (const std::string& line : lines) {
+        for (std::string line; lines.next(line);) {
             ++lineNumber;
             if (core::Status* shown = s.Status.ifLoaded()) shown->labelProcessingSubCat.setCaption(basic::strLong(lineNumber));
             host.doEvents();
             if (!postingWanted(s, line, lineNumber, accessCode)) continue;
             if (postingAnswers(s, line) > 0) writeExportRow(s);
+        }
+        if (lines.failed()) {
+            postingFileUnreadable(s);
+            return false;
         }
         s.workFile.close();
         return true;
@@ -343,9 +347,8 @@ void parsePostingFile(RespondentDataState& s) {
     s.exportContentMode = 2;
     s.exportSingleLine = -1;
     s.exportAsText = 0;
-    const std::optional<std::vector<std::string>> read = readPostingFile(s);
-    if (!read) return;
-    const std::vector<std::string>& lines = *read;
+    std::unique_ptr<PostingFile> lines = readPostingFile(s);
+    if (!lines) return;
 
     // The work file beside the survey.
     const std::string workPath = core::siblingPath(s.survey.files.surveyPath, ".TMP");
@@ -354,7 +357,8 @@ void parsePostingFile(RespondentDataState& s) {
     if (!createPostingWorkFile(s, retry, workPath)) return;
 
     showParsingStatus(s);
-    const bool written = writePostingRows(s, lines);
+    const bool written = writePostingRows(s, *lines);
+    lines.reset();   // the posting file is closed before its rows are imported
     s.exportLine.clear();
     s.exportWork.clear();
     s.sourceOpen = 0;

@@ -12,6 +12,7 @@
 #include "core/survey_session.h"
 #include "platform/files/files.h"
 #include "platform/forms/forms.h"
+#include "tabulon/respondent-data/block_bytes.h"
 
 namespace tabulon {
 
@@ -79,7 +80,8 @@ struct RespondentDataState {
     std::string chosenFileName;
     std::string sourcePath;
     int16_t sourceOpen = 0;
-    files::TextFile sourceFile;
+    files::ByteFile sourceFile;         // the import file, read in blocks
+    std::size_t importBlockSize = ImportBlockSize;   // bytes of an import file held at a time
 
     // ---- posting import ----
     int16_t duplicateAction = 1;        // 0 none of a repeated sender's postings, 1 the last, 2 all

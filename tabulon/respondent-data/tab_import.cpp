@@ -103,9 +103,9 @@ struct Importer {
     forms::Host& host;
     std::vector<ImportColumn> columns;
     int expected = 0;
-    std::vector<std::string> lines;   // the whole file, read once
-    std::size_t nextIndex = 0;
+    ImportLines* lines = nullptr;   // the file, read in blocks by each pass
     int stored = 0;
+    bool storing = false;   // the import pass has begun
     // The record number is shown and events run every few tens of milliseconds, not per line.
     core::EventPacer pacer{host};
 
@@ -132,13 +132,11 @@ struct Importer {
         if (s.windows.showBadRecordReport) s.windows.showBadRecordReport("ASCII Import - Bad Record Report", text);
     }
     // Reads the next line; false at the end of the file.
-    bool nextLine(std::string& line) {
-        if (nextIndex >= lines.size()) return false;
-        line = lines[nextIndex++];
-        return true;
-    }
+    bool nextLine(std::string& line) { return lines->next(line); }
     void restart() {
-        nextIndex = 1;   // after the title row, whatever it holds
+        lines->rewind();
+        std::string title;
+        lines->next(title);   // after the title row, whatever it holds
     }
 
     // Field counts; false when the import ends here.
@@ -318,6 +316,7 @@ struct Importer {
     }
 
     void importPass() {
+        storing = true;
         restart();
         auto& w = s.survey.answers;
         w.responseRecord.stamp = std::string(20, ' ');
@@ -375,25 +374,28 @@ struct Importer {
 
 }  // namespace
 
-std::vector<std::string> splitImportLines(std::string_view bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool open = false;   // a line has begun that no line end has closed yet
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
+bool ImportLines::next(std::string& line) {
+    const long long length = bytes_.length();
+    if (position_ >= length) return false;
+    line.clear();
+    while (position_ < length) {
+        const char c = bytes_.at(position_++);
         if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-            lines.push_back(std::move(line));
-            line.clear();
-            open = false;
-            continue;
+            if (c == '\r' && position_ < length && bytes_.at(position_) == '\n') ++position_;
+            return true;
         }
-        open = true;
         // NUL and the other control bytes never reach a stored text; TAB separates the fields.
         if (static_cast<unsigned char>(c) < 32 && c != '\t') continue;
         line += c;
     }
-    if (open) lines.push_back(std::move(line));
+    return true;   // the end of the file ends the last line
+}
+
+std::vector<std::string> splitImportLines(std::string_view bytes) {
+    BlockBytes source(bytes);
+    ImportLines reader(source);
+    std::vector<std::string> lines;
+    for (std::string line; reader.next(line);) lines.push_back(line);
     return lines;
 }
 
@@ -451,7 +453,7 @@ void importASCIIResponses(RespondentDataState& s) {
     host.doEvents();
     if (s.windows.endAnalysis) s.windows.endAnalysis();
     s.sourcePath = s.chosenFolder + s.chosenFileName;
-    Importer im{s, host, importColumns(s.survey), expectedFieldCount(s.survey), {}, 0, 0};
+    Importer im{s, host, importColumns(s.survey), expectedFieldCount(s.survey)};
 
     // The existence check and the opening go to the file-error dialog at their first error.
     {
@@ -461,7 +463,7 @@ void importASCIIResponses(RespondentDataState& s) {
                 found = !files::dir(s.sourcePath).empty();
                 if (!found) throw files::fileError(53);
             }) ||
-            !retry.run([&] { s.sourceFile.open(s.sourcePath, files::TextFile::Mode::Input); })) {
+            !retry.run([&] { s.sourceFile.open(s.sourcePath, files::Share::Shared, files::ByteFile::Mode::ReadOnly); })) {
             im.end();
             host.pointerDefault();
             return;
@@ -471,12 +473,11 @@ void importASCIIResponses(RespondentDataState& s) {
     s.fileChosen = 0;
 
     try {
-        {
-            files::ByteFile source;
-            source.open(files::resolveCase(s.sourcePath), files::Share::Shared, files::ByteFile::Mode::ReadOnly);
-            im.lines = splitImportLines(source.read(1, static_cast<std::size_t>(source.length())));
-        }
-        if (im.lines.empty()) throw files::fileError(62);   // not even a title row
+        // Each pass reads the file again in blocks: memory does not grow with the file.
+        BlockBytes bytes(s.sourceFile, s.importBlockSize);
+        ImportLines lines(bytes);
+        im.lines = &lines;
+        if (bytes.length() == 0) throw files::fileError(62);   // not even a title row
         if (!im.checkFieldCounts() || !im.checkValues()) {
             im.end();
             return;
@@ -489,6 +490,9 @@ void importASCIIResponses(RespondentDataState& s) {
             host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
                         "Error Message");
         im.end();
+        // The respondents stored before the failure are counted.
+        if (im.storing) im.reopenSurvey();
+        host.pointerDefault();
         return;
     }
     im.end();

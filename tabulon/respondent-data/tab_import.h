@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tabulon/respondent-data/block_bytes.h"
 #include "tabulon/respondent-data/respondent_data_state.h"
 
 namespace tabulon {
@@ -24,8 +25,21 @@ struct ImportColumn {
     int32_t maximumLength = 0;
 };
 
-// The lines of an import file: LF, CR LF and CR each end a line, and the end of the file ends the
-// last one. NUL and the other control bytes but TAB are left out of the lines.
+// The lines of an import file, one at a time: LF, CR LF and CR each end a line, and the end of
+// the file ends the last one. NUL and the other control bytes but TAB are left out of the lines.
+class ImportLines {
+public:
+    explicit ImportLines(BlockBytes& bytes) : bytes_(bytes) {}
+    // The next line; false at the end of the file. A read failure throws basic::BasicError.
+    bool next(std::string& line);
+    void rewind() { position_ = 0; }
+
+private:
+    BlockBytes& bytes_;
+    long long position_ = 0;
+};
+
+// Every line of `bytes` by the same rules.
 std::vector<std::string> splitImportLines(std::string_view bytes);
 
 // The columns of a record of the open survey (every question, the comment not included).

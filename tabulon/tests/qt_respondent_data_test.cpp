@@ -140,11 +140,11 @@ TEST_F(RespondentDataWindows, ExportToAFolderThatIsMissing) {
     EXPECT_TRUE(main().menuExport.visible());
 }
 
-// A file name the system refuses: after the error the dialog comes back with the name typed,
-// and a good name then exports.
+// A file name the system refuses (longer than a name may be): after the error the dialog comes
+// back with the name typed, and a good name then exports.
 TEST_F(RespondentDataWindows, ABadExportFileNameBringsTheDialogBack) {
     User user;
-    const std::string bad = folder + "/a*b.exp";
+    const std::string bad = folder + "/" + std::string(260, 'n') + ".exp";
     auto typeName = [&](const std::string& path) {
         QWidget* name = host.widgetOf(session->ExportData->textboxFilename);
         name->setFocus();
@@ -163,7 +163,8 @@ TEST_F(RespondentDataWindows, ABadExportFileNameBringsTheDialogBack) {
     ASSERT_TRUE(main().menuExportStudyData.choose());
     QCoreApplication::processEvents();
     EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());
-    EXPECT_FALSE(fs::exists(bad));
+    std::error_code tooLong;
+    EXPECT_FALSE(fs::exists(bad, tooLong));
     EXPECT_TRUE(fs::exists(folder + "/Good.exp"));
 }
 

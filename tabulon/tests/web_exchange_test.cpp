@@ -399,6 +399,60 @@ TEST_F(WebExchangeTest, UploadsArriveByteForByte) {
     }
 }
 
+// Names with "*" and "?" are ordinary Linux file names: Up Load sends exactly the file named, and
+// Down Load saves under exactly the name chosen. A file the pattern would match is not touched.
+TEST_F(WebExchangeTest, NamesWithWildcardCharactersAreUploadedAndSavedAsTheyStand) {
+    const std::string jdb = jdbBytes();
+    relay.putFile("alicedir", "poll.jdb", jdb);
+    struct Case {
+        std::string name, lookalike;
+    };
+    const std::vector<Case> cases = {{"q?m.pos", "qam.pos"}, {"what?.jdb", "whatX.jdb"}, {"a*b.jdb", "ab.jdb"},
+                                     {"*.pos", "any.pos"}};
+    start();
+    for (const Case& c : cases) {
+        survey_testing::writeFileBytes(folder / c.name, "QS1=1&name=" + c.name + "\r\n");
+        survey_testing::writeFileBytes(folder / c.lookalike, "look-alike");
+    }
+    std::vector<std::string> uploaded, downloaded;
+    host.onModal<formDownload>([&](formDownload& f) {
+        logOn(f);
+        for (const Case& c : cases) {
+            host.expectOpenDialog(folder / c.name);
+            ASSERT_TRUE(f.selectFile.click());
+            ASSERT_TRUE(f.buttonUpload.click());
+            waitForReply(f);
+            uploaded.push_back(f.labelDownloadStatus.caption());
+        }
+        f.buttonCancel.click();
+    });
+    ASSERT_TRUE(main().menuUploadToWeb.choose());
+    host.onModal<formDownload>([&](formDownload& f) {
+        logOn(f);
+        browse(f);
+        for (const Case& c : cases) {
+            if (c.name.find(".jdb") == std::string::npos) continue;
+            host.expectMsgBox("Down Load", "File Already Exists : " + c.name + " Overwrite it?", MsgResult::Yes);
+            host.expectMsgBox("Convert to Orvaliscope database", "Would you like to convert it to a SDB file now?",
+                              MsgResult::No);
+            download(f, "poll", folder / c.name);
+            downloaded.push_back(f.labelDownloadStatus.caption());
+        }
+        f.buttonCancel.click();
+    });
+    ASSERT_TRUE(main().menuDownloadJDB.choose());
+    EXPECT_EQ(uploaded, std::vector<std::string>(cases.size(), "File Uploaded"));
+    EXPECT_EQ(downloaded, (std::vector<std::string>{"Downloaded: " + (folder / "what?.jdb"),
+                                                    "Downloaded: " + (folder / "a*b.jdb")}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool isJdb = c.name.find(".jdb") != std::string::npos;
+        EXPECT_TRUE(relay.file("alicedir", c.name) == "QS1=1&name=" + c.name + "\r\n");
+        EXPECT_EQ(readBytes(folder / c.name), isJdb ? jdb : "QS1=1&name=" + c.name + "\r\n");
+        EXPECT_EQ(readBytes(folder / c.lookalike), "look-alike");
+    }
+}
+
 TEST_F(WebExchangeTest, FailedRepliesWriteNothing) {
     relay.putFile("alicedir", "poll.jdb", jdbBytes());
     struct Case {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "platform/files/files.h"
 #include "platform/files/tests/temp_folder.h"
@@ -32,14 +34,82 @@ TEST(Dir, ExactNameThenCaseInsensitiveFallback) {
     EXPECT_EQ(resolveCase(tmp / "new.sdb"), tmp / "new.sdb");
 }
 
-TEST(Dir, WildcardsAndEmptyNamesAreIllegal) {
+TEST(Dir, EmptyAndTooLongNamesAreIllegal) {
     TempFolder tmp;
-    for (const std::string& name : {tmp / "*.sdb", tmp / "a?.sdb", std::string(), std::string("a\0b", 3)}) {
-        SCOPED_TRACE(name);
+    for (const std::string& name : {std::string(), std::string("a\0b", 3)}) {
         EXPECT_EQ(errorOf([&] { dir(name); }), 64);
+        EXPECT_EQ(errorOf([&] { kill(name); }), 64);
     }
-    RecordFile f;
-    EXPECT_EQ(errorOf([&] { f.open(tmp / "*.sdb", 10); }), 64);
+    EXPECT_EQ(dir(tmp / std::string(300, 'n')), "");   // no such file can exist
+    EXPECT_EQ(errorOf([&] { kill(tmp / std::string(300, 'n')); }), 64);
+}
+
+// "*" and "?" are ordinary characters of a Linux file name: every operation on a path takes the
+// name as it stands, never as a pattern. Beside each name lies a file the pattern would match, which
+// no operation may touch.
+TEST(Names, WildcardCharactersAreTakenLiterally) {
+    struct Case {
+        std::string name, lookalike;
+    };
+    const std::vector<Case> cases = {
+        {"q?m.pos", "qam.pos"},  {"what?.jdb", "whatX.jdb"}, {"a*b.sdb", "axxb.sdb"},
+        {"*.sdb", "any.sdb"},    {"?", "x"},                 {"*", "star"},
+        {"[ab]?*.txt", "a1.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        const std::string path = tmp / c.name;
+        writeBytes(tmp / c.lookalike, "other");
+        const auto lookalikeUntouched = [&] { EXPECT_EQ(readBytes(tmp / c.lookalike), "other"); };
+
+        EXPECT_EQ(dir(path), "");   // the look-alike is not the file
+        EXPECT_FALSE(exists(path));
+        RecordFile r;
+        ASSERT_EQ(errorOf([&] { r.open(path, 4); }), 0);   // opening creates it
+        r.put(1, "abcd");
+        r.close();
+        EXPECT_EQ(dir(path), c.name);
+        EXPECT_EQ(resolveCase(path), path);
+        EXPECT_EQ(readBytes(path), "abcd");
+        EXPECT_TRUE(sameFile(path, path));
+        EXPECT_FALSE(sameFile(path, tmp / c.lookalike));
+
+        ByteFile b;
+        ASSERT_EQ(errorOf([&] { b.open(path, Share::Shared, ByteFile::Mode::ReadOnly); }), 0);
+        EXPECT_EQ(b.read(1, 4), "abcd");
+        EXPECT_TRUE(isHeldOpen(path));
+        EXPECT_EQ(errorOf([&] { kill(path); }), 75);   // held open: refused, as any name
+        b.close();
+
+        TextFile t;
+        ASSERT_EQ(errorOf([&] { t.open(path, TextFile::Mode::Output); }), 0);
+        t.printLine("line");
+        t.close();
+        ASSERT_EQ(errorOf([&] { t.open(path, TextFile::Mode::Input); }), 0);
+        EXPECT_EQ(t.lineInput(), "line");
+        t.close();
+
+        const std::string copy = tmp / ("copy " + c.name);
+        ASSERT_EQ(errorOf([&] { copyFile(path, copy); }), 0);
+        EXPECT_EQ(readBytes(copy), "line\r\n");
+        const std::string renamed = tmp / ("renamed " + c.name);
+        ASSERT_EQ(errorOf([&] { renameFile(copy, renamed); }), 0);
+        EXPECT_EQ(dir(copy), "");
+        EXPECT_EQ(errorOf([&] { renameFile(renamed, path); }), 58);   // never replaces
+        ASSERT_EQ(errorOf([&] { replaceFile(renamed, path); }), 0);
+        EXPECT_EQ(readBytes(path), "line\r\n");
+        EXPECT_EQ(dir(renamed), "");
+
+        // The file lists take their pattern as a pattern, and list the name as it stands.
+        const std::vector<std::string> listed = listFiles(tmp.path(), "*");
+        EXPECT_NE(std::find(listed.begin(), listed.end(), c.name), listed.end());
+
+        ASSERT_EQ(errorOf([&] { kill(path); }), 0);
+        EXPECT_EQ(dir(path), "");
+        EXPECT_EQ(errorOf([&] { kill(path); }), 53);
+        lookalikeUntouched();
+    }
 }
 
 TEST(Open, DerivedFilesFindAnotherCaseAndNewFilesKeepTheirSpelling) {
@@ -166,7 +236,7 @@ TEST(Listing, NamesAreConvertedBetweenTheCodePageAndTheFileSystem) {
 
     writeBytes(tmp / "Mes donn\xC3\xA9" "es/\xCE\xA9.sdb", "");   // Greek Omega: not in the code page
     EXPECT_EQ(listFiles(folder, "*.sdb"), (std::vector<std::string>{"?.sdb", "Caf\xE9 \x80.sdb"}));
-    EXPECT_EQ(errorOf([&] { dir(folder + "/?.sdb"); }), 64);
+    EXPECT_EQ(dir(folder + "/?.sdb"), "");   // listed with "?", but no file has that name
 
     const std::string before = currentFolder();
     changeFolder(folder);

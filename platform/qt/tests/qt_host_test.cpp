@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -569,4 +570,49 @@ TEST_F(QtHostTest, AnEmptyTitleStaysEmpty) {
     EXPECT_FALSE(titleForWindowSystem(w).isEmpty());
     EXPECT_EQ(titleForWindowSystem(w).trimmed(), QString());
     dialog.unload();
+}
+
+namespace {
+
+// The open file dialog on screen, once it shows.
+QFileDialog* openFileDialogWidget() { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }
+
+// Types `name` into the file dialog's name box and confirms it with Enter.
+void typeNameAndConfirm(const QString& name) {
+    QFileDialog* dialog = openFileDialogWidget();
+    ASSERT_NE(dialog, nullptr);
+    auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, name);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+}  // namespace
+
+// "*" and "?" are characters of a Linux file name: a name typed into the save or open dialog is
+// the file chosen, not a pattern, and a file the pattern would match is not taken instead.
+TEST_F(QtHostTest, FileDialogsTakeNamesWithWildcardCharactersAsTheyStand) {
+    const std::string folder = qt_test::freshFolder("qt_host", "wildcard_names");
+    std::ofstream(folder + "/q?m.pos") << "posting";
+    std::ofstream(folder + "/qam.pos") << "look-alike";
+    struct Case {
+        bool save;
+        std::string typed;
+    };
+    for (const Case& c : {Case{true, "what?.jdb"}, Case{true, "a*b.jdb"}, Case{false, "q?m.pos"}}) {
+        SCOPED_TRACE(c.typed);
+        forms::FileDialogOptions options;
+        options.title = c.save ? "Save As" : "Open";
+        options.fileName = c.save ? "poll.jdb" : "*.pos";
+        options.filter = c.save ? "*.jdb" : "*.pos";
+        options.initialFolder = folder;
+        when([] { return openFileDialogWidget() != nullptr && openFileDialogWidget()->isVisible(); },
+             [&] { typeNameAndConfirm(QString::fromStdString(c.typed)); });
+        const std::optional<std::string> chosen = c.save ? host.saveFileDialog(options) : host.openFileDialog(options);
+        EXPECT_EQ(chosen, std::optional<std::string>(folder + "/" + c.typed));
+        QWidget* left = openFileDialogWidget();
+        if (left) left->close();   // a dialog that did not take the name must not hang the test
+    }
 }

@@ -186,17 +186,19 @@ TEST_F(QuestionnaireExportTest, OldFileHeldOpenElsewhereIsLeftAlone) {
     EXPECT_EQ(host.msgBoxes().back().title, "Error Message");
 }
 
-// An illegal name answered with Retry brings the dialog back after the user gives up.
+// An illegal name (longer than the file system allows) answered with Retry brings the dialog back
+// after the user gives up.
 TEST_F(QuestionnaireExportTest, IllegalNameShowsTheDialogAgain) {
     open(SurveyBuilder::allTypes());
+    const std::string bad = dir.file(std::string(300, 'n') + ".txt");
     host.expectMsgBox("Error Message", "That file name is illegal!", forms::MsgResult::Retry);
     host.expectMsgBox("Error Message", "That file name is illegal!", forms::MsgResult::Cancel);
     host.onModal<formExportQues>([&](formExportQues& f) {
-        f.textboxFilename.setText(dir.file("bad?.txt"));
+        f.textboxFilename.setText(bad);
         f.buttonExportOk.click();
     });
     host.onModal<formExportQues>([&](formExportQues& f) {
-        EXPECT_EQ(f.textboxFilename.text(), dir.file("bad?.txt"));
+        EXPECT_EQ(f.textboxFilename.text(), bad);
         f.textboxFilename.setText(dir.file("good.txt"));
         f.buttonExportOk.click();
     });

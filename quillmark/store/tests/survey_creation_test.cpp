@@ -264,16 +264,26 @@ TEST_F(SurveyCreationTest, RetryAfterAWriteErrorFinishesTheSurvey) {
     EXPECT_EQ(designer.sdbOpen, -1);
 }
 
-TEST_F(SurveyCreationTest, WildcardNameIsAnIllegalName) {
-    host.expectMsgBox("Error Message", "That file name is illegal!", forms::MsgResult::Cancel);
-    host.onModal<formCreateSurvey>([&](formCreateSurvey& f) {
-        f.textBoxFilename.setText(dir.file("*"));
-        f.buttonOK.click();
-        EXPECT_TRUE(f.visible());
-        f.buttonCancel.click();
-    });
-    menuCreateSurvey_Click(designer);
-    EXPECT_EQ(optionsShown, 0);
+// "*" and "?" are characters of the name: the survey is created under exactly that name, and a
+// survey whose name the pattern would match is neither offered for overwriting nor touched.
+TEST_F(SurveyCreationTest, WildcardCharactersAreOrdinaryCharactersOfTheName) {
+    survey_testing::SurveyBuilder other;
+    other.header().title = "Other survey";
+    const std::string otherSdb = other.write(dir.path(), "SalesX");
+    const std::string otherBytes = readFileBytes(otherSdb);
+    for (const std::string name : {"Sales?", "*", "Sa*s"}) {
+        SCOPED_TRACE(name);
+        nameSurvey(dir.file(name));
+        expectCreated(dir.file(name + ".sdb"));
+        menuCreateSurvey_Click(designer);
+        EXPECT_EQ(designer.sdbOpen, -1);
+        EXPECT_EQ(designer.sdbPath, dir.file(name + ".sdb"));
+        EXPECT_EQ(readFileBytes(dir.file(name + ".sdb")).size(), 2048u);
+        EXPECT_EQ(readFileBytes(dir.file(name + ".tdb")), survey_testing::textStoreHeader());
+        menuCloseSurvey_Click(designer);
+    }
+    EXPECT_EQ(readFileBytes(otherSdb), otherBytes);
+    EXPECT_EQ(optionsShown, 3);
 }
 
 TEST_F(SurveyCreationTest, OldFormatOffersTheConverter) {

@@ -56,12 +56,30 @@ TEST(PostingFile, ReadingIntoLines) {
         {"A\r\nB\nC", {"A", "B\nC"}},        // text mode: a lone LF belongs to the line
         {"", {}},
     };
+    // Read in blocks of any size, also where the first line end, a CR LF pair or a run of line ends
+    // meets a block boundary, the lines are those of the whole file.
     for (const auto& c : cases) {
         const std::string path = dir.path() + "/p.pos";
         writeFileBytes(path, c.bytes);
-        EXPECT_EQ(tabulon::readPostingLines(path), c.lines) << c.bytes;
+        for (const std::size_t block : {1, 2, 3, 5, 1 << 20})
+            EXPECT_EQ(tabulon::readPostingLines(path, block), c.lines) << c.bytes << " in blocks of " << block;
     }
     EXPECT_THROW(tabulon::readPostingLines(dir.path() + "/missing.pos"), basic::BasicError);
+}
+
+// A read failure part way through ends the lines and is kept, so that the import can say so.
+TEST(PostingFile, AReadFailureEndsTheLines) {
+    rdata_testing::TempDir dir;
+    writeFileBytes(dir.path() + "/p.pos", "first\r\nsecond\r\nthird\r\n");
+    tabulon::PostingFile posting(dir.path() + "/p.pos", 8);
+    std::string line;
+    ASSERT_TRUE(posting.next(line));
+    EXPECT_EQ(line, "first");
+    files::injectFailure(1, 57);   // the next block's read
+    EXPECT_FALSE(posting.next(line));
+    EXPECT_TRUE(posting.failed());
+    EXPECT_FALSE(posting.next(line)) << "no line after the failure";
+    files::clearInjectedFailures();
 }
 
 TEST(PostingFile, SenderAddress) {
@@ -144,9 +162,9 @@ struct PostingRun {
             return confirm;
         };
     }
-    void run(const std::string& posting, bool checkDuplicates) {
-        writeFileBytes(o.file("web.pos"), posting);
-        o.state.sourcePath = o.file("web.pos");
+    void run(const std::string& posting, bool checkDuplicates, const std::string& name = "web.pos") {
+        writeFileBytes(o.file(name), posting);
+        o.state.sourcePath = o.file(name);
         o.state.fileChosen = -1;
         o.host.expectMsgBox("Processing the Posting File", "Check for Duplicate Submissions?",
                             checkDuplicates ? forms::MsgResult::Yes : forms::MsgResult::No);
@@ -189,6 +207,19 @@ TEST(PostingImport, StoresEveryAnsweredLineWithTheAccessCode) {
     EXPECT_FALSE(std::filesystem::exists(p.o.file("Poll.TMP"))) << "the work file is deleted";
     EXPECT_FALSE(p.o.Status.isLoaded());
     EXPECT_EQ(p.o.state.sourceOpen, 0);
+}
+
+// A posting file named with "*" or "?" is read as it stands, and a file the pattern would match
+// is not.
+TEST(PostingImport, PostingFileNamesWithWildcardCharactersAreTakenAsTheyStand) {
+    for (const std::string name : {"q?m.pos", "*.pos"}) {
+        SCOPED_TRACE(name);
+        PostingRun p(postingSurvey());
+        writeFileBytes(p.o.file("qam.pos"), "QS3=1\r\n");
+        p.o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+        p.run("QS3=4\r\nQS3=2\r\n", false, name);
+        EXPECT_EQ(p.storedRating(), (std::vector<int32_t>{4, 2}));
+    }
 }
 
 TEST(PostingImport, RepeatedSendersByDuplicateAction) {
@@ -280,6 +311,38 @@ TEST(PostingImport, UnreadablePostingFile) {
     EXPECT_FALSE(p.o.Status.isLoaded());
 }
 
+
+// A large posting file is read in blocks, never whole: the import runs in a process that may grow
+// by half the file's size, and stores every posting.
+TEST(PostingImport, MemoryDoesNotGrowWithTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves address space of its own";
+#endif
+    PostingRun p(postingSurvey());
+    constexpr int Postings = 3200;
+    const std::string comment(30000, 'c');
+    {
+        std::string bytes;
+        bytes.reserve(Postings * (comment.size() + 40));
+        for (int n = 0; n < Postings; ++n)
+            bytes += "QS3=" + std::to_string(n % 5 + 1) + "&Comments=" + comment + "&IPA=10.0.0." + std::to_string(n % 250) + "\r\n";
+        writeFileBytes(p.o.file("big.pos"), bytes);   // about 96 MB
+    }
+    const int outcome = rdata_testing::runWithMemoryHeadroom(std::size_t{48} << 20, [&] {
+        p.o.host.expectMsgBox("Processing the Posting File", "Check for Duplicate Submissions?", forms::MsgResult::No);
+        p.o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+        p.o.state.sourcePath = p.o.file("big.pos");
+        p.o.state.fileChosen = -1;
+        tabulon::parsePostingFile(p.o.state);
+        return p.o.host.msgBoxes().size() == 2 ? 0 : 1;
+    });
+    ASSERT_EQ(outcome, 0) << "99: the import ran out of memory";
+    const auto stored = readSurvey(p.o.path);
+    ASSERT_EQ(stored.header.respondentCount, Postings);
+    EXPECT_EQ(stored.respondent(1).comment, comment);
+    EXPECT_EQ(stored.response(Postings).values[3], (Postings - 1) % 5 + 1);
+    EXPECT_FALSE(std::filesystem::exists(p.o.file("Poll.TMP"))) << "the work file is deleted";
+}
 
 TEST(PostingImport, AValueBeyond32BitsIsReportedAndStoredAsNotAnswered) {
     PostingRun p(postingSurvey());

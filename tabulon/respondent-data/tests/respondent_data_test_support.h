@@ -1,8 +1,15 @@
 #pragma once
 // A temporary survey opened the way the analysis program opens one, with the respondent-data
 // state, the progress window and a record of the bad-record reports shown.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,6 +65,32 @@ struct OpenSurvey {
     std::vector<Report> reports;
     int analysisEnded = 0;
 };
+
+// Runs `work` in a child process whose address space may grow by at most `headroom` bytes beyond
+// what it holds when it starts. Answers the child's answer of `work`, 99 when it ran out of memory,
+// and -1 when it ended otherwise.
+inline int runWithMemoryHeadroom(std::size_t headroom, const std::function<int()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::size_t kilobytes = 0;
+        std::ifstream status("/proc/self/status");
+        for (std::string word; status >> word;)
+            if (word == "VmSize:") status >> kilobytes;
+        const rlimit limit{kilobytes * 1024 + headroom, kilobytes * 1024 + headroom};
+        int code = 98;
+        if (kilobytes > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0) {
+            try {
+                code = work();
+            } catch (const std::bad_alloc&) {
+                code = 99;
+            }
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
 
 // Lines of a CR LF text file (the last line end does not start another line).
 inline std::vector<std::string> crlfLines(const std::string& bytes) {

@@ -22,9 +22,8 @@ const std::string Passed = "Import Data Passed Verification !\r\nSelect Yes to I
 const std::string PassedTitle = "Import Survey Data - Status Message";
 const std::string AnywayText = "Shall I try to import any\r\nof the data that is valid?\r\n";
 
-// Starts an import of `bytes` the way the main window's command does.
-void runImport(OpenSurvey& o, const std::string& bytes, const std::string& name = "In.exp") {
-    writeFileBytes(o.file(name), bytes);
+// Starts an import of the file `name` the way the main window's command does.
+void startImport(OpenSurvey& o, const std::string& name) {
     o.state.fileChosen = -1;
     o.state.chosenFolder = o.dir.path() + "/";
     o.state.chosenFileName = name;
@@ -33,6 +32,12 @@ void runImport(OpenSurvey& o, const std::string& bytes, const std::string& name 
     status.labelProcessingTopCat.setCaption("Verifying Responses at Record:");
     status.beginWork();
     tabulon::importASCIIResponses(o.state);
+}
+
+// Starts an import of `bytes`.
+void runImport(OpenSurvey& o, const std::string& bytes, const std::string& name = "In.exp") {
+    writeFileBytes(o.file(name), bytes);
+    startImport(o, name);
 }
 
 // One single-choice question of 4 answers, comments on: two fields per record.
@@ -102,6 +107,20 @@ TEST(TabImport, StoresAnswerAndComment) {
     EXPECT_EQ(stored.respondent(1).comment, "nice");
 }
 
+// "*" and "?" are characters of Linux file names: a survey and an import file named with them are
+// opened, read and stored to as they stand, and a file the pattern would match is not read.
+TEST(TabImport, NamesWithWildcardCharactersAreTakenAsTheyStand) {
+    OpenSurvey o(oneSingle(), "Poll?*");
+    writeFileBytes(o.file("inXY.exp"), "title\r\n9\tlook-alike\r\n");
+    o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+    runImport(o, "title\r\n3\tnice\r\n", "in?*.exp");
+    EXPECT_EQ(o.path, o.file("Poll?*.sdb"));
+    const auto stored = readSurvey(o.path);
+    ASSERT_EQ(stored.header.respondentCount, 1);
+    EXPECT_EQ(stored.respondent(1).answers.at(1).choice, 3);
+    EXPECT_EQ(stored.respondent(1).comment, "nice");
+}
+
 TEST(TabImport, TitleRowOnlyImportsNothing) {
     OpenSurvey o(oneSingle());
     // Nothing to import is said as such, never as a passed verification.
@@ -125,16 +144,19 @@ TEST(TabImport, EveryLineEndIsALineEnd) {
         {"mixed, no end after the last", "title\n3\tnice\r\n1\tok"},
     };
     for (const auto& [name, bytes] : cases) {
-        SCOPED_TRACE(name);
-        OpenSurvey o(oneSingle());
-        o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
-        runImport(o, bytes);
-        const auto stored = readSurvey(o.path);
-        ASSERT_EQ(stored.header.respondentCount, 2);
-        EXPECT_EQ(stored.respondent(1).answers.at(1).choice, 3);
-        EXPECT_EQ(stored.respondent(1).comment, "nice");
-        EXPECT_EQ(stored.respondent(2).answers.at(1).choice, 1);
-        EXPECT_EQ(stored.respondent(2).comment, "ok");
+        for (const std::size_t block : {std::size_t{1}, std::size_t{3}, tabulon::ImportBlockSize}) {
+            SCOPED_TRACE(::testing::Message() << name << ", blocks of " << block);
+            OpenSurvey o(oneSingle());
+            o.state.importBlockSize = block;
+            o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+            runImport(o, bytes);
+            const auto stored = readSurvey(o.path);
+            ASSERT_EQ(stored.header.respondentCount, 2);
+            EXPECT_EQ(stored.respondent(1).answers.at(1).choice, 3);
+            EXPECT_EQ(stored.respondent(1).comment, "nice");
+            EXPECT_EQ(stored.respondent(2).answers.at(1).choice, 1);
+            EXPECT_EQ(stored.respondent(2).comment, "ok");
+        }
     }
 }
 
@@ -153,6 +175,61 @@ TEST(TabImport, SplitLinesDropControlBytesButKeepTabs) {
               (std::vector<std::string>{"ab\tc", "\x7f\xff"}));
     EXPECT_EQ(tabulon::splitImportLines("\r\n\n\r"), (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(tabulon::splitImportLines(""), std::vector<std::string>{});
+}
+
+// The file is read in blocks: every block size gives the lines of the whole file read at once,
+// also where a line end, a CR LF pair or a dropped byte meets a block boundary, and again after a
+// rewind.
+TEST(TabImport, ReadingInBlocksGivesTheLinesOfTheWholeFile) {
+    rdata_testing::TempDir dir;
+    const std::vector<std::string> cases = {
+        "title\r\n3\tnice\r\n1\tok\r\n", "a\rb\nc\r\n\r\nd", "\r\n\n\r", std::string("x\0y\r\0\n\tz", 8), "\r",
+        "no line end",
+    };
+    for (const std::string& bytes : cases) {
+        const std::vector<std::string> whole = tabulon::splitImportLines(bytes);
+        writeFileBytes(dir.path() + "/in.exp", bytes);
+        for (const std::size_t block : {1, 2, 3, 4, 7, 1 << 20}) {
+            SCOPED_TRACE(::testing::Message() << "block " << block << ": " << bytes);
+            files::ByteFile file;
+            file.open(dir.path() + "/in.exp", files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+            tabulon::BlockBytes source(file, block);
+            tabulon::ImportLines reader(source);
+            for (int pass = 0; pass < 2; ++pass) {
+                std::vector<std::string> lines;
+                for (std::string line; reader.next(line);) lines.push_back(line);
+                EXPECT_EQ(lines, whole);
+                reader.rewind();
+            }
+        }
+    }
+}
+
+// A large import file is read in blocks, never whole: the import runs in a process that may grow
+// by half the file's size, and stores every record.
+TEST(TabImport, MemoryDoesNotGrowWithTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves address space of its own";
+#endif
+    OpenSurvey o(oneSingle());
+    constexpr int Records = 3200;
+    const std::string comment(30000, 'c');
+    {
+        std::string bytes = "title\r\n";
+        bytes.reserve(Records * (comment.size() + 4) + 8);
+        for (int r = 0; r < Records; ++r) bytes += std::to_string(r % 4 + 1) + "\t" + comment + "\r\n";
+        writeFileBytes(o.file("Big.exp"), bytes);   // about 96 MB
+    }
+    const int outcome = rdata_testing::runWithMemoryHeadroom(std::size_t{48} << 20, [&] {
+        o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+        startImport(o, "Big.exp");
+        return o.host.msgBoxes().size() == 1 ? 0 : 1;
+    });
+    ASSERT_EQ(outcome, 0) << "99: the import ran out of memory";
+    const auto stored = readSurvey(o.path);
+    ASSERT_EQ(stored.header.respondentCount, Records);
+    EXPECT_EQ(stored.respondent(1).comment, comment);
+    EXPECT_EQ(stored.respondent(Records).answers.at(1).choice, (Records - 1) % 4 + 1);
 }
 
 TEST(TabImport, OtherTextsAreCutToTheirLengthAndControlBytesNeverStored) {
