@@ -327,6 +327,25 @@ TEST_F(AnalysisWalkTest, FrequencyPrintedWithTheAverageAndTopTwoLine) {
                    click(dialog.checkBoxTopTwo);
                    EXPECT_TRUE(host->widgetOf(dialog.frameTopTwoBox)->isVisible());
                    expectControlsInsideWindow(*host, dialog);
+                   // The panel's four row labels: each shows its caption on one line inside its
+                   // border, a clear gap lies between them, and the last ends well above the
+                   // window's bottom edge.
+                   const QWidget* client = window(dialog)->client();
+                   QRect previous;
+                   for (const forms::Label* row : {&dialog.labelTopTwoSingle, &dialog.labelTopTwoRating,
+                                                   &dialog.labelTopTwoScroll, &dialog.labelTopTwoDual}) {
+                       auto* label = qobject_cast<QLabel*>(host->widgetOf(*row));
+                       ASSERT_NE(label, nullptr);
+                       const QRect r(label->mapTo(client, QPoint(0, 0)), label->size());
+                       EXPECT_LE(label->fontMetrics().height(), label->contentsRect().height()) << row->caption();
+                       EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                           << row->caption();
+                       if (!previous.isNull()) {
+                           EXPECT_GE(r.top() - (previous.bottom() + 1), 4) << row->caption();
+                       }
+                       previous = r;
+                   }
+                   EXPECT_GE(client->height() - (previous.bottom() + 1), 8);
                    click(dialog.radioButtonRating(2));
                    saveScreenshot(window(dialog), "tabulon_walk_print_frequency_top_two");
                    click(dialog.buttonOK);
