@@ -117,7 +117,7 @@ public:
     // ---- job ----
     // What the next document holds, as a short name (for example "Poll respondent 3",
     // Windows-1252): the job's name, and the file's name where printouts become files. Kept
-    // until it is set again.
+    // until that document ends or is discarded; every printout names its own document.
     void setDocumentName(std::string_view name) { documentName_ = std::string(name); }
     const std::string& documentName() const { return documentName_; }
     bool documentOpen() const { return docOpen_; }

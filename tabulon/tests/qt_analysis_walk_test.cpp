@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -79,6 +81,23 @@ std::string pdfText(const std::string& pdf) {
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
     p.waitForFinished(30000);
     return p.readAllStandardOutput().toStdString();
+}
+
+// The rectangle of everything drawn on the first page of a PDF, in points (1/72 inch) from the
+// sheet's top left; empty when the page cannot be rendered.
+QRect inkOnFirstPage(const std::string& pdf, const std::string& workFolder) {
+    const QString prefix = QString::fromStdString(workFolder + "/ink");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                                         QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                         QString::fromStdString(pdf), prefix});
+    p.waitForFinished(30000);
+    const QImage page(prefix + QStringLiteral(".pgm"));
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 200) ink |= QRect(x, y, 1, 1);
+    return ink;
 }
 
 // The survey of every question type with four respondents and a fifth who answered only the
@@ -189,6 +208,15 @@ protected:
         for (std::string line; std::getline(lines, line);)
             if (line.find(part) != std::string::npos) return line;
         return {};
+    }
+    // The names of the printouts' files, sorted.
+    std::vector<std::string> printoutNames() {
+        const fs::path docs = fs::path(folder) / "Documents";
+        std::vector<std::string> names;
+        if (fs::exists(docs))
+            for (const auto& e : fs::directory_iterator(docs)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     std::vector<std::string> printouts() {
         const fs::path docs = fs::path(folder) / "Documents";
@@ -438,6 +466,94 @@ TEST_F(AnalysisWalkTest, FrequencyChartSteppedPrintedAndCopied) {
     ASSERT_TRUE(w.DispAnal.isLoaded());
     click(w.DispAnal->buttonCancel);
     EXPECT_TRUE(window(*w.Analysis)->isVisible());
+}
+
+// Without a printer each printout is a PDF file of its own, named after the survey and what it
+// holds, whatever was printed before it: the tables, the frequency report, the chart and both
+// verbatim reports.
+TEST_F(AnalysisWalkTest, EachPrintoutIsNamedAfterTheSurveyAndWhatItHolds) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    std::vector<std::string> expected;
+    const auto newFile = [&](const std::string& name) {
+        expected.push_back(name);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(printoutNames(), expected) << "after " << name;
+    };
+
+    chooseMenu(m.menuAnalysis, m.menuAnalysisBanner);
+    pick(0);
+    pick(1);
+    printThrough(w.PrintTables, [&] { click(w.Analysis->buttonDoAnalysis(2)); },
+                 [&] { click(w.PrintTables->buttonPrintOk); });
+    newFile("Walk report.pdf");
+    click(w.Analysis->buttonClose);
+
+    chooseMenu(m.menuAnalysis, m.menuAnalysisFrequency);
+    printThrough(w.PrintResults, [&] { click(w.Analysis->buttonDoAnalysis(2)); },
+                 [&] { click(w.PrintResults->buttonOK); });
+    newFile("Walk frequency report.pdf");
+
+    click(w.Analysis->buttonDoAnalysis(1));
+    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
+    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    printThrough(w.PrintGraph, [&] { click(g.buttonPrintGraph); },
+                 [&] { click(w.PrintGraph->buttonPrintGraphOk); });
+    newFile("Walk chart.pdf");
+    click(g.buttonClose);
+    click(w.DispAnal->buttonCancel);
+    click(w.Analysis->buttonClose);
+
+    printThrough(w.PrintVerbatim, [&] { chooseMenu(m.menuPrint, m.menuPrintComments); },
+                 [&] { click(w.PrintVerbatim->buttonOK); });
+    newFile("Walk comments.pdf");
+
+    printThrough(w.PrintVerbatim, [&] { chooseMenu(m.menuPrint, m.menuPrintOpenEnd); },
+                 [&] {
+                     tabulon::PrintVerbatim& dialog = *w.PrintVerbatim;
+                     auto* list = qobject_cast<QListWidget*>(host->widgetOf(dialog.listBoxQuestionsAvailable));
+                     ASSERT_NE(list, nullptr);
+                     const auto found = list->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
+                     ASSERT_EQ(found.size(), 1);
+                     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+                     QCoreApplication::processEvents();
+                     click(dialog.buttonSelectQuestion);
+                     click(dialog.buttonOK);
+                 });
+    newFile("Walk open-ended answers.pdf");
+    EXPECT_TRUE(window(m)->isVisible());
+}
+
+// A printed chart keeps the page margins every report keeps: with no print dialog shown yet in
+// the run, 1 inch at the top, 3/4 inch at the sides and 1/2 inch at the bottom. Its border and
+// axis texts no longer sit at the paper's edges.
+TEST_F(AnalysisWalkTest, APrintedChartStaysInsideThePageMargins) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisFrequency);
+    click(w.Analysis->buttonDoAnalysis(1));
+    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
+    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    printThrough(w.PrintGraph, [&] { click(g.buttonPrintGraph); },
+                 [&] {
+                     click(w.PrintGraph->radioButtonGraphOption(3));   // colour with border
+                     click(w.PrintGraph->buttonPrintGraphOk);
+                 });
+    const std::string pdf = (fs::path(folder) / "Documents" / "Walk chart.pdf").string();
+    ASSERT_TRUE(fs::exists(pdf));
+    const QRect ink = inkOnFirstPage(pdf, folder);
+    ASSERT_FALSE(ink.isEmpty());
+    // Letter paper, 612 x 792 points; one point of rounding either way.
+    EXPECT_GE(ink.left(), 54 - 2);
+    EXPECT_LE(ink.right(), 612 - 54 + 1);
+    EXPECT_GE(ink.top(), 72 - 2);
+    EXPECT_LE(ink.bottom(), 792 - 36 + 1);
+    // The chart still spans the width between the margins.
+    EXPECT_GE(ink.width(), 504 - 6);
+    QImage page(QString::fromStdString(folder + "/ink.pgm"));
+    page.save(QString::fromStdString(qt_test::screenshotFile("tabulon_walk_printed_chart")));
+    click(g.buttonClose);
+    click(w.DispAnal->buttonCancel);
 }
 
 // Print options cancelled before counting: nothing is printed, the user stays in the set-up
