@@ -177,6 +177,11 @@ void Printer::abortDoc() noexcept {
     resetJob();
 }
 
+void Printer::endBatch() {
+    if (batchDepth_ == 0) return;
+    if (--batchDepth_ == 0) batchEnded();
+}
+
 void Printer::resetJob() {
     docOpen_ = false;
     page_ = 1;

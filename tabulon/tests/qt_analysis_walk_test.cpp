@@ -524,6 +524,28 @@ TEST_F(AnalysisWalkTest, EachPrintoutIsNamedAfterTheSurveyAndWhatItHolds) {
     EXPECT_TRUE(window(m)->isVisible());
 }
 
+// Print > Respondents without a printer writes a file per respondent and says once, at the end,
+// in which folder and how many.
+TEST_F(AnalysisWalkTest, PrintRespondentsSaysOnceWhereItsFilesWent) {
+    auto& m = *session->formMain;
+    boxes.answerBox("The printouts were written to 5 files in the folder", "OK");
+    whileModal([&] { return session->PrintSurvey.isLoaded() && session->PrintSurvey->visible(); },
+               [&] { chooseMenu(m.menuPrint, m.menuPrintRespondents); },
+               [&] {
+                   EXPECT_EQ(window(*session->PrintSurvey)->windowTitle().toStdString(), "Print Respondents");
+                   click(session->PrintSurvey->buttonOK);
+               });
+    EXPECT_TRUE(boxes.allDone());
+    ASSERT_EQ(boxes.boxTexts.size(), 1u);
+    const std::string documents = (fs::path(folder) / "Documents").string();
+    EXPECT_NE(boxes.boxTexts[0].find(documents), std::string::npos) << boxes.boxTexts[0];
+    EXPECT_EQ(printoutNames(), (std::vector<std::string>{"Walk respondent 1.pdf", "Walk respondent 2.pdf",
+                                                         "Walk respondent 3.pdf", "Walk respondent 4.pdf",
+                                                         "Walk respondent 5.pdf"}));
+    EXPECT_FALSE(session->Status.isLoaded());
+    EXPECT_TRUE(window(m)->actionOf(m.menuPrint)->isEnabled());
+}
+
 // A printed chart keeps the page margins every report keeps: with no print dialog shown yet in
 // the run, 1 inch at the top, 3/4 inch at the sides and 1/2 inch at the bottom. Its border and
 // axis texts no longer sit at the paper's edges.

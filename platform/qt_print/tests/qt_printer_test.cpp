@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -394,7 +396,7 @@ TEST(QtPrintPdfPath, EachDocumentGetsAFileOfItsOwn) {
         QtPrinter p(pdfOnly());
         p.setAutomaticPdfNames(true);
         QStringList written;
-        p.written = [&](const QString& path) { written << path; };
+        p.written = [&](const QStringList& paths) { written << paths; };
         for (const char* name : {"Poll respondent 1", "Poll respondent 1", "Poll report"}) {
             p.setDocumentName(name);
             p.printLine(name);
@@ -410,6 +412,45 @@ TEST(QtPrintPdfPath, EachDocumentGetsAFileOfItsOwn) {
     qputenv("HOME", oldHome);
     if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", oldConfig);
     EXPECT_TRUE(documents.startsWith(home.path())) << documents.toStdString();
+}
+
+// The documents of a batch (every respondent) are reported together once the batch ends; a
+// document outside a batch is reported at once.
+TEST(QtPrintPdfPath, ABatchIsReportedOnceAtItsEnd) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    {
+        QtPrinter p(pdfOnly());
+        p.setAutomaticPdfNames(true);
+        std::vector<QStringList> reports;
+        p.written = [&](const QStringList& paths) { reports.push_back(paths); };
+        p.beginBatch();
+        p.beginBatch();   // nested: only the outermost end reports
+        for (int r = 1; r <= 3; ++r) {
+            const std::string name = "Poll respondent " + std::to_string(r);
+            p.setDocumentName(name);
+            p.printLine(name);
+            p.endDoc();
+        }
+        p.endBatch();
+        EXPECT_TRUE(reports.empty());
+        p.endBatch();
+        p.endBatch();   // no batch open: nothing
+        p.setDocumentName("Poll report");
+        p.printLine("report");
+        p.endDoc();
+        ASSERT_EQ(reports.size(), 2u);
+        ASSERT_EQ(reports[0].size(), 3);
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(QFileInfo(reports[0][r]).fileName(), QStringLiteral("Poll respondent %1.pdf").arg(r + 1));
+        ASSERT_EQ(reports[1].size(), 1);
+        EXPECT_EQ(QFileInfo(reports[1][0]).fileName(), QStringLiteral("Poll report.pdf"));
+    }
+    qputenv("HOME", oldHome);
+    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 // The user's default printer lives in the per-user options file under $HOME.
