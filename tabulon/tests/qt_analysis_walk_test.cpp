@@ -201,6 +201,32 @@ protected:
         whileModal([&] { return dialog.isLoaded() && dialog->visible(); }, start, inside);
         EXPECT_TRUE(boxes.allDone());
     }
+    // Picks the open-ended question "8 - Remarks" in the verbatim print options with the mouse
+    // and presses Select Question.
+    void selectRemarks(tabulon::PrintVerbatim& dialog) {
+        auto* list = qobject_cast<QListWidget*>(host->widgetOf(dialog.listBoxQuestionsAvailable));
+        ASSERT_NE(list, nullptr);
+        const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+        QCoreApplication::processEvents();
+        click(dialog.buttonSelectQuestion);
+    }
+    // Graph of the set-up window: the chart window of the analysis.
+    tabulon::GraphWIN& drawChart() {
+        click(session->analysisWindows.Analysis->buttonDoAnalysis(1));
+        EXPECT_TRUE(session->keywordChart.GraphWIN.isLoaded());
+        return *session->keywordChart.GraphWIN;
+    }
+    // Prints the chart through its print options: `choose` picks there, then OK.
+    void printChart(tabulon::GraphWIN& g, const std::function<void()>& choose = {}) {
+        auto& options = session->analysisWindows.PrintGraph;
+        printThrough(options, [&] { click(g.buttonPrintGraph); },
+                     [&] {
+                         if (choose) choose();
+                         click(options->buttonPrintGraphOk);
+                     });
+    }
     // The text of every printout made so far, in the order of their files' names.
     // The first line of `text` that holds `part` (empty when none does).
     static std::string lineWith(const std::string& text, const std::string& part) {
@@ -431,9 +457,7 @@ TEST_F(AnalysisWalkTest, FrequencyChartSteppedPrintedAndCopied) {
     auto& m = *session->formMain;
     auto& w = session->analysisWindows;
     chooseMenu(m.menuAnalysis, m.menuAnalysisFrequency);
-    click(w.Analysis->buttonDoAnalysis(1));
-    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
-    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    tabulon::GraphWIN& g = drawChart();
     EXPECT_FALSE(window(*w.Analysis)->isVisible());
     EXPECT_EQ(window(g)->windowTitle().toStdString(), "Frequency Analysis Graph");
     const std::string first = g.labelCurrentQuestionNumber.caption();
@@ -443,13 +467,10 @@ TEST_F(AnalysisWalkTest, FrequencyChartSteppedPrintedAndCopied) {
     EXPECT_EQ(g.labelCurrentQuestionNumber.caption(), first);
     saveScreenshot(window(g), "tabulon_walk_frequency_chart");
 
-    printThrough(w.PrintGraph,
-               [&] { click(g.buttonPrintGraph); },
-               [&] {
-                   EXPECT_EQ(window(*w.PrintGraph)->windowTitle().toStdString(), "Graph Print Options");
-                   click(w.PrintGraph->radioButtonDestination(5));
-                   click(w.PrintGraph->buttonPrintGraphOk);
-               });
+    printChart(g, [&] {
+        EXPECT_EQ(window(*w.PrintGraph)->windowTitle().toStdString(), "Graph Print Options");
+        click(w.PrintGraph->radioButtonDestination(5));
+    });
     EXPECT_EQ(printouts().size(), 1u);
 
     QApplication::clipboard()->clear();
@@ -494,11 +515,8 @@ TEST_F(AnalysisWalkTest, EachPrintoutIsNamedAfterTheSurveyAndWhatItHolds) {
                  [&] { click(w.PrintResults->buttonOK); });
     newFile("Walk frequency report.pdf");
 
-    click(w.Analysis->buttonDoAnalysis(1));
-    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
-    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
-    printThrough(w.PrintGraph, [&] { click(g.buttonPrintGraph); },
-                 [&] { click(w.PrintGraph->buttonPrintGraphOk); });
+    tabulon::GraphWIN& g = drawChart();
+    printChart(g);
     newFile("Walk chart.pdf");
     click(g.buttonClose);
     click(w.DispAnal->buttonCancel);
@@ -510,15 +528,8 @@ TEST_F(AnalysisWalkTest, EachPrintoutIsNamedAfterTheSurveyAndWhatItHolds) {
 
     printThrough(w.PrintVerbatim, [&] { chooseMenu(m.menuPrint, m.menuPrintOpenEnd); },
                  [&] {
-                     tabulon::PrintVerbatim& dialog = *w.PrintVerbatim;
-                     auto* list = qobject_cast<QListWidget*>(host->widgetOf(dialog.listBoxQuestionsAvailable));
-                     ASSERT_NE(list, nullptr);
-                     const auto found = list->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
-                     ASSERT_EQ(found.size(), 1);
-                     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
-                     QCoreApplication::processEvents();
-                     click(dialog.buttonSelectQuestion);
-                     click(dialog.buttonOK);
+                     selectRemarks(*w.PrintVerbatim);
+                     click(w.PrintVerbatim->buttonOK);
                  });
     newFile("Walk open-ended answers.pdf");
     EXPECT_TRUE(window(m)->isVisible());
@@ -553,14 +564,8 @@ TEST_F(AnalysisWalkTest, APrintedChartStaysInsideThePageMargins) {
     auto& m = *session->formMain;
     auto& w = session->analysisWindows;
     chooseMenu(m.menuAnalysis, m.menuAnalysisFrequency);
-    click(w.Analysis->buttonDoAnalysis(1));
-    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
-    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
-    printThrough(w.PrintGraph, [&] { click(g.buttonPrintGraph); },
-                 [&] {
-                     click(w.PrintGraph->radioButtonGraphOption(3));   // colour with border
-                     click(w.PrintGraph->buttonPrintGraphOk);
-                 });
+    tabulon::GraphWIN& g = drawChart();
+    printChart(g, [&] { click(w.PrintGraph->radioButtonGraphOption(3)); });   // colour with border
     const std::string pdf = (fs::path(folder) / "Documents" / "Walk chart.pdf").string();
     ASSERT_TRUE(fs::exists(pdf));
     const QRect ink = inkOnFirstPage(pdf, folder);
@@ -793,13 +798,7 @@ TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) 
                [&] {
                    tabulon::PrintVerbatim& dialog = *w.PrintVerbatim;
                    EXPECT_EQ(window(dialog)->windowTitle().toStdString(), "Print Open Ended Responses");
-                   auto* list = qobject_cast<QListWidget*>(host->widgetOf(dialog.listBoxQuestionsAvailable));
-                   ASSERT_NE(list, nullptr);
-                   const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("8 - Remarks"), Qt::MatchExactly);
-                   ASSERT_EQ(found.size(), 1);
-                   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
-                   QCoreApplication::processEvents();
-                   click(dialog.buttonSelectQuestion);
+                   selectRemarks(dialog);
                    EXPECT_EQ(dialog.listBoxQuestionsSelected.listCount(), 1);
                    expectControlsInsideWindow(*host, dialog);
                    saveScreenshot(window(dialog), "tabulon_walk_print_open_ended");

@@ -384,7 +384,7 @@ TEST(QtPrintPdfPath, NamedInTheDocumentsFolder) {
 }
 
 // With automatic names every document is a file of its own, named after what it holds, and the
-// path of each finished file is reported.
+// path of each finished file is reported, or the paths of a batch's files together at its end.
 TEST(QtPrintPdfPath, EachDocumentGetsAFileOfItsOwn) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -408,29 +408,13 @@ TEST(QtPrintPdfPath, EachDocumentGetsAFileOfItsOwn) {
                                    QDir(documents).filePath(QStringLiteral("Poll report.pdf"))};
         EXPECT_EQ(written, expected);
         for (const QString& f : expected) EXPECT_GT(QFileInfo(f).size(), 0) << f.toStdString();
-    }
-    qputenv("HOME", oldHome);
-    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", oldConfig);
-    EXPECT_TRUE(documents.startsWith(home.path())) << documents.toStdString();
-}
 
-// The documents of a batch (every respondent) are reported together once the batch ends; a
-// document outside a batch is reported at once.
-TEST(QtPrintPdfPath, ABatchIsReportedOnceAtItsEnd) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    {
-        QtPrinter p(pdfOnly());
-        p.setAutomaticPdfNames(true);
+        // The documents of a batch (every respondent) are reported together when it ends.
         std::vector<QStringList> reports;
         p.written = [&](const QStringList& paths) { reports.push_back(paths); };
         p.beginBatch();
         p.beginBatch();   // nested: only the outermost end reports
-        for (int r = 1; r <= 3; ++r) {
-            const std::string name = "Poll respondent " + std::to_string(r);
+        for (const char* name : {"Poll respondent 2", "Poll respondent 3"}) {
             p.setDocumentName(name);
             p.printLine(name);
             p.endDoc();
@@ -439,18 +423,13 @@ TEST(QtPrintPdfPath, ABatchIsReportedOnceAtItsEnd) {
         EXPECT_TRUE(reports.empty());
         p.endBatch();
         p.endBatch();   // no batch open: nothing
-        p.setDocumentName("Poll report");
-        p.printLine("report");
-        p.endDoc();
-        ASSERT_EQ(reports.size(), 2u);
-        ASSERT_EQ(reports[0].size(), 3);
-        for (int r = 0; r < 3; ++r)
-            EXPECT_EQ(QFileInfo(reports[0][r]).fileName(), QStringLiteral("Poll respondent %1.pdf").arg(r + 1));
-        ASSERT_EQ(reports[1].size(), 1);
-        EXPECT_EQ(QFileInfo(reports[1][0]).fileName(), QStringLiteral("Poll report.pdf"));
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0], (QStringList{QDir(documents).filePath(QStringLiteral("Poll respondent 2.pdf")),
+                                           QDir(documents).filePath(QStringLiteral("Poll respondent 3.pdf"))}));
     }
     qputenv("HOME", oldHome);
     if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", oldConfig);
+    EXPECT_TRUE(documents.startsWith(home.path())) << documents.toStdString();
 }
 
 // The user's default printer lives in the per-user options file under $HOME.
