@@ -539,7 +539,7 @@ TEST_F(AnalysisWalkTest, EachPrintoutIsNamedAfterTheSurveyAndWhatItHolds) {
 // in which folder and how many.
 TEST_F(AnalysisWalkTest, PrintRespondentsSaysOnceWhereItsFilesWent) {
     auto& m = *session->formMain;
-    boxes.answerBox("The printouts were written to 5 files in the folder", "OK");
+    boxes.answerBox("The printouts were written to 5 files in the folder", "OK", "tabulon_walk_respondents_printed");
     whileModal([&] { return session->PrintSurvey.isLoaded() && session->PrintSurvey->visible(); },
                [&] { chooseMenu(m.menuPrint, m.menuPrintRespondents); },
                [&] {
