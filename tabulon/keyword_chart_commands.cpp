@@ -67,6 +67,7 @@ std::optional<std::string> chooseKeywordFile(Session& s) {
 void connectKeywordChartCommands(Session& s) {
     s.analysis.outputs.showGraph = [&s] { s.keywordChart.GraphWIN->show(); };
 
+    s.keywordChart.printSettings = &s.printSettings;
     KeywordChartWindows::Hooks& h = s.keywordChart.hooks;
     h.mainWindow = [&s]() -> forms::Form* { return s.formMain.ifLoaded(); };
     h.chooseKeywordFile = [&s] { return chooseKeywordFile(s); };

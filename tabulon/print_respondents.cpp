@@ -122,15 +122,22 @@ void printRespondentAnswers(Session& s, print::Printer& printer) {
         s.progress.cancelRequested = 0;
     }
 
+    // Every respondent is one printout for the user: where the documents become files, one
+    // message says where they went once the printing has ended.
+    if (everyRespondent) printer.beginBatch();
     try {
         printLoop(s, printout, printer, everyRespondent);
     } catch (const basic::BasicError& e) {
         // The document being printed is discarded and the error shown with OK; the printout ends.
         printout.reportFailure(e);
+    } catch (...) {
+        if (everyRespondent) printer.endBatch();
+        throw;
     }
     s.answers.noMoreRespondents = 0;
     s.Status.unload();
     s.host.setPointer(forms::Pointer::Default);
+    if (everyRespondent) printer.endBatch();
 }
 
 void printRespondentAnswers(Session& s) { printRespondentAnswers(s, s.host.printer()); }

@@ -123,15 +123,31 @@ std::string symbolFontOf(const print::Printer& printer) {
     return monotype ? "Monotype Sorts" : wingdings ? "Wingdings" : "";
 }
 
-void preparePrintSettings(PrintSettings& s, print::Printer& printer, int32_t questionCount) {
-    s.printSymbolFont = symbolFontOf(printer);
+namespace {
+
+// The margins as the dialog's Load and OK leave them: limits, first-use margins, clamping, the
+// printable size and the print edges.
+void settleMargins(PrintSettings& s, print::Printer& printer) {
     computeMarginLimits(s, printer);
     applyFirstUseMargins(s, printer);
     clampMargins(s, printer);
     computePrintableSize(s, printer);
+    computePrintEdges(s, printer);
+}
+
+}  // namespace
+
+MarginArea marginArea(const PrintSettings& s, print::Printer& printer) {
+    PrintSettings settled = s;
+    settleMargins(settled, printer);
+    return {settled.printLeft, settled.printTop, settled.printableWidth, settled.printableHeight};
+}
+
+void preparePrintSettings(PrintSettings& s, print::Printer& printer, int32_t questionCount) {
+    s.printSymbolFont = symbolFontOf(printer);
     s.fromQuestion = 1;
     s.toQuestion = questionCount;
-    computePrintEdges(s, printer);
+    settleMargins(s, printer);
 }
 
 RangeNumber readRangeNumber(const std::string& text, int bits) {

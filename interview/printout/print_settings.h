@@ -90,6 +90,17 @@ void computePrintEdges(PrintSettings& s, print::Printer& printer);
 // else none (empty).
 std::string symbolFontOf(const print::Printer& printer);
 
+// The part of the printable area inside the margins last chosen in a print dialog of the run, or
+// the first-use margins when none has been shown: twips from the printable area's top left, for
+// a printout that has no margins of its own (a chart). The settings themselves are not changed.
+struct MarginArea {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+MarginArea marginArea(const PrintSettings& s, print::Printer& printer);
+
 // The whole setup without a dialog: limits, first-use margins, clamping, sizes and edges, with
 // the range 1..questionCount and the printer's symbol font. For printing with the margins last chosen (or the defaults).
 void preparePrintSettings(PrintSettings& s, print::Printer& printer, int32_t questionCount);

@@ -198,15 +198,18 @@ std::string Chart::svg(int width, int height) const {
     return canvas.document();
 }
 
-// One page: the chart across the printable width, in the control's proportions (at most the
-// printable height), then the document ends. A printer failure discards the job and is passed on.
+// One page: the chart across the print area's width, in the control's proportions (at most the
+// area's height), then the document ends. A printer failure discards the job and is passed on.
 void Chart::printChart() {
     if (!printer_) throw basic::BasicError(basic::err::PrinterError, "no printer");
     print::Printer& p = *printer_;
     try {
-        double w = p.scaleWidth();
-        double h = std::min<double>(p.scaleHeight(), w * pixelHeight() / pixelWidth());
-        PrinterCanvas canvas(p, Point{0, 0});
+        Rect area = printArea_;
+        if (!(area.w > 0 && area.h > 0))
+            area = Rect{0, 0, static_cast<double>(p.scaleWidth()), static_cast<double>(p.scaleHeight())};
+        double w = area.w;
+        double h = std::min<double>(area.h, w * pixelHeight() / pixelWidth());
+        PrinterCanvas canvas(p, Point{area.x, area.y});
         render(model_, canvas, Rect{0, 0, w, h}, printOptions(model_));
         p.endDoc();
     } catch (const basic::BasicError&) {

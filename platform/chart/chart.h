@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/chart/canvas.h"
 #include "platform/chart/chart_model.h"
 
 namespace print {
@@ -72,6 +73,11 @@ public:
     void setEventHandler(EventHandler h) { onEvent_ = std::move(h); }
     void setRedrawHandler(std::function<void()> h) { onRedraw_ = std::move(h); }
     void setPrinter(print::Printer* printer) { printer_ = printer; }
+    print::Printer* printer() const { return printer_; }
+    // Where action 5 prints, twips from the top left of the printer's printable area: the chart
+    // fills the area's width in the control's proportions, at most its height. An empty area
+    // (the default) is the whole printable area.
+    void setPrintArea(const Rect& area) { printArea_ = area; }
     void setPictureWriter(PictureWriter w) { pictureWriter_ = std::move(w); }
     // Who decides on a toolbar type button: the window that owns the chart (its type buttons and
     // its builder follow). Without one the button sets the type and redraws.
@@ -115,6 +121,7 @@ private:
     EventHandler onEvent_;
     std::function<void()> onRedraw_;
     print::Printer* printer_ = nullptr;
+    Rect printArea_;
     PictureWriter pictureWriter_;
     std::function<void(int)> onTypeRequest_;
     ImageRenderer imageRenderer_;

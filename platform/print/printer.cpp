@@ -160,15 +160,26 @@ void Printer::newPage() {
     y_ = 0;
 }
 
+// The name belonged to the document that has ended: a later document that is not named again
+// never takes it.
 void Printer::endDoc() {
     if (!docOpen_) return;
     guarded([&] { finishDocument(); });
+    documentName_.clear();
     resetJob();
 }
 
 void Printer::abortDoc() noexcept {
-    if (docOpen_) discardDocument();
+    if (docOpen_) {
+        discardDocument();
+        documentName_.clear();
+    }
     resetJob();
+}
+
+void Printer::endBatch() {
+    if (batchDepth_ == 0) return;
+    if (--batchDepth_ == 0) batchEnded();
 }
 
 void Printer::resetJob() {

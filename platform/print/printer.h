@@ -117,10 +117,17 @@ public:
     // ---- job ----
     // What the next document holds, as a short name (for example "Poll respondent 3",
     // Windows-1252): the job's name, and the file's name where printouts become files. Kept
-    // until it is set again.
+    // until that document ends or is discarded; every printout names its own document.
     void setDocumentName(std::string_view name) { documentName_ = std::string(name); }
     const std::string& documentName() const { return documentName_; }
     bool documentOpen() const { return docOpen_; }
+    // Documents printed between beginBatch() and endBatch() are one printout for the user (every
+    // respondent of a survey, each a document of its own): a backend that writes files says
+    // where they went once, when the batch ends, not after each document. Batches nest; the
+    // outermost end reports.
+    void beginBatch() { ++batchDepth_; }
+    void endBatch();
+    bool inBatch() const { return batchDepth_ > 0; }
     int page() const { return page_; }           // current page number, 1 when no document is open
     int pagesInDocument() const { return docOpen_ ? page_ : 0; }
 
@@ -144,6 +151,7 @@ protected:
     virtual void beginNewPage() = 0;
     virtual void finishDocument() = 0;
     virtual void discardDocument() noexcept = 0;
+    virtual void batchEnded() {}   // the outermost batch has ended
 
 private:
     friend std::vector<int> sizeList(Printer& printer, int from, int to);
@@ -160,6 +168,7 @@ private:
     bool docOpen_ = false;
     int page_ = 1;
     std::string documentName_;
+    int batchDepth_ = 0;
 };
 
 // The point sizes a font offers for from..to: set each size, read it back, and add

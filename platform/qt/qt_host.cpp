@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QInputDialog>
@@ -261,12 +262,17 @@ print::QtPrinter& QtHost::qtPrinter() const {
         o.destination = options_.printToPdf ? print::QtPrinter::Destination::Pdf : print::QtPrinter::Destination::Automatic;
         printer_ = std::make_unique<print::QtPrinter>(o);
         if (printer_->printsToPdf()) {
-            // Each printout is a file of its own, and the user is told where it went.
+            // Each printout is a file of its own, and the user is told where it went: the file,
+            // or for a batch (every respondent) the folder and how many files, once.
             printer_->setAutomaticPdfNames(true);
             auto* self = const_cast<QtHost*>(this);
-            printer_->written = [self](const QString& path) {
-                self->msgBox("The printout was written to the file\r\n\r\n" + qtui::fromQt(path), MsgButtons::OK,
-                             MsgIcon::Information, "Printout");
+            printer_->written = [self](const QStringList& paths) {
+                const std::string text =
+                    paths.size() == 1
+                        ? "The printout was written to the file\r\n\r\n" + qtui::fromQt(paths.front())
+                        : "The printouts were written to " + std::to_string(paths.size()) +
+                              " files in the folder\r\n\r\n" + qtui::fromQt(QFileInfo(paths.front()).absolutePath());
+                self->msgBox(text, MsgButtons::OK, MsgIcon::Information, "Printout");
             };
         }
     }

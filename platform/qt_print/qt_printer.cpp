@@ -325,8 +325,15 @@ void QtPrinter::finishDocument() {
     if (pdf_) {
         const QFileInfo file(printer_->outputFileName());
         if (!file.exists() || file.size() == 0) printerError("the PDF file could not be written");
-        if (written) written(file.absoluteFilePath());
+        if (inBatch()) batchFiles_ << file.absoluteFilePath();
+        else if (written) written({file.absoluteFilePath()});
     }
+}
+
+void QtPrinter::batchEnded() {
+    QStringList files;
+    files.swap(batchFiles_);
+    if (!files.isEmpty() && written) written(files);
 }
 
 // Runs when a printout is given up, mostly while an error is being reported: nothing may escape

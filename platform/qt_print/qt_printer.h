@@ -15,6 +15,7 @@
 
 #include <QPageSize>
 #include <QString>
+#include <QStringList>
 
 #include "platform/print/printer.h"
 
@@ -45,9 +46,11 @@ public:
     QString pdfPath() const;
     // PDF only: every document gets a file of its own in the documents folder, named after the
     // printer's document name ("printout" when none is set) and never replacing an earlier
-    // file; `written`, when set, is told the path of each finished file.
+    // file.
     void setAutomaticPdfNames(bool on) { automaticNames_ = on; }
-    std::function<void(const QString& path)> written;
+    // PDF only, when set: told the paths of finished files, each file as it is finished, or the
+    // files of a batch together when the batch ends.
+    std::function<void(const QStringList& paths)> written;
     // Letter by default; another sheet (e.g. A4) may be chosen between documents.
     void setPageSize(const QPageSize& size);
 
@@ -71,6 +74,7 @@ protected:
     void beginNewPage() override;
     void finishDocument() override;
     void discardDocument() noexcept override;
+    void batchEnded() override;
 
 private:
     QFont qfont(const FontState& font) const;
@@ -82,6 +86,7 @@ private:
     std::unique_ptr<QPainter> painter_;
     bool pdf_ = false;
     bool automaticNames_ = false;
+    QStringList batchFiles_;   // the files of the batch being printed
     std::vector<std::string> fonts_;   // Windows-1252 names, as the printer object lists them
     mutable std::map<std::string, QString> families_;   // font name (folded) -> family
 };

@@ -6,6 +6,7 @@
 #include "core/dialogs/event_pacer.h"
 #include "core/dialogs/status.h"
 #include "core/file_error.h"
+#include "core/formats/survey_definition.h"
 #include "core/formats/text_helpers.h"
 #include "core/question_reader.h"
 #include "platform/basic/basic.h"
@@ -257,6 +258,7 @@ FrequencyReportResult FrequencyReport::run() {
         return FrequencyReportResult::FontTooLarge;
     }
 
+    printer_.setDocumentName(core::printoutName(survey_.files.surveyPath, "frequency report"));
     core::Status& status = state_.Status.get();
     status.setCaption("Question Report Status");
     status.labelProcessingStatus.setCaption("Formatting Question");

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "core/file_error.h"
+#include "core/formats/survey_definition.h"
 #include "core/question_reader.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/basic_error.h"
+#include "platform/print/printer.h"
 
 namespace tabulon {
 
@@ -777,10 +779,22 @@ void GraphWIN::buttonPrintGraph_Click() {
         return;
     }
     try {
+        if (windows_.graphDestination == chart::action::Print) preparePrintedChart();
         c.setInteger(prop::Action, windows_.graphDestination);
     } catch (const basic::BasicError& e) {
         core::showFileError(host(), e.number(), core::Program::Tabulon);
     }
+}
+
+void GraphWIN::preparePrintedChart() {
+    chart::Chart& c = Graph.chart();
+    print::Printer* printer = c.printer();
+    if (!printer) return;
+    printer->setDocumentName(core::printoutName(windows_.analysis.survey.files.surveyPath, "chart"));
+    const vantrel::PrintSettings firstUse;
+    const vantrel::MarginArea a =
+        vantrel::marginArea(windows_.printSettings ? *windows_.printSettings : firstUse, *printer);
+    c.setPrintArea(chart::Rect{a.left, a.top, a.width, a.height});
 }
 
 // The picture goes to the clipboard from memory: a raster image other programs paste, and the

@@ -109,6 +109,8 @@ public:
     void Graph_PointClicked(int point);
     void Graph_TypeChosen(int type);
     void copyGraphToClipboard();
+    // Names the printed chart after the survey and places it inside the program's margins.
+    void preparePrintedChart();
 
 private:
     void rebuild() { radioButtonGraphType_Click(g_.graphType); }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "interview/printout/print_settings.h"
 #include "platform/forms/forms.h"
 #include "tabulon/analysis/analysis_state.h"
 
@@ -32,6 +33,9 @@ struct KeywordChartWindows {
     int16_t& graphPrintStyle;     // 0..3, set by the chart print options
     int16_t& graphDestination;    // 4 clipboard, 5 printer
     std::string workPath;         // the keyword file being saved
+    // The program's print settings: a printed chart keeps their margins. Unset: the first-use
+    // margins of the print dialogs.
+    const vantrel::PrintSettings* printSettings = nullptr;
 
     struct Hooks {
         std::function<forms::Form*()> mainWindow;                  // placement; shown when AnalOpen unloads

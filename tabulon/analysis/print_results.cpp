@@ -59,7 +59,7 @@ PrintResults::PrintResults(forms::Host& host, AnalysisWindows& windows)
     frameTopTwoBox.move(0, 3240, 7410, 1935);
     labelTopTwoTitle.setCaption("Select which answers the \"Top Two Box\" calculation is to be based on");
     labelTopTwoTitle.setAlignment(forms::Alignment::Center);
-    labelTopTwoTitle.move(120, 195, 7155, 255);
+    labelTopTwoTitle.move(120, 120, 7155, 255);
 
     forms::Font rowFont;
     rowFont.size = 9.75;
@@ -70,8 +70,10 @@ PrintResults::PrintResults(forms::Host& host, AnalysisWindows& windows)
     forms::Frame* rowFrames[] = {&frameSingle, &frameRating, &frameScroll, &frameDual};
     forms::ControlArray<forms::OptionButton>* rowButtons[] = {&radioButtonSingle, &radioButtonRating,
                                                              &radioButtonScroll, &radioButtonDualSC};
+    // Each row a line of the bold font inside its border, a clear gap between the rows, and
+    // room under the last one above the window's bottom edge.
     for (int r = 0; r < 4; ++r) {
-        const double top = 555 + 330 * r;
+        const double top = 435 + 360 * r;
         rowLabels[r]->setFont(rowFont);
         rowLabels[r]->setCaption(rowCaptions[r]);
         rowLabels[r]->setBorderStyle(forms::ControlBorder::FixedSingle);

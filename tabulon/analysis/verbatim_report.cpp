@@ -7,6 +7,7 @@
 #include "core/dialogs/event_pacer.h"
 #include "core/dialogs/status.h"
 #include "core/file_error.h"
+#include "core/formats/survey_definition.h"
 #include "core/question_reader.h"
 #include "core/respondent_records.h"
 #include "platform/basic/basic.h"
@@ -218,6 +219,8 @@ VerbatimReportResult VerbatimReport::run() {
     }
     state_.pageNumber = 0;
     state_.lineCount = 500;
+    printer_.setDocumentName(
+        core::printoutName(survey_.files.surveyPath, request_.comments ? "comments" : "open-ended answers"));
     showStatus();
 
     core::WorkingAnswers& answers = survey_.answers;

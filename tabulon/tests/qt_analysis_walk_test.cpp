@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -94,6 +96,23 @@ std::string pdfText(const std::string& pdf) {
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
     p.waitForFinished(30000);
     return p.readAllStandardOutput().toStdString();
+}
+
+// The rectangle of everything drawn on the first page of a PDF, in points (1/72 inch) from the
+// sheet's top left; empty when the page cannot be rendered.
+QRect inkOnFirstPage(const std::string& pdf, const std::string& workFolder) {
+    const QString prefix = QString::fromStdString(workFolder + "/ink");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                                         QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                         QString::fromStdString(pdf), prefix});
+    p.waitForFinished(30000);
+    const QImage page(prefix + QStringLiteral(".pgm"));
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 200) ink |= QRect(x, y, 1, 1);
+    return ink;
 }
 
 // The survey of every question type with four respondents and a fifth who answered only the
@@ -200,6 +219,27 @@ protected:
         whileModal([&] { return dialog.isLoaded() && dialog->visible(); }, start, inside);
         EXPECT_TRUE(boxes.allDone());
     }
+    // Picks the open-ended question "8 - Remarks" in the verbatim print options with the mouse
+    // and presses Select Question.
+    void selectRemarks(tabulon::PrintVerbatim& dialog) {
+        clickListLine(dialog.listBoxQuestionsAvailable, "8 - Remarks");
+        click(dialog.buttonSelectQuestion);
+    }
+    // Graph of the set-up window: the chart window of the analysis.
+    tabulon::GraphWIN& drawChart() {
+        click(session->analysisWindows.Analysis->buttonDoAnalysis(1));
+        EXPECT_TRUE(session->keywordChart.GraphWIN.isLoaded());
+        return *session->keywordChart.GraphWIN;
+    }
+    // Prints the chart through its print options: `choose` picks there, then OK.
+    void printChart(tabulon::GraphWIN& g, const std::function<void()>& choose = {}) {
+        auto& options = session->analysisWindows.PrintGraph;
+        printThrough(options, [&] { click(g.buttonPrintGraph); },
+                     [&] {
+                         if (choose) choose();
+                         click(options->buttonPrintGraphOk);
+                     });
+    }
     // The text of every printout made so far, in the order of their files' names.
     // The first line of `text` that holds `part` (empty when none does).
     static std::string lineWith(const std::string& text, const std::string& part) {
@@ -207,6 +247,15 @@ protected:
         for (std::string line; std::getline(lines, line);)
             if (line.find(part) != std::string::npos) return line;
         return {};
+    }
+    // The names of the printouts' files, sorted.
+    std::vector<std::string> printoutNames() {
+        const fs::path docs = fs::path(folder) / "Documents";
+        std::vector<std::string> names;
+        if (fs::exists(docs))
+            for (const auto& e : fs::directory_iterator(docs)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     std::vector<std::string> printouts() {
         const fs::path docs = fs::path(folder) / "Documents";
@@ -358,6 +407,25 @@ TEST_F(AnalysisWalkTest, FrequencyPrintedWithTheAverageAndTopTwoLine) {
                    click(dialog.checkBoxTopTwo);
                    EXPECT_TRUE(host->widgetOf(dialog.frameTopTwoBox)->isVisible());
                    expectControlsInsideWindow(*host, dialog);
+                   // The panel's four row labels: each shows its caption on one line inside its
+                   // border, a clear gap lies between them, and the last ends well above the
+                   // window's bottom edge.
+                   const QWidget* client = window(dialog)->client();
+                   QRect previous;
+                   for (const forms::Label* row : {&dialog.labelTopTwoSingle, &dialog.labelTopTwoRating,
+                                                   &dialog.labelTopTwoScroll, &dialog.labelTopTwoDual}) {
+                       auto* label = qobject_cast<QLabel*>(host->widgetOf(*row));
+                       ASSERT_NE(label, nullptr);
+                       const QRect r(label->mapTo(client, QPoint(0, 0)), label->size());
+                       EXPECT_LE(label->fontMetrics().height(), label->contentsRect().height()) << row->caption();
+                       EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                           << row->caption();
+                       if (!previous.isNull()) {
+                           EXPECT_GE(r.top() - (previous.bottom() + 1), 4) << row->caption();
+                       }
+                       previous = r;
+                   }
+                   EXPECT_GE(client->height() - (previous.bottom() + 1), 8);
                    click(dialog.radioButtonRating(2));
                    saveScreenshot(window(dialog), "tabulon_walk_print_frequency_top_two");
                    click(dialog.buttonOK);
@@ -415,9 +483,7 @@ TEST_F(AnalysisWalkTest, FrequencyChartSteppedPrintedAndCopied) {
     auto& m = *session->formMain;
     auto& w = session->analysisWindows;
     chooseMenu(m.menuAnalysis, m.menuAnalysisFrequency);
-    click(w.Analysis->buttonDoAnalysis(1));
-    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
-    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    tabulon::GraphWIN& g = drawChart();
     EXPECT_FALSE(window(*w.Analysis)->isVisible());
     EXPECT_EQ(window(g)->windowTitle().toStdString(), "Frequency Analysis Graph");
     const std::string first = g.labelCurrentQuestionNumber.caption();
@@ -427,13 +493,10 @@ TEST_F(AnalysisWalkTest, FrequencyChartSteppedPrintedAndCopied) {
     EXPECT_EQ(g.labelCurrentQuestionNumber.caption(), first);
     saveScreenshot(window(g), "tabulon_walk_frequency_chart");
 
-    printThrough(w.PrintGraph,
-               [&] { click(g.buttonPrintGraph); },
-               [&] {
-                   EXPECT_EQ(window(*w.PrintGraph)->windowTitle().toStdString(), "Graph Print Options");
-                   click(w.PrintGraph->radioButtonDestination(5));
-                   click(w.PrintGraph->buttonPrintGraphOk);
-               });
+    printChart(g, [&] {
+        EXPECT_EQ(window(*w.PrintGraph)->windowTitle().toStdString(), "Graph Print Options");
+        click(w.PrintGraph->radioButtonDestination(5));
+    });
     EXPECT_EQ(printouts().size(), 1u);
 
     QApplication::clipboard()->clear();
@@ -450,6 +513,100 @@ TEST_F(AnalysisWalkTest, FrequencyChartSteppedPrintedAndCopied) {
     ASSERT_TRUE(w.DispAnal.isLoaded());
     click(w.DispAnal->buttonCancel);
     EXPECT_TRUE(window(*w.Analysis)->isVisible());
+}
+
+// Without a printer each printout is a PDF file of its own, named after the survey and what it
+// holds, whatever was printed before it: the tables, the frequency report, the chart and both
+// verbatim reports.
+TEST_F(AnalysisWalkTest, EachPrintoutIsNamedAfterTheSurveyAndWhatItHolds) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    std::vector<std::string> expected;
+    const auto newFile = [&](const std::string& name) {
+        expected.push_back(name);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(printoutNames(), expected) << "after " << name;
+    };
+
+    chooseMenu(m.menuAnalysis, m.menuAnalysisBanner);
+    pick(0);
+    pick(1);
+    printThrough(w.PrintTables, [&] { click(w.Analysis->buttonDoAnalysis(2)); },
+                 [&] { click(w.PrintTables->buttonPrintOk); });
+    newFile("Walk report.pdf");
+    click(w.Analysis->buttonClose);
+
+    chooseMenu(m.menuAnalysis, m.menuAnalysisFrequency);
+    printThrough(w.PrintResults, [&] { click(w.Analysis->buttonDoAnalysis(2)); },
+                 [&] { click(w.PrintResults->buttonOK); });
+    newFile("Walk frequency report.pdf");
+
+    tabulon::GraphWIN& g = drawChart();
+    printChart(g);
+    newFile("Walk chart.pdf");
+    click(g.buttonClose);
+    click(w.DispAnal->buttonCancel);
+    click(w.Analysis->buttonClose);
+
+    printThrough(w.PrintVerbatim, [&] { chooseMenu(m.menuPrint, m.menuPrintComments); },
+                 [&] { click(w.PrintVerbatim->buttonOK); });
+    newFile("Walk comments.pdf");
+
+    printThrough(w.PrintVerbatim, [&] { chooseMenu(m.menuPrint, m.menuPrintOpenEnd); },
+                 [&] {
+                     selectRemarks(*w.PrintVerbatim);
+                     click(w.PrintVerbatim->buttonOK);
+                 });
+    newFile("Walk open-ended answers.pdf");
+    EXPECT_TRUE(window(m)->isVisible());
+}
+
+// Print > Respondents without a printer writes a file per respondent and says once, at the end,
+// in which folder and how many.
+TEST_F(AnalysisWalkTest, PrintRespondentsSaysOnceWhereItsFilesWent) {
+    auto& m = *session->formMain;
+    boxes.answerBox("The printouts were written to 5 files in the folder", "OK", "tabulon_walk_respondents_printed");
+    whileModal([&] { return session->PrintSurvey.isLoaded() && session->PrintSurvey->visible(); },
+               [&] { chooseMenu(m.menuPrint, m.menuPrintRespondents); },
+               [&] {
+                   EXPECT_EQ(window(*session->PrintSurvey)->windowTitle().toStdString(), "Print Respondents");
+                   click(session->PrintSurvey->buttonOK);
+               });
+    EXPECT_TRUE(boxes.allDone());
+    ASSERT_EQ(boxes.boxTexts.size(), 1u);
+    const std::string documents = (fs::path(folder) / "Documents").string();
+    EXPECT_NE(boxes.boxTexts[0].find(documents), std::string::npos) << boxes.boxTexts[0];
+    EXPECT_EQ(printoutNames(), (std::vector<std::string>{"Walk respondent 1.pdf", "Walk respondent 2.pdf",
+                                                         "Walk respondent 3.pdf", "Walk respondent 4.pdf",
+                                                         "Walk respondent 5.pdf"}));
+    EXPECT_FALSE(session->Status.isLoaded());
+    EXPECT_TRUE(window(m)->actionOf(m.menuPrint)->isEnabled());
+}
+
+// A printed chart keeps the page margins every report keeps: with no print dialog shown yet in
+// the run, 1 inch at the top, 3/4 inch at the sides and 1/2 inch at the bottom. Its border and
+// axis texts no longer sit at the paper's edges.
+TEST_F(AnalysisWalkTest, APrintedChartStaysInsideThePageMargins) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisFrequency);
+    tabulon::GraphWIN& g = drawChart();
+    printChart(g, [&] { click(w.PrintGraph->radioButtonGraphOption(3)); });   // colour with border
+    const std::string pdf = (fs::path(folder) / "Documents" / "Walk chart.pdf").string();
+    ASSERT_TRUE(fs::exists(pdf));
+    const QRect ink = inkOnFirstPage(pdf, folder);
+    ASSERT_FALSE(ink.isEmpty());
+    // Letter paper, 612 x 792 points; one point of rounding either way.
+    EXPECT_GE(ink.left(), 54 - 2);
+    EXPECT_LE(ink.right(), 612 - 54 + 1);
+    EXPECT_GE(ink.top(), 72 - 2);
+    EXPECT_LE(ink.bottom(), 792 - 36 + 1);
+    // The chart still spans the width between the margins.
+    EXPECT_GE(ink.width(), 504 - 6);
+    QImage page(QString::fromStdString(folder + "/ink.pgm"));
+    page.save(QString::fromStdString(qt_test::screenshotFile("tabulon_walk_printed_chart")));
+    click(g.buttonClose);
+    click(w.DispAnal->buttonCancel);
 }
 
 // Print options cancelled before counting: nothing is printed, the user stays in the set-up
@@ -655,8 +812,7 @@ TEST_F(AnalysisWalkTest, OpenEndedKeywordsBuiltAndPrintedThenTheAnswersPrinted) 
                [&] {
                    tabulon::PrintVerbatim& dialog = *w.PrintVerbatim;
                    EXPECT_EQ(window(dialog)->windowTitle().toStdString(), "Print Open Ended Responses");
-                   clickListLine(dialog.listBoxQuestionsAvailable, "8 - Remarks");
-                   click(dialog.buttonSelectQuestion);
+                   selectRemarks(dialog);
                    EXPECT_EQ(dialog.listBoxQuestionsSelected.listCount(), 1);
                    expectControlsInsideWindow(*host, dialog);
                    saveScreenshot(window(dialog), "tabulon_walk_print_open_ended");

@@ -57,8 +57,9 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
         timer_.start(15);
     }
-    void answerBox(const std::string& textPart, const std::string& button) {
-        boxes_.push_back({textPart, button});
+    // `shot`, when given, names the screenshot taken of the box before it is answered.
+    void answerBox(const std::string& textPart, const std::string& button, const std::string& shot = {}) {
+        boxes_.push_back({textPart, button, shot});
     }
     // `act` runs once the form's window titled `title` is the active modal window.
     void atDialog(const std::string& title, std::function<void(QWidget*)> act) {
@@ -69,7 +70,7 @@ public:
 
 private:
     struct Box {
-        std::string textPart, button;
+        std::string textPart, button, shot;
     };
     struct Dialog {
         std::string title;
@@ -100,6 +101,7 @@ private:
             if (text.find(it->textPart) == std::string::npos) continue;
             for (QAbstractButton* b : box->buttons())
                 if (b->text().remove(QLatin1Char('&')).toStdString() == it->button) {
+                    if (!it->shot.empty()) qt_test::saveScreenshot(box, it->shot);
                     boxes_.erase(it);
                     b->click();
                     return;

@@ -98,6 +98,42 @@ TEST(PrintSettings, LaterShowingsKeepTheMargins) {
     EXPECT_EQ(s.toQuestion, 7);
 }
 
+// A printout without margins of its own (a chart) is placed by the margins of the run: the
+// first-use margins until a dialog has been shown, then the ones the user chose.
+TEST(PrintSettings, MarginAreaOfTheRunLeavesTheSettingsAlone) {
+    print::RecordingPrinter printer;   // letter, 300 twips unprintable on every side
+    struct Case {
+        const char* what;
+        bool chosen;
+        double left, top, width, height;
+    };
+    const Case cases[] = {
+        // 1 inch top and 0.75 inch left less the band (21 hundredths), 7 by 9.5 inches.
+        {"first use", false, 1080 - 21 * 14.4, 1440 - 21 * 14.4, 10080, 13680},
+        // 2 inches top, 1 inch left, right edge 1 inch in, bottom edge 1 inch up.
+        {"chosen", true, 1440 - 21 * 14.4, 2880 - 21 * 14.4, 9360, 11520},
+    };
+    for (const Case& c : cases) {
+        PrintSettings s;
+        if (c.chosen) {
+            s.resetPrintMargins = false;
+            s.marginTop = 200;
+            s.marginLeft = 100;
+            s.marginRightEdge = 750;
+            s.marginBottomEdge = 1000;
+        }
+        const PrintSettings before = s;
+        const vantrel::MarginArea a = vantrel::marginArea(s, printer);
+        EXPECT_NEAR(a.left, c.left, 0.01) << c.what;
+        EXPECT_NEAR(a.top, c.top, 0.01) << c.what;
+        EXPECT_NEAR(a.width, c.width, 0.01) << c.what;
+        EXPECT_NEAR(a.height, c.height, 0.01) << c.what;
+        EXPECT_EQ(s.resetPrintMargins, before.resetPrintMargins) << c.what;
+        EXPECT_EQ(s.marginTop, before.marginTop) << c.what;
+        EXPECT_EQ(s.printTop, before.printTop) << c.what;
+    }
+}
+
 TEST(PrintSettings, SymbolFontOfThePrinter) {
     print::RecordingPrinter printer;
     PrintSettings s;

@@ -129,6 +129,39 @@ TEST(ChartPrint, PrintsOnePageInThePrintStyle) {
     }
 }
 
+// Given a print area (the page margins) the chart, its border and its texts stay inside it and
+// fill its width.
+TEST(ChartPrint, StaysInsideItsPrintArea) {
+    print::RecordingPrinter printer;
+    Chart c;
+    c.setPrinter(&printer);
+    buildChart(c, type::Bar2D, 0, {{1, 2, 3}});
+    c.setInteger(prop::PrintStyle, 3);
+    const Rect area{800, 1100, 9000, 12000};
+    c.setPrintArea(area);
+    c.setInteger(prop::Action, action::Print);
+    ASSERT_EQ(printer.endedDocuments(), 1);
+    const print::RecordedDocument& doc = printer.documents().back();
+    double left = 1e9, right = -1e9;
+    for (const print::ShapeItem& s : doc.shapes)
+        for (auto [x, y] : s.points) {
+            EXPECT_GE(x, area.x - 0.5);
+            EXPECT_LE(x, area.x + area.w + 0.5);
+            EXPECT_GE(y, area.y - 0.5);
+            EXPECT_LE(y, area.y + area.h + 0.5);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    EXPECT_NEAR(left, area.x, 1);
+    EXPECT_NEAR(right, area.x + area.w, 1);
+    ASSERT_FALSE(doc.items.empty());
+    for (const print::PrintedItem& i : doc.items) {
+        EXPECT_GE(i.x, area.x) << i.text;
+        EXPECT_GE(i.y, area.y) << i.text;
+        EXPECT_LE(i.x, area.x + area.w) << i.text;
+    }
+}
+
 TEST(ChartPrint, PrinterFailureDiscardsTheJob) {
     print::RecordingPrinter printer;
     Chart c;

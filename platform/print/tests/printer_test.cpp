@@ -290,6 +290,29 @@ TEST(PrinterJob, EachEndDocMakesADocumentOfItsOwnStartingAtPageOne) {
     EXPECT_EQ(p.documents()[1].items.at(0).page, 1);
 }
 
+// A name belongs to the document it was set for: the next document, ended or discarded, takes
+// it only when it is named again.
+TEST(PrinterJob, ADocumentNameServesOneDocument) {
+    RecordingPrinter p;
+    p.setDocumentName("Poll report");
+    p.printLine("table");
+    p.endDoc();
+    p.printLine("unnamed");
+    p.endDoc();
+    p.setDocumentName("Poll chart");
+    p.printLine("chart");
+    p.abortDoc();
+    p.printLine("unnamed again");
+    p.endDoc();
+    p.setDocumentName("Poll comments");
+    p.abortDoc();   // nothing open: the name waits for its document
+    p.printLine("comments");
+    p.endDoc();
+    ASSERT_EQ(p.documents().size(), 5u);
+    const char* names[] = {"Poll report", "", "Poll chart", "", "Poll comments"};
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(p.documents()[i].name, names[i]) << i;
+}
+
 TEST(PrinterJob, InjectedFailureRaises482AndAbortDocDiscardsTheJob) {
     RecordingPrinter p;
     p.failAtCall(3);

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -382,7 +384,7 @@ TEST(QtPrintPdfPath, NamedInTheDocumentsFolder) {
 }
 
 // With automatic names every document is a file of its own, named after what it holds, and the
-// path of each finished file is reported.
+// path of each finished file is reported, or the paths of a batch's files together at its end.
 TEST(QtPrintPdfPath, EachDocumentGetsAFileOfItsOwn) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -394,7 +396,7 @@ TEST(QtPrintPdfPath, EachDocumentGetsAFileOfItsOwn) {
         QtPrinter p(pdfOnly());
         p.setAutomaticPdfNames(true);
         QStringList written;
-        p.written = [&](const QString& path) { written << path; };
+        p.written = [&](const QStringList& paths) { written << paths; };
         for (const char* name : {"Poll respondent 1", "Poll respondent 1", "Poll report"}) {
             p.setDocumentName(name);
             p.printLine(name);
@@ -406,6 +408,24 @@ TEST(QtPrintPdfPath, EachDocumentGetsAFileOfItsOwn) {
                                    QDir(documents).filePath(QStringLiteral("Poll report.pdf"))};
         EXPECT_EQ(written, expected);
         for (const QString& f : expected) EXPECT_GT(QFileInfo(f).size(), 0) << f.toStdString();
+
+        // The documents of a batch (every respondent) are reported together when it ends.
+        std::vector<QStringList> reports;
+        p.written = [&](const QStringList& paths) { reports.push_back(paths); };
+        p.beginBatch();
+        p.beginBatch();   // nested: only the outermost end reports
+        for (const char* name : {"Poll respondent 2", "Poll respondent 3"}) {
+            p.setDocumentName(name);
+            p.printLine(name);
+            p.endDoc();
+        }
+        p.endBatch();
+        EXPECT_TRUE(reports.empty());
+        p.endBatch();
+        p.endBatch();   // no batch open: nothing
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0], (QStringList{QDir(documents).filePath(QStringLiteral("Poll respondent 2.pdf")),
+                                           QDir(documents).filePath(QStringLiteral("Poll respondent 3.pdf"))}));
     }
     qputenv("HOME", oldHome);
     if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", oldConfig);
