@@ -614,6 +614,9 @@ void formQuestionEditor::resetQuestionDefaults() {
     editor_.fillingControls = -1;
     core::QuestionRecord& r = d().questionRecord();
     r.questionType = core::singleChoice;
+    // A new question stands outside every matrix: only the matrix editor groups questions (the
+    // buffers may still hold the grouping of the question viewed last).
+    r.matrixFlag = 0;
     d().answerKind() = 1;
     comboBoxRatingType.setListIndex(1);
     r.displayStyle = 0;
