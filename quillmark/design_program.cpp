@@ -296,6 +296,7 @@ void layoutEditor(formQuestionEditor& e, double w, double h) {
     e.textBoxAnswers.move(120, 240, fw - 360, areaHeight - 660);
     e.labelAnswerHint.move(120, areaHeight - 360, fw - 360, 255);
     e.frameAnswers.move(60, areaTop, fw - 120, areaHeight);
+    e.placeAnswerLists();
     // The open-ended box's frame gets its width and height from the question's length.
     e.frameVerbatim.move(60, areaTop, fw - 120, 465);
     e.frameNumeric.move(270, 2200, fw - 540, 600);

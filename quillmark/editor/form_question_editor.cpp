@@ -86,6 +86,7 @@ formQuestionEditor::formQuestionEditor(forms::Host& host, QuestionEditor& editor
     frameAnswers.move(60, 1500, 11790, 4900);
     listBoxAnswers.setMultiSelect(forms::MultiSelect::Simple);
     comboBoxAnswers.setStyle(forms::ComboStyle::DropDownList);
+    comboBoxAnswers.move(0, 480, 11370, 315);   // one line high, like the editor's other lists
     frameNumeric.move(270, 2200, 11370, 600);
     frameScroll.move(270, 2200, 11370, 600);
     scrollBarAnswerOption.setMin(core::SliderMinimum);

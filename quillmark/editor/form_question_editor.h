@@ -115,6 +115,9 @@ public:
     // Lays out the answer area of the shown question's type.
     void layoutAnswerBoxes();
     void showEditorChoices();
+    // The drop-down and the list of a choice question, centred in the answer area as wide as it
+    // allows; again whenever the area changes its size.
+    void placeAnswerLists();
     void showEditorRatingScale();
     void showEditorOpenEnded();
     void showEditorDualScale();

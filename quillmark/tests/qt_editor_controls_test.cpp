@@ -123,4 +123,35 @@ TEST(QuillmarkEditorMatrix, NewQuestionsStartUngroupedADuplicateKeepsItsSourcesG
     }
 }
 
+// A single-choice question of more than 24 answers shows them in the drop-down, inside the answer
+// area; its first line asks for a choice.
+TEST(QuillmarkEditorAnswers, ManyAnswersShowInTheDropDown) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "editor_drop_down");
+    SurveyBuilder b;
+    for (int n : {25, 115}) {
+        std::vector<FixtureAnswer> answers;
+        for (int i = 1; i <= n; ++i) answers.push_back({"Answer " + std::to_string(i), 0});
+        b.addQuestion(FixtureQuestion::singleChoice("Many" + std::to_string(n), "Pick one", answers));
+    }
+    Designer d(b.write(folder), folder);
+    for (int q : {1, 2}) {
+        SCOPED_TRACE(q);
+        d.show(q);
+        const int n = q == 1 ? 25 : 115;
+        EXPECT_EQ(d.editor().comboBoxPossibleAnswers.text(), "Choose from " + std::to_string(n) + " possible answers");
+        auto* box = qobject_cast<QComboBox*>(d.widget(d.editor().comboBoxAnswers));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        QWidget* area = d.widget(d.editor().frameAnswers);
+        const QRect place(box->mapTo(area, QPoint(0, 0)), box->size());
+        EXPECT_TRUE(area->rect().contains(place)) << "the drop-down lies inside the answer area " << place.x() << "," << place.y() << " " << place.width() << "x" << place.height() << " in " << area->width() << "x" << area->height();
+        EXPECT_EQ(box->height(), d.widget(d.editor().comboBoxPossibleAnswers)->height())
+            << "one line high, like the editor's other lists";
+        ASSERT_EQ(box->count(), n + 1);
+        EXPECT_EQ(box->currentText(), QStringLiteral("Select an item from this list"));
+        EXPECT_EQ(box->itemText(n), QString::fromStdString("Answer " + std::to_string(n)));
+        qt_test::saveScreenshot(d.window(), "quillmark_editor_drop_down_" + std::to_string(n));
+    }
+}
+
 }  // namespace
