@@ -43,6 +43,11 @@ std::string numberText(double v) { return basic::trim(basic::generalDouble(v)); 
 formQuestionEditor::formQuestionEditor(forms::Host& host, QuestionEditor& editor)
     : Form(host, "formQuestionEditor"), editor_(editor) {
     setCaption("Question Editor");
+    // The type, count and display boxes are fixed lists: typing chooses an entry, never edits one.
+    for (forms::ComboBox* c : {&comboBoxRatingType, &comboBoxPossibleAnswers, &comboBoxPossibleLength,
+                               &comboBoxPossible2Scales, &comboBoxPossibleIsNone, &comboBoxDisplayAnswers,
+                               &comboBoxNumeric})
+        c->setStyle(forms::ComboStyle::DropDownList);
     textBoxKeyword.setMaxLength(32);
     for (int i = 0; i <= 2; ++i) textBoxQuestion(i).setMultiLine(true);
     textBoxQuestion(0).setAlignment(forms::Alignment::Left);

@@ -154,4 +154,42 @@ TEST(QuillmarkEditorAnswers, ManyAnswersShowInTheDropDown) {
     }
 }
 
+// The question-type box is a fixed list: Tab lands on it from the question text, and what is typed
+// there chooses an entry by its first letter; no typed text ever stands in the box.
+TEST(QuillmarkEditorLists, TypingIntoTheTypeBoxChoosesAnEntry) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "editor_type_box");
+    Designer d(qt_test::demoSurveyIn(folder), folder);
+    Editor& e = d.editor();
+    QTest::mouseClick(d.widget(e.buttonAddQuestion), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), d.widget(e.textBoxQuestion(0)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* box = qobject_cast<QComboBox*>(d.widget(e.comboBoxRatingType));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->lineEdit(), nullptr);
+    EXPECT_EQ(box->currentText(), QStringLiteral("Select One of Multiple Answers"));
+    const struct {
+        const char* typed;
+        const char* shown;   // the entry chosen
+        int type;
+    } cases[] = {
+        {"Red", "Dual Scale - Comparative Input", 8},   // R, then no entry with E, then D
+        {"s", "Select One of Multiple Answers", 1},     // the next entry with S, from Dual Scale
+        {"s", "Select Any of Multiple Answers", 2},
+        {"o", "Open Ended - Verbatim Answer", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(e.comboBoxRatingType.text(), c.shown);
+        EXPECT_EQ(d.program.questionRecord().questionType, c.type);
+        EXPECT_EQ(box->count(), 9);
+    }
+    qt_test::saveScreenshot(d.window(), "quillmark_editor_type_box");
+    QTest::mouseClick(d.widget(e.buttonActionCancel), Qt::LeftButton);
+}
+
 }  // namespace
