@@ -206,6 +206,13 @@ void formQuestionEditor::fillEditorLists() {
     fill(comboBoxPossibleIsNone, lists.possibleIsNone);
 }
 
+double formQuestionEditor::widthForEntries(const forms::ComboBox& list) const {
+    constexpr double DropDownButton = 600;   // the button, the frame and the margins beside the text
+    double widest = 0;
+    for (const std::string& entry : list.items()) widest = std::max(widest, host().textWidth(list.font(), entry));
+    return widest + DropDownButton;
+}
+
 void formQuestionEditor::fillKeywordList() {
     const auto& list = d().keywordList;
     bool same = comboBoxKeyword.listCount() == static_cast<int>(list.size());

@@ -126,6 +126,8 @@ public:
     // Finds the fixed-pitch, normal and symbol fonts of the preview (once, at start-up).
     void probeVerbatimAndSymbolFonts();
     void navigateQuestionsByKey(int keyCode);
+    // The width a drop-down list needs to show its longest entry whole, with its drop-down button.
+    double widthForEntries(const forms::ComboBox& list) const;
     // Fills the editor lists (types, counts, display styles) and the keyword list.
     void fillEditorLists();
     void fillKeywordList();

@@ -192,4 +192,63 @@ TEST(QuillmarkEditorLists, TypingIntoTheTypeBoxChoosesAnEntry) {
     QTest::mouseClick(d.widget(e.buttonActionCancel), Qt::LeftButton);
 }
 
+// Every list of the editor shows its entries from their start and is as wide as its longest entry
+// needs: the type and count lists, the display lists of a choice question and the numbering of a
+// rating scale. The keyword list shows a long keyword from its start too.
+TEST(QuillmarkEditorLists, EveryListShowsItsLongestEntryFromTheStart) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "editor_list_widths");
+    SurveyBuilder b;
+    b.addQuestion(FixtureQuestion::singleChoice("Favourite colours of the family", "Colour?", {{"Red", 0}}));
+    b.addQuestion(FixtureQuestion::rating("Rate", "Rate it", {{"1", 0}, {"2", 0}, {"3", 0}}, "lo", "hi", "mid"));
+    Designer d(b.write(folder), folder);
+    Editor& e = d.editor();
+    QWidget* window = d.window();
+    auto check = [&](forms::ComboBox& list) {
+        SCOPED_TRACE(list.name());
+        auto* box = qobject_cast<QComboBox*>(d.widget(list));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_EQ(box->lineEdit(), nullptr) << "a fixed list";
+        EXPECT_GE(box->width(), box->sizeHint().width()) << "the longest entry fits";
+        const QRect place(box->mapTo(window, QPoint(0, 0)), box->size());
+        EXPECT_TRUE(window->rect().contains(place));
+    };
+    // Modify shows the display list of a choice question, and the numbering of a rating scale.
+    for (int q : {1, 2}) {
+        d.show(q);
+        QTest::mouseClick(d.widget(e.buttonModifyQuestion), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        check(e.comboBoxRatingType);
+        check(q == 1 ? e.comboBoxDisplayAnswers : e.comboBoxNumeric);
+        if (q == 2) check(e.comboBoxPossibleAnswers);
+        qt_test::saveScreenshot(window, "quillmark_editor_lists_" + std::to_string(q));
+        QTest::mouseClick(d.widget(e.buttonActionCancel), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // The count lists of the other types, chosen in a new question.
+    QTest::mouseClick(d.widget(e.buttonAddQuestion), Qt::LeftButton);
+    for (const auto& [type, count] : std::vector<std::pair<int, forms::ComboBox*>>{
+             {0, &e.comboBoxPossibleIsNone}, {5, &e.comboBoxPossibleAnswers}, {7, &e.comboBoxPossibleLength},
+             {8, &e.comboBoxPossible2Scales}}) {
+        e.comboBoxRatingType.chooseItem(type);
+        QCoreApplication::processEvents();
+        check(*count);
+    }
+    QTest::mouseClick(d.widget(e.buttonActionCancel), Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    d.show(1);
+    auto* keyword = qobject_cast<QComboBox*>(d.widget(e.comboBoxKeyword));
+    ASSERT_NE(keyword, nullptr);
+    ASSERT_NE(keyword->lineEdit(), nullptr);
+    EXPECT_EQ(keyword->lineEdit()->text(), QStringLiteral("Favourite colours of the family"));
+    EXPECT_EQ(keyword->lineEdit()->cursorPosition(), 0) << "the keyword shows from its start";
+    // What the user types into the box keeps the caret at its end.
+    keyword->lineEdit()->setFocus();
+    QTest::keyClicks(keyword->lineEdit(), QStringLiteral(" too"));
+    EXPECT_TRUE(keyword->lineEdit()->text().endsWith(QStringLiteral(" too")));
+    EXPECT_EQ(keyword->lineEdit()->cursorPosition(), keyword->lineEdit()->text().size());
+    qt_test::saveScreenshot(window, "quillmark_editor_lists_keyword");
+}
+
 }  // namespace
