@@ -49,7 +49,10 @@ DesignProgram::DesignProgram(forms::Host& host)
 void DesignProgram::showSurveyOpened() {
     if (auto* f = formMain.ifLoaded()) f->showSurveyOpenState();
     placeEditor();
-    if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->enableSurveyControls();
+    if (!editor.formQuestionEditor.isLoaded()) return;
+    editor.formQuestionEditor->enableSurveyControls();
+    // The keyboard starts in the editor, also in a survey without questions.
+    editor.formQuestionEditor->focusQuestionScroll();
 }
 
 void DesignProgram::showSurveyClosed() {

@@ -605,7 +605,12 @@ void formQuestionEditor::control_KeyDown(int& keyCode, bool questionKeys) {
 }
 
 void formQuestionEditor::focusQuestionScroll() {
-    if (scrollBarQuestion.visible() && scrollBarQuestion.enabled()) scrollBarQuestion.setFocus();
+    if (scrollBarQuestion.visible() && scrollBarQuestion.enabled()) {
+        scrollBarQuestion.setFocus();
+        return;
+    }
+    // A new, empty survey has no question to move to: the keyboard starts on Add Question.
+    if (d().surveyHeader.questionCount <= 0 && editor_.pendingAction == actionNone) buttonAddQuestion.setFocus();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -718,7 +723,7 @@ void formQuestionEditor::showConfirmPanel() {
         frameProcess.setVisible(false);
         frameAction.setVisible(true);
         for (auto* c : {&comboBoxRatingType, &comboBoxPossibleAnswers, &comboBoxPossibleLength,
-                        &comboBoxPossible2Scales, &comboBoxDisplayAnswers})
+                        &comboBoxPossible2Scales, &comboBoxPossibleIsNone, &comboBoxDisplayAnswers})
             c->setEnabled(false);
         for (auto* t : {&textBoxExtremeLeft, &textBoxExtremeRight, &textBoxExtremeCenter, &textBox2ScalesLeft,
                         &textBox2ScalesRight, &textBoxKeyword, &textBoxAnswers})
@@ -742,7 +747,8 @@ void formQuestionEditor::showConfirmPanel() {
     const bool answered = s.surveyHeader.respondentCount > 0;
     const bool inPlace = action == actionModify || action == actionClear;
     comboBoxRatingType.setEnabled(!(answered && inPlace));
-    for (auto* c : {&comboBoxPossibleAnswers, &comboBoxPossibleLength, &comboBoxPossible2Scales, &comboBoxDisplayAnswers})
+    for (auto* c : {&comboBoxPossibleAnswers, &comboBoxPossibleLength, &comboBoxPossible2Scales,
+                    &comboBoxPossibleIsNone, &comboBoxDisplayAnswers})
         c->setEnabled(true);
     if (inPlace && answered && s.questionRecord().questionType == core::ranking) comboBoxPossibleAnswers.setEnabled(false);
     if (action == actionModify && answered) {
@@ -793,6 +799,11 @@ void formQuestionEditor::enableSurveyControls() {
     findEnabled = some;
     if (editor_.formSearch.isLoaded()) editor_.formSearch->buttonFind.setEnabled(findEnabled);
     scrollBarQuestion.setEnabled(some);
+    if (open && !some) {
+        // No keyword to list yet: the keyword box stands in the list's place.
+        comboBoxKeyword.setVisible(false);
+        textBoxKeyword.setVisible(true);
+    }
     if (!open) {
         for (int i = 0; i <= 2; ++i) textBoxQuestion(i).setEnabled(false);
         for (auto* t : {&textBoxKeyword, &textBoxExtremeLeft, &textBoxExtremeRight, &textBoxExtremeCenter,

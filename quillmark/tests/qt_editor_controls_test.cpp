@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "quillmark/design_program.h"
 #include "quillmark/editor/form_question_editor.h"
 #include "quillmark/form_main.h"
+#include "quillmark/store/form_create_survey.h"
 #include "quillmark/store/survey_opening.h"
 #include "quillmark/tests/qt_design_program.h"
 #include "testing/survey_builder.h"
@@ -249,6 +253,93 @@ TEST(QuillmarkEditorLists, EveryListShowsItsLongestEntryFromTheStart) {
     EXPECT_TRUE(keyword->lineEdit()->text().endsWith(QStringLiteral(" too")));
     EXPECT_EQ(keyword->lineEdit()->cursorPosition(), keyword->lineEdit()->text().size());
     qt_test::saveScreenshot(window, "quillmark_editor_lists_keyword");
+}
+
+// Where Tab takes the keyboard in the window now: every control reached in one round from the
+// focused one, which each must be in sight and usable.
+std::vector<QWidget*> tabRound(QWidget* window) {
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < 40; ++i) {
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(from ? from : window, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QWidget* now = QApplication::focusWidget();
+        if (!now) break;
+        EXPECT_TRUE(now->isVisible() && now->isEnabled()) << now->objectName().toStdString();
+        if (!reached.empty() && now == reached.front()) break;
+        reached.push_back(now);
+    }
+    return reached;
+}
+
+// Whether the control shows that it has the keyboard focus (the mark the style draws on it).
+bool showsFocus(QWidget* w) {
+    QStyleOptionButton option;
+    option.initFrom(w);
+    return w->hasFocus() && (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+}
+
+// In a new, empty survey the keyboard starts on Add Question and Tab keeps to what can be used,
+// with the focus marked; Space starts the question. With questions Tab reaches every button of the
+// editor, and Yes and No of a pending action.
+TEST(QuillmarkEditorKeyboard, TabReachesEveryButtonOfTheEditorAlsoInANewSurvey) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "editor_keyboard");
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        auto& m = qt_test::startDesigner(program, host, "", folder);   // no survey named
+        QWidget* w = host.windowOf(m);
+        walk("editor_keyboard_new", [&] { host.windowOf(m)->actionOf(m.menuCreateSurvey)->trigger(); }, true,
+             [&](const std::string& title) {
+                 if (title == "Survey Creation")
+                     QTest::keyClicks(host.widgetOf(program.formCreateSurvey->textBoxFilename),
+                                      QString::fromStdString(folder + "/Fresh"));
+             });
+        ASSERT_EQ(program.sdbOpen, -1);
+        w->activateWindow();   // as the window manager gives the window back after the dialogs
+        QCoreApplication::processEvents();
+        Editor& e = program.editor.formQuestionEditor.get();
+        QWidget* add = host.widgetOf(e.buttonAddQuestion);
+        EXPECT_EQ(QApplication::focusWidget(), add);
+        EXPECT_EQ(tabRound(w), std::vector<QWidget*>{add});
+        EXPECT_TRUE(showsFocus(add));
+        qt_test::saveScreenshot(w, "quillmark_editor_keyboard_new");
+        QTest::keyClick(add, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(host.widgetOf(e.buttonActionOK)->isVisible()) << "Space on Add Question starts a question";
+        QTest::mouseClick(host.widgetOf(e.buttonActionCancel), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), add);
+        // From the window itself Tab never takes the keyboard under the editor, out of sight.
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_TRUE(now == w || host.windowOf(e)->isAncestorOf(now)) << now->objectName().toStdString();
+        host.closeWindows();
+    }
+
+    Designer d(qt_test::demoSurveyIn(folder), folder);
+    Editor& e = d.editor();
+    auto reachedAll = [&](std::initializer_list<forms::CommandButton*> buttons) {
+        const std::vector<QWidget*> round = tabRound(d.window());
+        const std::set<QWidget*> reached(round.begin(), round.end());
+        for (forms::CommandButton* b : buttons) {
+            EXPECT_TRUE(reached.count(d.widget(*b))) << b->caption();
+            b->setFocus();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(showsFocus(d.widget(*b))) << b->caption();
+        }
+    };
+    reachedAll({&e.buttonAddQuestion, &e.buttonInsertQuestion, &e.buttonDuplicateQuestion, &e.buttonModifyQuestion,
+                &e.buttonClearQuestion, &e.buttonDeleteQuestion});
+    QTest::mouseClick(d.widget(e.buttonModifyQuestion), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    reachedAll({&e.buttonActionOK, &e.buttonActionCancel});
+    qt_test::saveScreenshot(d.window(), "quillmark_editor_keyboard_modify");
+    QTest::keyClick(d.widget(e.buttonActionCancel), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(d.widget(e.buttonActionOK)->isVisible()) << "Enter on No ends the action";
 }
 
 }  // namespace
