@@ -221,15 +221,15 @@ bool copySelectedQuestions(Designer& d, files::RecordFile& work) {
         if (n > 0 && n <= d.surveyHeader.questionCount) d.questionMap.push_back(static_cast<int16_t>(n));
     }
     const std::vector<int16_t> order = d.questionMap;
+    auto refuse = [&](const std::string& why) {
+        d.questionMap.assign(1, 0);
+        d.host.msgBox(why + "\r\nThe survey " + d.workPath + " was not created.", forms::MsgButtons::OK,
+                      forms::MsgIcon::Critical, "Survey Creation");
+        return false;
+    };
     int cleared = 0;
     for (std::size_t i = 1; i < order.size(); ++i) {
         const int32_t n = order[i];
-        auto refuse = [&](const std::string& why) {
-            d.questionMap.assign(1, 0);
-            d.host.msgBox(why + "\r\nThe survey " + d.workPath + " was not created.", forms::MsgButtons::OK,
-                          forms::MsgIcon::Critical, "Survey Creation");
-            return false;
-        };
         if (getSurveyRecord(d, n) != core::ReadStatus::Read)
             return refuse("Question " + std::to_string(n) + " could not be read.");
         const auto stored = d.skipTargets();
