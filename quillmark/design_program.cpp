@@ -49,7 +49,10 @@ DesignProgram::DesignProgram(forms::Host& host)
 void DesignProgram::showSurveyOpened() {
     if (auto* f = formMain.ifLoaded()) f->showSurveyOpenState();
     placeEditor();
-    if (editor.formQuestionEditor.isLoaded()) editor.formQuestionEditor->enableSurveyControls();
+    if (!editor.formQuestionEditor.isLoaded()) return;
+    editor.formQuestionEditor->enableSurveyControls();
+    // The keyboard starts in the editor, also in a survey without questions.
+    editor.formQuestionEditor->focusQuestionScroll();
 }
 
 void DesignProgram::showSurveyClosed() {
@@ -268,20 +271,27 @@ namespace {
 // Yes/No panel) along the bottom. The answer rows inside the answer frame are laid out by the
 // editor for each question type.
 void layoutEditor(formQuestionEditor& e, double w, double h) {
-    const double row = 315, pad = 120;
+    const double row = 315, pad = 120, gap = 60;
     e.labelQNumberShow.move(pad, 75, 600, row);
     e.labelQNumberShow.setAlignment(forms::Alignment::Center);
-    // The display list takes the rest of the row; while the selection list narrows the editor it
-    // keeps a usable width and runs under the list's frame.
-    const double displayWidth = std::max(1800.0, w - 9780 - pad);
-    e.textBoxKeyword.move(780, 60, 2520, row);
-    e.comboBoxKeyword.move(3360, 60, 2700, row);
-    e.comboBoxRatingType.move(6120, 60, 3600, row);
-    e.comboBoxDisplayAnswers.move(9780, 60, displayWidth, row);
-    for (forms::ComboBox* c : {&e.comboBoxPossibleAnswers, &e.comboBoxPossibleLength, &e.comboBoxPossible2Scales,
-                               &e.comboBoxPossibleIsNone})
-        c->move(6120, 435, 3600, row);
-    e.comboBoxNumeric.move(9780, 435, displayWidth, row);
+    // The keyword box stands in the place of the keyword list, which it replaces while a question
+    // is typed.
+    const double keywordLeft = 780, keywordWidth = 2700;
+    e.textBoxKeyword.move(keywordLeft, 60, keywordWidth, row);
+    e.comboBoxKeyword.move(keywordLeft, 60, keywordWidth, row);
+    // The type list over the count lists, as wide as their longest entry needs, then the display
+    // list over the numbering list in the rest of the row; while the selection list narrows the
+    // editor these keep a usable width and run under the list's frame.
+    const std::initializer_list<forms::ComboBox*> typeColumn{&e.comboBoxRatingType, &e.comboBoxPossibleAnswers,
+                                                             &e.comboBoxPossibleLength, &e.comboBoxPossible2Scales,
+                                                             &e.comboBoxPossibleIsNone};
+    double typeWidth = 3600;
+    for (forms::ComboBox* c : typeColumn) typeWidth = std::max(typeWidth, e.widthForEntries(*c));
+    const double typeLeft = keywordLeft + keywordWidth + gap, displayLeft = typeLeft + typeWidth + gap;
+    const double displayWidth = std::max(1800.0, w - displayLeft - pad);
+    for (forms::ComboBox* c : typeColumn) c->move(typeLeft, c == &e.comboBoxRatingType ? 60 : 435, typeWidth, row);
+    e.comboBoxDisplayAnswers.move(displayLeft, 60, displayWidth, row);
+    e.comboBoxNumeric.move(displayLeft, 435, displayWidth, row);
 
     const double actionHeight = 540, top = 840;
     const double fw = w - 2 * pad - 330;
@@ -296,6 +306,7 @@ void layoutEditor(formQuestionEditor& e, double w, double h) {
     e.textBoxAnswers.move(120, 240, fw - 360, areaHeight - 660);
     e.labelAnswerHint.move(120, areaHeight - 360, fw - 360, 255);
     e.frameAnswers.move(60, areaTop, fw - 120, areaHeight);
+    e.placeAnswerLists();
     // The open-ended box's frame gets its width and height from the question's length.
     e.frameVerbatim.move(60, areaTop, fw - 120, 465);
     e.frameNumeric.move(270, 2200, fw - 540, 600);

@@ -98,6 +98,12 @@ void formMain::layoutSurveyControls() {
     scrollBarQuestion.setVisible(false);
     labelQNumberShow.setVisible(false);
     labelQNumberTotal.setVisible(false);
+    // While a survey is open the question editor stands over these with controls of its own: Tab
+    // never moves the focus to one of them, out of sight.
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &comboBoxKeyword, &comboBoxRatingType, &comboBoxDisplayAnswers, &comboBoxNumeric, &comboBoxPossibleAnswers,
+             &comboBoxPossibleLength, &comboBoxPossible2Scales, &comboBoxPossibleIsNone, &scrollBarQuestion})
+        c->setTabStop(false);
 }
 
 // The selection list of a reorder or clone, with its five buttons.

@@ -511,6 +511,9 @@ bool FormWindow::keyPress(QObject* receiver, QKeyEvent* e) {
     }
     const MappedKey k = mapKey(e->key(), e->modifiers(), e->text());
     if (k.keyCode == 0 && k.keyAscii < 0) return true;
+    // The model moves the focus on Tab; as after Qt's own Tab, the window then marks the focused
+    // control.
+    if (k.keyCode == forms::key::Tab) window()->setAttribute(Qt::WA_KeyboardFocusChange);
     Control* target = form_->activeControl();
     if (Control* r = controlOf(receiver); r && r != target && r->canTakeFocus()) {
         r->setFocus();

@@ -82,6 +82,14 @@ void formQuestionEditor::placeAnswerRows(int count, double firstTop, bool always
     }
 }
 
+void formQuestionEditor::placeAnswerLists() {
+    // Centred, and within an answer area narrower than the designed one.
+    const double width = std::min(ListWidth, frameAnswers.width() - 240);
+    const double left = (frameAnswers.width() - width) / 2;
+    comboBoxAnswers.move(left, 480, width, comboBoxAnswers.height());
+    listBoxAnswers.move(left, 135, width, listBoxAnswers.height());
+}
+
 void formQuestionEditor::setAnswerButtonCaptions(const char* mark) {
     const bool letters = letterLabels(d());
     const bool noSymbols = symbolFontName_ == "MS Sans Serif";
@@ -119,16 +127,15 @@ void formQuestionEditor::showEditorChoices() {
             button(i).setVisible(false);
             textBoxAnswer(i).setVisible(false);
         }
-        const double left = (frameAnswers.width() - ListWidth) / 2;
         if (r.questionType == core::singleChoice) {
-            comboBoxAnswers.move(left, 480, ListWidth, comboBoxAnswers.height());
             comboBoxAnswers.setVisible(true);
         } else {
             int rows = std::min(n, 18);
             if (r.fieldLength > 0) rows = std::min(rows, 16);
-            listBoxAnswers.move(left, 135, ListWidth, 270.0 * rows + 30);
+            listBoxAnswers.move(listBoxAnswers.left(), 135, listBoxAnswers.width(), 270.0 * rows + 30);
             listBoxAnswers.setVisible(true);
         }
+        placeAnswerLists();
         frameAnswers.setVisible(true);
         return;
     }

@@ -43,6 +43,11 @@ std::string numberText(double v) { return basic::trim(basic::generalDouble(v)); 
 formQuestionEditor::formQuestionEditor(forms::Host& host, QuestionEditor& editor)
     : Form(host, "formQuestionEditor"), editor_(editor) {
     setCaption("Question Editor");
+    // The type, count and display boxes are fixed lists: typing chooses an entry, never edits one.
+    for (forms::ComboBox* c : {&comboBoxRatingType, &comboBoxPossibleAnswers, &comboBoxPossibleLength,
+                               &comboBoxPossible2Scales, &comboBoxPossibleIsNone, &comboBoxDisplayAnswers,
+                               &comboBoxNumeric})
+        c->setStyle(forms::ComboStyle::DropDownList);
     textBoxKeyword.setMaxLength(32);
     for (int i = 0; i <= 2; ++i) textBoxQuestion(i).setMultiLine(true);
     textBoxQuestion(0).setAlignment(forms::Alignment::Left);
@@ -86,6 +91,7 @@ formQuestionEditor::formQuestionEditor(forms::Host& host, QuestionEditor& editor
     frameAnswers.move(60, 1500, 11790, 4900);
     listBoxAnswers.setMultiSelect(forms::MultiSelect::Simple);
     comboBoxAnswers.setStyle(forms::ComboStyle::DropDownList);
+    comboBoxAnswers.move(0, 480, 11370, 315);   // one line high, like the editor's other lists
     frameNumeric.move(270, 2200, 11370, 600);
     frameScroll.move(270, 2200, 11370, 600);
     scrollBarAnswerOption.setMin(core::SliderMinimum);
@@ -198,6 +204,13 @@ void formQuestionEditor::fillEditorLists() {
     fill(comboBoxPossibleLength, lists.possibleLength);
     fill(comboBoxPossible2Scales, lists.possible2Scales);
     fill(comboBoxPossibleIsNone, lists.possibleIsNone);
+}
+
+double formQuestionEditor::widthForEntries(const forms::ComboBox& list) const {
+    constexpr double DropDownButton = 600;   // the button, the frame and the margins beside the text
+    double widest = 0;
+    for (const std::string& entry : list.items()) widest = std::max(widest, host().textWidth(list.font(), entry));
+    return widest + DropDownButton;
 }
 
 void formQuestionEditor::fillKeywordList() {
@@ -592,7 +605,12 @@ void formQuestionEditor::control_KeyDown(int& keyCode, bool questionKeys) {
 }
 
 void formQuestionEditor::focusQuestionScroll() {
-    if (scrollBarQuestion.visible() && scrollBarQuestion.enabled()) scrollBarQuestion.setFocus();
+    if (scrollBarQuestion.visible() && scrollBarQuestion.enabled()) {
+        scrollBarQuestion.setFocus();
+        return;
+    }
+    // A new, empty survey has no question to move to: the keyboard starts on Add Question.
+    if (d().surveyHeader.questionCount <= 0 && editor_.pendingAction == actionNone) buttonAddQuestion.setFocus();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -614,6 +632,9 @@ void formQuestionEditor::resetQuestionDefaults() {
     editor_.fillingControls = -1;
     core::QuestionRecord& r = d().questionRecord();
     r.questionType = core::singleChoice;
+    // A new question stands outside every matrix: only the matrix editor groups questions (the
+    // buffers may still hold the grouping of the question viewed last).
+    r.matrixFlag = 0;
     d().answerKind() = 1;
     comboBoxRatingType.setListIndex(1);
     r.displayStyle = 0;
@@ -702,7 +723,7 @@ void formQuestionEditor::showConfirmPanel() {
         frameProcess.setVisible(false);
         frameAction.setVisible(true);
         for (auto* c : {&comboBoxRatingType, &comboBoxPossibleAnswers, &comboBoxPossibleLength,
-                        &comboBoxPossible2Scales, &comboBoxDisplayAnswers})
+                        &comboBoxPossible2Scales, &comboBoxPossibleIsNone, &comboBoxDisplayAnswers})
             c->setEnabled(false);
         for (auto* t : {&textBoxExtremeLeft, &textBoxExtremeRight, &textBoxExtremeCenter, &textBox2ScalesLeft,
                         &textBox2ScalesRight, &textBoxKeyword, &textBoxAnswers})
@@ -726,7 +747,8 @@ void formQuestionEditor::showConfirmPanel() {
     const bool answered = s.surveyHeader.respondentCount > 0;
     const bool inPlace = action == actionModify || action == actionClear;
     comboBoxRatingType.setEnabled(!(answered && inPlace));
-    for (auto* c : {&comboBoxPossibleAnswers, &comboBoxPossibleLength, &comboBoxPossible2Scales, &comboBoxDisplayAnswers})
+    for (auto* c : {&comboBoxPossibleAnswers, &comboBoxPossibleLength, &comboBoxPossible2Scales,
+                    &comboBoxPossibleIsNone, &comboBoxDisplayAnswers})
         c->setEnabled(true);
     if (inPlace && answered && s.questionRecord().questionType == core::ranking) comboBoxPossibleAnswers.setEnabled(false);
     if (action == actionModify && answered) {
@@ -777,6 +799,11 @@ void formQuestionEditor::enableSurveyControls() {
     findEnabled = some;
     if (editor_.formSearch.isLoaded()) editor_.formSearch->buttonFind.setEnabled(findEnabled);
     scrollBarQuestion.setEnabled(some);
+    if (open && !some) {
+        // No keyword to list yet: the keyword box stands in the list's place.
+        comboBoxKeyword.setVisible(false);
+        textBoxKeyword.setVisible(true);
+    }
     if (!open) {
         for (int i = 0; i <= 2; ++i) textBoxQuestion(i).setEnabled(false);
         for (auto* t : {&textBoxKeyword, &textBoxExtremeLeft, &textBoxExtremeRight, &textBoxExtremeCenter,

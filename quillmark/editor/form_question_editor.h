@@ -115,6 +115,9 @@ public:
     // Lays out the answer area of the shown question's type.
     void layoutAnswerBoxes();
     void showEditorChoices();
+    // The drop-down and the list of a choice question, centred in the answer area as wide as it
+    // allows; again whenever the area changes its size.
+    void placeAnswerLists();
     void showEditorRatingScale();
     void showEditorOpenEnded();
     void showEditorDualScale();
@@ -123,6 +126,8 @@ public:
     // Finds the fixed-pitch, normal and symbol fonts of the preview (once, at start-up).
     void probeVerbatimAndSymbolFonts();
     void navigateQuestionsByKey(int keyCode);
+    // The width a drop-down list needs to show its longest entry whole, with its drop-down button.
+    double widthForEntries(const forms::ComboBox& list) const;
     // Fills the editor lists (types, counts, display styles) and the keyword list.
     void fillEditorLists();
     void fillKeywordList();

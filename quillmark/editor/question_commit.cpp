@@ -77,15 +77,6 @@ bool remapResponses(Designer& d, const std::vector<int16_t>& order, int32_t stor
     return built == RemapStatus::Done;
 }
 
-void warnOfClearedTargets(forms::Host& host, int pastLimit) {
-    host.setPointer(forms::Pointer::Default);
-    host.msgBox(std::to_string(pastLimit) +
-                    " skip targets pointed past question 999 and were cleared;\r\nthose answers now go on to the "
-                    "next question.",
-                forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Insert Question Warning");
-    host.setPointer(forms::Pointer::Hourglass);
-}
-
 // The question the editor shows after a committed action: the new one after Add and Duplicate,
 // the one now at the deleted place (or the first) after Delete, else the action's question.
 int32_t questionShownAfter(int16_t action, int32_t actionQuestion, int32_t storedCount) {
@@ -166,7 +157,10 @@ int32_t commitQuestionAction(QuestionEditor& editor) {
         core::discardSurveyChange(d.sdbPath);
         return refuse("The survey could not be rebuilt (" + describe(e) + "); it was not changed.");
     }
-    if (pastLimit > 0) warnOfClearedTargets(host, pastLimit);
+    if (pastLimit > 0) {
+        warnOfClearedTargets(host, pastLimit, "Insert Question Warning");
+        host.setPointer(forms::Pointer::Hourglass);
+    }
     // The question pictures carry question numbers: they move with their questions.
     if (!commitRestructure(d, order, count)) {
         if (core::surveyChangePending(d.sdbPath)) {

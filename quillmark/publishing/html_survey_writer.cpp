@@ -172,10 +172,7 @@ private:
     // The answers of a question as far as its buffers reach (the scale labels of types 3 and 4
     // and the headings of type 8 follow the answers in the same table).
     int answersOf(const core::QuestionRecord& rec) const {
-        const int room = rec.questionType == core::ratingScale || rec.questionType == core::scrollBar ? 3
-                         : rec.questionType == core::dualScale                                       ? 2
-                                                                                                     : 0;
-        return std::clamp<int>(rec.answerCount, 0, core::AnswerTableSize - 1 - room);
+        return std::clamp<int>(rec.answerCount, 0, answerCountLimit(rec.questionType));
     }
     std::string jumpTo(int target, int question) {
         return std::string(" onClick=") + Q + "sq(cq, " + num(screenOf(target, question)) + ", " + num(target) + ")" + Q;

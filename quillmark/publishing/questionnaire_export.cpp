@@ -42,7 +42,7 @@ std::string questionExportText(Publishing& p, int question, core::CurrentQuestio
         return text;
     };
     const int type = q.questionRecord.questionType;
-    const int n = std::clamp<int>(q.questionRecord.answerCount, 0, core::AnswerTableSize - 4);
+    const int n = std::clamp<int>(q.questionRecord.answerCount, 0, answerCountLimit(type));
 
     std::string out = std::to_string(question) + ". " + treat(q.questionText);
     if (notes && q.skipTargets[0] != 0) {

@@ -271,15 +271,17 @@ void buttonDoListboxCancel_Click(Designer& d) {
     commonEnd(d);
 }
 
-int remapSkipTargets(Designer& d) {
+int remapSkipTargets(Designer& d, int position) {
     int cleared = 0;
     const int count = d.questionRecord().answerCount;
     const auto n = static_cast<int>(d.questionMap.size()) - 1;
+    const int own = position >= 1 && position <= n ? d.questionMap[static_cast<std::size_t>(position)] : 0;
     for (int j = 0; j <= count && j < core::AnswerTableSize; ++j) {
         int16_t& target = d.skipTargets()[static_cast<std::size_t>(j)];
         if (target <= 0) continue;
         int found = 0;
-        for (int k = 1; k <= n; ++k)
+        if (j == 0 && target == own) found = position;   // a question listed twice stays required in both places
+        for (int k = 1; k <= n && found == 0; ++k)
             if (d.questionMap[static_cast<std::size_t>(k)] == target) {
                 found = k;
                 break;
@@ -291,6 +293,14 @@ int remapSkipTargets(Designer& d) {
         target = static_cast<int16_t>(found);
     }
     return cleared;
+}
+
+void warnOfClearedTargets(forms::Host& host, int cleared, const std::string& title) {
+    host.setPointer(forms::Pointer::Default);
+    host.msgBox(std::to_string(cleared) +
+                    " skip targets pointed past question 999 and were cleared;\r\nthose answers now go on to the "
+                    "next question.",
+                forms::MsgButtons::OK, forms::MsgIcon::Exclamation, title);
 }
 
 namespace {
@@ -324,7 +334,7 @@ StepFailure copyInNewOrder(Designer& d, bool renumber, int& cleared) {
         // A question that could not be read is never written in place of the stored one.
         if (getSurveyRecord(d, q) != core::ReadStatus::Read) return "Question " + std::to_string(q) + " could not be read.";
         if (renumber) {
-            cleared += remapSkipTargets(d);
+            cleared += remapSkipTargets(d, i);
             const PackResult packed = packQuestionText(d);
             if (packed.status != PackResult::Packed) return "Question " + std::to_string(q) + ": " + packed.message;
         }
@@ -388,11 +398,7 @@ bool reorderSurvey(Designer& d) {
         if (buildRemappedResponses(d) != RemapStatus::Done) return fail("");
     }
     d.host.setPointer(forms::Pointer::Default);
-    if (cleared > 0)
-        d.host.msgBox(std::to_string(cleared) +
-                          " skip targets pointed past question 999 and were cleared;\r\nthose answers now go on "
-                          "to the next question.",
-                      forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Question ReOrder Warning");
+    if (cleared > 0) warnOfClearedTargets(d.host, cleared, "Question ReOrder Warning");
     return true;
 }
 

@@ -31,11 +31,14 @@ std::string selectionEntry(int32_t question, const std::string& keyword);
 // rdbQuestionCount set by the caller). Nothing is replaced. On failure both work files are
 // removed and lastWarning says why.
 bool reorderSurvey(Designer& d);
-// Renumbers the skip targets of the question in the buffers along questionMap (1..n): a target
-// follows its question to the first position it is listed at; a target whose question is not
+// Renumbers the skip targets of the question in the buffers, which takes `position` in the new
+// order questionMap (1..n): a target follows its question to the first position it is listed at,
+// and the question's own mark of a required answer to `position`; a target whose question is not
 // listed, or whose new number does not fit its three-character field, becomes 0. Answers the
 // number of targets cleared because they did not fit.
-int remapSkipTargets(Designer& d);
+int remapSkipTargets(Designer& d, int position);
+// Tells the user that `cleared` skip targets pointed past question 999 and were cleared.
+void warnOfClearedTargets(forms::Host& host, int cleared, const std::string& title);
 
 // Commits a prepared restructuring (the new survey definition in ".tmp", the remapped responses
 // in ".rmp" when built) by the survey commit rule: the question pictures follow `order` (entry i =

@@ -8,14 +8,6 @@ namespace quillmark {
 
 namespace {
 
-// The largest answer count the buffers hold for a type: the labels of types 3, 4 and 8 take
-// the slots after the answers.
-int answerCountLimit(int16_t type) {
-    if (type == core::ratingScale || type == core::scrollBar) return core::AnswerTableSize - 1 - 3;
-    if (type == core::dualScale) return core::AnswerTableSize - 1 - 2;
-    return core::AnswerTableSize - 1;
-}
-
 int labelCount(int16_t type) {
     if (type == core::ratingScale || type == core::scrollBar) return 3;
     if (type == core::dualScale) return 2;
@@ -39,6 +31,8 @@ void setKeywordEntry(Designer& d, int32_t n, const std::string& keyword) {
 }
 
 }  // namespace
+
+int answerCountLimit(int16_t type) { return core::AnswerTableSize - 1 - labelCount(type); }
 
 bool unpackQuestion(Designer& d, const core::QuestionRecord& record) {
     clearBuffers(d);

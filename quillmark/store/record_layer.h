@@ -42,6 +42,11 @@ PackResult packQuestionText(Designer& d);
 // The length the packed text block would have, before any padding.
 std::size_t packedQuestionLength(const Designer& d);
 
+// The largest answer count the buffers hold for a question type: the scale labels of types 3 and
+// 4 and the headings of type 8 take the slots after the answers. getSurveyRecord refuses a record
+// with more answers.
+int answerCountLimit(int16_t questionType);
+
 // Unpacks a question record into the buffers (no file access). False when its type or answer
 // count lies outside the limits of the buffers (the buffers are then left empty).
 bool unpackQuestion(Designer& d, const core::QuestionRecord& record);

@@ -10,6 +10,7 @@
 #include "platform/files/files.h"
 #include "quillmark/store/converter.h"
 #include "quillmark/store/form_create_survey.h"
+#include "quillmark/store/question_selection.h"
 #include "quillmark/store/record_layer.h"
 #include "quillmark/store/survey_opening.h"
 
@@ -204,23 +205,45 @@ void prepareSurveyCreation(Designer& d) {
 namespace {
 
 // The selected questions, in list order, into the new definition's records 2, 3, ... A question
-// that could not be read is never copied as the blank placeholder.
+// that could not be read is never copied as the blank placeholder. The skip targets are renumbered
+// as a reorder does it: a target follows its question to its number in the new survey, a target
+// to a question left out is cleared, and a required answer stays required.
 bool copySelectedQuestions(Designer& d, files::RecordFile& work) {
     core::SurveyHeader& h = d.creationHeader;
     h.questionCount = 0;
-    for (const std::string& line : std::vector<std::string>(d.keywordSelections)) {
+    d.questionMap.assign(1, 0);
+    for (const std::string& line : d.keywordSelections) {
         const int32_t n = leadingNumber(line);
-        if (n <= 0 || n > d.surveyHeader.questionCount) continue;
-        if (getSurveyRecord(d, n) != core::ReadStatus::Read) {
-            d.host.msgBox("Question " + std::to_string(n) + " could not be read.\r\nThe survey " + d.workPath +
-                              " was not created.",
-                          forms::MsgButtons::OK, forms::MsgIcon::Critical, "Survey Creation");
-            return false;
+        if (n > 0 && n <= d.surveyHeader.questionCount) d.questionMap.push_back(static_cast<int16_t>(n));
+    }
+    const std::vector<int16_t> order = d.questionMap;
+    auto refuse = [&](const std::string& why) {
+        d.questionMap.assign(1, 0);
+        d.host.msgBox(why + "\r\nThe survey " + d.workPath + " was not created.", forms::MsgButtons::OK,
+                      forms::MsgIcon::Critical, "Survey Creation");
+        return false;
+    };
+    int cleared = 0;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const int32_t n = order[i];
+        if (getSurveyRecord(d, n) != core::ReadStatus::Read)
+            return refuse("Question " + std::to_string(n) + " could not be read.");
+        const auto stored = d.skipTargets();
+        cleared += remapSkipTargets(d, static_cast<int>(i));
+        // A question whose targets stay as they were is copied byte for byte.
+        if (d.skipTargets() != stored) {
+            if (const PackResult packed = packQuestionText(d); packed.status != PackResult::Packed)
+                return refuse("Question " + std::to_string(n) + ": " + packed.message);
         }
         ++h.questionCount;
         const std::string bytes = d.questionRecord().encode();
-        if (!runStep(d, [&] { work.put(h.questionCount + 1, bytes); })) return false;
+        if (!runStep(d, [&] { work.put(h.questionCount + 1, bytes); })) {
+            d.questionMap.assign(1, 0);
+            return false;
+        }
     }
+    d.questionMap.assign(1, 0);
+    if (cleared > 0) warnOfClearedTargets(d.host, cleared, "Create Survey Warning");
     return true;
 }
 

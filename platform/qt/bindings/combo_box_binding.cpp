@@ -81,16 +81,23 @@ protected:
             });
     }
 
+    // A text the program puts into the box shows from its start, as a chosen entry does; while the
+    // user types into the box the caret stays at the end of what was typed.
     void showText() override {
         QLineEdit* edit = view()->lineEdit();
         if (!edit) return;
         const QString text = toQt(model().text());
-        if (edit->text() != text) edit->setText(text);
+        if (edit->text() == text) return;
+        edit->setText(text);
+        if (!edit->hasFocus()) edit->setCursorPosition(0);
     }
 
     void showValue() override {
         view()->setCurrentIndex(model().listIndex());
-        if (view()->lineEdit()) view()->lineEdit()->setText(toQt(model().text()));
+        if (QLineEdit* edit = view()->lineEdit()) {
+            edit->setText(toQt(model().text()));
+            edit->setCursorPosition(0);
+        }
     }
 
     void fillList() override {

@@ -9,6 +9,7 @@ namespace {
 using namespace quillmark;
 using publishing_test::fileExists;
 using publishing_test::PublishingFixture;
+using survey_testing::FixtureAnswer;
 using survey_testing::FixtureQuestion;
 using survey_testing::readFileBytes;
 using survey_testing::SurveyBuilder;
@@ -99,6 +100,32 @@ TEST_F(QuestionnaireExportTest, TextTreatmentAndNotes) {
         exportVia(c.singleLine, c.notes);
         EXPECT_EQ(exported(), c.expected);
     }
+}
+
+// Every answer of a question with the most answers a question holds is written: 115 for the
+// types whose answers fill the table alone, 112 for rating and slider scales, whose three scale
+// labels follow the answers.
+TEST_F(QuestionnaireExportTest, TheLongestAnswerListsAreWrittenWhole) {
+    std::vector<std::string> texts;
+    for (int k = 1; k <= 115; ++k) texts.push_back("a" + std::to_string(k));
+    std::vector<FixtureAnswer> answers;
+    for (const auto& t : texts) answers.push_back({t, 0});
+    const std::vector<FixtureAnswer> points(answers.begin(), answers.begin() + 112);
+    SurveyBuilder b;
+    b.addQuestion(FixtureQuestion::singleChoice("One", "One", answers));
+    b.addQuestion(FixtureQuestion::multipleChoice("Any", "Any", answers));
+    b.addQuestion(FixtureQuestion::ranking("Rank", "Rank", texts));
+    b.addQuestion(FixtureQuestion::multiField("Fields", "Fields", texts, 3));
+    b.addQuestion(FixtureQuestion::rating("Rate", "Rate", points, "L", "R", "C"));
+    open(b);
+    exportVia(true, false);
+    auto line = [](int q, const std::string& text, const std::string& labels, int n) {
+        std::string s = std::to_string(q) + ". " + text + labels;
+        for (int k = 1; k <= n; ++k) s += "\ta" + std::to_string(k);
+        return s + "\r\n";
+    };
+    EXPECT_EQ(exported(), line(1, "One", "", 115) + line(2, "Any", "", 115) + line(3, "Rank", "", 115) +
+                              line(4, "Fields", "", 115) + line(5, "Rate", "\tL\tR\tC", 112));
 }
 
 TEST_F(QuestionnaireExportTest, SurveyWithoutQuestionsGivesAnEmptyFile) {

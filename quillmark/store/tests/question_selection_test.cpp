@@ -43,6 +43,26 @@ struct SelectionTest : StoreFixture {
     static std::string skipField(const survey_testing::StoredQuestion& q, std::size_t segment) {
         return q.segments.at(segment).substr(0, 3);
     }
+    // Confirms the clone list: the new survey named `name` in the test folder, the options as
+    // proposed; answers its path.
+    std::string confirmClone(const std::string& name) {
+        const std::string copy = dir.file(name + ".sdb");
+        const std::string count = std::to_string(designer.keywordSelections.size());
+        host.onModal<formCreateSurvey>([&, count](formCreateSurvey& f) {
+            EXPECT_EQ(f.labelQuestionCount.caption(), count + " Questions Selected");
+            f.textBoxFilename.setText(dir.file(name));
+            f.buttonOK.click();
+        });
+        host.onModal<formOptions>([count](formOptions& f) {
+            EXPECT_EQ(f.caption(), count + " Questions in Survey");
+            f.buttonOK.click();
+        });
+        host.expectMsgBox("Survey Created", copy + " Successfully Created!", forms::MsgResult::OK);
+        host.expectMsgBox("Create Survey Information",
+                          "The Quillmark will\r\nnow open the new survey : \r\n\r\n" + copy, forms::MsgResult::OK);
+        buttonDoListboxYes_Click(designer);
+        return copy;
+    }
 };
 
 TEST_F(SelectionTest, ReorderRebuildsTheSurveyAndEveryRespondentKeepsItsAnswers) {
@@ -343,29 +363,58 @@ TEST_F(SelectionTest, CloneWritesTheListedQuestionsIntoANewSurveyAndOpensIt) {
     EXPECT_TRUE(designer.selectionShown);
     EXPECT_EQ(designer.keywordSelections.size(), 2u);
 
-    const std::string copy = dir.file("Copy.sdb");
-    host.onModal<formCreateSurvey>([&](formCreateSurvey& f) {
-        EXPECT_EQ(f.labelQuestionCount.caption(), "2 Questions Selected");
-        f.textBoxFilename.setText(dir.file("Copy"));
-        f.buttonOK.click();
-    });
-    host.onModal<formOptions>([](formOptions& f) {
-        EXPECT_EQ(f.caption(), "2 Questions in Survey");
-        f.buttonOK.click();
-    });
-    host.expectMsgBox("Survey Created", copy + " Successfully Created!", forms::MsgResult::OK);
-    host.expectMsgBox("Create Survey Information", "The Quillmark will\r\nnow open the new survey : \r\n\r\n" + copy,
-                      forms::MsgResult::OK);
-    buttonDoListboxYes_Click(designer);
+    const std::string copy = confirmClone("Copy");
 
     const std::string made = readFileBytes(copy);
     ASSERT_EQ(made.size(), 3u * 2048u);
-    EXPECT_EQ(record(made, 1), record(before, 3));
-    EXPECT_EQ(record(made, 2), record(before, 1));
+    // The questions as stored, but for their answers' skip targets: both pointed at questions
+    // left out (4 and 2), and the new survey has no such questions.
+    const std::size_t fixedPart = 2048 - core::TextBlockLength;
+    EXPECT_EQ(record(made, 1).substr(0, fixedPart), record(before, 3).substr(0, fixedPart));
+    EXPECT_EQ(record(made, 2).substr(0, fixedPart), record(before, 1).substr(0, fixedPart));
+    EXPECT_EQ(survey_testing::decodeQuestion(record(made, 1)).segments,
+              (std::vector<std::string>{"0  Question 3", "0  Yes", "0  No"}));
+    EXPECT_EQ(survey_testing::decodeQuestion(record(made, 2)).segments,
+              (std::vector<std::string>{"0  Question 1", "0  Yes", "0  No"}));
     EXPECT_EQ(readFileBytes(sdb), before);
     EXPECT_EQ(designer.sdbPath, copy);
     EXPECT_EQ(designer.sdbOpen, -1);
     EXPECT_FALSE(designer.selectionShown);
+}
+
+// The clone renumbers the skip targets for the new survey: a target to a cloned question takes
+// its new number (its first place in the list), a target to a question left out is cleared, and a
+// required answer stays required wherever its question is listed.
+TEST_F(SelectionTest, CloneRenumbersTheSkipTargetsForTheNewSurvey) {
+    using survey_testing::FixtureQuestion;
+    survey_testing::SurveyBuilder b;
+    b.addQuestion(FixtureQuestion::singleChoice("Q1", "One", {{"a", 3}, {"b", 2}}));
+    auto q2 = FixtureQuestion::singleChoice("Q2", "Two", {{"c", 1}});
+    q2.skipTarget0 = 2;
+    b.addQuestion(q2);
+    auto q3 = FixtureQuestion::singleChoice("Q3", "Three", {{"x", 1}, {"y", 4}});
+    q3.skipTarget0 = 3;
+    b.addQuestion(q3);
+    b.addQuestion(FixtureQuestion::info("Q4", "Four"));
+    openSurvey(b.write(dir.path(), "Poll"));
+    host.expectMsgBox(SelectAllTitle, SelectAllText, forms::MsgResult::No);
+    menuCloneToSurvey_Click(designer);
+    designer.keywordSelections = {"3 - Q3", "1 - Q1", "3 - Q3"};
+    const std::string made = readFileBytes(confirmClone("Copy"));
+    ASSERT_EQ(made.size(), 4u * 2048u);
+    const struct {
+        int question;
+        std::vector<std::string> fields;   // the question's, then each answer's
+    } expected[] = {
+        {1, {"1  ", "2  ", "0  "}},   // old 3: required here, x to old 1 (now 2), y to old 4 (left out)
+        {2, {"0  ", "1  ", "0  "}},   // old 1: a to old 3 (now 1), b to old 2 (left out)
+        {3, {"3  ", "2  ", "0  "}},   // old 3 again: required here too
+    };
+    for (const auto& e : expected)
+        for (std::size_t k = 0; k < e.fields.size(); ++k)
+            EXPECT_EQ(skipField(survey_testing::decodeQuestion(record(made, e.question)), k), e.fields[k])
+                << "question " << e.question << ", segment " << k;
+    EXPECT_EQ(survey_testing::decodeQuestion(record(made, 2)).segments.at(1), "1  a");
 }
 
 TEST_F(SelectionTest, QuestionPicturesFollowTheirQuestionsThroughAReorder) {

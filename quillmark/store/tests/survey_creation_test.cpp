@@ -349,8 +349,14 @@ TEST_F(SurveyCreationTest, SelectedQuestionsAreCopiedByteForByte) {
     const auto copy = readFileBytes(dir.file("Copy.sdb"));
     ASSERT_EQ(copy.size(), 3u * 2048u);
     EXPECT_EQ(survey_testing::decodeHeader(copy.substr(0, 2048)).questionCount, 2);
-    EXPECT_EQ(copy.substr(2048, 2048), src.substr(3 * 2048, 2048));
-    EXPECT_EQ(copy.substr(4096, 2048), src.substr(2048, 2048));
+    // Byte for byte but for the first answers' skip targets: their questions (4 and 2) are not in
+    // the new survey, so the targets are cleared.
+    auto targetCleared = [](std::string rec) {
+        rec[rec.find("Yes") - 3] = '0';
+        return rec;
+    };
+    EXPECT_EQ(copy.substr(2048, 2048), targetCleared(src.substr(3 * 2048, 2048)));
+    EXPECT_EQ(copy.substr(4096, 2048), targetCleared(src.substr(2048, 2048)));
 }
 
 TEST_F(SurveyCreationTest, AQuestionThatCannotBeReadStopsTheCopy) {
