@@ -95,6 +95,8 @@ public:
     void logOnBox_Change(std::string& variable, const std::string& text);
     void Inet1_StateChanged(int state);
     void anyControl_KeyDown(int& keyCode, int shift);
+    // The status line after a download: "Downloaded: " and the path, shortened to the line.
+    void showDownloaded(const std::string& path);
 
 private:
     struct Pending {
@@ -111,7 +113,6 @@ private:
     void readDownloadReply(const Pending& request, int status);
     void failed(int16_t operation, const std::string& why);
     void showFailureCause(int16_t operation, const std::string& cause);
-    void showDownloaded(const std::string& path);
     void cancelRequest();
     void setBusy(bool busy);
     bool ensureLoggedOn();

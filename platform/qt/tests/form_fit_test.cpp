@@ -151,36 +151,6 @@ bool excepted(const forms::Form& f, const std::string& shot, const Control& c) {
     return false;
 }
 
-// Cuts that are being fixed in the programs' own windows at the same time, each by the work on
-// that window; the check passes over them until those fixes are in. Drop each line when its fix
-// has landed. Keyed by screenshot name (a prefix), control and, where only one text is cut, that
-// text ("" = any text of the control).
-struct KnownCut {
-    const char* shot;
-    const char* control;
-    const char* text;
-};
-const KnownCut KnownCutsFixedElsewhere[] = {
-    // The question editor's lists while a question is modified: too narrow for their entries.
-    {"quillmark_modify_", "comboBoxDisplayAnswers", "Display as labels when Possible"},
-    {"quillmark_modify_", "comboBoxDisplayAnswers", "Display as listBox when Possible"},
-    {"quillmark_modify_", "comboBoxNumeric", "Label Buttons starting at 1"},
-    {"quillmark_modify_", "comboBoxNumeric", "Label Buttons starting at 0"},
-    {"quillmark_modify_", "comboBoxNumeric", "Label Buttons 0 center -to+"},
-    {"quillmark_modify_", "comboBoxNumeric", "Label Buttons 0 center +to-"},
-    {"quillmark_modify_", "comboBoxNumeric", "Label Buttons ending at 0"},
-    {"quillmark_modify_", "comboBoxNumeric", "Label Buttons ending at 1"},
-    // The web exchange's status line after a download names the whole local file.
-    {"tabulon_formDownload_loggedOn", "labelDownloadStatus", "Downloaded: /home/survey/Documents/Coffee Shop Visit.jdb"},
-};
-
-// With `text` empty: the whole control is passed over; otherwise that text of it.
-bool knownCut(const std::string& shot, const Control& c, const std::string& text) {
-    for (const KnownCut& k : KnownCutsFixedElsewhere)
-        if (shot.rfind(k.shot, 0) == 0 && c.displayName() == k.control && text == k.text) return true;
-    return false;
-}
-
 // The text a control draws (its caption without access-key marks, a combo box's shown text),
 // empty for controls that show no caption of their own.
 QString drawnCaption(const QWidget* w) {
@@ -212,7 +182,6 @@ std::vector<std::string> controlProblems(forms::QtHost& host, const forms::Form&
     QWidget* w = host.widgetOf(c);
     if (!w || !w->isVisibleTo(client)) return problems;
     const std::string name = c.displayName();
-    if (knownCut(shot, c, "")) return problems;
     // A borderless frame only groups its controls: they are checked themselves.
     const bool groupOnly = c.kind() == ControlKind::Frame &&
                            static_cast<const forms::Frame&>(c).borderStyle() == forms::ControlBorder::None;
@@ -245,13 +214,12 @@ std::vector<std::string> controlProblems(forms::QtHost& host, const forms::Form&
         const int room = comboTextField(box).width();
         for (int i = 0; i < box->count(); ++i) {
             const QString item = box->itemText(i);
-            if (fm.horizontalAdvance(item) + 4 > room && !knownCut(shot, c, qtui::fromQt(item)))
+            if (fm.horizontalAdvance(item) + 4 > room)
                 problems.push_back(name + " cuts its entry \"" + item.toStdString() + "\"");
         }
     }
     const QString text = drawnCaption(w);
     if (text.trimmed().isEmpty() || print::QtPrinter::isSymbolFont(c.fontName())) return problems;
-    if (knownCut(shot, c, qtui::fromQt(text))) return problems;
     const QFontMetrics fm(w->font());
     auto cut = [&](const char* what) {
         problems.push_back(name + " cuts its " + what + " \"" + text.toStdString() + "\"");
@@ -351,7 +319,7 @@ const std::vector<RunTimeCaption> RunTimeCaptions = {
      {"Invalid Account Record", "Communication Error with Host", "Successful Disconnection", "Server Error 500"}},
     {"tabulon_formDownload_loggedOn", "labelDownloadStatus",
      {"Directory Received", "Directory Request Failed", "Download Failed", "Downloading File", "File Uploaded",
-      "Requesting Directory", "Upload Failed", "Uploading File", "Downloaded: /home/survey/Documents/Coffee Shop Visit.jdb"}},
+      "Requesting Directory", "Upload Failed", "Uploading File"}},
     {"tabulon_formDownload_loggedOn", "labelDownloadConnection",
      {"Communication Error with Host", "Successful Disconnection", "Successful Connection", "Server Error 500"}},
     {"tabulon_Answers", "labelCurrentRespondent", {"Respondent 32767"}},
@@ -493,7 +461,10 @@ TEST_F(ProgramForms, FormsFitTheirWindows) {
         {"tabulon_formDownload_loggedOn",
          [&] {
              session->web.webLoggedOn = -1;   // the window as it grows at log on
-             return shown(session->formDownload);
+             forms::Form* f = shown(session->formDownload);
+             // The status line after a download, as the window words a long path for its line.
+             session->formDownload->showDownloaded("/home/survey/Documents/Survey Results 2026/Coffee Shop Visit.jdb");
+             return f;
          }},
         {"tabulon_GraphWIN_frequency",
          [&] {
