@@ -99,45 +99,39 @@ private:
 };
 
 // ---- helpers of the host ----
-// The help stand-in's own small window when no help page is installed.
-static void showHelpNotAvailable(const std::string& key, const std::string& file) {
+// The help stand-in's own window "<key> Help" around `content`, with an OK button that closes it.
+static void showHelpWindow(const std::string& key, const QString& name, QWidget* content, QSize size) {
     auto* w = new QDialog(nullptr);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setObjectName(QStringLiteral("helpNotAvailable"));
+    w->setObjectName(name);
     w->setWindowTitle(toQt(key) + QStringLiteral(" Help"));
     auto* layout = new QVBoxLayout(w);
-    auto* text = new QLabel(QStringLiteral("Help is not available.\n\nThe help page %1 is not installed.")
-                                .arg(QString::fromStdString(file)),
-                            w);
-    text->setWordWrap(true);
-    layout->addWidget(text);
+    content->setParent(w);
+    layout->addWidget(content);
     auto* ok = new QPushButton(QStringLiteral("OK"), w);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, w, &QDialog::close);
     layout->addWidget(ok, 0, Qt::AlignRight);
-    w->resize(380, 140);
+    w->resize(size);
     w->show();
+}
+
+// No help page is installed.
+static void showHelpNotAvailable(const std::string& key, const std::string& file) {
+    auto* text = new QLabel(QStringLiteral("Help is not available.\n\nThe help page %1 is not installed.")
+                                .arg(QString::fromStdString(file)));
+    text->setWordWrap(true);
+    showHelpWindow(key, QStringLiteral("helpNotAvailable"), text, QSize(380, 140));
 }
 
 // The help page in the program's own window, where no browser can be started: the pages are plain
 // HTML that a text browser shows as they are.
 static void showHelpPage(const std::string& key, const std::string& file) {
-    auto* w = new QDialog(nullptr);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setObjectName(QStringLiteral("helpPage"));
-    w->setWindowTitle(toQt(key) + QStringLiteral(" Help"));
-    auto* layout = new QVBoxLayout(w);
-    auto* page = new QTextBrowser(w);
+    auto* page = new QTextBrowser;
     page->setObjectName(QStringLiteral("helpText"));
     page->setOpenLinks(false);
     page->setSource(QUrl::fromLocalFile(toQt(file)));
-    layout->addWidget(page);
-    auto* ok = new QPushButton(QStringLiteral("OK"), w);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, w, &QDialog::close);
-    layout->addWidget(ok, 0, Qt::AlignRight);
-    w->resize(720, 560);
-    w->show();
+    showHelpWindow(key, QStringLiteral("helpPage"), page, QSize(720, 560));
 }
 
 static QString filterOf(const std::string& patterns) {

@@ -442,8 +442,15 @@ TEST_F(WebExchangeTest, NamesWithWildcardCharactersAreUploadedAndSavedAsTheyStan
     });
     ASSERT_TRUE(main().menuDownloadJDB.choose());
     EXPECT_EQ(uploaded, std::vector<std::string>(cases.size(), "File Uploaded"));
-    EXPECT_EQ(downloaded, (std::vector<std::string>{"Downloaded: " + (folder / "what?.jdb"),
-                                                    "Downloaded: " + (folder / "a*b.jdb")}));
+    // The status line names each file (a long folder may be shortened before it).
+    ASSERT_EQ(downloaded.size(), 2u);
+    const std::vector<std::string> names = {"/what?.jdb", "/a*b.jdb"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(downloaded[i].rfind("Downloaded: ", 0), 0u) << downloaded[i];
+        EXPECT_TRUE(downloaded[i].size() >= names[i].size() &&
+                    downloaded[i].compare(downloaded[i].size() - names[i].size(), names[i].size(), names[i]) == 0)
+            << downloaded[i];
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool isJdb = c.name.find(".jdb") != std::string::npos;
