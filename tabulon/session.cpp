@@ -59,8 +59,8 @@ Session::Session(forms::Host& h)
     data.windows.endAnalysis = [this] {
         if (analysis.analysisActive == 0) analysis.analysisKind = 0;
     };
-    // A survey whose files could not be opened again after an import or a merge: the progress
-    // window goes first (its unload shows the survey menus), then the survey is closed.
+    // A survey whose files could not be opened again after an import, a merge or a reset: the
+    // progress window goes first (its unload shows the survey menus), then the survey is closed.
     data.windows.closeSurvey = [this] {
         Status.unload();
         closeSurvey(*this);

@@ -13,6 +13,7 @@
 #include "tabulon/form_main.h"
 #include "tabulon/respondent-data/answers.h"
 #include "tabulon/respondent-data/questions.h"
+#include "tabulon/respondent-data/respondent_data_state.h"
 
 namespace tabulon {
 
@@ -114,8 +115,22 @@ bool deleteAnswerFiles(Session& s, bool hadRdb, bool hadTdb, bool& tdbKept) {
     return true;
 }
 
-// Opens the emptied files again (a new text store gets its banner) and sets the count in the
-// header, as other users left it, to 0. False when the user gave up on a step.
+// Sets the count in the header, as other users left it, to 0: the responses are gone. The header
+// is written before the files are opened again, so that a survey whose reopen is given up still
+// counts no responses. False when the user gave up on a step.
+bool clearRespondentCount(Session& s, core::RetryScope& retry) {
+    core::SurveyFiles& f = s.files;
+    std::string record;
+    if (!retry.run([&] { record = f.sdb.get(1); })) return false;
+    record.resize(core::SurveyRecordLength, '\0');
+    core::bytes::put<int32_t>(record, core::headerOffset::RespondentCount, 0);
+    if (!retry.run([&] { f.sdb.put(1, record); })) return false;
+    s.surveyHeader = core::SurveyHeader::decode(record);
+    return true;
+}
+
+// Opens the emptied files again (a new text store gets its banner). False when the user gave up
+// on a step.
 bool reopenEmptied(Session& s, core::RetryScope& retry, bool hadRdb, bool hadTdb, bool tdbKept) {
     core::SurveyFiles& f = s.files;
     if (hadRdb && !retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); })) return false;
@@ -126,12 +141,6 @@ bool reopenEmptied(Session& s, core::RetryScope& retry, bool hadRdb, bool hadTdb
             }))
             return false;
     }
-    std::string record;
-    if (!retry.run([&] { record = f.sdb.get(1); })) return false;
-    record.resize(core::SurveyRecordLength, '\0');
-    core::bytes::put<int32_t>(record, core::headerOffset::RespondentCount, 0);
-    if (!retry.run([&] { f.sdb.put(1, record); })) return false;
-    s.surveyHeader = core::SurveyHeader::decode(record);
     return true;
 }
 
@@ -157,15 +166,24 @@ void resetSurvey(Session& s) {
     f.rdb.close();
     f.tdb.close();
     bool tdbKept = false;
+    // A survey whose files the user gave up opening again is closed: the window never shows a
+    // survey without its files.
     if (!deleteAnswerFiles(s, hadRdb, hadTdb, tdbKept)) {
-        if (hadRdb && !f.rdb.isOpen()) retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); });
-        if (hadTdb && !f.tdb.isOpen()) retry.run([&] { f.tdb.open(s.tdbPath, files::Share::Shared); });
+        const bool reopened =
+            (!hadRdb || retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); })) &&
+            (!hadTdb || retry.run([&] { f.tdb.open(s.tdbPath, files::Share::Shared); }));
         release();
         showResetRefused(host);
+        if (!reopened) closeSurveyNotReopened(s.data);
         return;
     }
-    if (!reopenEmptied(s, retry, hadRdb, hadTdb, tdbKept)) return release();
+    const bool counted = clearRespondentCount(s, retry);
+    if (!reopenEmptied(s, retry, hadRdb, hadTdb, tdbKept)) {
+        release();
+        return closeSurveyNotReopened(s.data);
+    }
     release();
+    if (!counted) return;
 
     s.lastRespondent() = 0;
     if (formMain* window = s.formMain.ifLoaded()) window->refreshSurveyCounts();

@@ -28,7 +28,13 @@ bool reopenSurveyFiles(RespondentDataState& data) {
         reopened = retry.run([&] { file->open(path, files::Share::Shared); });
     }
     if (reopened) return true;
+    closeSurveyNotReopened(data);
+    return false;
+}
 
+void closeSurveyNotReopened(RespondentDataState& data) {
+    core::SurveySession& s = data.survey;
+    core::SurveyFiles& f = s.files;
     const std::string path = f.surveyPath;
     if (data.windows.closeSurvey)
         data.windows.closeSurvey();
@@ -38,7 +44,6 @@ bool reopenSurveyFiles(RespondentDataState& data) {
     s.host.msgBox(path + " could not be opened again, so the survey was closed.\r\n"
                          "Everything stored before is kept: open the survey again when its files can be reached.",
                   forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Survey Closed");
-    return false;
 }
 
 }  // namespace tabulon

@@ -95,7 +95,10 @@ struct RespondentDataState {
 // The end of an import or a merge: each of the survey's open files is closed and opened again,
 // shared, so that every count is read afresh. When the user gives a step up in the file-error
 // dialog the survey cannot stay half open: it is closed as Close Survey closes it
-// (windows.closeSurvey) and a message says so. Answers whether the survey is open again.
+// (closeSurveyNotReopened). Answers whether the survey is open again.
 bool reopenSurveyFiles(RespondentDataState& data);
+// The end of any work whose reopen of the survey's files the user gave up: the survey is closed
+// as Close Survey closes it and a message says so.
+void closeSurveyNotReopened(RespondentDataState& data);
 
 }  // namespace tabulon

@@ -958,6 +958,34 @@ TEST_F(AnalysisWalkTest, ResetSurveyClosesThePreviewAndTheKeywordWindow) {
     EXPECT_TRUE(window(m)->isVisible());
 }
 
+// Reset Survey whose reopen of the emptied files the user gives up (a folder has taken the text
+// store's name): the survey is closed as Close Survey closes it and a message says so.
+TEST_F(AnalysisWalkTest, AResetWhoseReopenIsGivenUpClosesTheSurvey) {
+    auto& m = *session->formMain;
+    qtui::FormWindow* mainWindow = window(m);
+    ASSERT_NE(mainWindow, nullptr);
+    const std::string tdb = sdb.substr(0, sdb.size() - 4) + ".tdb";
+    fs::rename(tdb, tdb + ".moved");
+    fs::create_directory(tdb);
+
+    boxes.answerBox("Click on OK to delete all", "OK");
+    boxes.answerBox("Confirm deleting all respondents", "OK");
+    boxes.answerBox("Error Accessing a Orvaliscope File", "Cancel");
+    boxes.answerBox("could not be opened again, so the survey was closed.", "OK", "tabulon_walk_reset_given_up_box");
+    chooseMenu(m.menuEdit, m.menuResetSurvey);
+    EXPECT_TRUE(boxes.allDone());
+    EXPECT_FALSE(session->sdbOpen() || session->rdbOpen() || session->tdbOpen());
+    EXPECT_EQ(mainWindow->windowTitle().toStdString(), "Tabulon Enterprise Edition");
+    EXPECT_EQ(m.labelRespondentCount.caption(), "");
+    EXPECT_EQ(m.labelQuestionCount.caption(), "");
+    EXPECT_FALSE(mainWindow->actionOf(m.menuEdit)->isVisible());
+    EXPECT_FALSE(mainWindow->actionOf(m.menuAnalysis)->isVisible());
+    EXPECT_TRUE(mainWindow->actionOf(m.menuOpenFile)->isEnabled());
+    EXPECT_FALSE(mainWindow->actionOf(m.menuCloseFile)->isEnabled());
+    EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 0) << "the reset's count stays stored";
+    saveScreenshot(mainWindow, "tabulon_walk_reset_given_up");
+}
+
 // Keys, double clicks and close boxes as a user uses them: a question picked by a double click,
 // the preview started with its access key, the preview and the chooser closed by their close
 // boxes, the preview made too small and set back to its least size.

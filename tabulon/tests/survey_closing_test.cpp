@@ -2,6 +2,7 @@
 // header lock, and the reset refused, with nothing lost, while another process holds the survey.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "core/formats/survey_definition.h"
@@ -261,15 +262,17 @@ TEST_F(TabulonTest, CloseAndResetCloseTheAnalysisWindows) {
     }
 }
 
-// An import or a merge ends by opening the survey's files again. When the user gives that up in
-// the file-error dialog, the survey is closed as Close Survey closes it and a message says so:
-// the window never shows a survey whose files are closed. (The survey definition is moved away
-// while the work runs and a folder takes its name, so it cannot be opened again.)
-TEST_F(TabulonTest, AReopenGivenUpAfterAnImportOrAMergeClosesTheSurvey) {
+// An import, a merge and a reset end by opening the survey's files again. When the user gives that
+// up in the file-error dialog, the survey is closed as Close Survey closes it and a message says
+// so: the window never shows a survey whose files are closed. (A file of the survey is moved away
+// while the work runs and a folder takes its name, so it cannot be opened again: the definition,
+// or for a reset, which keeps the definition open, the text store.)
+TEST_F(TabulonTest, AReopenGivenUpAfterAnImportAMergeOrAResetClosesTheSurvey) {
     const char* const AccessError =
         "Error Accessing a Orvaliscope File\r\nThe Path/File/Access is Read Only,\r\nor, the File is Temporarily Locked!";
     struct Case {
         const char* what;
+        const char* swapped;   // the file taken away
         // Sets up the command's dialogs (calling `takeAway` from the last of them) and chooses it.
         std::function<void(tabulon::formMain&, const std::function<void()>& takeAway)> run;
         int32_t stored;   // the respondent count the work wrote
@@ -293,8 +296,19 @@ TEST_F(TabulonTest, AReopenGivenUpAfterAnImportOrAMergeClosesTheSurvey) {
             d.buttonMergeOk.click();
         });
     };
+    // Both questions answered OK; the file is taken away while the second one is shown.
+    auto reset = [this](tabulon::formMain& m, const std::function<void()>& takeAway) {
+        host.expectMsgBox("Reset Survey", FirstQuestion, MsgResult::OK);
+        host.expectMsgBox("Reset Survey", SecondQuestion, MsgResult::OK);
+        host.setMsgBoxScript([takeAway](const forms::MsgBoxRecord& box) -> std::optional<MsgResult> {
+            if (box.text == SecondQuestion) takeAway();
+            return std::nullopt;
+        });
+        EXPECT_TRUE(m.menuResetSurvey.choose());
+        host.setMsgBoxScript(nullptr);
+    };
     const std::vector<Case> cases = {
-        {"text import",
+        {"text import", ".sdb",
          [&](tabulon::formMain& m, const std::function<void()>& takeAway) {
              chooseIn(folder.path(), "answers.exp", takeAway);
              host.expectMsgBox("Import Survey Data - Status Message",
@@ -302,14 +316,14 @@ TEST_F(TabulonTest, AReopenGivenUpAfterAnImportOrAMergeClosesTheSurvey) {
              ASSERT_TRUE(m.menuImportASCII.choose());
          },
          3},
-        {"merge of another survey",
+        {"merge of another survey", ".sdb",
          [&](tabulon::formMain& m, const std::function<void()>& takeAway) {
              chooseIn(folder / "other", "Poll.sdb", nullptr);
              confirmMerge(takeAway);
              ASSERT_TRUE(m.menuImportStudy.choose());
          },
          4},
-        {"mail diskette",
+        {"mail diskette", ".sdb",
          [&](tabulon::formMain& m, const std::function<void()>& takeAway) {
              ::setenv("SURVEY_DRIVE_A", disk.c_str(), 1);
              host.onModal<core::formOpenfile>([](core::formOpenfile& f) { f.DlgButton(0).click(); });
@@ -319,18 +333,36 @@ TEST_F(TabulonTest, AReopenGivenUpAfterAnImportOrAMergeClosesTheSurvey) {
              ::unsetenv("SURVEY_DRIVE_A");
          },
          3},
+        {"reset", ".tdb", [&](tabulon::formMain& m, const std::function<void()>& takeAway) { reset(m, takeAway); }, 0},
+        {"reset refused while another process holds the response file", ".tdb",
+         [&](tabulon::formMain& m, const std::function<void()>& takeAway) {
+             OtherProcess other([rdb = session->rdbPath] {
+                 static files::ByteFile file;
+                 file.open(rdb);
+             });
+             ASSERT_TRUE(other.ready);
+             host.expectMsgBox("Survey Reset Error", RefusedMessage, MsgResult::OK);
+             reset(m, takeAway);
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = writeSurvey(smallSurvey(2), std::string("Target") + std::to_string(&c - cases.data()));
-        const std::string moved = path + ".moved";
+        const std::string swapped = core::siblingPath(path, c.swapped);
+        const std::string moved = swapped + ".moved";
+        const std::string definition = std::string(c.swapped) == ".sdb" ? moved : path;
         auto& m = startWith(path);
         auto takeAway = [&] {
-            // Runs at the work's first pause, with the survey open.
-            host.post([&] {
-                std::filesystem::rename(path, moved);
-                std::filesystem::create_directory(path);
-            });
+            auto swap = [&] {
+                std::filesystem::rename(swapped, moved);
+                std::filesystem::create_directory(swapped);
+            };
+            // An import or a merge: at the work's first pause, with the survey open.
+            if (std::string(c.swapped) == ".sdb")
+                host.post(swap);
+            else
+                swap();
         };
         host.expectMsgBox("Error Message", AccessError, MsgResult::Cancel);
         host.expectMsgBox("Survey Closed",
@@ -354,7 +386,7 @@ TEST_F(TabulonTest, AReopenGivenUpAfterAnImportOrAMergeClosesTheSurvey) {
             EXPECT_FALSE(menu->visible()) << menu->name();
         EXPECT_FALSE(s.Status.isLoaded());
         EXPECT_FALSE(files::isHeldOpen(moved));
-        EXPECT_EQ(headerOnDisk(moved).respondentCount, c.stored) << "what the work stored stays stored";
+        EXPECT_EQ(headerOnDisk(definition).respondentCount, c.stored) << "what the work stored stays stored";
     }
 }
 
