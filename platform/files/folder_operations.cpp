@@ -224,7 +224,8 @@ bool isHeldOpen(const std::string& path) {
 bool sameFile(const std::string& a, const std::string& b) {
     struct stat sa {};
     struct stat sb {};
-    if (::stat(resolveCase(a).c_str(), &sa) != 0 || ::stat(resolveCase(b).c_str(), &sb) != 0) return false;
+    if (::stat(sysPath(resolveCase(a)).c_str(), &sa) != 0 || ::stat(sysPath(resolveCase(b)).c_str(), &sb) != 0)
+        return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 

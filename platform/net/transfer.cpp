@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/basic/basic.h"
 #include "platform/basic/basic_error.h"
 #include "platform/files/files.h"
 #include "platform/forms/form.h"
@@ -166,7 +167,7 @@ void Transfer::closeBodyFile() {
 bool Transfer::openBodyFile(const std::string& path, Request& request) {
     // Without blocking: a named pipe would otherwise hold the program until something writes to it.
     // Only an ordinary file is sent, and its reads do not heed the flag.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = ::open(basic::toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0) ::close(fd);
@@ -193,7 +194,10 @@ bool Transfer::createReplyFile(const std::string& target) {
     }
     // Hidden, unique and created only here (O_EXCL), in the target's folder so that the rename
     // stays on one file system.
-    std::string pattern = (folder == "/" ? std::string("/") : folder + "/") + "." + base + ".part-XXXXXX";
+    // The name is made on the file system in UTF-8 and kept in the program's code page, as the
+    // file layer's replaceFile takes it.
+    const std::string pattern =
+        basic::toUtf8((folder == "/" ? std::string("/") : folder + "/") + "." + base + ".part-XXXXXX");
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -202,7 +206,7 @@ bool Transfer::createReplyFile(const std::string& target) {
         return false;
     }
     replyFd_ = fd;
-    replyTemp_ = name.data();
+    replyTemp_ = basic::fromUtf8(name.data());
     replyTarget_ = target;
     return true;
 }
@@ -210,7 +214,7 @@ bool Transfer::createReplyFile(const std::string& target) {
 void Transfer::discardReply() {
     if (replyFd_ >= 0) ::close(replyFd_);
     replyFd_ = -1;
-    if (!replyTemp_.empty()) ::unlink(replyTemp_.c_str());
+    if (!replyTemp_.empty()) ::unlink(basic::toUtf8(replyTemp_).c_str());
     replyTemp_.clear();
     replyTarget_.clear();
 }

@@ -1,7 +1,5 @@
 #include "quillmark/publishing/publishing.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 
@@ -43,12 +41,10 @@ std::string lowerCase(std::string s) {
     return s;
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
-    const std::string ra = files::resolveCase(a), rb = files::resolveCase(b);
-    if (::stat(ra.c_str(), &sa) == 0 && ::stat(rb.c_str(), &sb) == 0)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    return lowerCase(a) == lowerCase(b);
+// One of the survey's files under another name, or its name in any case: a file of the survey that
+// does not exist yet (a picture, the keyword file) is still the survey's by its name.
+bool namesOwnFile(const std::string& own, const std::string& path) {
+    return files::sameFile(own, path) || lowerCase(own) == lowerCase(path);
 }
 
 }  // namespace
@@ -58,7 +54,7 @@ bool isOpenSurveyFile(const Designer& d, const std::string& path) {
     std::vector<std::string> own{d.sdbPath};
     for (const char* ext : {".rdb", ".tdb", ".BMP", ".idf"}) own.push_back(core::siblingPath(d.sdbPath, ext));
     for (int q = 1; q <= d.surveyHeader.questionCount; ++q) own.push_back(core::questionPicturePath(d.sdbPath, q));
-    return std::any_of(own.begin(), own.end(), [&](const std::string& f) { return sameFile(f, path); });
+    return std::any_of(own.begin(), own.end(), [&](const std::string& f) { return namesOwnFile(f, path); });
 }
 
 void reportWriteFailure(forms::Host& host, const basic::BasicError& error, const std::string& path) {

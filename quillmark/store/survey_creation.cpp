@@ -1,7 +1,5 @@
 #include "quillmark/store/survey_creation.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 
 #include "core/file_error.h"
@@ -43,18 +41,13 @@ std::string fileNamePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat sa{}, sb{};
-    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // A target that is the survey open here, or a file another program holds open, is never
 // deleted or replaced: its responses and texts would be lost under the other program.
 bool targetInUse(Designer& d) {
     for (const std::string* path : {&d.workPath, &d.responsePath, &d.tdbPath}) {
-        if (d.sdbOpen && (sameFile(*path, d.sdbPath) || sameFile(*path, core::siblingPath(d.sdbPath, ".rdb")) ||
-                          sameFile(*path, core::siblingPath(d.sdbPath, ".tdb"))))
+        if (d.sdbOpen && (files::sameFile(*path, d.sdbPath) ||
+                          files::sameFile(*path, core::siblingPath(d.sdbPath, ".rdb")) ||
+                          files::sameFile(*path, core::siblingPath(d.sdbPath, ".tdb"))))
             return true;
         try {
             if (files::exists(*path) && files::isHeldOpen(*path)) return true;

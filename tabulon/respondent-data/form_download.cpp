@@ -477,15 +477,16 @@ void formDownload::buttonUpload_Click() {
     // Only the path in the box is sent, never a path left over from another command.
     const std::string path = Text1.text();
     if (path.empty() || !ensureLoggedOn()) return;
-    if (!files::exists(path) || std::filesystem::is_directory(path)) {
+    const std::string actual = files::resolveCase(path);
+    if (!files::exists(path) || std::filesystem::is_directory(basic::toUtf8(actual))) {
         host().msgBox(path + " file not found.", forms::MsgButtons::OK, forms::MsgIcon::Information, "Upload Error");
         return;
     }
-    const std::string name = fileNameOf(files::resolveCase(path));
+    const std::string name = fileNameOf(actual);
     labelDownloadStatus.setCaption("Uploading File");
     labelDownloadConnection.setCaption("");
     net::ExecuteOptions body;
-    body.bodyFile = path;
+    body.bodyFile = actual;
     send(WebUpload, uploadTail(state_.webUserDirectory, name), "", uploadContentType(uploadKind), body);
 }
 
@@ -617,7 +618,7 @@ void formDownload::buttonSave_Click() {
     host().setPointer(forms::Pointer::Hourglass);
     const std::string path = profilePath(state_.hooks.programFolder ? state_.hooks.programFolder() : std::string());
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    std::filesystem::create_directories(std::filesystem::path(basic::toUtf8(path)).parent_path(), ignored);
     if (files::exists(path)) {
         host().setPointer(forms::Pointer::Default);
         if (host().msgBox("File Already Exists : " + fileNameOf(path) + " Overwrite it?", forms::MsgButtons::YesNo,

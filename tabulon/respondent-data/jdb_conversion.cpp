@@ -68,10 +68,6 @@ bool runChecked(JavaConversionState& s, const std::function<void()>& step) {
     }
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-    return !a.empty() && !b.empty() && files::resolveCase(a) == files::resolveCase(b);
-}
-
 // The respondent count of an existing survey definition, or -1 when it cannot be read as one.
 int32_t storedRespondentCount(const std::string& sdb) {
     try {
@@ -119,8 +115,8 @@ void prepareConversionTarget(JavaConversionState& s) {
     bool inUse = false;
     if (!runChecked(s, [&] {
             // The path of a survey closed earlier stays behind: only an open one counts.
-            const bool openHere = s.survey.files.sdb.isOpen() && sameFile(target, s.survey.files.surveyPath);
-            inUse = openHere || sameFile(target, s.jdbPath) ||
+            const bool openHere = s.survey.files.sdb.isOpen() && files::sameFile(target, s.survey.files.surveyPath);
+            inUse = openHere || files::sameFile(target, s.jdbPath) ||
                     files::isHeldOpen(target) || files::isHeldOpen(rdb) || files::isHeldOpen(tdb);
         }))
         return;

@@ -9,6 +9,7 @@
 
 #include "core/formats/java_survey_data.h"
 #include "core/formats/survey_definition.h"
+#include "platform/basic/basic.h"
 #include "platform/net/testing/relay_stand_in.h"
 #include "tabulon/respondent-data/form_download.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
@@ -401,18 +402,26 @@ TEST_F(WebExchangeTest, UploadsArriveByteForByte) {
 
 // Names with "*" and "?" are ordinary Linux file names: Up Load sends exactly the file named, and
 // Down Load saves under exactly the name chosen. A file the pattern would match is not touched.
+// Names with Windows-1252 letters ("é" is 0xE9, "€" 0x80 in the program) are UTF-8 on disk and
+// reach the relay as the program's bytes.
 TEST_F(WebExchangeTest, NamesWithWildcardCharactersAreUploadedAndSavedAsTheyStand) {
     const std::string jdb = jdbBytes();
     relay.putFile("alicedir", "poll.jdb", jdb);
     struct Case {
         std::string name, lookalike;
     };
-    const std::vector<Case> cases = {{"q?m.pos", "qam.pos"}, {"what?.jdb", "whatX.jdb"}, {"a*b.jdb", "ab.jdb"},
-                                     {"*.pos", "any.pos"}};
+    const std::vector<Case> cases = {{"q?m.pos", "qam.pos"},
+                                     {"what?.jdb", "whatX.jdb"},
+                                     {"a*b.jdb", "ab.jdb"},
+                                     {"*.pos", "any.pos"},
+                                     {"caf\xE9 \x80.pos", "cafe .pos"},
+                                     {"r\xE9sum\xE9 \x80.jdb", "resume .jdb"}};
+    // The file as the file layer names it on disk.
+    const auto onDisk = [&](const std::string& name) { return basic::toUtf8(folder / name); };
     start();
     for (const Case& c : cases) {
-        survey_testing::writeFileBytes(folder / c.name, "QS1=1&name=" + c.name + "\r\n");
-        survey_testing::writeFileBytes(folder / c.lookalike, "look-alike");
+        survey_testing::writeFileBytes(onDisk(c.name), "QS1=1&name=" + c.name + "\r\n");
+        survey_testing::writeFileBytes(onDisk(c.lookalike), "look-alike");
     }
     std::vector<std::string> uploaded, downloaded;
     host.onModal<formDownload>([&](formDownload& f) {
@@ -443,8 +452,8 @@ TEST_F(WebExchangeTest, NamesWithWildcardCharactersAreUploadedAndSavedAsTheyStan
     ASSERT_TRUE(main().menuDownloadJDB.choose());
     EXPECT_EQ(uploaded, std::vector<std::string>(cases.size(), "File Uploaded"));
     // The status line names each file (a long folder may be shortened before it).
-    ASSERT_EQ(downloaded.size(), 2u);
-    const std::vector<std::string> names = {"/what?.jdb", "/a*b.jdb"};
+    ASSERT_EQ(downloaded.size(), 3u);
+    const std::vector<std::string> names = {"/what?.jdb", "/a*b.jdb", "/r\xE9sum\xE9 \x80.jdb"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(downloaded[i].rfind("Downloaded: ", 0), 0u) << downloaded[i];
         EXPECT_TRUE(downloaded[i].size() >= names[i].size() &&
@@ -455,9 +464,16 @@ TEST_F(WebExchangeTest, NamesWithWildcardCharactersAreUploadedAndSavedAsTheyStan
         SCOPED_TRACE(c.name);
         const bool isJdb = c.name.find(".jdb") != std::string::npos;
         EXPECT_TRUE(relay.file("alicedir", c.name) == "QS1=1&name=" + c.name + "\r\n");
-        EXPECT_EQ(readBytes(folder / c.name), isJdb ? jdb : "QS1=1&name=" + c.name + "\r\n");
-        EXPECT_EQ(readBytes(folder / c.lookalike), "look-alike");
+        EXPECT_EQ(readBytes(onDisk(c.name)), isJdb ? jdb : "QS1=1&name=" + c.name + "\r\n");
+        EXPECT_EQ(readBytes(onDisk(c.lookalike)), "look-alike");
     }
+    // Nothing else was made: no file under the program's bytes, no temporary reply left behind.
+    for (const Case& c : cases) {
+        if (onDisk(c.name) != folder / c.name) {
+            EXPECT_FALSE(std::filesystem::exists(folder / c.name)) << c.name;
+        }
+    }
+    for (const std::string& n : filesIn(folder.path())) EXPECT_EQ(n.find(".part-"), std::string::npos) << n;
 }
 
 TEST_F(WebExchangeTest, FailedRepliesWriteNothing) {

@@ -233,6 +233,7 @@ TEST(Listing, NamesAreConvertedBetweenTheCodePageAndTheFileSystem) {
     EXPECT_EQ(listFiles(folder, "*.sdb"), (std::vector<std::string>{"Caf\xE9 \x80.sdb"}));
     EXPECT_EQ(dir(survey), "Caf\xE9 \x80.sdb");
     EXPECT_EQ(dir(folder + "/CAF\xC9 \x80.SDB"), "Caf\xE9 \x80.sdb");   // the case fallback folds é/É
+    EXPECT_TRUE(sameFile(survey, folder + "/CAF\xC9 \x80.SDB"));
 
     writeBytes(tmp / "Mes donn\xC3\xA9" "es/\xCE\xA9.sdb", "");   // Greek Omega: not in the code page
     EXPECT_EQ(listFiles(folder, "*.sdb"), (std::vector<std::string>{"?.sdb", "Caf\xE9 \x80.sdb"}));
