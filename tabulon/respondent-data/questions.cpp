@@ -175,7 +175,8 @@ void Questions::layoutScaleFrames() {
 // headings.
 void Questions::layoutAnswerFrame() {
     frameAnswers.setCaption("");
-    frameAnswers.move(0, 1660, 9540, 3615);
+    // Ends 10 twips above the bottom of the question area that holds it, so its lower edge shows.
+    frameAnswers.move(0, 1660, 9540, 3570);
     frameAnswers.setVisible(false);
     for (int i = 1; i <= AnswerButtons; ++i) {
         forms::CommandButton& b = button(i);

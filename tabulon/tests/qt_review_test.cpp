@@ -38,20 +38,8 @@ using survey_testing::SurveyBuilder;
 using qt_test::freshFolder;
 using qt_test::saveScreenshot;
 using tabulon_qt_testing::expectControlsInsideWindow;
+using tabulon_qt_testing::openAnswersWindow;
 using tabulon_qt_testing::User;
-
-// The analysis program started on `sdb` with Edit > Respondent's Answers chosen: the window of
-// the Answers form, or nullptr when it did not open.
-qtui::FormWindow* openAnswersWindow(forms::QtHost& host, tabulon::Session& session, const std::string& sdb,
-                                    const std::string& folder) {
-    session.commandLine = sdb;
-    session.programFolder = folder;
-    tabulon::start(session);
-    QCoreApplication::processEvents();
-    if (!session.formMain->menuEditResponses.choose()) return nullptr;
-    QCoreApplication::processEvents();
-    return host.windowOf(session.review.Answers.get());
-}
 
 TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidgets) {
     const std::string folder = freshFolder("qt_tabulon_tests", "review");

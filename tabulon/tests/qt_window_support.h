@@ -20,6 +20,9 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/qt_test_support.h"
+#include "tabulon/form_main.h"
+#include "tabulon/respondent-data/answers.h"
+#include "tabulon/session.h"
 
 namespace tabulon_qt_testing {
 
@@ -38,6 +41,19 @@ inline void expectControlsInsideWindow(forms::QtHost& host, const forms::Form& f
         EXPECT_GT(c->width(), 0) << c->displayName();
         EXPECT_GT(c->height(), 0) << c->displayName();
     }
+}
+
+// The analysis program started on `sdb` with Edit > Respondent's Answers chosen: the window of
+// the Answers form, or nullptr when it did not open.
+inline qtui::FormWindow* openAnswersWindow(forms::QtHost& host, tabulon::Session& session, const std::string& sdb,
+                                           const std::string& folder) {
+    session.commandLine = sdb;
+    session.programFolder = folder;
+    tabulon::start(session);
+    QCoreApplication::processEvents();
+    if (!session.formMain->menuEditResponses.choose()) return nullptr;
+    QCoreApplication::processEvents();
+    return host.windowOf(session.review.Answers.get());
 }
 
 // The label shows its whole caption: every line it wraps into lies inside it.

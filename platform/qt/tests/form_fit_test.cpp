@@ -88,6 +88,8 @@
 #include "tabulon/respondent-data/merge_data.h"
 #include "tabulon/respondent-data/questions.h"
 #include "tabulon/session.h"
+#include "tabulon/tests/qt_window_support.h"
+#include "testing/survey_builder.h"
 
 namespace {
 
@@ -569,6 +571,42 @@ TEST_F(ProgramForms, QuestionScreensAndPreviewsFitForEveryQuestionType) {
                 << "field " << i;
         }
     }
+}
+
+// The analysis program's question review as a user reaches it: Edit > Respondent's Answers, then
+// Review Answers, and Next Question through a respondent who answered a question of every type.
+// Each question's screen fits its window, with the respondent frame below the question area.
+TEST_F(ProgramForms, TheQuestionReviewFitsForEveryQuestionTypeOfARespondent) {
+    survey_testing::SurveyBuilder b = survey_testing::SurveyBuilder::allTypes();
+    b.addRespondent(survey_testing::SurveyBuilder::allTypesRespondent(1));
+    b.addRespondent(survey_testing::SurveyBuilder::allTypesRespondent(2));
+    const std::string sdb = b.write(folder + "/tabulon", "Poll");
+    qtui::FormWindow* answersWindow = tabulon_qt_testing::openAnswersWindow(host, *session, sdb, folder + "/tabulon");
+    ASSERT_NE(answersWindow, nullptr);
+    tabulon::Answers& answers = session->review.Answers.get();
+    int shownQuestions = 0;
+    qt_test::when(
+        [&] { return session->review.Questions.isLoaded() && session->review.Questions->visible(); },
+        [&] {
+            tabulon::Questions& q = *session->review.Questions;
+            ASSERT_TRUE(q.frameRespondent.isShowing());
+            for (int question = 1; question <= 9; ++question) {
+                SCOPED_TRACE("review question " + std::to_string(question));
+                EXPECT_EQ(session->review.currentQuestion, question);
+                expectFits(host, q, "tabulon_review_question_" + std::to_string(question));
+                ++shownQuestions;
+                if (question < 9) {
+                    QTest::mouseClick(host.widgetOf(q.buttonNextQuestion), Qt::LeftButton);
+                    QCoreApplication::processEvents();
+                }
+            }
+            QTest::mouseClick(host.widgetOf(q.buttonClose), Qt::LeftButton);
+        },
+        5000);
+    QTest::mouseClick(host.widgetOf(answers.buttonReviewAnswers), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownQuestions, 9);
+    EXPECT_FALSE(session->review.Questions.isLoaded());
 }
 
 // Every command of the analysis and design programs that asks for a file shows the file-open
