@@ -440,20 +440,20 @@ protected:
         EXPECT_TRUE(header.respondentCount == Respondents || header.respondentCount == 0) << header.respondentCount;
         std::string sdb = readBytes(path);
         std::string expected = sdbBefore;
+        auto bytesOf = [](const std::string& file) { return fileExists(file) ? readBytes(file) : "(missing)"; };
         if (header.respondentCount == Respondents) {
             EXPECT_EQ(sdb, sdbBefore) << "the survey definition as it was";
-            EXPECT_EQ(readBytes(rdb), rdbBefore) << "nothing deleted";
-            EXPECT_EQ(readBytes(tdb), tdbBefore) << "nothing deleted";
+            EXPECT_EQ(bytesOf(rdb), rdbBefore) << "nothing deleted";
+            EXPECT_EQ(bytesOf(tdb), tdbBefore) << "nothing deleted";
         } else {
             // Only the count has changed in the definition.
             core::bytes::put<int32_t>(expected, core::headerOffset::RespondentCount, 0);
             EXPECT_EQ(sdb, expected);
             const std::string banner = core::tdbHeaderText(core::Program::Tabulon);
-            EXPECT_TRUE(fileExists(tdb));
-            const std::string store = fileExists(tdb) ? readBytes(tdb) : "";
+            const std::string store = bytesOf(tdb);
             EXPECT_TRUE(store == banner || store == tdbBefore) << "the text store begins with its header text";
-            const std::string responses = fileExists(rdb) ? readBytes(rdb) : "";
-            EXPECT_TRUE(responses.empty() || responses == rdbBefore);
+            const std::string responses = bytesOf(rdb);
+            EXPECT_TRUE(responses == "(missing)" || responses.empty() || responses == rdbBefore);
         }
         return header.respondentCount;
     }
@@ -541,8 +541,25 @@ TEST_F(ResetInterruptedTest, AKillAtAnyFileOperationLeavesTheSurveyWhollyAsItWas
 // still hold, and the message says so (the survey stays open with 0 respondents, or, when its files
 // cannot be opened again, it is closed).
 TEST_F(ResetInterruptedTest, AFailureGivenUpAtAnyFileOperationLeavesTheSurveyWhollyAsItWasOrReset) {
+    // The file operations of a reset that runs through, from the second question on.
+    long operations = 0;
+    {
+        freshSurvey("whole");
+        auto& m = startWith(path);
+        long start = 0;
+        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<MsgResult> {
+            EXPECT_EQ(box.title, "Reset Survey");
+            if (box.text == SecondQuestion) start = files::operationCount();
+            return MsgResult::OK;
+        });
+        ASSERT_TRUE(m.menuResetSurvey.choose());
+        operations = files::operationCount() - start;
+        host.setMsgBoxScript(nullptr);
+        EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+        EXPECT_EQ(expectWhollyOldOrReset(), 0);
+    }
     int keptOld = 0, reset = 0, closed = 0;
-    for (int k = 1; k < 100; ++k) {
+    for (int k = 1; k <= operations; ++k) {
         SCOPED_TRACE("failure at operation " + std::to_string(k));
         freshSurvey("fail" + std::to_string(k));
         auto& m = startWith(path);
@@ -563,11 +580,7 @@ TEST_F(ResetInterruptedTest, AFailureGivenUpAtAnyFileOperationLeavesTheSurveyWho
             return std::any_of(boxes.begin(), boxes.end(),
                                [&](const auto& b) { return b.text.find(part) != std::string::npos; });
         };
-        if (shown("Error Message") == 0) {   // past the reset's last file operation
-            EXPECT_EQ(boxes.size(), 2u);
-            EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
-            break;
-        }
+        EXPECT_GE(shown("Error Message"), 1) << "the failure is given up in the file-error dialog";
         const int32_t count = expectWhollyOldOrReset();
         EXPECT_FALSE(fileExists(core::siblingPath(path, ".tdw"))) << "no work file is left";
         if (count == Respondents) {
