@@ -4,6 +4,7 @@
 #include "core/formats/byte_order.h"
 #include "core/formats/survey_definition.h"
 #include "core/respondent_store.h"
+#include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 #include "tabulon/analysis/anal_open.h"
 #include "tabulon/analysis/analysis.h"
@@ -85,40 +86,23 @@ bool resetConfirmed(forms::Host& host) {
                        forms::MsgIcon::Exclamation, "Reset Survey") == forms::MsgResult::OK;
 }
 
-// Deletes the response file and the text store (those the survey had open; this program's own
-// handles are closed already). Another program that has either file open would go on writing
-// into a deleted file: then nothing is deleted and the answer is false. A text store opened by
-// another program in the meantime stays (tdbKept): its texts stay, unreferenced once the count
-// is 0, so the survey stays consistent.
-bool deleteAnswerFiles(Session& s, bool hadRdb, bool hadTdb, bool& tdbKept) {
-    bool held = false;
+// Another program that has the response file or the text store open would go on writing into
+// a deleted file: the reset is refused while one does (this program's own handles are closed
+// by then, so that only other programs' handles count).
+bool answerFilesHeldElsewhere(Session& s, bool hadRdb, bool hadTdb) {
     try {
-        held = (hadRdb && files::isHeldOpen(s.rdbPath)) || (hadTdb && files::isHeldOpen(s.tdbPath));
+        return (hadRdb && files::isHeldOpen(s.rdbPath)) || (hadTdb && files::isHeldOpen(s.tdbPath));
     } catch (const basic::BasicError&) {
-        held = true;
+        return true;
     }
-    if (held) return false;
-    if (hadRdb) {
-        try {
-            files::kill(s.rdbPath);
-        } catch (const basic::BasicError&) {
-            return false;
-        }
-    }
-    if (hadTdb) {
-        try {
-            files::kill(s.tdbPath);
-        } catch (const basic::BasicError&) {
-            tdbKept = true;
-        }
-    }
-    return true;
 }
 
-// Sets the count in the header, as other users left it, to 0: the responses are gone. The header
-// is written before the files are opened again, so that a survey whose reopen is given up still
-// counts no responses. False when the user gave up on a step.
-bool clearRespondentCount(Session& s, core::RetryScope& retry) {
+// The reset itself: the header, read again so that other users' changes to it survive, gets the
+// respondent count 0. From this write on the survey holds no respondents, whatever the response
+// file and the text store still hold: every program reads and stores respondents by the count,
+// and a store after it takes respondent number 1. False when the user gave up before the count
+// was written: then nothing has changed.
+bool writeZeroCount(Session& s, core::RetryScope& retry) {
     core::SurveyFiles& f = s.files;
     std::string record;
     if (!retry.run([&] { record = f.sdb.get(1); })) return false;
@@ -129,19 +113,88 @@ bool clearRespondentCount(Session& s, core::RetryScope& retry) {
     return true;
 }
 
-// Opens the emptied files again (a new text store gets its banner). False when the user gave up
-// on a step.
-bool reopenEmptied(Session& s, core::RetryScope& retry, bool hadRdb, bool hadTdb, bool tdbKept) {
+// What became of the files once the count was 0.
+struct Emptied {
+    bool countOnDisk = false;   // the header with the count 0 reached the disk
+    bool rdb = false;           // the response file was deleted
+    bool tdb = false;           // the text store holds only its header text
+};
+
+// Deletes the response file; the program makes it anew, empty, when it opens it again. A missing
+// file counts as deleted.
+bool deleteResponseFile(Session& s, core::RetryScope& retry) {
+    return retry.run([&] {
+        if (files::exists(s.rdbPath)) files::kill(s.rdbPath);
+    });
+}
+
+// The new text store, holding only its header text, is written completely under a work name
+// beside the survey and then takes the store's name in one step: whenever the work stops, the
+// store is the old one or the new one, never one without its header text.
+bool renewTextStore(Session& s, core::RetryScope& retry) {
+    const std::string work = core::siblingPath(s.tdbPath, ".tdw");
+    const bool written = retry.run([&] {
+        files::TextFile out;
+        out.open(work, files::TextFile::Mode::Output);   // truncates what an earlier attempt left
+        out.print(s.tdbBanner);
+    });
+    if (written && retry.run([&] { files::replaceFile(work, s.tdbPath); })) return true;
+    basic::tidyUp([&] {
+        if (files::exists(work)) files::kill(work);
+    });
+    return false;
+}
+
+// Empties the files the survey had open. Each step runs only while the ones before it succeeded:
+// a step the user gave up leaves the rest as it is (the count already says the survey holds no
+// respondents).
+Emptied emptyAnswerFiles(Session& s, core::RetryScope& retry, bool hadRdb, bool hadTdb) {
+    Emptied e;
+    // The count reaches the disk before any file is deleted.
+    e.countOnDisk = retry.run([&] { s.files.sdb.sync(); });
+    if (!e.countOnDisk) return e;
+    e.rdb = !hadRdb || deleteResponseFile(s, retry);
+    if (!e.rdb) return e;
+    e.tdb = !hadTdb || renewTextStore(s, retry);
+    return e;
+}
+
+// Opens the survey's files again; a missing response file is made anew, empty. False when the
+// user gave up.
+bool reopenAnswerFiles(Session& s, core::RetryScope& retry, bool hadRdb, bool hadTdb) {
     core::SurveyFiles& f = s.files;
     if (hadRdb && !retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); })) return false;
-    if (hadTdb) {
-        if (!retry.run([&] { f.tdb.open(s.tdbPath, files::Share::Shared); })) return false;
-        if (!tdbKept && !retry.run([&] {
-                if (f.tdb.length() == 0) f.tdb.write(1, s.tdbBanner);
-            }))
-            return false;
-    }
+    if (hadTdb && !retry.run([&] { f.tdb.open(s.tdbPath, files::Share::Shared); })) return false;
     return true;
+}
+
+const char* const ResetDone = "All respondents answers in this Orvaliscope Survey were deleted.";
+
+// A reset that was done but could not empty every file says so: what a file still holds lies
+// beyond the count, and every program treats it as nothing.
+void showResetLeftFiles(Session& s, const Emptied& e, bool hadRdb, bool hadTdb) {
+    std::string text = ResetDone;
+    auto left = [&](const std::string& path) {
+        text += "\r\n" + path + " could not be emptied: what it still holds is no longer counted.";
+    };
+    if (hadRdb && !(e.countOnDisk && e.rdb)) left(s.rdbPath);
+    if (hadTdb && !(e.countOnDisk && e.rdb && e.tdb)) left(s.tdbPath);
+    s.host.pointerDefault();
+    s.host.msgBox(text, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Survey Reset");
+}
+
+// A reset that was done but whose files could not be opened again: the survey is closed as Close
+// Survey closes it, and the message says that its respondents are gone.
+void closeResetSurvey(Session& s) {
+    const std::string path = s.files.surveyPath;
+    if (s.data.windows.closeSurvey)
+        s.data.windows.closeSurvey();
+    else
+        closeSurvey(s);
+    s.host.pointerDefault();
+    s.host.msgBox(path + " could not be opened again, so the survey was closed.\r\n" + ResetDone +
+                      "\r\nOpen the survey again when its files can be reached.",
+                  forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Survey Closed");
 }
 
 }  // namespace
@@ -155,42 +208,37 @@ void resetSurvey(Session& s) {
 
     core::RetryScope retry(host, 50, core::Program::Tabulon, &s.reshowDialog);
     // No program can store a respondent while record 1 is locked.
-    if (!retry.run([&] { f.sdb.lockRecord(1); })) return;
+    if (!retry.run([&] { f.sdb.lockRecord(1); })) return showResetRefused(host);
     auto release = [&] {
         if (!retry.run([&] { f.sdb.unlockRecord(1); })) core::releaseRecordOneLock(s);
     };
 
     const bool hadRdb = f.rdb.isOpen();
     const bool hadTdb = f.tdb.isOpen();
-    // Our own handles go first, so that the share check sees only other programs' handles.
     f.rdb.close();
     f.tdb.close();
-    bool tdbKept = false;
-    // A survey whose files the user gave up opening again is closed: the window never shows a
-    // survey without its files.
-    if (!deleteAnswerFiles(s, hadRdb, hadTdb, tdbKept)) {
-        const bool reopened =
-            (!hadRdb || retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); })) &&
-            (!hadTdb || retry.run([&] { f.tdb.open(s.tdbPath, files::Share::Shared); }));
+    // Up to the count 0 in the header nothing is changed: a refusal or a give-up leaves the
+    // survey as it was, with its files open again.
+    if (answerFilesHeldElsewhere(s, hadRdb, hadTdb) || !writeZeroCount(s, retry)) {
+        const bool reopened = reopenAnswerFiles(s, retry, hadRdb, hadTdb);
         release();
         showResetRefused(host);
         if (!reopened) closeSurveyNotReopened(s.data);
         return;
     }
-    const bool counted = clearRespondentCount(s, retry);
-    if (!reopenEmptied(s, retry, hadRdb, hadTdb, tdbKept)) {
-        release();
-        return closeSurveyNotReopened(s.data);
-    }
-    release();
-    if (!counted) return;
 
+    // The reset is done: the window counts no respondents, whatever happens to the files.
     s.lastRespondent() = 0;
     if (formMain* window = s.formMain.ifLoaded()) window->refreshSurveyCounts();
     s.editArmed = 0;
     s.answers.respondentModified = 0;
     s.answers.commentModified = 0;
-    if (tdbKept) showResetRefused(host);
+
+    const Emptied emptied = emptyAnswerFiles(s, retry, hadRdb, hadTdb);
+    const bool reopened = reopenAnswerFiles(s, retry, hadRdb, hadTdb);
+    release();
+    if (!reopened) return closeResetSurvey(s);
+    if (!(emptied.countOnDisk && emptied.rdb && emptied.tdb)) showResetLeftFiles(s, emptied, hadRdb, hadTdb);
 }
 
 }  // namespace tabulon

@@ -10,10 +10,13 @@ namespace tabulon {
 // Writes nothing.
 void closeSurvey(Session& session);
 
-// After two confirmations deletes every stored response: under the lock on record 1 the response
-// file and the text store are deleted and made anew (empty, and with only its header text), and
-// the header's respondent count becomes 0. Refused, with nothing changed, while another program
-// has either file open. Once both confirmations are given the analysis windows close.
+// After two confirmations deletes every stored response. Under the lock on record 1 the header's
+// respondent count becomes 0 first: that write is the reset, and before it nothing is changed (a
+// refusal while another program has the response file or the text store open, or a give-up,
+// leaves the survey as it was and says it cannot be reset). Then the response file is deleted and
+// made anew, empty, and the text store is replaced by one holding only its header text; what a
+// step the user gave up leaves lies beyond the count and is said so. Once both confirmations are
+// given the analysis windows close.
 void resetSurvey(Session& session);
 
 }  // namespace tabulon

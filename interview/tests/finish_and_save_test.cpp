@@ -183,6 +183,60 @@ TEST_F(FinishTest, RecordNumberComesFromTheCountOnDisk) {
     EXPECT_EQ(s.response(6).values[1], 1);
 }
 
+// A reset of the survey's answers writes the count 0 first and may be stopped before it has
+// emptied the files: the old responses and texts then lie beyond the count, or the response file
+// is missing. A station opens such a survey without a warning and stores its interview as
+// respondent 1, over what lies beyond the count.
+TEST_F(FinishTest, WhatLiesBeyondACountOfZeroIsNothingToAStation) {
+    enum class Responses { Old, Missing, Empty };
+    struct Case {
+        const char* name;
+        Responses responses;
+        bool bannerOnly;   // the text store holds only its header text
+    };
+    const Case cases[] = {
+        {"old responses and texts", Responses::Old, false},
+        {"old responses, new text store", Responses::Old, true},
+        {"response file deleted", Responses::Missing, false},
+        {"response file deleted, new text store", Responses::Missing, true},
+        {"response file emptied", Responses::Empty, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurveyBuilder b = roadSurvey();
+        for (int r = 1; r <= 3; ++r) {
+            survey_testing::FixtureRespondent old;
+            old.answers[1].choice = 3;
+            old.answers[1].otherText = "Old other " + std::to_string(r);
+            old.comment = "Old comment " + std::to_string(r);
+            b.addRespondent(old);
+        }
+        b.header().respondentCount = 0;
+        const std::string path = write(b, std::string("Reset") + std::to_string(&c - cases));
+        const std::string rdb = core::siblingPath(path, ".rdb");
+        const std::string tdb = core::siblingPath(path, ".tdb");
+        const std::size_t oldRdbSize = survey_testing::readFileBytes(rdb).size();
+        if (c.responses == Responses::Missing) files::kill(rdb);
+        if (c.responses == Responses::Empty) survey_testing::writeFileBytes(rdb, "");
+        if (c.bannerOnly) survey_testing::writeFileBytes(tdb, core::tdbHeaderText(core::Program::Vantrel));
+
+        launch(path);   // no message box is expected
+        closeThankYouAlways();
+        ASSERT_TRUE(main().button(3).click());
+        ASSERT_TRUE(main().textBoxAnswerOther1.typeText("New other"));
+        finishWith(vantrel::endSave);
+        state.reset();
+
+        const auto s = stored(path);
+        EXPECT_EQ(s.header.respondentCount, 1);
+        const auto first = s.respondent(1);
+        EXPECT_EQ(first.answers.at(1).choice, 3);
+        EXPECT_EQ(first.answers.at(1).otherText, "New other");
+        EXPECT_EQ(first.comment, "");
+        EXPECT_EQ(s.rdb.size(), c.responses == Responses::Old ? oldRdbSize : 26u + 8u * 9u);
+    }
+}
+
 // "*" and "?" are characters of Linux file names: a survey named with them opens from the command
 // line and stores its response in the files of exactly that name.
 TEST_F(FinishTest, ASurveyNamedWithWildcardCharactersStoresItsResponse) {

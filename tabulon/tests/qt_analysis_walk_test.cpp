@@ -959,7 +959,8 @@ TEST_F(AnalysisWalkTest, ResetSurveyClosesThePreviewAndTheKeywordWindow) {
 }
 
 // Reset Survey whose reopen of the emptied files the user gives up (a folder has taken the text
-// store's name): the survey is closed as Close Survey closes it and a message says so.
+// store's name, so the new text store can neither take it nor be opened): the survey is closed as
+// Close Survey closes it and a message says so, and that its respondents were deleted.
 TEST_F(AnalysisWalkTest, AResetWhoseReopenIsGivenUpClosesTheSurvey) {
     auto& m = *session->formMain;
     qtui::FormWindow* mainWindow = window(m);
@@ -970,6 +971,7 @@ TEST_F(AnalysisWalkTest, AResetWhoseReopenIsGivenUpClosesTheSurvey) {
 
     boxes.answerBox("Click on OK to delete all", "OK");
     boxes.answerBox("Confirm deleting all respondents", "OK");
+    boxes.answerBox("Error Accessing a Orvaliscope File", "Cancel");
     boxes.answerBox("Error Accessing a Orvaliscope File", "Cancel");
     boxes.answerBox("could not be opened again, so the survey was closed.", "OK", "tabulon_walk_reset_given_up_box");
     chooseMenu(m.menuEdit, m.menuResetSurvey);
@@ -983,7 +985,36 @@ TEST_F(AnalysisWalkTest, AResetWhoseReopenIsGivenUpClosesTheSurvey) {
     EXPECT_TRUE(mainWindow->actionOf(m.menuOpenFile)->isEnabled());
     EXPECT_FALSE(mainWindow->actionOf(m.menuCloseFile)->isEnabled());
     EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 0) << "the reset's count stays stored";
+    ASSERT_FALSE(boxes.boxTexts.empty());
+    EXPECT_NE(boxes.boxTexts.back().find("All respondents answers in this Orvaliscope Survey were deleted."),
+              std::string::npos);
     saveScreenshot(mainWindow, "tabulon_walk_reset_given_up");
+}
+
+// Reset Survey whose new text store cannot be written (a folder has taken its work name) and the
+// user gives that up: the reset is done, the survey stays open with 0 respondents, and the message
+// says that the old text store could not be emptied.
+TEST_F(AnalysisWalkTest, AResetThatCannotEmptyTheTextStoreSaysItWasDone) {
+    auto& m = *session->formMain;
+    const std::string tdb = sdb.substr(0, sdb.size() - 4) + ".tdb";
+    const std::string tdbBefore = survey_testing::readFileBytes(tdb);
+    fs::create_directory(sdb.substr(0, sdb.size() - 4) + ".tdw");
+
+    boxes.answerBox("Click on OK to delete all", "OK");
+    boxes.answerBox("Confirm deleting all respondents", "OK");
+    boxes.answerBox("Error Accessing a Orvaliscope File", "Cancel");
+    boxes.answerBox(tdb + " could not be emptied: what it still holds is no longer counted.", "OK",
+                    "tabulon_walk_reset_text_store_left_box");
+    chooseMenu(m.menuEdit, m.menuResetSurvey);
+    EXPECT_TRUE(boxes.allDone());
+    EXPECT_TRUE(session->sdbOpen() && session->rdbOpen() && session->tdbOpen());
+    EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+    EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 0);
+    EXPECT_EQ(survey_testing::readFileBytes(sdb.substr(0, sdb.size() - 4) + ".rdb"), "");
+    EXPECT_EQ(survey_testing::readFileBytes(tdb), tdbBefore);
+    EXPECT_TRUE(window(m)->actionOf(m.menuEdit)->isVisible());
+    ASSERT_FALSE(boxes.boxTexts.empty());
+    EXPECT_EQ(boxes.boxTexts.back().find("All respondents answers in this Orvaliscope Survey were deleted."), 0u);
 }
 
 // Keys, double clicks and close boxes as a user uses them: a question picked by a double click,

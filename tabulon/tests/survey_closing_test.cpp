@@ -2,10 +2,15 @@
 // header lock, and the reset refused, with nothing lost, while another process holds the survey.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "core/formats/byte_order.h"
+#include "core/formats/response_file.h"
 #include "core/formats/survey_definition.h"
+#include "core/question_reader.h"
+#include "core/respondent_store.h"
 #include "platform/files/files.h"
 #include "core/dialogs/status.h"
 #include "tabulon/analysis/anal_open.h"
@@ -15,11 +20,13 @@
 #include "tabulon/form_main.h"
 #include "tabulon/respondent-data/merge_data.h"
 #include "tabulon_test_support.h"
+#include "testing/child_processes.h"
 
 namespace {
 
 using forms::MsgResult;
 using tabulon_testing::OtherProcess;
+using tabulon_testing::fileExists;
 using tabulon_testing::readBytes;
 using tabulon_testing::smallSurvey;
 using tabulon_testing::SurveyBuilder;
@@ -29,6 +36,7 @@ const char* const FirstQuestion =
     "Click on OK to delete all\r\nrespondents answers in\r\nthis Orvaliscope Survey.\r\n\r\nA r e     y o u    s u r e ?";
 const char* const SecondQuestion = "Confirm deleting all respondents\r\nanswers by clicking OK button!";
 const char* const RefusedMessage = "The Survey Database cannot be reset! \r\nSurvey possibly open by another user.";
+const std::string ResetDone = "All respondents answers in this Orvaliscope Survey were deleted.";
 
 survey_testing::StoredHeader headerOnDisk(const std::string& path) {
     return survey_testing::decodeHeader(readBytes(path).substr(0, 2048));
@@ -189,6 +197,7 @@ TEST_F(TabulonTest, ResetIsRefusedWhileAnotherProcessHoldsTheSurveyOpenAndNothin
     }
 }
 
+// A give-up before the count is written is a reset refused: nothing changed, and it says so.
 TEST_F(TabulonTest, ResetWaitsForTheHeaderLockThenGivesUpWithNothingChanged) {
     const std::string path = writeSurvey(smallSurvey(2));
     const std::string rdb = core::siblingPath(path, ".rdb");
@@ -205,6 +214,7 @@ TEST_F(TabulonTest, ResetWaitsForTheHeaderLockThenGivesUpWithNothingChanged) {
     host.expectMsgBox("Reset Survey", FirstQuestion, MsgResult::OK);
     host.expectMsgBox("Reset Survey", SecondQuestion, MsgResult::OK);
     host.expectMsgBox("Error Message", "Access To File Denied!", MsgResult::Cancel);
+    host.expectMsgBox("Survey Reset Error", RefusedMessage, MsgResult::OK);
     ASSERT_TRUE(m.menuResetSurvey.choose());
     other.release();
     EXPECT_EQ(readBytes(rdb), rdbBefore);
@@ -276,6 +286,9 @@ TEST_F(TabulonTest, AReopenGivenUpAfterAnImportAMergeOrAResetClosesTheSurvey) {
         // Sets up the command's dialogs (calling `takeAway` from the last of them) and chooses it.
         std::function<void(tabulon::formMain&, const std::function<void()>& takeAway)> run;
         int32_t stored;   // the respondent count the work wrote
+        // A reset that was done has its files given up twice (the new text store cannot take
+        // its name, nor be opened again), and its closing says that the respondents are gone.
+        bool resetDone = false;
     };
     const std::string importFile = folder / "answers.exp";
     survey_testing::writeFileBytes(importFile, "Q1\tQ1 Other\tQ2\tQ3\tComments\r\n2\t\tHello\t3\tNice\r\n");
@@ -333,7 +346,8 @@ TEST_F(TabulonTest, AReopenGivenUpAfterAnImportAMergeOrAResetClosesTheSurvey) {
              ::unsetenv("SURVEY_DRIVE_A");
          },
          3},
-        {"reset", ".tdb", [&](tabulon::formMain& m, const std::function<void()>& takeAway) { reset(m, takeAway); }, 0},
+        {"reset", ".tdb", [&](tabulon::formMain& m, const std::function<void()>& takeAway) { reset(m, takeAway); }, 0,
+         true},
         {"reset refused while another process holds the response file", ".tdb",
          [&](tabulon::formMain& m, const std::function<void()>& takeAway) {
              OtherProcess other([rdb = session->rdbPath] {
@@ -365,11 +379,19 @@ TEST_F(TabulonTest, AReopenGivenUpAfterAnImportAMergeOrAResetClosesTheSurvey) {
                 swap();
         };
         host.expectMsgBox("Error Message", AccessError, MsgResult::Cancel);
-        host.expectMsgBox("Survey Closed",
-                          path + " could not be opened again, so the survey was closed.\r\n"
-                                 "Everything stored before is kept: open the survey again when its files can be "
-                                 "reached.",
-                          MsgResult::OK);
+        if (c.resetDone) {
+            host.expectMsgBox("Error Message", AccessError, MsgResult::Cancel);
+            host.expectMsgBox("Survey Closed",
+                              path + " could not be opened again, so the survey was closed.\r\n" + ResetDone +
+                                  "\r\nOpen the survey again when its files can be reached.",
+                              MsgResult::OK);
+        } else {
+            host.expectMsgBox("Survey Closed",
+                              path + " could not be opened again, so the survey was closed.\r\n"
+                                     "Everything stored before is kept: open the survey again when its files can be "
+                                     "reached.",
+                              MsgResult::OK);
+        }
         c.run(m, takeAway);
         host.verifyExpectations();
 
@@ -388,6 +410,214 @@ TEST_F(TabulonTest, AReopenGivenUpAfterAnImportAMergeOrAResetClosesTheSurvey) {
         EXPECT_FALSE(files::isHeldOpen(moved));
         EXPECT_EQ(headerOnDisk(definition).respondentCount, c.stored) << "what the work stored stays stored";
     }
+}
+
+
+// Reset stopped at each of its file operations in turn: by a kill (the process ends there), or by
+// a failure there that the user gives up in the file-error dialog. Either way the survey is wholly
+// as it was (3 respondents, every byte kept) or reset (count 0, the text store with its header
+// text, the response file gone, empty or as it was), and never a mix: a station storing right
+// after gets the number after the count, and a fresh open shows exactly what was stored, with no
+// warning.
+class ResetInterruptedTest : public TabulonTest {
+protected:
+    static constexpr int Respondents = 3;
+
+    // A survey of 3 respondents in a folder of its own; keeps its bytes.
+    void freshSurvey(const std::string& name) {
+        session.reset();
+        path = smallSurvey(Respondents).write(folder.folder(name), "Poll");
+        rdb = core::siblingPath(path, ".rdb");
+        tdb = core::siblingPath(path, ".tdb");
+        sdbBefore = readBytes(path);
+        rdbBefore = readBytes(rdb);
+        tdbBefore = readBytes(tdb);
+    }
+
+    // The survey on disk is wholly old or wholly reset; answers the respondent count it holds.
+    int32_t expectWhollyOldOrReset() {
+        const auto header = headerOnDisk(path);
+        EXPECT_TRUE(header.respondentCount == Respondents || header.respondentCount == 0) << header.respondentCount;
+        std::string sdb = readBytes(path);
+        std::string expected = sdbBefore;
+        auto bytesOf = [](const std::string& file) { return fileExists(file) ? readBytes(file) : "(missing)"; };
+        if (header.respondentCount == Respondents) {
+            EXPECT_EQ(sdb, sdbBefore) << "the survey definition as it was";
+            EXPECT_EQ(bytesOf(rdb), rdbBefore) << "nothing deleted";
+            EXPECT_EQ(bytesOf(tdb), tdbBefore) << "nothing deleted";
+        } else {
+            // Only the count has changed in the definition.
+            core::bytes::put<int32_t>(expected, core::headerOffset::RespondentCount, 0);
+            EXPECT_EQ(sdb, expected);
+            const std::string banner = core::tdbHeaderText(core::Program::Tabulon);
+            const std::string store = bytesOf(tdb);
+            EXPECT_TRUE(store == banner || store == tdbBefore) << "the text store begins with its header text";
+            const std::string responses = bytesOf(rdb);
+            EXPECT_TRUE(responses == "(missing)" || responses.empty() || responses == rdbBefore);
+        }
+        return header.respondentCount;
+    }
+
+    // A station stores one respondent, with its own handles: answers the number it was stored as.
+    int32_t stationStores(const std::string& comment) {
+        forms::TestHost stationHost;   // any message box fails the test
+        core::SurveySession station(stationHost, core::Program::Vantrel);
+        core::openSurveyFiles(station.files, path);
+        EXPECT_EQ(core::loadQuestion(station, 0, false), core::ReadStatus::Read);
+        station.prepareForQuestions();
+        EXPECT_EQ(core::loadQuestionTables(station), core::ReadStatus::Read);
+        station.answers.clearAnswers();
+        station.answers.chosenAnswers[1] = 2;
+        station.answers.verbatimTexts[2] = "Station remark";
+        station.answers.respondentComment = comment;
+        const core::StoreOutcome out = core::appendRespondent(station);
+        station.files.close();
+        return out.stored ? out.respondent : 0;
+    }
+
+    // After the interrupted reset: a station stores, then a fresh open of the analysis program
+    // shows the old respondents and the station's, or the station's alone.
+    void expectStationAndFreshOpenAgree(int32_t count) {
+        session.reset();
+        EXPECT_EQ(stationStores("Station after reset"), count + 1);
+        auto& m = startWith(path);   // no message box is expected
+        EXPECT_EQ(m.labelRespondentCount.caption(), std::to_string(count + 1) + " Respondents");
+        EXPECT_TRUE(session->rdbOpen() && session->tdbOpen());
+        session.reset();
+        const auto stored = survey_testing::readSurvey(path);
+        ASSERT_EQ(stored.header.respondentCount, count + 1);
+        for (int r = 1; r <= count; ++r) EXPECT_EQ(stored.respondent(r).comment, "Comment " + std::to_string(r));
+        const auto station = stored.respondent(count + 1);
+        EXPECT_EQ(station.comment, "Station after reset");
+        EXPECT_EQ(station.answers.at(1).choice, 2);
+        EXPECT_EQ(station.answers.at(2).text, "Station remark");
+    }
+
+    std::string path, rdb, tdb, sdbBefore, rdbBefore, tdbBefore;
+};
+
+TEST_F(ResetInterruptedTest, AKillAtAnyFileOperationLeavesTheSurveyWhollyAsItWasOrReset) {
+    constexpr int StoppedExit = 86, UnexpectedBox = 87;
+    // Answers both questions; the child stops before its k-th file operation from the second on.
+    auto resetStoppedAt = [&](int k) {
+        return survey_testing::exitCodeOfChild([&] {
+            auto& m = startWith(path);
+            host.setMsgBoxScript([k](const forms::MsgBoxRecord& box) -> std::optional<MsgResult> {
+                if (box.title != "Reset Survey") ::_exit(UnexpectedBox);
+                if (box.text == SecondQuestion && k > 0) files::stopBeforeOperation(k, StoppedExit);
+                return MsgResult::OK;
+            });
+            if (!m.menuResetSurvey.choose()) return 4;
+            return m.labelRespondentCount.caption() == "0 Respondents" ? 0 : 5;
+        });
+    };
+    int kills = 0, keptOld = 0, reset = 0;
+    for (int k = 1; k < 100; ++k) {
+        SCOPED_TRACE("kill before operation " + std::to_string(k));
+        freshSurvey("kill" + std::to_string(k));
+        const int code = resetStoppedAt(k);
+        if (code == 0) break;
+        ASSERT_EQ(code, StoppedExit);
+        ++kills;
+        const int32_t count = expectWhollyOldOrReset();
+        ++(count == 0 ? reset : keptOld);
+        expectStationAndFreshOpenAgree(count);
+    }
+    EXPECT_GE(keptOld, 2) << "the lock and the header read come before the count";
+    EXPECT_GE(reset, 4) << "the deletes and the new text store come after it";
+    EXPECT_EQ(kills, keptOld + reset);
+
+    // Uninterrupted, the reset empties both files.
+    freshSurvey("whole");
+    ASSERT_EQ(resetStoppedAt(0), 0);
+    EXPECT_EQ(expectWhollyOldOrReset(), 0);
+    EXPECT_EQ(readBytes(rdb), "");
+    EXPECT_EQ(readBytes(tdb), core::tdbHeaderText(core::Program::Tabulon));
+    expectStationAndFreshOpenAgree(0);
+}
+
+// A failure at one file operation that the user gives up. Before the count is written the reset
+// is refused and the survey stays open as it was; after it the reset is done, whatever the files
+// still hold, and the message says so (the survey stays open with 0 respondents, or, when its files
+// cannot be opened again, it is closed).
+TEST_F(ResetInterruptedTest, AFailureGivenUpAtAnyFileOperationLeavesTheSurveyWhollyAsItWasOrReset) {
+    // The file operations of a reset that runs through, from the second question on.
+    long operations = 0;
+    {
+        freshSurvey("whole");
+        auto& m = startWith(path);
+        long start = 0;
+        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<MsgResult> {
+            EXPECT_EQ(box.title, "Reset Survey");
+            if (box.text == SecondQuestion) start = files::operationCount();
+            return MsgResult::OK;
+        });
+        ASSERT_TRUE(m.menuResetSurvey.choose());
+        operations = files::operationCount() - start;
+        host.setMsgBoxScript(nullptr);
+        EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+        EXPECT_EQ(expectWhollyOldOrReset(), 0);
+    }
+    int keptOld = 0, reset = 0, closed = 0;
+    for (int k = 1; k <= operations; ++k) {
+        SCOPED_TRACE("failure at operation " + std::to_string(k));
+        freshSurvey("fail" + std::to_string(k));
+        auto& m = startWith(path);
+        std::vector<forms::MsgBoxRecord> boxes;
+        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<MsgResult> {
+            boxes.push_back(box);
+            if (box.text == SecondQuestion) files::injectFailure(k, 70, 50);
+            if (box.title == "Error Message") return MsgResult::Cancel;
+            return MsgResult::OK;
+        });
+        ASSERT_TRUE(m.menuResetSurvey.choose());
+        files::clearInjectedFailures();
+        host.setMsgBoxScript(nullptr);
+        auto shown = [&](const std::string& title) {
+            return std::count_if(boxes.begin(), boxes.end(), [&](const auto& b) { return b.title == title; });
+        };
+        auto said = [&](const std::string& part) {
+            return std::any_of(boxes.begin(), boxes.end(),
+                               [&](const auto& b) { return b.text.find(part) != std::string::npos; });
+        };
+        EXPECT_GE(shown("Error Message"), 1) << "the failure is given up in the file-error dialog";
+        const int32_t count = expectWhollyOldOrReset();
+        EXPECT_FALSE(fileExists(core::siblingPath(path, ".tdw"))) << "no work file is left";
+        if (count == Respondents) {
+            ++keptOld;
+            EXPECT_TRUE(said(RefusedMessage));
+            EXPECT_FALSE(said(ResetDone));
+            EXPECT_EQ(m.labelRespondentCount.caption(), "3 Respondents");
+            EXPECT_TRUE(session->sdbOpen() && session->rdbOpen() && session->tdbOpen());
+            EXPECT_EQ(session->files.rdb.length(), static_cast<long long>(rdbBefore.size()));
+        } else {
+            EXPECT_FALSE(said("cannot be reset")) << "a reset that was done";
+            EXPECT_FALSE(said("Everything stored before is kept"));
+            // A survey left open after both files were emptied (a give-up at the unlock) has
+            // nothing to tell; a closed one always says why and that its respondents are gone.
+            const bool emptied = fileExists(rdb) && readBytes(rdb).empty() &&
+                                 readBytes(tdb) == core::tdbHeaderText(core::Program::Tabulon);
+            EXPECT_EQ(said(ResetDone), !emptied || !session->sdbOpen());
+            if (session->sdbOpen()) {
+                ++reset;
+                EXPECT_EQ(shown("Survey Reset"), emptied ? 0 : 1);
+                EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+                EXPECT_EQ(session->lastRespondent(), 0);
+                EXPECT_TRUE(session->rdbOpen() && session->tdbOpen());
+            } else {
+                ++closed;
+                EXPECT_EQ(shown("Survey Closed"), 1);
+                EXPECT_EQ(m.labelRespondentCount.caption(), "");
+                EXPECT_FALSE(session->rdbOpen() || session->tdbOpen());
+            }
+        }
+        EXPECT_FALSE(files::isHeldOpen(path) && !session->sdbOpen()) << "nothing is left open";
+        host.verifyExpectations();
+        expectStationAndFreshOpenAgree(count);
+    }
+    EXPECT_GE(keptOld, 3) << "the lock, the header read and the header write";
+    EXPECT_GE(reset, 3) << "the sync, the delete and the new text store";
+    EXPECT_GE(closed, 2) << "the files opened again";
 }
 
 }  // namespace
