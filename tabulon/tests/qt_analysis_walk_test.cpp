@@ -1379,8 +1379,8 @@ TEST_F(AnalysisWalkTest, TheKeywordPreviewShowsEveryKeywordBuiltFromTheComments)
             if (line.rfind("    1-", 0) == 0 || line.rfind("   1-", 0) == 0 || line.rfind("  1-", 0) == 0)
                 rows[std::stoi(line.substr(line.find('-') + 1))] = line;
         }
-        if (chunks == 0) saveScreenshot(window(*w.DispFreq), "tabulon_walk_keyword_preview_long");
         more = host->widgetOf(w.DispFreq->buttonMoreData)->isVisible();
+        saveScreenshot(window(*w.DispFreq), "tabulon_walk_keyword_preview_long_" + std::to_string(chunks + 1));
         if (more) {
             if (chunks > 0) boxes.answerBox("Analysis report too large for preview screen.", "OK");
             click(w.DispFreq->buttonMoreData);
