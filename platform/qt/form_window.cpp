@@ -458,7 +458,12 @@ void FormWindow::changeEvent(QEvent* e) {
         // front: it never stays hidden behind the window it belongs to.
         forms::Form* modal = host_.modalForm();
         FormWindow* modalWindow = modal && modal != form_ ? host_.windowOf(*modal) : nullptr;
-        if (modalWindow && modalWindow->isVisible() && modalWindow->window() != window()) {
+        // A window that belongs to the modal window (its progress window, say) stays in front.
+        bool ownedByModal = false;
+        if (modalWindow)
+            for (QWindow* w = windowHandle(); w && !ownedByModal; w = w->transientParent())
+                ownedByModal = w == modalWindow->window()->windowHandle();
+        if (modalWindow && !ownedByModal && modalWindow->isVisible() && modalWindow->window() != window()) {
             QPointer<FormWindow> target = modalWindow;
             QTimer::singleShot(0, this, [target] {
                 if (!target || !target->isVisible()) return;
