@@ -428,11 +428,14 @@ double depthForSlots(double wanted, double slotShare, double extent, int points)
     return std::min(wanted, slotShare * extent / (std::max(1, points) + slotShare));
 }
 
-// Value ticks, grid and category labels; the plot rectangle is what remains inside. Category
-// labels wrap onto up to three lines inside their slot and are shortened when still too long;
-// only when a slot cannot hold even a few characters are labels left out at regular steps. With
-// depth (`wantedDepth`, limited to `slotShare` of a slot; Plot::depth is the one drawn) the grid
-// lies on the side and back walls, where the back rows are read.
+// Value ticks, grid and category labels; the plot rectangle is what remains inside. Each category
+// label stands at the centre of its own category. Labels wrap onto up to three lines inside their
+// slot and are shortened when still too long; where the slots are too narrow (or, across, too low)
+// for the normal type the labels take a smaller one. Only when even the smallest type does not fit
+// is every n-th label shown, each joined to its own category by a tick on the axis, so that a label
+// wider than its slot still names one bar. With depth (`wantedDepth`, limited to `slotShare` of a
+// slot; Plot::depth is the one drawn) the grid lies on the side and back walls, where the back rows
+// are read.
 Plot drawAxes(Ctx& x, Rect r, Scale value, bool horizontal, bool percent, double wantedDepth = 0,
               double slotShare = 0) {
     double valueLabelW = 0;
@@ -441,29 +444,57 @@ Plot drawAxes(Ctx& x, Rect r, Scale value, bool horizontal, bool percent, double
     const double categoryExtent = horizontal ? r.h - x.text.height - x.pad : r.w - valueLabelW - x.pad;
     const double depth = depthForSlots(wantedDepth, slotShare, categoryExtent, x.points);
     Plot plot{r, value, horizontal, depth};
-    const double minChars = x.c.textWidth("MMM", x.text);
+    // The label types tried in turn: the normal one, then smaller ones.
+    const std::array<double, 4> typeScales{1.0, 0.85, 0.7, 0.6};
+    Font labelFont = x.text;
     int every = 1, lines = 1;
     std::vector<std::vector<std::string>> labelLines(static_cast<size_t>(x.points) + 1);
     double leftRoom = valueLabelW;
     if (horizontal) {
-        double catLabelW = 0;
-        for (int p = 1; p <= x.points; ++p) catLabelW = std::max(catLabelW, x.c.textWidth(pointLabel(x.m, p), x.text));
-        leftRoom = std::min(catLabelW, r.w / 3);
         const double slotH = (r.h - depth - x.text.height - x.pad) / std::max(1, x.points);
-        every = std::max(1, static_cast<int>(std::ceil(x.text.height / std::max(slotH, 1e-9))));
-        for (int p = 1; p <= x.points; p += every) labelLines[static_cast<size_t>(p)] = {shorten(x, pointLabel(x.m, p), leftRoom, x.text)};
+        labelFont = Font{x.text.height * typeScales.back(), x.text.bold};
+        for (double scale : typeScales) {
+            const Font f{x.text.height * scale, x.text.bold};
+            if (f.height <= slotH) {
+                labelFont = f;
+                break;
+            }
+        }
+        every = std::max(1, static_cast<int>(std::ceil(labelFont.height / std::max(slotH, 1e-9) - 1e-9)));
     } else {
         const double plotW = r.w - valueLabelW - x.pad - depth;
         const double slotW = plotW / std::max(1, x.points);
-        if (slotW - x.pad < minChars) every = std::max(1, static_cast<int>(std::ceil((minChars + x.pad) / std::max(slotW, 1e-9))));
-        const double room = slotW * every - x.pad;
+        // A label needs room for a few characters, or for one and the mark of a shortened text.
+        const auto minChars = [&](const Font& f) { return std::max(x.c.textWidth("MMM", f), x.c.textWidth("M...", f)); };
+        labelFont = Font{x.text.height * typeScales.back(), x.text.bold};
+        for (double scale : typeScales) {
+            const Font f{x.text.height * scale, x.text.bold};
+            if (slotW - x.pad * scale >= minChars(f)) {
+                labelFont = f;
+                break;
+            }
+        }
+        const double pad = x.pad * labelFont.height / x.text.height;
+        const double least = minChars(labelFont);
+        if (slotW - pad < least) every = std::max(1, static_cast<int>(std::ceil((least + pad) / std::max(slotW, 1e-9))));
+        const double room = slotW * every - pad;
         const int maxLines = x.points / every > 12 ? 1 : 3;
         for (int p = 1; p <= x.points; p += every) {
-            labelLines[static_cast<size_t>(p)] = wrap(x, pointLabel(x.m, p), room, x.text, maxLines);
+            labelLines[static_cast<size_t>(p)] = wrap(x, pointLabel(x.m, p), room, labelFont, maxLines);
             lines = std::max(lines, static_cast<int>(labelLines[static_cast<size_t>(p)].size()));
         }
     }
-    const double labelsH = horizontal ? x.text.height : lines * x.text.height;
+    // The ticks that join a label to its category when not every category has one.
+    const double tick = every > 1 ? labelFont.height * 0.6 : 0;
+    if (horizontal) {
+        double catLabelW = 0;
+        for (int p = 1; p <= x.points; p += every) catLabelW = std::max(catLabelW, x.c.textWidth(pointLabel(x.m, p), labelFont));
+        leftRoom = std::min(catLabelW, r.w / 3);
+        for (int p = 1; p <= x.points; p += every)
+            labelLines[static_cast<size_t>(p)] = {shorten(x, pointLabel(x.m, p), leftRoom, labelFont)};
+        leftRoom += tick;
+    }
+    const double labelsH = horizontal ? x.text.height : lines * labelFont.height + tick;
     plot.area = Rect{r.x + leftRoom + x.pad, r.y + depth, r.w - leftRoom - x.pad - depth, r.h - depth - labelsH - x.pad};
     if (plot.area.w <= 1 || plot.area.h <= 1) return plot;
     const Rect& a = plot.area;
@@ -497,12 +528,19 @@ Plot drawAxes(Ctx& x, Rect r, Scale value, bool horizontal, bool percent, double
     for (int p = 1; p <= x.points; p += every) {
         const auto& ls = labelLines[static_cast<size_t>(p)];
         double centre = (p - 0.5) * slot;
-        for (size_t li = 0; li < ls.size(); ++li) {
-            const double tw = x.c.textWidth(ls[li], x.text);
+        if (tick > 0) {
             if (horizontal)
-                textInside(x, {a.x - tw - x.pad, a.y + centre - x.text.height / 2}, ls[li], x.text, Black);
+                x.c.line({a.x - tick, a.y + centre}, {a.x, a.y + centre}, x.outline());
             else
-                textInside(x, {a.x + centre - tw / 2, a.y + a.h + x.pad / 2 + li * x.text.height}, ls[li], x.text, Black);
+                x.c.line({a.x + centre, a.y + a.h}, {a.x + centre, a.y + a.h + tick}, x.outline());
+        }
+        for (size_t li = 0; li < ls.size(); ++li) {
+            const double tw = x.c.textWidth(ls[li], labelFont);
+            if (horizontal)
+                textInside(x, {a.x - tick - tw - x.pad, a.y + centre - labelFont.height / 2}, ls[li], labelFont, Black);
+            else
+                textInside(x, {a.x + centre - tw / 2, a.y + a.h + tick + x.pad / 2 + li * labelFont.height}, ls[li],
+                           labelFont, Black);
         }
     }
     x.c.line({a.x, a.y + a.h}, {a.x + a.w, a.y + a.h}, x.outline());

@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 #include <exception>
@@ -128,6 +130,7 @@ bool FormWindow::userAction(const std::function<void()>& action) {
     QPointer<FormWindow> self(this);
     forms::QtHost& host = host_;   // the window may be gone when the action returns
     host.beginInput();
+    host.enterFormInput(form_);
     try {
         action();
     } catch (const basic::BasicError& e) {
@@ -138,6 +141,7 @@ bool FormWindow::userAction(const std::function<void()>& action) {
         std::cerr << "error in an event handler: " << e.what() << "\n";
         host.msgBox(e.what(), forms::MsgButtons::OK, forms::MsgIcon::Critical, "Error");
     }
+    host.leaveFormInput();
     host.afterInput();
     host.endInput();
     return self && form_;
@@ -261,6 +265,7 @@ void FormWindow::onFormNotify(What what) {
     }
     case What::Container: placeInParent(); break;
     case What::Activated:
+        host_.windowActivated(*form_);
         if (isVisible() && !isChild() && !isActiveWindow()) {
             raise();
             activateWindow();
@@ -394,6 +399,10 @@ void FormWindow::showFromModel() {
     const bool wasShown = isVisible();
     ++applying_;
     if (!isChild()) setWindowModality(form_->isModal() ? Qt::ApplicationModal : Qt::NonModal);
+    // A window belongs to the window that opened it, so that the window manager keeps it above
+    // that window (without an owner a modal window would belong to a hidden helper window and
+    // could drop behind the window it blocks).
+    if (!isChild() && !wasShown) host_.adoptByOwner(*form_);
     applyFormGeometry();
     if (isChild()) {
         show();
@@ -445,6 +454,24 @@ void FormWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (!form_) return;
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && form_->visible()) {
+        // A click on a window that a modal window blocks brings the modal window back to the
+        // front: it never stays hidden behind the window it belongs to.
+        forms::Form* modal = host_.modalForm();
+        FormWindow* modalWindow = modal && modal != form_ ? host_.windowOf(*modal) : nullptr;
+        // A window that belongs to the modal window (its progress window, say) stays in front.
+        bool ownedByModal = false;
+        if (modalWindow)
+            for (QWindow* w = windowHandle(); w && !ownedByModal; w = w->transientParent())
+                ownedByModal = w == modalWindow->window()->windowHandle();
+        if (modalWindow && !ownedByModal && modalWindow->isVisible() && modalWindow->window() != window()) {
+            QPointer<FormWindow> target = modalWindow;
+            QTimer::singleShot(0, this, [target] {
+                if (!target || !target->isVisible()) return;
+                target->window()->raise();
+                target->window()->activateWindow();
+            });
+            return;
+        }
         userAction([&] { host_.activate(*form_); });
     } else if (e->type() == QEvent::WindowStateChange && !applying_ && form_->visible()) {
         forms::WindowState s = forms::WindowState::Normal;

@@ -23,6 +23,7 @@
 #include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -241,9 +242,42 @@ FormWindow* QtHost::ensureWindow(Form& form) {
     return w;
 }
 
+void QtHost::windowActivated(Form& form) {
+    activated_.erase(std::remove(activated_.begin(), activated_.end(), &form), activated_.end());
+    activated_.push_back(&form);
+}
+
+QWidget* QtHost::ownerWindowFor(const Form& form) const {
+    const FormWindow* own = windowOf(form);
+    auto shownWindow = [&](const Form* f) -> QWidget* {
+        if (!f || f == &form || !f->isLoaded() || !f->visible()) return nullptr;
+        FormWindow* w = windowOf(*f);
+        QWidget* top = w ? w->window() : nullptr;
+        return top && top != own && top->isVisible() ? top : nullptr;
+    };
+    for (auto it = inputForms_.rbegin(); it != inputForms_.rend(); ++it)
+        if (QWidget* top = shownWindow(*it)) return top;
+    for (auto it = activated_.rbegin(); it != activated_.rend(); ++it)
+        if (QWidget* top = shownWindow(*it)) return top;
+    return nullptr;
+}
+
+void QtHost::adoptByOwner(Form& form) {
+    FormWindow* w = windowOf(form);
+    if (!w || w->isChild()) return;
+    w->winId();   // the platform window, so that it can be given an owner before it shows
+    QWindow* handle = w->windowHandle();
+    if (!handle) return;
+    QWidget* owner = ownerWindowFor(form);
+    if (owner) owner->winId();
+    handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
+}
+
 void QtHost::windowGone(Form& form) {
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [&](auto& p) { return p.first == &form; }),
                    windows_.end());
+    activated_.erase(std::remove(activated_.begin(), activated_.end(), &form), activated_.end());
+    std::replace(inputForms_.begin(), inputForms_.end(), &form, static_cast<Form*>(nullptr));
     for (auto& [f, loop] : bridge_->modalLoops)
         if (f == &form) loop->quit();
     QTimer::singleShot(0, bridge_.get(), [this] { checkMainLoop(); });
@@ -474,7 +508,15 @@ void QtHost::formShown(Form& form) {
     bridge_->schedule();
 }
 
-void QtHost::formHidden(Form&) { QTimer::singleShot(0, bridge_.get(), [this] { checkMainLoop(); }); }
+void QtHost::formHidden(Form& form) {
+    // The windows that belonged to a window now hidden belong to the window active before it
+    // (a window owned by a hidden one would have no place on the desktop).
+    if (FormWindow* gone = windowOf(form); gone && gone->windowHandle())
+        for (auto& [f, w] : windows_)
+            if (f != &form && w->windowHandle() && w->windowHandle()->transientParent() == gone->windowHandle())
+                adoptByOwner(*f);
+    QTimer::singleShot(0, bridge_.get(), [this] { checkMainLoop(); });
+}
 
 void QtHost::formUnloading(Form&) {}
 

@@ -98,6 +98,16 @@ public:
     void endInput();
     void checkMainLoop();              // quits run() once no form is shown and no input is handled
     QWidget* activeWindowWidget() const;
+    // Activation order of the forms as the windows see it, and the window that owns a form shown
+    // now: the window of the innermost user action that shows, else the most recently active
+    // other form whose top-level window shows (nullptr when there is none).
+    void windowActivated(Form& form);
+    // Around one user action in the window of `form`: the window a command opens belongs to it.
+    void enterFormInput(Form* form) { inputForms_.push_back(form); }
+    void leaveFormInput() { if (!inputForms_.empty()) inputForms_.pop_back(); }
+    QWidget* ownerWindowFor(const Form& form) const;
+    // Makes the window of `form` belong to its owner window (none when no other window shows).
+    void adoptByOwner(Form& form);
     qtui::FormWindow* ensureWindowOf(Form& form) { return ensureWindow(form); }
 
 private:
@@ -110,6 +120,8 @@ private:
     std::unique_ptr<qtui::HostBridge> bridge_;
     mutable std::unique_ptr<print::QtPrinter> printer_;
     std::vector<std::pair<Form*, qtui::FormWindow*>> windows_;
+    std::vector<Form*> activated_;   // most recently active last
+    std::vector<Form*> inputForms_;  // forms whose user action runs, innermost last (null: gone)
     Pointer pointer_ = Pointer::Default;
     bool overrideCursor_ = false;
     int mainLoopDepth_ = 0;

@@ -176,6 +176,7 @@ void Analysis::layoutPercentAndOutputs() {
 void Analysis::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };
+    onActivate = [this] { Form_Activate(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };
     radioButtonAnalysis.onClick = [this](int kind) { radioButtonAnalysis_Click(kind); };
     buttonSelectQuestion.onClick = [this] { buttonSelectQuestion_Click(); };
@@ -213,6 +214,13 @@ void Analysis::Form_Load() {
         centerOnScreen();
     }
     moveOntoScreen();
+}
+
+// The output chooser may have changed the percent base while this window was hidden: the window
+// shows the base in force whenever it comes back.
+void Analysis::Form_Activate() {
+    const int inForce = w_.state.percentOfEligible == -1 ? 0 : 1;
+    if (!radioButtonPercent(inForce).value()) radioButtonPercent(inForce).setValue(true);
 }
 
 void Analysis::Form_Paint() { host().setPointer(forms::Pointer::Default); }

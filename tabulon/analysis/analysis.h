@@ -43,6 +43,7 @@ public:
     // ---- event handlers ----
     void Form_Load();
     void Form_Paint();
+    void Form_Activate();
     void Form_Unload(bool& cancel);
     void radioButtonAnalysis_Click(int kind);
     void buttonSelectQuestion_Click();

@@ -215,11 +215,14 @@ bool appendFrequency(AnalysisState& state, ReportLabels& labels, std::string& re
         const std::string keyword = keywordOf(state, question);
         if (!keyword.empty()) report += keyword + CrLf;
         const int startRow = q == firstQuestion ? firstRow : 1;
-        const int rows = categoryCountOf(state, question);
+        // A keyword list has a row per keyword (up to the keyword list's limit, far beyond the
+        // answer table's), labelled with the keyword itself.
+        const int rows = keywordAnalysis ? keywordRowCountOf(state, question) : categoryCountOf(state, question);
         for (int a = startRow; a <= rows; ++a) {
+            const std::string* keyword = keywordAnalysis ? keywordAt(state, a) : nullptr;
             report += trimmedLine(answerCodeField(question, a) +
                                   cell(cc.at(0, q, a), eligible ? cc.at(0, 0, 0) : bc.at(q, 0)) + " " +
-                                  labels.label(question, a));
+                                  (keyword ? *keyword : labels.label(question, a)));
             if (report.size() <= FrequencyChunkLimit) continue;
             // The next chunk shows the question again (keyword analyses: from this row on). When
             // this question opened the chunk, that would show the same chunk for ever: it then

@@ -33,6 +33,16 @@ int16_t answerCountOf(const AnalysisState& state, int question) {
     return std::clamp<int16_t>(entryOf<int16_t>(state.survey.tables.answerCounts, question, 0), 0, MaxAnswerNumber);
 }
 
+int keywordRowCountOf(const AnalysisState& state, int question) {
+    return std::clamp<int>(entryOf<int16_t>(state.categoryCounts, question, 0), 0,
+                           std::max(state.crossCounts.upperBound(2), 0));
+}
+
+const std::string* keywordAt(const AnalysisState& state, int row) {
+    if (row < 1 || row > state.keywordCount || static_cast<std::size_t>(row) >= state.keywords.size()) return nullptr;
+    return &state.keywords[static_cast<std::size_t>(row)];
+}
+
 const ReportLabels::Labels& ReportLabels::load(int question) {
     core::SurveySession& survey = state_.survey;
     if (question >= 1 && question <= survey.tables.questionCount() &&

@@ -16,6 +16,10 @@ int16_t categoryCountOf(const AnalysisState& state, int question);   // clamped 
 int16_t rowLabelWidthOf(const AnalysisState& state, int question);
 std::string keywordOf(const AnalysisState& state, int question);
 int16_t answerCountOf(const AnalysisState& state, int question);     // clamped to 0..115
+// Keyword analyses: the rows of `question`, one per keyword (clamped to the rows of the count
+// table), and the keyword of row `row` (null outside 1..keywordCount).
+int keywordRowCountOf(const AnalysisState& state, int question);
+const std::string* keywordAt(const AnalysisState& state, int row);
 
 // Whether percents are taken of the eligible respondents.
 inline bool percentOfEligibleSet(const AnalysisState& state) { return state.percentOfEligible != 0; }

@@ -117,7 +117,7 @@ void Questions::layoutQuestionFrame() {
         box.setScrollBars(forms::ScrollBars::Vertical);
         box.setFont(sansSerif(9.75, true));
         box.setAlignment(alignments[i]);
-        box.move(15, 135, 9510, 1620);
+        box.move(15, 135, 9510, 1515);   // ends above the answers and the scale labels
         box.setVisible(i == 0);
     }
 
@@ -127,12 +127,14 @@ void Questions::layoutQuestionFrame() {
         forms::Alignment alignment;
         double left, top;
     };
-    for (const EndLabel& e : {EndLabel{&frameExtremeLeft, &textBoxExtremeLeft, forms::Alignment::Left, 45, 1660},
-                              EndLabel{&frameExtremeRight, &textBoxExtremeRight, forms::Alignment::Right, 4920, 1660},
+    // The end labels stand apart: left and right side by side under the question, the centre one
+    // below them, all above the rating buttons and the slider.
+    for (const EndLabel& e : {EndLabel{&frameExtremeLeft, &textBoxExtremeLeft, forms::Alignment::Left, 45, 1765},
+                              EndLabel{&frameExtremeRight, &textBoxExtremeRight, forms::Alignment::Right, 4920, 1765},
                               EndLabel{&frameExtremeCenter, &textBoxExtremeCenter, forms::Alignment::Center, 2490,
-                                       2085}}) {
+                                       2232}}) {
         e.frame->setCaption("");
-        e.frame->move(e.left, e.top, 4570, 540);
+        e.frame->move(e.left, e.top, 4570, 465);
         e.frame->setVisible(false);
         e.text->setMultiLine(true);
         e.text->setEnabled(false);
@@ -140,7 +142,7 @@ void Questions::layoutQuestionFrame() {
         e.text->setBackColor(forms::colors::ButtonFace);
         e.text->setFont(sansSerif(9.75, false));
         e.text->setAlignment(e.alignment);
-        e.text->move(60, 120, 4450, 375);
+        e.text->move(60, 105, 4450, 345);
     }
 }
 
@@ -222,20 +224,21 @@ void Questions::layoutAnswerFrame() {
 // The totals bar of numeric fields and the answer information line.
 void Questions::layoutTotalsBar() {
     frameSumTotal.setCaption("");
-    frameSumTotal.move(0, 5145, 9540, 375);
+    // In the place of the answer information line, which it replaces while it shows.
+    frameSumTotal.move(0, 5250, 9540, 270);
     frameSumTotal.setVisible(false);
     labelMustEqual.setCaption("Total Must = ");
     labelMustEqual.setAlignment(forms::Alignment::Right);
-    labelMustEqual.move(120, 120, 1500, 195);
+    labelMustEqual.move(120, 45, 1500, 195);
     labelTotal.setCaption("Total Entered");
     labelTotal.setAlignment(forms::Alignment::Right);
-    labelTotal.move(3180, 120, 1500, 195);
+    labelTotal.move(3180, 45, 1500, 195);
     labelBalance.setCaption("Amount Remaining");
     labelBalance.setAlignment(forms::Alignment::Right);
-    labelBalance.move(6240, 120, 1800, 195);
-    labelMustEqualValue.move(1680, 120, 1380, 195);
-    labelTotalValue.move(4740, 120, 1380, 195);
-    labelBalanceValue.move(8100, 120, 1320, 195);
+    labelBalance.move(6240, 45, 1800, 195);
+    labelMustEqualValue.move(1680, 45, 1380, 195);
+    labelTotalValue.move(4740, 45, 1380, 195);
+    labelBalanceValue.move(8100, 45, 1320, 195);
     for (forms::Label* value : {&labelMustEqualValue, &labelTotalValue, &labelBalanceValue}) {
         value->setForeColor(forms::colors::Blue);
         value->setBackColor(forms::colors::WindowBackground);

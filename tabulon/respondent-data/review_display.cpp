@@ -72,6 +72,7 @@ void Questions::hideAnswerControls() {
         b.setFontSize(review_.answerButtonFontSize);
     }
     labelAnswerInfo.setCaption("");
+    labelAnswerInfo.setVisible(true);
     frameSumTotal.setVisible(false);
 }
 
@@ -297,6 +298,7 @@ void Questions::showMultiField() {
         labelBalanceValue.setCaption(basic::generalDouble(r.mustEqualTotal));
     }
     frameSumTotal.setVisible(totals);
+    labelAnswerInfo.setVisible(!totals);   // the totals stand in its place
     frameAnswers.setVisible(true);
 }
 

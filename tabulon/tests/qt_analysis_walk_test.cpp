@@ -23,6 +23,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -128,12 +130,34 @@ std::string writeSurvey(const std::string& folder) {
     return b.write(folder, "Walk");
 }
 
+// The same questions with a hundred respondents whose comments hold 999 different words in all:
+// 998 numbered ones ("breakfast001" ...), ten to a comment, and "price", first met in the 61st
+// comment and repeated in every comment after it.
+std::string writeSurveyOfManyCommentWords(const std::string& folder) {
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    for (int r = 0; r < 100; ++r) {
+        FixtureRespondent many;
+        FixtureAnswerValue a;
+        a.choice = 1;
+        many.answers[4] = a;
+        for (int i = r * 10 + 1; i <= std::min(r * 10 + 10, 998); ++i) {
+            char word[8];
+            std::snprintf(word, sizeof word, "%03d", i);
+            many.comment += (many.comment.empty() ? "" : " ") + std::string("breakfast") + word;
+        }
+        if (r >= 60) many.comment += " price";
+        b.addRespondent(many);
+    }
+    return b.write(folder, "Walk");
+}
+
 class AnalysisWalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = freshFolder("qt_tabulon_tests", std::string("walk_") +
                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sdb = writeSurvey(folder);
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        sdb = test.find("EveryKeyword") != std::string::npos ? writeSurveyOfManyCommentWords(folder) : writeSurvey(folder);
         // Printouts go into PDF files in the Documents folder of this home.
         const char* home = std::getenv("HOME");
         oldHome = home ? home : "";
@@ -1301,3 +1325,113 @@ TEST(AnalysisWalkDamaged, DamagedReferencesThroughTheKeywordAndVerbatimPaths) {
 }
 
 }  // namespace
+
+// The set-up window shows the percent base in force whenever it comes back: a base chosen in the
+// output chooser ("For This Analysis") is the one the window then shows, and the one its next
+// preview uses; both ways round, for a frequency and for a banner.
+TEST_F(AnalysisWalkTest, TheSetUpWindowShowsThePercentBaseChosenInTheOutputChooser) {
+    struct Case {
+        const char* name;
+        forms::Menu tabulon::formMain::*menu;
+        std::vector<int> rows;   // list lines picked (a frequency takes every question itself)
+        int chosen;              // radio clicked in the chooser: 0 eligible, 1 answered
+    };
+    const std::vector<Case> cases = {
+        {"frequency, eligible", &tabulon::formMain::menuAnalysisFrequency, {}, 0},
+        {"banner, eligible", &tabulon::formMain::menuAnalysisBanner, {0, 1}, 0},
+        {"frequency, answered", &tabulon::formMain::menuAnalysisFrequency, {}, 1},
+        {"banner, answered", &tabulon::formMain::menuAnalysisBanner, {0, 1}, 1},
+    };
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The window opens on the other base.
+        session->analysis.percentOfEligible = c.chosen == 0 ? 0 : -1;
+        chooseMenu(m.menuAnalysis, m.*(c.menu));
+        ASSERT_TRUE(w.Analysis.isLoaded());
+        tabulon::Analysis& a = *w.Analysis;
+        auto* eligibleRadio = qobject_cast<QAbstractButton*>(host->widgetOf(a.radioButtonPercent(0)));
+        auto* answeredRadio = qobject_cast<QAbstractButton*>(host->widgetOf(a.radioButtonPercent(1)));
+        ASSERT_TRUE(eligibleRadio && answeredRadio);
+        EXPECT_EQ(eligibleRadio->isChecked(), c.chosen != 0);
+        for (int row : c.rows) pick(row);
+        click(a.buttonDoAnalysis(0));
+        ASSERT_TRUE(w.DispFreq.isLoaded());
+        const std::string before = previewText();
+        click(w.DispFreq->buttonDismiss);
+        ASSERT_TRUE(w.DispAnal.isLoaded());
+        click(w.DispAnal->radioButtonPercent(c.chosen));
+        click(w.DispAnal->buttonCancel);
+        ASSERT_TRUE(window(a)->isVisible());
+        EXPECT_EQ(eligibleRadio->isChecked(), c.chosen == 0);
+        EXPECT_EQ(answeredRadio->isChecked(), c.chosen == 1);
+        saveScreenshot(window(a), std::string("tabulon_walk_base_in_force_") + std::to_string(&c - cases.data()));
+        // The next preview from the window uses the base it shows.
+        click(a.buttonDoAnalysis(0));
+        ASSERT_TRUE(w.DispFreq.isLoaded());
+        const std::string after = previewText();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(session->analysis.percentOfEligible, c.chosen == 0 ? -1 : 0);
+        if (!c.rows.empty()) {   // a banner column of 4 respondents: 4 of 5 eligible
+            EXPECT_EQ(after.find("4  80.00%") != std::string::npos, c.chosen == 0) << after;
+        }
+        click(w.DispFreq->buttonDismiss);
+        ASSERT_TRUE(w.DispAnal.isLoaded());
+        click(w.DispAnal->buttonCancel);
+        click(a.buttonClose);
+        ASSERT_TRUE(window(m)->isVisible());
+    }
+}
+
+// Keywords built from the comments: all 999 are previewed, chunk after chunk with More..., and
+// the rows add up to the heading's total of matches.
+TEST_F(AnalysisWalkTest, TheKeywordPreviewShowsEveryKeywordBuiltFromTheComments) {
+    auto& m = *session->formMain;
+    auto& w = session->analysisWindows;
+    chooseMenu(m.menuAnalysis, m.menuAnalysisComments);
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
+    click(k.buttonBuildKeywords);
+    const std::vector<std::string> built = k.keywordList();
+    ASSERT_EQ(built.size(), 999u);
+    ASSERT_NE(std::find(built.begin(), built.end(), "price"), built.end());
+
+    boxes.answerBox("Analysis report too large for preview screen.", "OK");
+    click(k.buttonDoAnalysis(0));
+    ASSERT_TRUE(w.DispFreq.isLoaded());
+    std::map<int, std::string> rows;   // the row that ends a chunk opens the next one again
+    long long heading = -1;
+    int chunks = 0;
+    for (bool more = true; more && chunks < 10; ++chunks) {
+        std::istringstream lines(previewText());
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(" Keyword Matches for Question # 1") != std::string::npos) heading = std::stoll(line);
+            if (line.rfind("    1-", 0) == 0 || line.rfind("   1-", 0) == 0 || line.rfind("  1-", 0) == 0)
+                rows[std::stoi(line.substr(line.find('-') + 1))] = line;
+        }
+        more = host->widgetOf(w.DispFreq->buttonMoreData)->isVisible();
+        saveScreenshot(window(*w.DispFreq), "tabulon_walk_keyword_preview_long_" + std::to_string(chunks + 1));
+        if (more) {
+            if (chunks > 0) boxes.answerBox("Analysis report too large for preview screen.", "OK");
+            click(w.DispFreq->buttonMoreData);
+        }
+    }
+    EXPECT_TRUE(boxes.allDone());
+    EXPECT_GT(chunks, 1) << "More... shows the rest";
+    ASSERT_EQ(rows.size(), 999u);
+    EXPECT_EQ(rows.rbegin()->first, 999);
+    long long sum = 0;
+    for (const auto& [row, line] : rows) sum += std::stoll(line.substr(7, 6));
+    EXPECT_EQ(sum, heading);
+    // "price", met late, stands far down the list with all its matches.
+    int priceRow = 0;
+    for (const auto& [row, line] : rows)
+        if (line.size() > 6 && line.compare(line.size() - 6, 6, " price") == 0) priceRow = row;
+    EXPECT_GT(priceRow, 115);
+    EXPECT_EQ(rows[priceRow].substr(7, 6), "    40") << rows[priceRow];
+    click(w.DispFreq->buttonDismiss);
+    ASSERT_TRUE(w.DispAnal.isLoaded());
+    click(w.DispAnal->buttonCancel);
+    click(k.buttonClose);
+}

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 #include <filesystem>
@@ -20,6 +21,7 @@
 
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/tests/await_window.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "tabulon/form_main.h"
 #include "tabulon/respondent-data/answers.h"
@@ -282,6 +284,60 @@ TEST(TabulonReviewWindows, TheMergeConfirmationDialogShowsTheSourceAndCancelDecl
         host.closeWindows();
     }
     // Windows of this host that are still being deleted go before the host does.
+    QCoreApplication::processEvents();
+}
+
+// The respondent windows belong to the windows that opened them: Edit > Respondent's Answers to
+// the main window, Review Answers (modal) to the respondent window. A click on the owner leaves
+// each above it: the window manager keeps an owned window over its owner, and a click on a window
+// that a modal window blocks brings the modal window back to the front.
+TEST(TabulonReviewWindows, EachRespondentWindowStaysAboveTheWindowThatOpenedIt) {
+    const std::string folder = freshFolder("qt_tabulon_tests", "review_owner");
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    b.addRespondent(SurveyBuilder::allTypesRespondent(1));
+    const std::string sdb = b.write(folder, "Poll");
+    forms::QtHost host;
+    {
+        tabulon::Session session(host);
+        qtui::FormWindow* answersWindow = openAnswersWindow(host, session, sdb, folder);
+        ASSERT_NE(answersWindow, nullptr);
+        qtui::FormWindow* mainWindow = host.windowOf(*session.formMain);
+        ASSERT_NE(mainWindow, nullptr);
+        ASSERT_TRUE(mainWindow->isVisible());
+        ASSERT_NE(answersWindow->windowHandle(), nullptr);
+        EXPECT_EQ(answersWindow->windowHandle()->transientParent(), mainWindow->windowHandle());
+        // One click on the main window.
+        QTest::mouseClick(mainWindow, Qt::LeftButton, {}, QPoint(mainWindow->width() / 2, mainWindow->height() - 5));
+        mainWindow->activateWindow();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(answersWindow->isVisible());
+        EXPECT_EQ(answersWindow->windowHandle()->transientParent(), mainWindow->windowHandle());
+
+        bool checked = false;
+        qt_test::when(
+            [&] { return session.review.Questions.isLoaded() && session.review.Questions->visible(); },
+            [&] {
+                checked = true;
+                qtui::FormWindow* questionsWindow = host.windowOf(*session.review.Questions);
+                ASSERT_NE(questionsWindow, nullptr);
+                ASSERT_NE(questionsWindow->windowHandle(), nullptr);
+                EXPECT_EQ(questionsWindow->windowHandle()->transientParent(), answersWindow->windowHandle());
+                // One click on the respondent window, which the review blocks: the review comes back.
+                QTest::mouseClick(answersWindow, Qt::LeftButton, {}, QPoint(5, 5));
+                answersWindow->activateWindow();
+                for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+                EXPECT_EQ(QApplication::activeWindow(), questionsWindow);
+                EXPECT_TRUE(questionsWindow->isVisible());
+                QTest::mouseClick(host.widgetOf(session.review.Questions->buttonClose), Qt::LeftButton);
+            },
+            5000);
+        QTest::mouseClick(host.widgetOf(session.review.Answers->buttonReviewAnswers), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(checked);
+        QTest::mouseClick(host.widgetOf(session.review.Answers->buttonClose), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        host.closeWindows();
+    }
     QCoreApplication::processEvents();
 }
 

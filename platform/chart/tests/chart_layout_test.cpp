@@ -361,5 +361,99 @@ TEST(ChartLayout, ThreeDFiguresKeepToTheirCategorySlots) {
     }
 }
 
+
+// Breakfast items, 30 of them: a question of more answers than their labels have room for.
+const std::vector<std::string> Breakfast{
+    "Green tea", "Croissant", "Orange juice", "Black coffee", "Porridge", "Boiled egg", "Toast and jam",
+    "Pancakes", "Yoghurt", "Muesli", "Bacon", "Sausages", "Baked beans", "Hash browns", "Waffles", "Bagel",
+    "Fruit salad", "Smoothie", "Cornflakes", "Granola", "Scrambled eggs", "Kippers", "Muffin", "Crumpets",
+    "Hot chocolate", "Espresso", "Cappuccino", "Herbal tea", "Apple juice", "Milk"};
+
+std::string categoryName(int p) {
+    return p <= static_cast<int>(Breakfast.size()) ? Breakfast[static_cast<size_t>(p - 1)] : "Answer " + std::to_string(p);
+}
+
+// Whether the drawn piece `piece` (one line of a wrapped label, perhaps shortened with "...")
+// belongs to the label `label`.
+bool partOf(const std::string& piece, const std::string& label) {
+    std::string t = piece;
+    if (t.size() >= 3 && t.compare(t.size() - 3, 3, "...") == 0) t.resize(t.size() - 3);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return !t.empty() && label.find(t) != std::string::npos;
+}
+
+// Every category label shown stands at the centre of its own category's bar, names that bar and
+// can be told apart from its neighbours: it either keeps within its own category's slot, or a tick
+// on the axis joins it to its bar. Where smaller type lets every label fit, every category is
+// labelled. The same in 2D, 3D and across, at screen and at printed size.
+TEST(ChartLayout, EachCategoryLabelNamesTheBarItStandsAt) {
+    struct Case {
+        int chartType, style, points;
+        double w, h;
+        bool printed, everyLabel;   // everyLabel: all categories must carry their label
+    };
+    const std::vector<Case> cases{
+        {type::Bar2D, 0, 30, 789, 425, false, true},   {type::Bar3D, 0, 30, 789, 425, false, true},
+        {type::Bar2D, 1, 30, 789, 425, false, true},   {type::Bar3D, 1, 30, 789, 425, false, true},
+        {type::Bar2D, 0, 30, 15840, 8550, true, true}, {type::Bar3D, 1, 30, 15840, 8550, true, true},
+        {type::Bar2D, 0, 115, 789, 425, false, false}, {type::Bar3D, 0, 115, 789, 425, false, false},
+        {type::Bar2D, 1, 115, 789, 425, false, false}, {type::Bar2D, 0, 115, 15840, 8550, true, false},
+    };
+    for (const Case& k : cases) {
+        const std::string name = "type " + std::to_string(k.chartType) + " style " + std::to_string(k.style) + ", " +
+                                 std::to_string(k.points) + " categories" + (k.printed ? ", printed" : "");
+        Chart c;
+        buildChart(c, k.chartType, k.style, {std::vector<int>(static_cast<size_t>(k.points), 0)});
+        for (int p = 1; p <= k.points; ++p) {
+            setPointValue(c, 1, p, 3 + p % 7);
+            label(c, p, categoryName(p));
+        }
+        RecordingCanvas canvas;
+        const RenderResult result = render(c.model(), canvas, Rect{0, 0, k.w, k.h},
+                                           k.printed ? printOptions(c.model()) : screenOptions(c.model()));
+        const bool across = k.style == 1;
+        const Rect& a = result.plot;
+        const double start = across ? a.y : a.x, slot = (across ? a.h : a.w) / k.points;
+        // The bars' front faces, by category.
+        std::vector<double> barCentre(static_cast<size_t>(k.points) + 1, -1);
+        for (const Recorded& r : canvas.of("bar", "rect")) {
+            const double centre = across ? r.box.y + r.box.h / 2 : r.box.x + r.box.w / 2;
+            const int p = static_cast<int>(std::floor((centre - start) / slot)) + 1;
+            ASSERT_TRUE(p >= 1 && p <= k.points) << name;
+            barCentre[static_cast<size_t>(p)] = centre;
+        }
+        // The ticks on the category axis, by category.
+        std::set<int> ticked;
+        for (const Recorded& l : canvas.of("axes", "line")) {
+            const Point p0 = l.points[0], p1 = l.points[1];
+            const bool tick = across ? p0.y == p1.y && p1.x <= a.x + 1e-9 && p0.x < a.x
+                                     : p0.x == p1.x && p0.y >= a.y + a.h - 1e-9 && p1.y > a.y + a.h;
+            if (tick) ticked.insert(static_cast<int>(std::floor(((across ? p0.y : p0.x) - start) / slot)) + 1);
+        }
+        std::set<int> labelled;
+        for (const Recorded& t : canvas.of("axes", "text")) {
+            const bool categoryLabel = across ? t.box.x + t.box.w <= a.x + 1e-9 : t.box.y >= a.y + a.h - 1e-9;
+            if (!categoryLabel) continue;
+            const double centre = across ? t.box.y + t.box.h / 2 : t.box.x + t.box.w / 2;
+            const int p = static_cast<int>(std::floor((centre - start) / slot)) + 1;
+            ASSERT_TRUE(p >= 1 && p <= k.points) << name << ": " << t.text;
+            labelled.insert(p);
+            EXPECT_TRUE(partOf(t.text, categoryName(p))) << name << ": \"" << t.text << "\" stands at " << categoryName(p);
+            EXPECT_NEAR(centre, barCentre[static_cast<size_t>(p)], slot * 0.05)
+                << name << ": \"" << t.text << "\" is not at the centre of its bar";
+            const double lo = across ? t.box.y : t.box.x, hi = lo + (across ? t.box.h : t.box.w);
+            const bool withinSlot = lo >= start + (p - 1) * slot - 1e-6 && hi <= start + p * slot + 1e-6;
+            EXPECT_TRUE(withinSlot || ticked.count(p))
+                << name << ": \"" << t.text << "\" spreads over the neighbouring bars with nothing to show which it names";
+        }
+        if (k.everyLabel) {
+            EXPECT_EQ(static_cast<int>(labelled.size()), k.points) << name << ": a category lost its label";
+        } else {
+            EXPECT_GT(labelled.size(), 1u) << name;
+            for (int p : labelled) EXPECT_TRUE(ticked.count(p)) << name << ": " << categoryName(p) << " has no tick";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace chart

@@ -5,10 +5,18 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QPainter>
 #include <QTest>
 
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "platform/chart/chart.h"
+#include "platform/chart/renderer.h"
 #include "platform/qt/chart_painter.h"
+#include "platform/qt/tests/qt_test_support.h"
 
 namespace {
 
@@ -75,6 +83,99 @@ TEST(ChartPainter, WidgetReportsClickedBubbles) {
         QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(int(b.cx), int(b.cy)));
     QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(clicked, (std::vector<int>{2, 4}));
+}
+
+// Draws with Qt's own fonts and notes each text's box and each line, as the screen shows them.
+class NotingCanvas : public qtui::ChartPainterCanvas {
+public:
+    using ChartPainterCanvas::ChartPainterCanvas;
+    struct Text {
+        std::string text;
+        chart::Rect box;
+    };
+    std::vector<Text> texts;
+    std::vector<std::pair<chart::Point, chart::Point>> lines;
+    std::vector<chart::Rect> bars;
+    void beginGroup(std::string_view role) override { group_ = std::string(role); }
+    void endGroup() override { group_.clear(); }
+    void text(chart::Point at, std::string_view t, const chart::Font& font, chart::Color c) override {
+        texts.push_back({std::string(t), {at.x, at.y, textWidth(t, font), font.height}});
+        ChartPainterCanvas::text(at, t, font, c);
+    }
+    void line(chart::Point a, chart::Point b, const chart::Pen& pen) override {
+        if (group_ == "axes") lines.emplace_back(a, b);
+        ChartPainterCanvas::line(a, b, pen);
+    }
+    void rectangle(const chart::Rect& r, const chart::Pen& pen, const chart::Brush& brush) override {
+        if (group_ == "bar") bars.push_back(r);
+        ChartPainterCanvas::rectangle(r, pen, brush);
+    }
+
+private:
+    std::string group_;
+};
+
+// A chart of the 30 answers of a breakfast question at the size of the chart window, with the
+// screen's fonts: each category label stands at the centre of its own bar, within its own slot,
+// and every bar keeps its label (in a smaller type). Bar, 3D bar and across; a picture of each.
+TEST(ChartPainter, ThirtyCategoryLabelsEachStandUnderTheirOwnBar) {
+    const std::vector<std::string> names{
+        "Green tea", "Croissant", "Orange juice", "Black coffee", "Porridge", "Boiled egg", "Toast and jam",
+        "Pancakes", "Yoghurt", "Muesli", "Bacon", "Sausages", "Baked beans", "Hash browns", "Waffles", "Bagel",
+        "Fruit salad", "Smoothie", "Cornflakes", "Granola", "Scrambled eggs", "Kippers", "Muffin", "Crumpets",
+        "Hot chocolate", "Espresso", "Cappuccino", "Herbal tea", "Apple juice", "Milk"};
+    const int n = static_cast<int>(names.size());
+    struct Case {
+        int chartType, style;
+        const char* shot;
+    };
+    for (const Case& k : {Case{type::Bar2D, 0, "chart_thirty_labels_bar"}, Case{type::Bar3D, 0, "chart_thirty_labels_3d"},
+                          Case{type::Bar2D, 1, "chart_thirty_labels_across"}}) {
+        SCOPED_TRACE(k.shot);
+        Chart c;
+        c.setInteger(prop::Type, static_cast<std::int16_t>(k.chartType));
+        c.setInteger(prop::DataReset, ResetData);
+        c.setInteger(prop::Style, static_cast<std::int16_t>(k.style));
+        c.setText(prop::Title, "Breakfast");
+        c.setInteger(prop::SetCount, 1);
+        c.setInteger(prop::PointCount, static_cast<std::int16_t>(n));
+        for (int p = 1; p <= n; ++p) {
+            c.setInteger(prop::CurrentSet, 1);
+            c.setInteger(prop::CurrentPoint, static_cast<std::int16_t>(p));
+            c.setValue(prop::Value, 2 + (p * 7) % 11);
+            c.setText(prop::PointLabel, names[static_cast<size_t>(p - 1)]);
+        }
+        QImage image(789, 425, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        NotingCanvas canvas(painter);
+        const RenderResult result = render(c.model(), canvas, Rect{0, 0, 789, 425}, screenOptions(c.model()));
+        painter.end();
+        image.save(QString::fromStdString(qt_test::screenshotFile(k.shot)));
+        const bool across = k.style == 1;
+        const Rect& a = result.plot;
+        const double start = across ? a.y : a.x, slot = (across ? a.h : a.w) / n;
+        ASSERT_EQ(canvas.bars.size(), static_cast<size_t>(n));
+        std::set<int> labelled;
+        for (const auto& t : canvas.texts) {
+            const bool categoryLabel = across ? t.box.x + t.box.w <= a.x + 1e-6 : t.box.y >= a.y + a.h - 1e-6;
+            if (!categoryLabel || t.text.empty()) continue;
+            const double centre = across ? t.box.y + t.box.h / 2 : t.box.x + t.box.w / 2;
+            const int p = static_cast<int>(std::floor((centre - start) / slot)) + 1;
+            ASSERT_TRUE(p >= 1 && p <= n) << t.text;
+            labelled.insert(p);
+            const std::string& name = names[static_cast<size_t>(p - 1)];
+            std::string piece = t.text;
+            if (piece.size() > 3 && piece.compare(piece.size() - 3, 3, "...") == 0) piece.resize(piece.size() - 3);
+            EXPECT_NE(name.find(piece), std::string::npos) << "\"" << t.text << "\" stands at " << name;
+            const Rect& bar = canvas.bars[static_cast<size_t>(p - 1)];
+            EXPECT_NEAR(centre, across ? bar.y + bar.h / 2 : bar.x + bar.w / 2, slot * 0.05) << t.text;
+            const double lo = across ? t.box.y : t.box.x, hi = lo + (across ? t.box.h : t.box.w);
+            EXPECT_GE(lo, start + (p - 1) * slot - 0.5) << "\"" << t.text << "\" reaches over the bar before " << name;
+            EXPECT_LE(hi, start + p * slot + 0.5) << "\"" << t.text << "\" reaches over the bar after " << name;
+        }
+        EXPECT_EQ(static_cast<int>(labelled.size()), n) << "every bar keeps its label";
+    }
 }
 
 }  // namespace

@@ -266,6 +266,28 @@ std::vector<std::string> fitProblems(forms::QtHost& host, const forms::Form& for
     return problems;
 }
 
+// Controls in the same container that show on top of one another (each names the other). A box
+// that stands in another control's place (the same left, top and width: the typed Other answer over
+// its answer text) is no overlap.
+std::vector<std::string> overlapProblems(forms::QtHost& host, const forms::Form& form) {
+    std::vector<std::string> problems;
+    QWidget* client = host.windowOf(form) ? host.windowOf(form)->client() : nullptr;
+    if (!client) return problems;
+    std::vector<std::pair<const Control*, QRect>> shown;
+    for (const Control* c : form.controls()) {
+        if (c->kind() == ControlKind::Menu || c->kind() == ControlKind::Timer || !c->isShowing()) continue;
+        QWidget* w = host.widgetOf(*c);
+        if (!w || !w->isVisibleTo(client)) continue;
+        shown.emplace_back(c, QRect(w->mapTo(client, QPoint(0, 0)), w->size()).adjusted(0, 0, -1, -1));
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i].first->container() == shown[j].first->container() && shown[i].second.intersects(shown[j].second) &&
+                !(shown[i].second.topLeft() == shown[j].second.topLeft() && shown[i].second.width() == shown[j].second.width()))
+                problems.push_back(shown[i].first->displayName() + " overlaps " + shown[j].first->displayName());
+    return problems;
+}
+
 void expectFits(forms::QtHost& host, const forms::Form& form, const std::string& shot) {
     for (const std::string& p : fitProblems(host, form, shot)) ADD_FAILURE() << shot << ": " << p;
     if (qtui::FormWindow* w = host.windowOf(form)) saveScreenshot(w, shot);
@@ -594,6 +616,7 @@ TEST_F(ProgramForms, TheQuestionReviewFitsForEveryQuestionTypeOfARespondent) {
                 SCOPED_TRACE("review question " + std::to_string(question));
                 EXPECT_EQ(session->review.currentQuestion, question);
                 expectFits(host, q, "tabulon_review_question_" + std::to_string(question));
+                for (const std::string& p : overlapProblems(host, q)) ADD_FAILURE() << p;
                 ++shownQuestions;
                 if (question < 9) {
                     QTest::mouseClick(host.widgetOf(q.buttonNextQuestion), Qt::LeftButton);

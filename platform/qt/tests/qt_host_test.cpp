@@ -247,6 +247,31 @@ TEST_F(QtHostTest, AModalDialogReturnsWhenItsOkButtonIsClicked) {
     dialog.unload();
 }
 
+// A modal dialog opened by a click in a window belongs to that window (the window manager keeps
+// it above its owner), and a click on the window it blocks brings the dialog back to the front.
+TEST_F(QtHostTest, AModalDialogBelongsToTheWindowThatOpenedItAndStaysAboveIt) {
+    SampleDialog dialog(host);
+    dialog.load();
+    bool checked = false;
+    form->buttonGo.onClick = [&] { dialog.showModal(); };
+    when([&] { return QApplication::activeModalWidget() == host.windowOf(dialog); },
+         [&] {
+             checked = true;
+             QWidget* dialogWindow = host.windowOf(dialog);
+             ASSERT_NE(dialogWindow->windowHandle(), nullptr);
+             EXPECT_EQ(dialogWindow->windowHandle()->transientParent(), window->windowHandle());
+             QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, window->height() - 5));
+             window->activateWindow();
+             for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+             EXPECT_EQ(QApplication::activeWindow(), dialogWindow);
+             EXPECT_TRUE(dialogWindow->isVisible());
+             dialog.unload();
+         });
+    QTest::mouseClick(host.widgetOf(form->buttonGo), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(checked);
+}
+
 TEST_F(QtHostTest, AModalDialogClosedByItsCloseBoxIsUnloaded) {
     forms::FormRef<SampleDialog> ref(host);
     ref->textBoxValue.setText("kept?");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -336,6 +337,55 @@ TEST_F(PreviewTest, KeywordFrequencyContinuesWithTheRowThatEndedTheChunk) {
     EXPECT_EQ(second[3], first.back());
     EXPECT_EQ(second.back().substr(0, 21), "  1-115     0   0.00%");
     EXPECT_EQ(second.size(), 3u + (115 - lastRow + 1));   // no Missing Cases line for keywords
+}
+
+// A keyword list is not an answer list: every keyword has its row (far more than a question's
+// 115 answers), the rows of all chunks add up to the heading's total, and More... goes on until
+// the last keyword.
+TEST_F(PreviewTest, KeywordListsShowEveryKeywordWhateverTheirNumber) {
+    for (const int n : {116, 242, 999}) {
+        SCOPED_TRACE(std::to_string(n) + " keywords");
+        t.select(tabulon::KindFrequency, {1}, 2);
+        t.state.sizeQuestionTables();
+        std::vector<std::string> words;
+        for (int k = 1; k <= n; ++k) words.push_back(k == n - 7 ? "price" : "keyword number " + std::to_string(k));
+        t.setKeywords(words);
+        t.state.crossCounts.resize({0, 1, n});
+        t.state.baseCounts.resize({1, 0});
+        t.state.categoryCounts[1] = static_cast<int16_t>(n);
+        t.state.questionKeywords[1] = "Comment Analysis";
+        long long total = 0;
+        for (int k = 1; k <= n; ++k) {
+            const int matches = k == n - 7 ? 229 : k % 4;
+            for (int i = 0; i < matches; ++i) t.state.crossCounts.add(0, 1, k);
+            total += matches;
+        }
+        for (long long i = 0; i < total; ++i) t.state.baseCounts.add(1, 0);
+        t.state.startNewPreview();
+
+        std::map<int, std::string> rows;   // row number -> its line (a row that ends a chunk opens the next)
+        int chunks = 0;
+        for (bool more = true; more && chunks < 20; ++chunks) {
+            const tabulon::PreviewChunk chunk = tabulon::buildPreviewChunk(t.state);
+            more = chunk.continues;
+            const Lines lines = tabulon::reportLines(chunk.text);
+            ASSERT_GE(lines.size(), 3u);
+            EXPECT_EQ(lines[1], std::to_string(total) + " Keyword Matches for Question # 1");
+            for (std::size_t i = 3; i < lines.size(); ++i) {
+                const int row = std::stoi(lines[i].substr(lines[i].find('-') + 1));
+                EXPECT_TRUE(rows.emplace(row, lines[i]).second || rows[row] == lines[i]) << lines[i];
+            }
+        }
+        EXPECT_EQ(chunks > 1, n == 999) << "More... exactly when the list runs past one chunk";
+        ASSERT_EQ(static_cast<int>(rows.size()), n);
+        EXPECT_EQ(rows.begin()->first, 1);
+        EXPECT_EQ(rows.rbegin()->first, n);
+        long long shown = 0;
+        for (const auto& [row, line] : rows) shown += std::stoll(line.substr(7, 6));
+        EXPECT_EQ(shown, total);
+        EXPECT_EQ(rows[n - 7], tabulon::answerCodeField(1, n - 7) + "   229" +
+                                   tabulon::percentField(229, static_cast<int32_t>(total)) + " price");
+    }
 }
 
 // ---- the window ----
