@@ -464,21 +464,40 @@ Plot drawAxes(Ctx& x, Rect r, Scale value, bool horizontal, bool percent, double
     } else {
         const double plotW = r.w - valueLabelW - x.pad - depth;
         const double slotW = plotW / std::max(1, x.points);
-        // A label needs room for a few characters, or for one and the mark of a shortened text.
-        const auto minChars = [&](const Font& f) { return std::max(x.c.textWidth("MMM", f), x.c.textWidth("M...", f)); };
+        // A label is read when it shows whole on up to three lines, or at least its first six
+        // characters before the mark of a shortened text: a label cut to one or two letters
+        // would name several bars alike.
+        const auto readable = [&](const std::string& text, const Font& f) {
+            double longestWord = 0;
+            for (size_t i = 0; i < text.size();) {
+                size_t j = text.find(' ', i);
+                if (j == std::string::npos) j = text.size();
+                if (j > i) longestWord = std::max(longestWord, x.c.textWidth(text.substr(i, j - i), f));
+                i = j + 1;
+            }
+            std::string head = text.substr(0, 6);
+            while (!head.empty() && head.back() == ' ') head.pop_back();
+            const double cut = head.size() < text.size() ? x.c.textWidth(head + "...", f) : longestWord;
+            return std::max(std::min(longestWord, cut), x.c.textWidth("MMM", f));
+        };
+        const auto least = [&](const Font& f) {
+            double most = 0;
+            for (int p = 1; p <= x.points; ++p) most = std::max(most, readable(pointLabel(x.m, p), f));
+            return most;
+        };
         labelFont = Font{x.text.height * typeScales.back(), x.text.bold};
         for (double scale : typeScales) {
             const Font f{x.text.height * scale, x.text.bold};
-            if (slotW - x.pad * scale >= minChars(f)) {
+            if (slotW - x.pad * scale >= least(f)) {
                 labelFont = f;
                 break;
             }
         }
         const double pad = x.pad * labelFont.height / x.text.height;
-        const double least = minChars(labelFont);
-        if (slotW - pad < least) every = std::max(1, static_cast<int>(std::ceil((least + pad) / std::max(slotW, 1e-9))));
+        const double needed = least(labelFont);
+        if (slotW - pad < needed) every = std::max(1, static_cast<int>(std::ceil((needed + pad) / std::max(slotW, 1e-9))));
         const double room = slotW * every - pad;
-        const int maxLines = x.points / every > 12 ? 1 : 3;
+        const int maxLines = 3;
         for (int p = 1; p <= x.points; p += every) {
             labelLines[static_cast<size_t>(p)] = wrap(x, pointLabel(x.m, p), room, labelFont, maxLines);
             lines = std::max(lines, static_cast<int>(labelLines[static_cast<size_t>(p)].size()));

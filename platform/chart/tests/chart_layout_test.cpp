@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -393,9 +394,10 @@ TEST(ChartLayout, EachCategoryLabelNamesTheBarItStandsAt) {
         bool printed, everyLabel;   // everyLabel: all categories must carry their label
     };
     const std::vector<Case> cases{
-        {type::Bar2D, 0, 30, 789, 425, false, true},   {type::Bar3D, 0, 30, 789, 425, false, true},
-        {type::Bar2D, 1, 30, 789, 425, false, true},   {type::Bar3D, 1, 30, 789, 425, false, true},
-        {type::Bar2D, 0, 30, 15840, 8550, true, true}, {type::Bar3D, 1, 30, 15840, 8550, true, true},
+        {type::Bar2D, 0, 12, 789, 425, false, true},    {type::Bar3D, 0, 12, 789, 425, false, true},
+        {type::Bar2D, 0, 30, 789, 425, false, false},   {type::Bar3D, 0, 30, 789, 425, false, false},
+        {type::Bar2D, 1, 30, 789, 425, false, true},    {type::Bar3D, 1, 30, 789, 425, false, true},
+        {type::Bar2D, 0, 30, 15840, 8550, true, false}, {type::Bar3D, 1, 30, 15840, 8550, true, true},
         {type::Bar2D, 0, 115, 789, 425, false, false}, {type::Bar3D, 0, 115, 789, 425, false, false},
         {type::Bar2D, 1, 115, 789, 425, false, false}, {type::Bar2D, 0, 115, 15840, 8550, true, false},
     };
@@ -431,6 +433,7 @@ TEST(ChartLayout, EachCategoryLabelNamesTheBarItStandsAt) {
             if (tick) ticked.insert(static_cast<int>(std::floor(((across ? p0.y : p0.x) - start) / slot)) + 1);
         }
         std::set<int> labelled;
+        std::map<int, std::string> drawn;   // what each label shows, its lines run together
         for (const Recorded& t : canvas.of("axes", "text")) {
             const bool categoryLabel = across ? t.box.x + t.box.w <= a.x + 1e-9 : t.box.y >= a.y + a.h - 1e-9;
             if (!categoryLabel) continue;
@@ -438,6 +441,10 @@ TEST(ChartLayout, EachCategoryLabelNamesTheBarItStandsAt) {
             const int p = static_cast<int>(std::floor((centre - start) / slot)) + 1;
             ASSERT_TRUE(p >= 1 && p <= k.points) << name << ": " << t.text;
             labelled.insert(p);
+            std::string piece = t.text;
+            if (piece.size() >= 3 && piece.compare(piece.size() - 3, 3, "...") == 0) piece.resize(piece.size() - 3);
+            for (char ch : piece)
+                if (ch != ' ') drawn[p] += ch;
             EXPECT_TRUE(partOf(t.text, categoryName(p))) << name << ": \"" << t.text << "\" stands at " << categoryName(p);
             EXPECT_NEAR(centre, barCentre[static_cast<size_t>(p)], slot * 0.05)
                 << name << ": \"" << t.text << "\" is not at the centre of its bar";
@@ -445,6 +452,15 @@ TEST(ChartLayout, EachCategoryLabelNamesTheBarItStandsAt) {
             const bool withinSlot = lo >= start + (p - 1) * slot - 1e-6 && hi <= start + p * slot + 1e-6;
             EXPECT_TRUE(withinSlot || ticked.count(p))
                 << name << ": \"" << t.text << "\" spreads over the neighbouring bars with nothing to show which it names";
+        }
+        // A label cut to a letter or two would name several bars alike: each shows at least its
+        // first five letters, or all of a shorter one.
+        for (const auto& [p, letters] : drawn) {
+            std::string whole;
+            for (char ch : categoryName(p))
+                if (ch != ' ') whole += ch;
+            EXPECT_GE(letters.size(), std::min<size_t>(5, whole.size()))
+                << name << ": \"" << categoryName(p) << "\" is shown as \"" << letters << "\"";
         }
         if (k.everyLabel) {
             EXPECT_EQ(static_cast<int>(labelled.size()), k.points) << name << ": a category lost its label";

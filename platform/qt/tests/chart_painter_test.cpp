@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -156,7 +157,8 @@ TEST(ChartPainter, ThirtyCategoryLabelsEachStandUnderTheirOwnBar) {
         const Rect& a = result.plot;
         const double start = across ? a.y : a.x, slot = (across ? a.h : a.w) / n;
         ASSERT_EQ(canvas.bars.size(), static_cast<size_t>(n));
-        std::set<int> labelled;
+        std::set<int> labelled, overSlot;
+        std::map<int, std::string> drawn;   // what each label shows, its lines run together
         for (const auto& t : canvas.texts) {
             const bool categoryLabel = across ? t.box.x + t.box.w <= a.x + 1e-6 : t.box.y >= a.y + a.h - 1e-6;
             if (!categoryLabel || t.text.empty()) continue;
@@ -168,13 +170,35 @@ TEST(ChartPainter, ThirtyCategoryLabelsEachStandUnderTheirOwnBar) {
             std::string piece = t.text;
             if (piece.size() > 3 && piece.compare(piece.size() - 3, 3, "...") == 0) piece.resize(piece.size() - 3);
             EXPECT_NE(name.find(piece), std::string::npos) << "\"" << t.text << "\" stands at " << name;
+            for (char ch : piece)
+                if (ch != ' ') drawn[p] += ch;
             const Rect& bar = canvas.bars[static_cast<size_t>(p - 1)];
             EXPECT_NEAR(centre, across ? bar.y + bar.h / 2 : bar.x + bar.w / 2, slot * 0.05) << t.text;
             const double lo = across ? t.box.y : t.box.x, hi = lo + (across ? t.box.h : t.box.w);
-            EXPECT_GE(lo, start + (p - 1) * slot - 0.5) << "\"" << t.text << "\" reaches over the bar before " << name;
-            EXPECT_LE(hi, start + p * slot + 0.5) << "\"" << t.text << "\" reaches over the bar after " << name;
+            if (lo < start + (p - 1) * slot - 0.5 || hi > start + p * slot + 0.5) overSlot.insert(p);
         }
-        EXPECT_EQ(static_cast<int>(labelled.size()), n) << "every bar keeps its label";
+        // Each label shows at least its first five letters (or all of a shorter one): cut to a
+        // letter or two, labels would name several bars alike.
+        for (const auto& [p, letters] : drawn) {
+            std::string whole;
+            for (char ch : names[static_cast<size_t>(p - 1)])
+                if (ch != ' ') whole += ch;
+            EXPECT_GE(letters.size(), std::min<size_t>(5, whole.size())) << names[static_cast<size_t>(p - 1)];
+        }
+        if (static_cast<int>(labelled.size()) == n) {
+            EXPECT_TRUE(overSlot.empty()) << "a label reaches over its neighbours' bars";
+        } else {
+            // Every n-th bar keeps its label, at a regular step from the first.
+            ASSERT_GE(labelled.size(), 2u);
+            const int step = *std::next(labelled.begin()) - *labelled.begin();
+            int expected = 1;
+            for (int p : labelled) {
+                EXPECT_EQ(p, expected) << "labels stand at a regular step";
+                expected += step;
+            }
+            EXPECT_GT(expected + step - 1, n) << "the last labels are left out";
+            EXPECT_FALSE(across) << "across, every bar has room for its label";
+        }
     }
 }
 
