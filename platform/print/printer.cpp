@@ -134,6 +134,27 @@ void Printer::printLine(std::string_view text) {
     y_ += h;
 }
 
+std::string familyWithoutFoundry(std::string_view listed) {
+    if (listed.empty() || listed.back() != ']') return std::string(listed);
+    const std::size_t open = listed.rfind('[');
+    if (open == std::string_view::npos) return std::string(listed);
+    std::string family = basic::rtrim(listed.substr(0, open));
+    return family.empty() ? std::string(listed) : family;
+}
+
+std::vector<std::string> fontListOf(const std::vector<std::string>& first, const std::vector<std::string>& families) {
+    std::vector<std::string> list;
+    auto add = [&](std::string name) {
+        if (name.empty()) return;
+        for (const std::string& f : list)
+            if (basic::equalsNoCase(f, name)) return;
+        list.push_back(std::move(name));
+    };
+    for (const std::string& name : first) add(name);
+    for (const std::string& family : families) add(familyWithoutFoundry(family));
+    return list;
+}
+
 std::string numberItem(long long value) {
     std::string s = value < 0 ? "-" : " ";
     // Magnitude without overflow for the most negative value.

@@ -176,6 +176,14 @@ private:
 // Refused sizes are skipped; the printer keeps the size it had before.
 std::vector<int> sizeList(Printer& printer, int from, int to);
 
+// A family name as a font database lists it, without the foundry it may carry in brackets at its
+// end ("Nimbus Sans [UKWN]" when several foundries make a family of that name): the name a user
+// knows the font by.
+std::string familyWithoutFoundry(std::string_view listed);
+// A font list: the names of `first`, then each of `families` by its name without the foundry;
+// every name once (letter case aside), in that order.
+std::vector<std::string> fontListOf(const std::vector<std::string>& first, const std::vector<std::string>& families);
+
 // The print-item form of an integer: one blank (or the minus sign) before, one blank after.
 std::string numberItem(long long value);
 

@@ -59,10 +59,17 @@ const char* const SymbolFonts[] = {"Wingdings", "Monotype Sorts"};
 
 bool sameName(std::string_view a, std::string_view b) { return basic::equalsNoCase(a, b); }
 
+// The installed family of that name; a family the database lists with its foundry
+// ("Nimbus Sans [UKWN]") is found by its name alone, as the font list shows it.
 QString installedFamily(const QString& name) {
-    for (const QString& f : QFontDatabase::families())
+    QString byName;
+    for (const QString& f : QFontDatabase::families()) {
         if (f.compare(name, Qt::CaseInsensitive) == 0) return f;
-    return {};
+        if (byName.isEmpty() && QString::fromStdString(familyWithoutFoundry(f.toStdString()))
+                                        .compare(name, Qt::CaseInsensitive) == 0)
+            byName = f;
+    }
+    return byName;
 }
 
 QString familyOfKind(Kind kind) {
@@ -126,23 +133,18 @@ void QtPrinter::setPageSize(const QPageSize& size) {
 }
 
 void QtPrinter::buildFontList(bool symbolFonts) {
-    fonts_.clear();
-    auto add = [&](const std::string& name) {
-        if (name.empty()) return;
-        for (const std::string& f : fonts_)
-            if (sameName(f, name)) return;
-        fonts_.push_back(name);
-    };
-    for (std::size_t i = 0; i < ListedSuiteFonts; ++i) add(SuiteFonts[i].name);
+    std::vector<std::string> first, families;
+    for (std::size_t i = 0; i < ListedSuiteFonts; ++i) first.emplace_back(SuiteFonts[i].name);
     for (const QString& family : QFontDatabase::families()) {
         if (QFontDatabase::isPrivateFamily(family)) continue;
         const std::string utf8 = family.toStdString();
         const std::string bytes = basic::fromUtf8(utf8);
         if (basic::toUtf8(bytes) != utf8) continue;   // a name the code page cannot hold
-        add(bytes);
+        families.push_back(bytes);
     }
     if (symbolFonts)
-        for (const char* s : SymbolFonts) add(s);
+        for (const char* s : SymbolFonts) families.emplace_back(s);
+    fonts_ = fontListOf(first, families);
 }
 
 bool QtPrinter::isSymbolFont(std::string_view fontName) {

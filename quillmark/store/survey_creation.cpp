@@ -1,6 +1,7 @@
 #include "quillmark/store/survey_creation.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/file_error.h"
 #include "platform/basic/basic.h"
@@ -290,6 +291,20 @@ bool giveNewFilesTheirNames(Designer& d, const std::string& partialSdb, const st
     return true;
 }
 
+// The new survey's path as the creation message shows it: with its folder, also when the name was
+// typed without one (it then lies in the current folder, which the user need not know).
+std::string pathWithFolder(const std::string& path) {
+    if (!path.empty() && path.front() == '/') return path;
+    std::string folder;
+    try {
+        folder = files::currentFolder();
+    } catch (const basic::BasicError&) {
+        return path;
+    }
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return std::filesystem::path(folder + path).lexically_normal().string();
+}
+
 }  // namespace
 
 void createSurveyFromSelection(Designer& d) {
@@ -320,7 +335,7 @@ void createSurveyFromSelection(Designer& d) {
     if (!writeNewTextStore(d, partialTdb)) return abandon();
     if (!giveNewFilesTheirNames(d, partialSdb, partialTdb)) return abandon();
 
-    d.host.msgBox(d.workPath + " Successfully Created!", forms::MsgButtons::OK, forms::MsgIcon::Information,
+    d.host.msgBox(pathWithFolder(d.workPath) + " Successfully Created!", forms::MsgButtons::OK, forms::MsgIcon::Information,
                   "Survey Created");
     d.optionsAccepted = -1;
     d.keywordSelections.clear();

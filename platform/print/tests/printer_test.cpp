@@ -445,3 +445,36 @@ TEST(PrinterSizeList, EmptyOrReversedRange) {
 
 }  // namespace
 }  // namespace print
+
+// ---- font lists --------------------------------------------------------------------------
+
+namespace print {
+namespace {
+
+TEST(FontList, FamilyNamesLoseTheFoundryInBrackets) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Nimbus Sans Narrow [UKWN]", "Nimbus Sans Narrow"},
+        {"Standard Symbols PS [URW ]", "Standard Symbols PS"},
+        {"Nimbus Roman [urw]", "Nimbus Roman"},
+        {"Liberation Sans", "Liberation Sans"},
+        {"[Foundry]", "[Foundry]"},                   // nothing but brackets: kept as it is
+        {"Odd [name", "Odd [name"},                   // no closing bracket
+        {"Sans [A] [B]", "Sans [A]"},                 // only the last bracket is the foundry
+        {"", ""},
+    };
+    for (const auto& [listed, family] : cases) EXPECT_EQ(familyWithoutFoundry(listed), family) << listed;
+}
+
+TEST(FontList, EachFamilyOnceByItsNameAfterTheFirstNames) {
+    // Families as a font database lists them when two foundries make some of them.
+    const std::vector<std::string> families = {
+        "Nimbus Sans Narrow [UKWN]", "Nimbus Sans Narrow [urw]", "Standard Symbols PS [URW ]",
+        "standard symbols ps [UKWN]", "DejaVu Sans", "Arial [Monotype]", "Liberation Sans"};
+    EXPECT_EQ(fontListOf({"MS Sans Serif", "Arial"}, families),
+              (std::vector<std::string>{"MS Sans Serif", "Arial", "Nimbus Sans Narrow", "Standard Symbols PS",
+                                        "DejaVu Sans", "Liberation Sans"}));
+    EXPECT_EQ(fontListOf({}, {}), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace print

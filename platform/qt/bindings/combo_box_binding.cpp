@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include "platform/qt/bindings/control_binding.h"
 #include "platform/qt/qt_text.h"
@@ -11,6 +12,16 @@
 namespace qtui {
 
 namespace {
+
+// The list that drops down is as wide as its longest entry (and never narrower than the box), so
+// that no entry is cut, whatever names it holds (the installed fonts, for one).
+void fitListToEntries(QComboBox* box) {
+    QAbstractItemView* list = box->view();
+    // The widest line as the list draws it, the list's frame and a scroll bar beside it.
+    const int widest = box->count() == 0 ? 0 : list->sizeHintForColumn(box->modelColumn());
+    const int scrollBar = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(widest <= 0 ? 0 : widest + 2 * list->frameWidth() + scrollBar);
+}
 
 // What every drop-down list shares: a choice from the list goes to the model, the list's
 // lines take the control's font, and the colours are an entry field's.
@@ -39,6 +50,7 @@ protected:
     void showFont(const QFont& font) override {
         Base::showFont(font);
         this->view()->view()->setFont(font);
+        fitListToEntries(this->view());
     }
 
     bool setColors(QPalette& pal, const QColor& fore, const QColor& back) const override {
@@ -103,6 +115,7 @@ protected:
     void fillList() override {
         view()->clear();
         for (const std::string& item : model().items()) view()->addItem(toQt(item));
+        fitListToEntries(view());
     }
 };
 
@@ -116,6 +129,7 @@ protected:
     void fillList() override {
         view()->clear();
         for (int i = 0; i < model().listCount(); ++i) view()->addItem(toQt(model().list(i)));
+        fitListToEntries(view());
     }
 };
 

@@ -7,6 +7,7 @@
 // RunTimeCaptions.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -173,6 +175,26 @@ QRect comboTextField(QComboBox* box) {
     return box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
 }
 
+// The entries a combo box's list cuts when it drops down: those wider than the list's lines.
+std::vector<std::string> entriesCutInTheList(QComboBox* box) {
+    std::vector<std::string> cut;
+    if (box->count() == 0) return cut;
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    const int room = list->viewport()->width();
+    for (int i = 0; i < box->count(); ++i) {
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = QRect();   // the size the entry asks for, not the list's
+        option.font = list->font();
+        const QModelIndex index = list->model()->index(i, box->modelColumn(), list->rootIndex());
+        if (list->itemDelegateForIndex(index)->sizeHint(option, index).width() > room)
+            cut.push_back(box->itemText(i).toStdString());
+    }
+    box->hidePopup();
+    return cut;
+}
+
 // The problems of one control as shown now: outside the client area or its frame, over the edge
 // of a picture box beside it, its text cut.
 std::vector<std::string> controlProblems(forms::QtHost& host, const forms::Form& form, const std::string& shot,
@@ -210,15 +232,21 @@ std::vector<std::string> controlProblems(forms::QtHost& host, const forms::Form&
                 problems.push_back(name + " runs over the edge of the picture box " + p->displayName());
         }
     }
-    // A combo box shows whichever of its entries is chosen: each must fit.
+    // A combo box shows whichever of its entries is chosen: each must fit, and its list shows
+    // every entry whole. The names of the installed fonts are the machine's, of any length: they
+    // are checked in the list only.
     if (auto* box = qobject_cast<QComboBox*>(w)) {
         const QFontMetrics fm(w->font());
         const int room = comboTextField(box).width();
+        const std::vector<std::string> fonts = host.screenFonts();
         for (int i = 0; i < box->count(); ++i) {
             const QString item = box->itemText(i);
-            if (fm.horizontalAdvance(item) + 4 > room)
+            const bool installedFont = std::find(fonts.begin(), fonts.end(), qtui::fromQt(item)) != fonts.end();
+            if (!installedFont && fm.horizontalAdvance(item) + 4 > room)
                 problems.push_back(name + " cuts its entry \"" + item.toStdString() + "\"");
         }
+        for (const std::string& cut : entriesCutInTheList(box))
+            problems.push_back(name + " cuts its entry \"" + cut + "\" in its list");
     }
     const QString text = drawnCaption(w);
     if (text.trimmed().isEmpty() || print::QtPrinter::isSymbolFont(c.fontName())) return problems;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -18,6 +20,7 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -420,6 +423,58 @@ TEST_F(QtHostTest, FontsMapToInstalledFamiliesAndSymbolFontsAreOffered) {
     EXPECT_EQ(widget<QPushButton>(form->buttonGo)->text(), QString::fromUtf8("●"));
     EXPECT_GT(host.textWidth(forms::Font{"Arial", 12, false, false, false}, "ABCDEFGHI abcdefghi0"),
               host.textWidth(forms::Font{"Arial", 8.25, false, false, false}, "ABCDEFGHI abcdefghi0"));
+}
+
+// A drop-down list is as wide as its longest entry, whatever the box's width: a font name longer
+// than the box shows whole when the list drops down, in the font the box is drawn with and in a
+// style whose list drops down in place as well as in one whose list is a pop-up menu.
+TEST_F(QtHostTest, ADropDownListShowsItsLongestEntryWhole) {
+    struct FontForm : forms::Form {
+        forms::ComboBox comboBoxFontName{*this, "comboBoxFontName"};
+        explicit FontForm(forms::Host& h) : Form(h, "FontForm") {
+            move(600, 600, 4000, 2000);
+            comboBoxFontName.setStyle(forms::ComboStyle::DropDownList);
+            comboBoxFontName.move(120, 120, 1500, 315);
+        }
+    };
+    const std::vector<std::string> entries = {"Arial", "Nimbus Sans Narrow Extra Condensed Oblique Display",
+                                              "DejaVu Sans Mono Book"};
+    for (const char* styleName : {"Fusion", "Windows"})
+        for (double size : {8.25, 12.0}) {
+            SCOPED_TRACE(std::string(styleName) + " " + std::to_string(size));
+            std::unique_ptr<QStyle> style(QStyleFactory::create(QString::fromLatin1(styleName)));
+            ASSERT_NE(style, nullptr);
+            FontForm f(host);
+            f.load();
+            f.show();
+            auto* box = widget<QComboBox>(f.comboBoxFontName);
+            ASSERT_NE(box, nullptr);
+            box->setStyle(style.get());
+            f.comboBoxFontName.setFontSize(size);
+            for (const std::string& e : entries) f.comboBoxFontName.addItem(e);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(box->count(), 3);
+            box->showPopup();
+            QCoreApplication::processEvents();
+            QAbstractItemView* list = box->view();
+            ASSERT_TRUE(list->isVisible());
+            for (int i = 0; i < box->count(); ++i) {
+                QStyleOptionViewItem option;
+                option.initFrom(list);
+                option.rect = QRect();   // the size the entry asks for, not the list's
+                option.font = list->font();
+                const QModelIndex index = list->model()->index(i, 0);
+                EXPECT_LE(list->itemDelegateForIndex(index)->sizeHint(option, index).width(),
+                          list->viewport()->width())
+                    << box->itemText(i).toStdString();
+            }
+            EXPECT_GE(list->window()->width(), box->width()) << "never narrower than the box";
+            qt_test::saveScreenshot(list->window(), std::string("drop_down_list_") + styleName + "_" +
+                                                        std::to_string(static_cast<int>(size)));
+            box->hidePopup();
+            f.unload();
+            QCoreApplication::processEvents();
+        }
 }
 
 }  // namespace

@@ -264,6 +264,35 @@ TEST_F(SurveyCreationTest, RetryAfterAWriteErrorFinishesTheSurvey) {
     EXPECT_EQ(designer.sdbOpen, -1);
 }
 
+// A name typed without a folder makes the survey in the current folder; the message names that
+// folder, so the user learns where the survey went.
+TEST_F(SurveyCreationTest, TheMessageNamesTheFolderOfASurveyNamedWithoutOne) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(dir.file("sub"));
+    std::filesystem::current_path(dir.path());
+    struct Back {
+        std::filesystem::path to;
+        ~Back() { std::filesystem::current_path(to); }
+    } back{before};
+    const std::string here = std::filesystem::current_path().string();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Sales", here + "/Sales.sdb"},
+        {"sub/Sales", here + "/sub/Sales.sdb"},
+        {"./Poll.dat", here + "/Poll.sdb"},
+        {"sub/../Other", here + "/Other.sdb"},
+        {dir.file("Whole"), dir.file("Whole.sdb")},   // a name with its folder is shown as typed
+    };
+    for (const auto& [typed, shown] : cases) {
+        SCOPED_TRACE(typed);
+        nameSurvey(typed);
+        expectCreated(shown);
+        menuCreateSurvey_Click(designer);
+        EXPECT_EQ(designer.sdbOpen, -1);
+        EXPECT_TRUE(fileExists(shown));
+        menuCloseSurvey_Click(designer);
+    }
+}
+
 // "*" and "?" are characters of the name: the survey is created under exactly that name, and a
 // survey whose name the pattern would match is neither offered for overwriting nor touched.
 TEST_F(SurveyCreationTest, WildcardCharactersAreOrdinaryCharactersOfTheName) {
