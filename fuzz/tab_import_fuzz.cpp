@@ -3,7 +3,8 @@
 // stores through the survey's open files, so both go through a memory-backed folder: the survey's
 // files are written afresh for every input, the input is the import file. The blocks are small,
 // chosen by the input, so that line ends meet block boundaries; the lines read in them are
-// compared with the lines of the whole input.
+// compared with the lines of the whole input, and their fields with those of the field reader.
+#include <algorithm>
 #include <cstdint>
 
 #include "analysis_fixture.h"
@@ -23,6 +24,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         for (std::string line; reader.next(line);) lines.push_back(line);
         const std::string whole(reinterpret_cast<const char*>(data), size);
         if (lines != tabulon::splitImportLines(whole)) __builtin_trap();   // blocks change nothing
+        // The field reader gives the TAB-separated fields of the same lines, each cut to the limit.
+        reader.rewind();
+        const std::size_t keep = size % 5;
+        tabulon::ImportRecord record;
+        for (const std::string& line : lines) {
+            if (!reader.next(record, keep)) __builtin_trap();
+            std::vector<std::string> fields(1);
+            for (char c : line) {
+                if (c == '\t') fields.emplace_back();
+                else fields.back() += c;
+            }
+            if (record.fieldCount != static_cast<long long>(fields.size())) __builtin_trap();
+            if (record.fields.size() != std::min(keep, fields.size())) __builtin_trap();
+            for (std::size_t f = 0; f < record.fields.size(); ++f) {
+                const std::string& field = fields[f];
+                const tabulon::ImportField& read = record.fields[f];
+                if (read.text != field.substr(0, tabulon::ImportFieldLimit)) __builtin_trap();
+                if (read.cut != (field.size() > tabulon::ImportFieldLimit)) __builtin_trap();
+            }
+        }
+        if (reader.next(record, keep)) __builtin_trap();
     } catch (const basic::BasicError&) {
     }
 

@@ -94,6 +94,15 @@ void ByteFile::read(long long position, std::size_t count, std::string& out) {
     readAt(fd_, start, count, out);
 }
 
+std::size_t ByteFile::readAvailable(long long position, std::size_t count, std::string& out) {
+    countOperation();
+    if (fd_ < 0) raise(basic::err::BadFileNameOrNumber);
+    const off_t start = byteStart(position, static_cast<long long>(count));
+    if (count > 0 && conflicts(fd_, F_RDLCK, start, static_cast<off_t>(count)))
+        raise(basic::err::PermissionDenied);
+    return readAvailableAt(fd_, start, count, out);
+}
+
 void ByteFile::write(long long position, std::string_view data) {
     countOperation();
     if (fd_ < 0) raise(basic::err::BadFileNameOrNumber);

@@ -232,15 +232,36 @@ bool conflicts(int fd, short type, off_t start, off_t length) {
     return fl.l_type != F_UNLCK;
 }
 
-int openShared(const std::string& path, int flags, Share share) {
+int openPlainFile(const std::string& path, int flags, mode_t permissions) {
+    // Without blocking: a named pipe would otherwise hold the program until something writes to it
+    // (or reads from it). The flag is taken off again once the file is known to be a plain one.
     int fd;
     do {
-        fd = ::open(sysPath(path).c_str(), flags | O_CLOEXEC, 0666);
+        fd = ::open(sysPath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, permissions);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        // A socket cannot be opened at all, and a pipe with no reader refuses a writer: both are
+        // files of the wrong kind, not missing devices.
+        const int e = errno;
+        struct stat st {};
+        if (e == ENXIO && ::stat(sysPath(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            raise(basic::err::PathFileAccess);
+        errno = e;
+        return -1;
+    }
+    struct stat st {};
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!plain || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        closeFd(fd);
+        raise(basic::err::PathFileAccess);
+    }
+    return fd;
+}
+
+int openShared(const std::string& path, int flags, Share share) {
+    const int fd = openPlainFile(path, flags, 0666);
     if (fd < 0) raiseErrno(errno, path);
     try {
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) raise(basic::err::PathFileAccess);
         const short type = share == Share::Exclusive ? F_WRLCK : F_RDLCK;
         if (!setLock(fd, type, ShareSentinel, 1)) raise(basic::err::PathFileAccess);
     } catch (...) {
@@ -257,6 +278,11 @@ std::string readAt(int fd, off_t offset, std::size_t count) {
 }
 
 void readAt(int fd, off_t offset, std::size_t count, std::string& out) {
+    readAvailableAt(fd, offset, count, out);
+    out.resize(count, '\0');   // end of file: the rest stays zero
+}
+
+std::size_t readAvailableAt(int fd, off_t offset, std::size_t count, std::string& out) {
     out.resize(count);
     std::size_t done = 0;
     while (done < count) {
@@ -265,10 +291,11 @@ void readAt(int fd, off_t offset, std::size_t count, std::string& out) {
             if (errno == EINTR) continue;
             raiseErrno(errno, "");
         }
-        if (n == 0) break;   // end of file: the rest stays zero
+        if (n == 0) break;   // end of file
         done += static_cast<std::size_t>(n);
     }
-    std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), '\0');
+    out.resize(done);
+    return done;
 }
 
 void writeAt(int fd, off_t offset, const char* data, std::size_t count) {
@@ -299,11 +326,13 @@ void closeFd(int fd) noexcept {
 }
 
 ShareGuard::ShareGuard(const std::string& path, bool missingIsError) {
-    int fd = ::open(sysPath(path).c_str(), O_RDWR | O_CLOEXEC);
+    // Only a plain file is deleted, renamed or replaced: anything else at the name is refused
+    // before it is touched, and without waiting on it.
+    int fd = openPlainFile(path, O_RDWR, 0);
     bool writable = true;
     if (fd < 0 && (errno == EACCES || errno == EPERM)) {
         // No write permission: the check can still be made, though not held.
-        fd = ::open(sysPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+        fd = openPlainFile(path, O_RDONLY, 0);
         writable = false;
     }
     if (fd < 0) {

@@ -35,7 +35,12 @@ bool folderExists(const std::string& folder);
 bool equalsNoCase(const std::string& a, const std::string& b);
 int compareNoCase(const std::string& a, const std::string& b);
 
-// Opens `path` (already resolved) with `flags` and takes the share lock: a read lock on the sentinel
+// Opens `path` (already resolved) with `flags`, never waiting on it: a name that is not a plain
+// file (a folder, a named pipe, a socket, a device) is refused with 75 and left as it was. Any
+// other failure returns -1 with errno set.
+int openPlainFile(const std::string& path, int flags, mode_t permissions);
+
+// Opens `path` (already resolved) as openPlainFile does and takes the share lock: a read lock on the sentinel
 // byte for a shared open, a write lock for an exclusive one. Conflict → 75; a file system without
 // OFD locks → 70; other failures by errno. Returns the descriptor.
 int openShared(const std::string& path, int flags, Share share);
@@ -49,6 +54,8 @@ bool conflicts(int fd, short type, off_t start, off_t length);
 // Reads up to `count` bytes at `offset`; the part beyond the end stays zero.
 std::string readAt(int fd, off_t offset, std::size_t count);
 void readAt(int fd, off_t offset, std::size_t count, std::string& out);
+// The same, without the zeros: `out` ends with the last byte read. Returns its size.
+std::size_t readAvailableAt(int fd, off_t offset, std::size_t count, std::string& out);
 void writeAt(int fd, off_t offset, const char* data, std::size_t count);
 long long lengthOf(int fd);
 void syncFd(int fd);

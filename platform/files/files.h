@@ -70,6 +70,9 @@ public:
     // The same read into `out`, whose storage is reused: a pass over a whole file reads it in
     // large blocks without a new buffer for each.
     void read(long long position, std::size_t count, std::string& out);
+    // The bytes there are from `position`, at most `count`, into `out` (nothing is added for what
+    // lies beyond the end); returns how many were read.
+    std::size_t readAvailable(long long position, std::size_t count, std::string& out);
     void write(long long position, std::string_view data);
     int16_t readInt16(long long position);
     int32_t readInt32(long long position);
@@ -117,6 +120,10 @@ private:
     bool atEnd_ = false;
     std::string path_;
 };
+
+// The whole of a small file that is read at once (a picture): opened read-only without waiting on
+// it, a name that is not a plain file → 75. Not counted among the operations of the test hook.
+std::string readWholeFile(const std::string& path);
 
 // ---- folder and name operations ---------------------------------------------------------
 // Existence test (Dir): the name as stored, "" when missing. The name is never a pattern: "*" and

@@ -206,9 +206,25 @@ void copyFile(const std::string& from, const std::string& to) {
     }
 }
 
+std::string readWholeFile(const std::string& path) {
+    checkName(path);
+    const int fd = openPlainFile(resolveCase(path), O_RDONLY, 0);
+    if (fd < 0) raiseErrno(errno, path);
+    struct Closer {
+        int fd;
+        ~Closer() { closeFd(fd); }
+    } closer{fd};
+    return readAt(fd, 0, static_cast<std::size_t>(lengthOf(fd)));
+}
+
 bool isHeldOpen(const std::string& path) {
     const std::string actual = resolveCase(path);
-    const int fd = ::open(sysPath(actual).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = -1;
+    try {
+        fd = openPlainFile(actual, O_RDONLY, 0);
+    } catch (const basic::BasicError&) {
+        return false;   // not a plain file: no program of the suite holds it
+    }
     if (fd < 0) return false;
     bool held = false;
     try {

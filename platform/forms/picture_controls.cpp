@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host.h"
+#include "platform/files/files.h"
 
 namespace forms {
 
@@ -70,10 +70,8 @@ Picture decodeBmpPicture(std::string bytes, const std::string& path) {
 }
 
 Picture loadBmpPicture(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw basic::BasicError(basic::err::FileNotFound, "File not found");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decodeBmpPicture(std::move(bytes), path);
+    // A picture named by a survey may be anything on the disk: only a plain file is read.
+    return decodeBmpPicture(files::readWholeFile(path), path);
 }
 
 // ---- Image --------------------------------------------------------------------------------

@@ -13,7 +13,7 @@ char BlockBytes::load(long long index) {
     // Only a file has bytes outside the view; the callers stay below length().
     if (file_ == nullptr || index < 0 || index >= length_) return '\0';
     const auto count = static_cast<std::size_t>(std::min<long long>(static_cast<long long>(blockSize_), length_ - index));
-    file_->read(index + 1, count, block_);
+    if (file_->readAvailable(index + 1, count, block_) < count) throw files::fileError(basic::err::InputPastEnd);
     start_ = index;
     view_ = block_;
     return view_[0];

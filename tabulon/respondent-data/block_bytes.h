@@ -24,7 +24,9 @@ public:
     long long length() const { return length_; }
 
     // The byte at 0-based `index` (below length()). Reading forward reads each block once; a step
-    // back before the block held reads its block again. A read failure throws basic::BasicError.
+    // back before the block held reads its block again. A read failure throws basic::BasicError;
+    // so does a file that no longer holds the bytes it held when the reader was made (62): bytes
+    // that were not read are never taken for the end of the file.
     char at(long long index) {
         const auto offset = static_cast<unsigned long long>(index - start_);
         if (offset >= view_.size()) return load(index);

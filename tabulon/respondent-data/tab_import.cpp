@@ -24,33 +24,32 @@ std::string digits(long long v) { return std::to_string(v); }
 
 bool commentsCollected(const core::SurveySession& s) { return s.surveyHeader.surveyOptions.commentsEnabled == 1; }
 
-std::vector<std::string> splitFields(const std::string& line) {
-    std::vector<std::string> fields(1);
-    for (char c : line) {
-        if (c == '\t') fields.emplace_back();
-        else fields.back() += c;
-    }
-    return fields;
-}
-
 // A field read as a number: its leading number (0 when none) to the nearest whole number, halves
-// to the even neighbour. A number beyond every range reads as infinitely large.
-double wholeValue(const std::string& field) {
+// to the even neighbour. A number beyond every range, or a field too long to be one, reads as
+// infinitely large.
+double wholeValue(const ImportField& field) {
+    if (field.cutText) return std::numeric_limits<double>::infinity();
     double v = 0;
     try {
-        v = basic::val(field);
+        v = basic::val(field.text);
     } catch (const basic::BasicError&) {
         return std::numeric_limits<double>::infinity();
     }
     return basic::roundHalfEven(v);
 }
 
-double exactValue(const std::string& field) {
+double exactValue(const ImportField& field) {
+    if (field.cutText) return std::numeric_limits<double>::infinity();
     try {
-        return basic::val(field);
+        return basic::val(field.text);
     } catch (const basic::BasicError&) {
         return std::numeric_limits<double>::infinity();
     }
+}
+
+// Longer than `limit` bytes; a field that was cut is longer than any text a survey stores.
+bool longerThan(const ImportField& field, long long limit) {
+    return field.cut || static_cast<long long>(field.text.size()) > limit;
 }
 
 // Byte 255 separates the parts of stored texts: an imported text never carries it.
@@ -74,24 +73,24 @@ std::string tildePairs(std::string text, const std::string& replacement) {
 }
 
 // The marker of an invalid field, or nothing when the field is valid.
-std::optional<std::string> fieldProblem(const ImportColumn& c, const std::string& field) {
+std::optional<std::string> fieldProblem(const ImportColumn& c, const ImportField& field) {
     switch (c.kind) {
         case TypeSingle: case TypeRating: case TypeSlider: case TypeRanking: case TypeDual: {
             const double v = wholeValue(field);
-            if (v < 0 || v > c.maximum) return "<(Range 0 - " + digits(c.maximum) + ")=" + field + ">,";
+            if (v < 0 || v > c.maximum) return "<(Range 0 - " + digits(c.maximum) + ")=" + field.text + ">,";
             // A ranking field wider than its width would shift the fields after it.
-            if (c.kind == TypeRanking && static_cast<long long>(field.size()) > c.maximumLength)
-                return "<(Length > " + digits(c.maximumLength) + ")=" + field + ">,";
+            if (c.kind == TypeRanking && longerThan(field, c.maximumLength))
+                return "<(Length > " + digits(c.maximumLength) + ")=" + field.text + ">,";
             return std::nullopt;
         }
         case TypeMultiple: {
             const double v = wholeValue(field);
-            if (v < 0 || v > 1) return "<(Range 0 - 1)=" + field + ">,";
+            if (v < 0 || v > 1) return "<(Range 0 - 1)=" + field.text + ">,";
             return std::nullopt;
         }
         default:
-            if (static_cast<long long>(field.size()) > c.maximumLength)
-                return "<(Length > " + digits(c.maximumLength) + ")=" + field + ">,";
+            if (longerThan(field, c.maximumLength))
+                return "<(Length > " + digits(c.maximumLength) + ")=" + field.text + ">,";
             return std::nullopt;
     }
 }
@@ -131,25 +130,24 @@ struct Importer {
         host.pointerDefault();
         if (s.windows.showBadRecordReport) s.windows.showBadRecordReport("ASCII Import - Bad Record Report", text);
     }
-    // Reads the next line; false at the end of the file.
-    bool nextLine(std::string& line) { return lines->next(line); }
+    // Reads the next line's fields (as many as a record holds); false at the end of the file.
+    bool nextLine(ImportRecord& record) { return lines->next(record, static_cast<std::size_t>(std::max(expected, 0))); }
     void restart() {
         lines->rewind();
-        std::string title;
-        lines->next(title);   // after the title row, whatever it holds
+        ImportRecord title;
+        lines->next(title, 0);   // after the title row, whatever it holds
     }
 
     // Field counts; false when the import ends here.
     bool checkFieldCounts() {
-        std::vector<std::pair<int, int>> bad;
+        std::vector<std::pair<int, long long>> bad;
         restart();
-        std::string line;
+        ImportRecord line;
         int record = 0;
-        while (static_cast<int>(bad.size()) < MaxBadRecords && nextLine(line)) {
+        while (static_cast<int>(bad.size()) < MaxBadRecords && lines->next(line, 0)) {
             ++record;
             progress(record);
-            const int count = static_cast<int>(splitFields(line).size());
-            if (count != expected) bad.emplace_back(record, count);
+            if (line.fieldCount != expected) bad.emplace_back(record, line.fieldCount);
         }
         if (bad.empty() && record == 0) {
             s.Status.unload();
@@ -180,23 +178,25 @@ struct Importer {
         std::string badRecordReport = "Invalid Responses are enclosed in <>'s." + CrLf + CrLf;
         int badLines = 0, record = 0;
         topCaption("Verifying Intervals at Record:");
-        std::string line;
+        ImportRecord line;
         while (badLines < MaxBadRecords && nextLine(line)) {
             ++record;
             progress(record);
             std::string markedRecord = digits(record) + ". ";
             bool failed = false;
-            const auto fields = splitFields(line);
+            const auto& fields = line.fields;
             for (std::size_t f = 0; f < fields.size(); ++f) {
                 std::optional<std::string> marker;
                 if (f < columns.size()) {
                     marker = fieldProblem(columns[f], fields[f]);
                 } else if (commentsCollected(s.survey) && static_cast<int>(f) == expected - 1) {
-                    if (basic::rtrim(fields[f]).size() > static_cast<std::size_t>(MaxCommentLength))
-                        marker = "<Comment Too Long=" + fields[f] + ">,";
+                    // Blanks after the comment do not count.
+                    if (fields[f].cutText ||
+                        basic::rtrim(fields[f].text).size() > static_cast<std::size_t>(MaxCommentLength))
+                        marker = "<Comment Too Long=" + fields[f].text + ">,";
                 }
                 failed = failed || marker.has_value();
-                markedRecord += marker ? *marker : fields[f] + ",";
+                markedRecord += marker ? *marker : fields[f].text + ",";
             }
             if (failed) {
                 badRecordReport += markedRecord + CrLf;
@@ -217,13 +217,14 @@ struct Importer {
         return ask("Shall I try to import any" + CrLf + "of the data that is valid?" + CrLf, "Import Anyway!");
     }
 
-    void storeField(const ImportColumn& c, const std::string& raw, int& counter, int& lastMultiple) {
+    void storeField(const ImportColumn& c, const ImportField& field, int& counter, int& lastMultiple) {
+        const std::string& raw = field.text;
         auto& w = s.survey.answers;
         const auto q = static_cast<std::size_t>(c.question);
         const int n = s.survey.tables.answerCounts[q];
         switch (c.kind) {
             case TypeSingle: case TypeRating: case TypeSlider: {
-                const double v = wholeValue(raw);
+                const double v = wholeValue(field);
                 w.chosenAnswers[q] = v < 0 || v > n ? 0 : static_cast<int32_t>(v);
                 break;
             }
@@ -237,21 +238,21 @@ struct Importer {
                 } else {
                     ++counter;
                 }
-                if (exactValue(raw) == 1.0) core::setChoiceFlag(s.survey, c.question, counter, 1);
+                if (exactValue(field) == 1.0) core::setChoiceFlag(s.survey, c.question, counter, 1);
                 break;
             case TypeRanking: case TypeFields: {
-                std::string field = withoutSegmentMarks(raw);
+                std::string text = withoutSegmentMarks(raw);
                 if (c.kind == TypeRanking) {
-                    const double v = wholeValue(raw);
-                    if (v < 0 || v > n) field = "  ";
+                    const double v = wholeValue(field);
+                    if (v < 0 || v > n) text = "  ";
                 }
                 // Each field keeps exactly its width, so the fields after it stay in place.
-                field = basic::fixedField(field, static_cast<std::size_t>(std::max(c.maximumLength, 0)));
+                text = basic::fixedField(text, static_cast<std::size_t>(std::max(c.maximumLength, 0)));
                 if (counter != c.question) {
                     counter = c.question;
-                    w.verbatimTexts[q] = field;
+                    w.verbatimTexts[q] = text;
                 } else {
-                    w.verbatimTexts[q] += field;
+                    w.verbatimTexts[q] += text;
                 }
                 w.chosenAnswers[q] = 0;
                 break;
@@ -261,7 +262,7 @@ struct Importer {
                 w.chosenAnswers[q] = 0;
                 break;
             case TypeDual: {
-                double v = wholeValue(raw);
+                double v = wholeValue(field);
                 if (v < 0 || v > n / 2) v = 0;
                 const auto value = static_cast<int32_t>(v);
                 if (counter != -c.question) {
@@ -321,13 +322,13 @@ struct Importer {
         auto& w = s.survey.answers;
         w.responseRecord.stamp = std::string(20, ' ');
         topCaption("Importing File at Record:");
-        std::string line;
+        ImportRecord line;
         int record = 0;
         while (nextLine(line)) {
             w.clearAnswers();
             ++record;
             progress(record);
-            const auto fields = splitFields(line);
+            const auto& fields = line.fields;
             // Per-question progress of the multi-column kinds: check-all answer counter, the
             // question whose fixed-width text is being joined, the dual-scale column.
             int multipleCounter = 0, lastMultiple = 0, joined = 0, dual = 0, dualOther = 0;
@@ -342,7 +343,7 @@ struct Importer {
                         default: { int unused = 0; storeField(c, fields[f], unused, lastMultiple); }
                     }
                 } else if (commentsCollected(s.survey) && static_cast<int>(f) == expected - 1) {
-                    std::string comment = tildePairs(basic::trim(fields[f]), CrLf);
+                    std::string comment = tildePairs(basic::trim(fields[f].text), CrLf);
                     if (comment.size() > static_cast<std::size_t>(MaxCommentLength)) comment.resize(MaxCommentLength);
                     w.respondentComment = comment;
                 }
@@ -373,6 +374,45 @@ struct Importer {
 };
 
 }  // namespace
+
+bool ImportLines::next(ImportRecord& record, std::size_t keep) {
+    const long long length = bytes_.length();
+    if (position_ >= length) return false;
+    std::size_t used = 0;   // fields of `record` filled so far
+    record.fieldCount = 1;
+    ImportField* field = nullptr;
+    const auto startField = [&] {
+        field = nullptr;
+        if (used >= keep) return;
+        if (used == record.fields.size()) record.fields.emplace_back();
+        field = &record.fields[used++];
+        field->text.clear();
+        field->cut = field->cutText = false;
+    };
+    startField();
+    while (position_ < length) {
+        const char c = bytes_.at(position_++);
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && position_ < length && bytes_.at(position_) == '\n') ++position_;
+            break;
+        }
+        if (c == '\t') {
+            ++record.fieldCount;
+            startField();
+            continue;
+        }
+        // NUL and the other control bytes never reach a stored text.
+        if (static_cast<unsigned char>(c) < 32 || field == nullptr) continue;
+        if (field->text.size() < ImportFieldLimit) {
+            field->text += c;
+        } else {
+            field->cut = true;
+            field->cutText = field->cutText || c != ' ';
+        }
+    }
+    record.fields.resize(used);
+    return true;   // the end of the file ends the last line
+}
 
 bool ImportLines::next(std::string& line) {
     const long long length = bytes_.length();

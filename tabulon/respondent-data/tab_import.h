@@ -25,6 +25,24 @@ struct ImportColumn {
     int32_t maximumLength = 0;
 };
 
+// The longest text a survey stores (a comment). A field of an import line keeps at most this many
+// bytes: a line of any length is read in blocks without being held whole, and a longer field is
+// cut, as storing it would cut it.
+inline constexpr std::size_t ImportFieldLimit = MaxCommentLength;
+
+// One field of an import line, cut to ImportFieldLimit bytes.
+struct ImportField {
+    std::string text;
+    bool cut = false;       // bytes beyond the limit were left out
+    bool cutText = false;   // and not all of them were blanks
+};
+
+// The fields of one import line: the first few of them, and how many the line holds.
+struct ImportRecord {
+    std::vector<ImportField> fields;
+    long long fieldCount = 0;
+};
+
 // The lines of an import file, one at a time: LF, CR LF and CR each end a line, and the end of
 // the file ends the last one. NUL and the other control bytes but TAB are left out of the lines.
 class ImportLines {
@@ -32,6 +50,9 @@ public:
     explicit ImportLines(BlockBytes& bytes) : bytes_(bytes) {}
     // The next line; false at the end of the file. A read failure throws basic::BasicError.
     bool next(std::string& line);
+    // The next line split at its TABs, keeping its first `keep` fields (each cut to
+    // ImportFieldLimit) and counting all of them: memory stays the same for a line of any length.
+    bool next(ImportRecord& record, std::size_t keep);
     void rewind() { position_ = 0; }
 
 private:

@@ -1,12 +1,16 @@
 // Java survey data conversion: ".jdb" files written by the design program's writer are converted
 // back and compared with the survey they came from; damaged files, Cancel and existing targets.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
+#include "core/file_error.h"
 #include "core/formats/java_survey_data.h"
 #include "core/formats/response_file.h"
 #include "core/formats/survey_definition.h"
@@ -227,6 +231,31 @@ TEST_F(JdbConversionTest, TargetInUseIsRefused) {
     ASSERT_EQ(host.msgBoxes().size(), 1u);
     EXPECT_NE(host.msgBoxes()[0].text.find("in use"), std::string::npos);
     holder.close();
+}
+
+// A named pipe given as the Java survey data is refused at once in the file-error dialog; no
+// survey and no work file are made.
+TEST_F(JdbConversionTest, ANamedPipeIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(file("Web.jdb").c_str(), 0644), 0);
+    host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        return box.buttons == forms::MsgButtons::RetryCancel ? forms::MsgResult::Cancel : forms::MsgResult::OK;
+    });
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(5);   // a blocked open ends here
+        const bool made = convert(file("Web.jdb"), file("New.sdb"));
+        const auto& boxes = host.msgBoxes();
+        const bool refused = !boxes.empty() && boxes.back().title == "Error Message" &&
+                             boxes.back().text == *core::fileErrorMessage(75, core::Program::Tabulon);
+        ::_exit(!made && refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the conversion waited on the pipe";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(file("Web.jdb")));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string(), "Web.jdb") << "nothing but the pipe is left";
 }
 
 TEST(JdbNameTest, TypedNamesGetTheSurveyExtension) {

@@ -3,8 +3,12 @@
 #include "tabulon/respondent-data/tab_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/file_error.h"
+#include "platform/testing/error_of.h"
 #include "tabulon/respondent-data/tab_export.h"
 #include "respondent_data_test_support.h"
 
@@ -230,6 +234,218 @@ TEST(TabImport, MemoryDoesNotGrowWithTheFile) {
     ASSERT_EQ(stored.header.respondentCount, Records);
     EXPECT_EQ(stored.respondent(1).comment, comment);
     EXPECT_EQ(stored.respondent(Records).answers.at(1).choice, (Records - 1) % 4 + 1);
+}
+
+// A line is never held whole: a title row, a comment and a run of fields far longer than any
+// text the survey stores are read past in blocks, in a process that may grow by much less than
+// one of them.
+TEST(TabImport, ALineOfAnyLengthIsReadInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves address space of its own";
+#endif
+    constexpr std::size_t Huge = std::size_t{30} << 20;
+    const std::string warning = "There were 1 invalid answer records found.\r\nResponse Values outside rating intervals.\r\n"
+                                "Would you like to review the bad Records?";
+    {
+        SCOPED_TRACE("a long title row and a long comment");
+        OpenSurvey o(oneSingle());
+        {
+            std::string bytes = "title " + std::string(Huge, 'T') + "\r\n2\t" + std::string(Huge, 'c') + "\r\n3\tshort\r\n";
+            writeFileBytes(o.file("Long.exp"), bytes);
+        }
+        const int outcome = rdata_testing::runWithMemoryHeadroom(std::size_t{16} << 20, [&] {
+            o.host.expectMsgBox("ASCII Import Warning", warning, forms::MsgResult::No);
+            o.host.expectMsgBox("Import Anyway!", AnywayText, forms::MsgResult::Yes);
+            startImport(o, "Long.exp");
+            return o.host.msgBoxes().size() == 2 && o.host.pendingMsgBoxExpectations() == 0 ? 0 : 1;
+        });
+        ASSERT_EQ(outcome, 0) << "99: the import ran out of memory";
+        const auto stored = readSurvey(o.path);
+        ASSERT_EQ(stored.header.respondentCount, 2);
+        EXPECT_EQ(stored.respondent(1).answers.at(1).choice, 2);
+        EXPECT_EQ(stored.respondent(1).comment, std::string(32767, 'c'));
+        EXPECT_EQ(stored.respondent(2).answers.at(1).choice, 3);
+        EXPECT_EQ(stored.respondent(2).comment, "short");
+    }
+    {
+        SCOPED_TRACE("a line of millions of fields");
+        OpenSurvey o(oneSingle());
+        writeFileBytes(o.file("Many.exp"), "title\r\n1\tok\r\n" + std::string(Huge / 2, '\t') + "\r\n");
+        const int outcome = rdata_testing::runWithMemoryHeadroom(std::size_t{16} << 20, [&] {
+            o.host.expectMsgBox("ASCII Import Failed",
+                                "There were 1 invalid answer records found.\r\nExpecting 2 answers per respondent record.\r\n"
+                                "Would you like to review the bad Records?",
+                                forms::MsgResult::Yes);
+            startImport(o, "Many.exp");
+            const bool reported = o.reports.size() == 1 &&
+                                  o.reports[0].text.find("Found " + std::to_string(Huge / 2 + 1) +
+                                                         " answers at record number 2\r\n") != std::string::npos;
+            return reported && o.host.pendingMsgBoxExpectations() == 0 ? 0 : 1;
+        });
+        ASSERT_EQ(outcome, 0) << "99: the import ran out of memory";
+        EXPECT_EQ(storedCount(o), 0);
+    }
+}
+
+// A field longer than any stored text is cut; it still counts as too long wherever a length or a
+// value is checked, and blanks after a comment do not make it too long.
+TEST(TabImport, FieldsLongerThanAnyStoredTextAreCutAndFlagged) {
+    const std::size_t limit = tabulon::ImportFieldLimit;
+    ASSERT_EQ(limit, 32767u);
+    struct Case {
+        const char* name;
+        std::string field;
+        std::string kept;
+        bool cut, cutText;
+    };
+    const std::vector<Case> cases = {
+        {"at the limit", std::string(limit, 'x'), std::string(limit, 'x'), false, false},
+        {"one more byte", std::string(limit + 1, 'x'), std::string(limit, 'x'), true, true},
+        {"blanks after the limit", "ab" + std::string(limit + 10, ' '), "ab" + std::string(limit - 2, ' '), true, false},
+        {"a letter after blanks", std::string(limit + 10, ' ') + "z", std::string(limit, ' '), true, true},
+        {"control bytes do not count", std::string(limit, 'x') + "\x01\x02", std::string(limit, 'x'), false, false},
+    };
+    rdata_testing::TempDir dir;
+    for (const Case& c : cases) {
+        const std::string bytes = "1\t" + c.field + "\tlast\r\nnext";
+        writeFileBytes(dir.path() + "/in.exp", bytes);
+        for (const std::size_t block : {std::size_t{7}, std::size_t{4096}, tabulon::ImportBlockSize}) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", blocks of " << block);
+            files::ByteFile file;
+            file.open(dir.path() + "/in.exp", files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+            tabulon::BlockBytes source(file, block);
+            tabulon::ImportLines reader(source);
+            tabulon::ImportRecord record;
+            ASSERT_TRUE(reader.next(record, 2));
+            EXPECT_EQ(record.fieldCount, 3);
+            ASSERT_EQ(record.fields.size(), 2u) << "only the fields asked for are kept";
+            EXPECT_EQ(record.fields[0].text, "1");
+            EXPECT_EQ(record.fields[1].text, c.kept);
+            EXPECT_EQ(record.fields[1].cut, c.cut);
+            EXPECT_EQ(record.fields[1].cutText, c.cutText);
+            ASSERT_TRUE(reader.next(record, 5));
+            EXPECT_EQ(record.fieldCount, 1);
+            ASSERT_EQ(record.fields.size(), 1u);
+            EXPECT_EQ(record.fields[0].text, "next");
+            EXPECT_FALSE(record.fields[0].cut);
+            EXPECT_FALSE(reader.next(record, 5));
+        }
+    }
+
+    // Through the import: a cut open answer and a cut number are reported, and Import Anyway stores
+    // the number as no answer and the texts cut.
+    SurveyBuilder b;
+    b.header().options.commentsEnabled = 0;
+    b.addQuestion(FixtureQuestion::singleChoice("Pick", "Pick one", {{"a"}, {"b"}, {"c"}, {"d"}}));
+    b.addQuestion(FixtureQuestion::openEnded("Open", "Open", 115));
+    OpenSurvey o(b);
+    o.host.expectMsgBox("ASCII Import Warning",
+                        "There were 2 invalid answer records found.\r\nResponse Values outside rating intervals.\r\n"
+                        "Would you like to review the bad Records?",
+                        forms::MsgResult::Yes);
+    o.host.expectMsgBox("Import Anyway!", AnywayText, forms::MsgResult::Yes);
+    const std::string longNumber = std::string(limit + 5, '0') + "2";
+    runImport(o, "title\r\n" + longNumber + "\tfine\r\n3\t" + std::string(limit + 100, 'o') + "\r\n");
+    ASSERT_EQ(o.reports.size(), 1u);
+    EXPECT_EQ(o.reports[0].text, "Invalid Responses are enclosed in <>'s.\r\n\r\n1. <(Range 0 - 4)=" +
+                                     std::string(limit, '0') + ">,fine,\r\n2. 3,<(Length > 32000)=" +
+                                     std::string(limit, 'o') + ">,\r\n");
+    const auto stored = readSurvey(o.path);
+    ASSERT_EQ(stored.header.respondentCount, 2);
+    EXPECT_EQ(stored.respondent(1).answers.count(1), 0u);
+    EXPECT_EQ(stored.respondent(1).answers.at(2).text, "fine");
+    EXPECT_EQ(stored.respondent(2).answers.at(1).choice, 3);
+}
+
+// The import file shrinks while it is imported: what the file no longer holds is a read failure,
+// shown in the file-error dialog, and no respondent is made from the line it cut.
+TEST(TabImport, AFileCutWhileItIsImportedIsAReadFailure) {
+    const std::string title = "Q1\tComments\r\n";
+    const std::string first = "1\t" + std::string(2970, 'a') + "\r\n";
+    const std::string second = "2\t" + std::string(500, 'b') + "\r\n";
+    const std::size_t firstEnd = title.size() + first.size();
+    struct Case {
+        const char* name;
+        std::size_t cutAt;
+    };
+    const std::vector<Case> cases = {
+        {"inside the first line", 3000},
+        {"just before the first line's end", firstEnd - 2},
+        {"at the first line's end", firstEnd},
+        {"inside the second line", firstEnd + 100},
+        {"just before the second line's end", firstEnd + second.size() - 1},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t block : {std::size_t{64}, std::size_t{512}}) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", blocks of " << block);
+            // The first line is stored when it lies wholly before the block that can no longer be
+            // read; the second never is.
+            const int storedAfter = firstEnd <= c.cutAt / block * block ? 1 : 0;
+            OpenSurvey o(oneSingle());
+            o.state.importBlockSize = block;
+            const std::string path = o.file("In.exp");
+            o.host.setWhileMsgBoxOpen([&](const forms::MsgBoxRecord& box) {
+                if (box.title == PassedTitle) {
+                    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.cutAt)), 0);
+                }
+            });
+            o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+            o.host.expectMsgBox("Error Message", *core::fileErrorMessage(62, core::Program::Tabulon),
+                                forms::MsgResult::Cancel);
+            runImport(o, title + first + second);
+            EXPECT_FALSE(o.Status.isLoaded());
+            EXPECT_EQ(o.state.sourceOpen, 0);
+            const auto stored = readSurvey(o.path);
+            ASSERT_EQ(stored.header.respondentCount, storedAfter);
+            if (storedAfter == 1) {
+                EXPECT_EQ(stored.respondent(1).comment, std::string(2970, 'a'));
+            }
+            EXPECT_EQ(o.survey.answers.lastRespondent, storedAfter);
+        }
+    }
+}
+
+TEST(TabImport, AFileCutBetweenBlocksIsNeverTakenForItsEnd) {
+    rdata_testing::TempDir dir;
+    const std::string path = dir.path() + "/in.exp";
+    writeFileBytes(path, std::string(100, 'x'));
+    for (const long long cut : {0LL, 30LL, 32LL, 50LL, 99LL}) {
+        SCOPED_TRACE(::testing::Message() << "cut at " << cut);
+        writeFileBytes(path, std::string(100, 'x'));
+        files::ByteFile file;
+        file.open(path, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+        tabulon::BlockBytes bytes(file, 32);
+        ASSERT_EQ(bytes.length(), 100);
+        EXPECT_EQ(bytes.at(0), 'x');
+        ASSERT_EQ(::truncate(path.c_str(), cut), 0);
+        const int error = test_support::errorOf([&] {
+            for (long long i = 0; i < 100; ++i) bytes.at(i);
+        });
+        EXPECT_EQ(error, 62);
+    }
+}
+
+// A named pipe (the file dialog lists one) is refused at once with the message for a file that
+// cannot be read, and nothing is imported.
+TEST(TabImport, ANamedPipeIsRefusedAtOnce) {
+    OpenSurvey o(oneSingle());
+    ASSERT_EQ(::mkfifo(o.file("data.exp").c_str(), 0644), 0);
+    o.host.expectMsgBox("Error Message", *core::fileErrorMessage(75, core::Program::Tabulon), forms::MsgResult::Cancel);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(5);   // a blocked open ends here
+        startImport(o, "data.exp");
+        ::_exit(o.host.pendingMsgBoxExpectations() == 0 && !o.Status.isLoaded() && o.state.sourceOpen == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the import waited on the pipe";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    o.host.setVerifyOnDestruction(false);   // the child answered the box
+    EXPECT_EQ(storedCount(o), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(o.file("data.exp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(TabImport, OtherTextsAreCutToTheirLengthAndControlBytesNeverStored) {
