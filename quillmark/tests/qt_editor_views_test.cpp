@@ -8,6 +8,7 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +35,7 @@
 #include "quillmark/editor/form_skip_patterns.h"
 #include "quillmark/form_main.h"
 #include "quillmark/store/form_create_survey.h"
+#include "quillmark/store/form_options.h"
 #include "quillmark/tests/qt_design_program.h"
 #include "testing/survey_builder.h"
 
@@ -454,6 +456,61 @@ TEST(QuillmarkEditorViews, TheAnswerTypingAreaScrollsToItsLastLine) {
     EXPECT_TRUE(lineShows(29)) << "the last answer comes into sight";
     qt_test::saveScreenshot(d.window(), "quillmark_editor_answer_area");
     d.click(e.buttonActionCancel);
+}
+
+// ---- frames in Survey Options ----------------------------------------------------------------
+
+// Where the border of a bordered frame is covered by what lies inside it, as the frame draws now
+// with its controls: every pixel of its four sides (but where its caption stands on the top side)
+// differs from the frame's background. Answers the covered places.
+std::vector<std::string> coveredBorder(QGroupBox* frame) {
+    QCoreApplication::processEvents();
+    const QImage image = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor background = frame->palette().color(frame->backgroundRole());
+    const int w = image.width(), h = image.height();
+    // The top side: the first row, from the top, that the left side reaches.
+    int top = -1;
+    for (int y = 0; y < h && top < 0; ++y)
+        if (image.pixelColor(0, y) != background) top = y;
+    if (top < 0) return {"no border drawn"};
+    // The caption stands on the top side, from the left.
+    const QFontMetrics fm(frame->font());
+    const int captionEnd = frame->title().isEmpty() ? 0 : 7 + fm.horizontalAdvance(frame->title().remove('&')) + 4;
+    std::vector<std::string> covered;
+    auto check = [&](int x, int y, const char* side) {
+        if (image.pixelColor(x, y) == background)
+            covered.push_back(std::string(side) + " at " + std::to_string(x) + "," + std::to_string(y));
+    };
+    for (int x = std::max(captionEnd, 2); x < w - 2; ++x) check(x, top, "top");
+    for (int x = 2; x < w - 2; ++x) check(x, h - 1, "bottom");
+    for (int y = top + 2; y < h - 2; ++y) {
+        check(0, y, "left");
+        check(w - 1, y, "right");
+    }
+    return covered;
+}
+
+// In Survey Options the frames' borders show whole around the check boxes, the duration's bar and
+// labels and the comments' text inside them: nothing inside a frame covers its border.
+TEST(QuillmarkEditorViews, SurveyOptionsFramesShowTheirBordersAroundTheirControls) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "options_frames");
+    Designer d(qt_test::demoSurveyIn(folder), folder);
+    int checked = 0;
+    walk("options_frames", [&] { d.host.windowOf(*d.main)->actionOf(d.main->menuSurveyOptions)->trigger(); }, false,
+         [&](const std::string& title) {
+             if (title != "Survey Options") return;
+             quillmark::formOptions& f = d.program.formOptions.get();
+             for (forms::Frame* frame : {&f.frameTitle, &f.frameSkip, &f.frameAuto, &f.frameTimer, &f.frameComments}) {
+                 SCOPED_TRACE(frame->name());
+                 auto* g = qobject_cast<QGroupBox*>(d.widget(*frame));
+                 ASSERT_NE(g, nullptr);
+                 const std::vector<std::string> covered = coveredBorder(g);
+                 EXPECT_TRUE(covered.empty()) << covered.size() << " pixels, first " << covered.front();
+                 ++checked;
+             }
+             qt_test::saveScreenshot(d.host.windowOf(f), "quillmark_options_frames");
+         });
+    EXPECT_EQ(checked, 5);
 }
 
 }  // namespace
