@@ -36,6 +36,7 @@
 #include "quillmark/form_main.h"
 #include "quillmark/store/form_create_survey.h"
 #include "quillmark/store/form_options.h"
+#include "core/dialogs/form_openfile.h"
 #include "quillmark/tests/qt_design_program.h"
 #include "testing/survey_builder.h"
 
@@ -511,6 +512,47 @@ TEST(QuillmarkEditorViews, SurveyOptionsFramesShowTheirBordersAroundTheirControl
              qt_test::saveScreenshot(d.host.windowOf(f), "quillmark_options_frames");
          });
     EXPECT_EQ(checked, 5);
+}
+
+// ---- merging another survey's questions ------------------------------------------------------
+
+// Questions merged behind the 30 of the open survey keep pointing at their own questions: a
+// required question of the source (its unanswered row naming itself) names its new number, an
+// answer's target the new number of the source question it named, one that named no question of
+// the source nothing.
+TEST(QuillmarkEditorViews, MergedQuestionsKeepTheirSkipTargetsToTheirOwnQuestions) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "merge_targets");
+    SurveyBuilder open;
+    for (int q = 1; q <= 30; ++q)
+        open.addQuestion(FixtureQuestion::singleChoice("Q" + std::to_string(q), "Question " + std::to_string(q), {{"Yes", 0}}));
+    const std::string sdb = open.write(folder, "Open");
+    SurveyBuilder source;
+    auto required = FixtureQuestion::singleChoice("Own", "Required", {{"On", 2}, {"Off", 7}});
+    required.skipTarget0 = 1;
+    source.addQuestion(required);
+    source.addQuestion(FixtureQuestion::info("End", "Thanks"));
+    source.write(folder, "Source");
+    Designer d(sdb, folder);
+    walk("merge_targets", [&] { d.host.windowOf(*d.main)->actionOf(d.main->menuMergeSurvey)->trigger(); }, true,
+         [&](const std::string& title) {
+             if (title != "Merge a Survey") return;
+             QWidget* name = d.widget(d.program.formOpenfile->TextBox);
+             QTest::mouseClick(name, Qt::LeftButton);
+             QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(name, QString::fromStdString(folder + "/*.sdb"));
+             QTest::keyClick(name, Qt::Key_Return);   // into the folder
+             QCoreApplication::processEvents();
+             QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(name, QStringLiteral("Source.sdb"));
+         });
+    const auto s = survey_testing::readSurvey(sdb);
+    ASSERT_EQ(s.header.questionCount, 32);
+    const auto& merged = s.questions[31];
+    EXPECT_EQ(merged.keyword.substr(0, 3), "Own");
+    EXPECT_EQ(merged.segments.at(0).substr(0, 3), "31 ") << "required: names itself";
+    EXPECT_EQ(merged.segments.at(1).substr(0, 3), "32 ") << "source question 2";
+    EXPECT_EQ(merged.segments.at(2).substr(0, 3), "0  ") << "no question 7 in the source";
+    qt_test::saveScreenshot(d.window(), "quillmark_merge_targets");
 }
 
 }  // namespace
