@@ -371,6 +371,10 @@ void DesignProgram::placeEditor() {
     if (m->frameKeywordSelections.visible()) width = m->frameKeywordSelections.left() - 60;
     e.move(0, 0, width, m->scaleHeight());
     layoutEditor(e, width, m->scaleHeight());
+    // The answer area of the question on view was laid out for the area as it was: again for its
+    // new size (the open-ended box, the rating buttons and the answer columns take their places
+    // from it).
+    if (e.frameQuestion.visible()) e.layoutAnswerBoxes();
     if (!e.visible()) e.show();
 }
 

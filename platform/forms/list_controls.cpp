@@ -220,6 +220,10 @@ bool ListBox::chooseItem(int index) {
         listIndex_ = index;
         notify(What::Selected);
         raise(&Events::onClick);
+    } else if (index == listIndex_) {
+        // A click on the line already chosen is still a click: the program may act on it again
+        // (choosing the same target for another row, for one).
+        raise(&Events::onClick);
     } else {
         setListIndex(index);
     }

@@ -540,7 +540,13 @@ bool FormWindow::keyPress(QObject* receiver, QKeyEvent* e) {
     if (k.keyCode == 0 && k.keyAscii < 0) return true;
     // The model moves the focus on Tab; as after Qt's own Tab, the window then marks the focused
     // control.
-    if (k.keyCode == forms::key::Tab) window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (k.keyCode == forms::key::Tab && !window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        // A Tab that leaves the focus where it is (the only control that takes it) moves nothing
+        // that would be drawn again: the focused control is drawn again now, with its mark.
+        if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == window())
+            focused->update();
+    }
     Control* target = form_->activeControl();
     if (Control* r = controlOf(receiver); r && r != target && r->canTakeFocus()) {
         r->setFocus();

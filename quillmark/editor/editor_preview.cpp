@@ -36,6 +36,8 @@ void formQuestionEditor::hideEditorAnswerControls() {
     for (int i = 1; i <= 24; ++i) {
         button(i).setVisible(false);
         textBoxFieldQTY(i).setVisible(false);
+        // Each layout marks its own Other answers: none stays marked from the question before.
+        colourAnswerBox(i, false);
     }
 }
 

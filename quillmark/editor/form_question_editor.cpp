@@ -17,6 +17,11 @@ namespace quillmark {
 namespace {
 
 constexpr int MaxTypedAnswers = 115;
+
+// The types whose last answer (of each column) may take the respondent's own text.
+bool hasOtherAnswer(int type) {
+    return type == core::singleChoice || type == core::multipleChoice || type == core::dualScale;
+}
 constexpr const char* ChooseFromList = "Select an item from this list";
 constexpr const char* KeywordPrompt = "Enter Keyword Here";
 
@@ -56,6 +61,8 @@ formQuestionEditor::formQuestionEditor(forms::Host& host, QuestionEditor& editor
     textBoxQuestion(1).setVisible(false);   // one box at a time: the survey's alignment
     textBoxQuestion(2).setVisible(false);
     textBoxAnswers.setMultiLine(true);
+    // Up to 115 answers are typed here: the bar reaches those below the area.
+    textBoxAnswers.setScrollBars(forms::ScrollBars::Vertical);
     labelAnswerHint.setCaption("Enter one answer per line in the text area above ^");
     textBoxExtremeLeft.setMaxLength(100);
     textBoxExtremeRight.setMaxLength(100);
@@ -281,6 +288,9 @@ void formQuestionEditor::showCurrentQuestion() {
         textBoxQtyMin.setText(numberText(r.minValue));
         textBoxFieldSize.setText(std::to_string(r.fieldLength));
         textBoxOtherLength.setText(r.fieldLength == 0 ? std::string() : std::to_string(r.fieldLength));
+        // The tick says whether this question has an Other answer, also when the length shown
+        // did not change from the question viewed before.
+        checkBoxOther.setValue(hasOtherAnswer(r.questionType) && r.fieldLength > 0 ? 1 : 0);
         editor_.suppressChange = 0;
 
         const int16_t fieldType = s.questionRecord().fieldType;
@@ -441,6 +451,7 @@ void formQuestionEditor::scrollBarQuestion_KeyDown(int& keyCode, int) {
 // Other answer and multi-field options
 
 void formQuestionEditor::checkBoxOther_Click() {
+    if (showing_) return;   // the tick follows the question being shown, the length box with it
     if (checkBoxOther.value() == 1) {
         if (!(boxValue(textBoxOtherLength) > 0)) textBoxOtherLength.setText("100");
     } else {
@@ -452,6 +463,9 @@ void formQuestionEditor::textBoxOtherLength_Change() {
     core::QuestionRecord& r = d().questionRecord();
     if (r.answerCount <= 0) return;
     const int16_t length = boxWhole(textBoxOtherLength);
+    // Only choice and dual-scale questions have an Other answer: the field length of a ranking or
+    // multi-field question is no Other's length, and ticks nothing.
+    const bool other = hasOtherAnswer(r.questionType);
     const int last = std::min<int>(r.answerCount, 24);
     const int firstColumnLast = r.answerCount / 2;
     auto mark = [&](forms::Color back, forms::Color fore) {
@@ -470,8 +484,8 @@ void formQuestionEditor::textBoxOtherLength_Change() {
         textBoxOtherLength.setText("");
         mark(forms::colors::WindowBackground, forms::colors::WindowText);
     } else {
-        checkBoxOther.setValue(1);
-        mark(forms::colors::ActiveTitleBar, forms::colors::ActiveTitleBarText);
+        checkBoxOther.setValue(other ? 1 : 0);
+        if (other) mark(forms::colors::ActiveTitleBar, forms::colors::ActiveTitleBarText);
         if (r.questionType != core::multiField && r.questionType != core::ranking) r.fieldLength = length;
     }
 }
@@ -776,13 +790,16 @@ void formQuestionEditor::enableEditButtons() {
     const bool ready = s.editorReady == -1;
     const bool some = s.sdbOpen == -1 && s.surveyHeader.questionCount > 0;
     const bool complete = s.keywordListIncomplete != -1;
-    buttonAddQuestion.setEnabled(ready && s.sdbOpen == -1 && complete);
+    // While the reorder or clone list is open its order is being built from the survey as it
+    // stands: no command may change the survey until the list is closed.
+    const bool edits = ready && !s.selectionShown;
+    buttonAddQuestion.setEnabled(edits && s.sdbOpen == -1 && complete);
     findEnabled = ready && some;
     comboBoxKeyword.setVisible(ready && some);
     textBoxKeyword.setVisible(!(ready && some));
-    for (auto* b : {&buttonModifyQuestion, &buttonDeleteQuestion, &buttonClearQuestion}) b->setEnabled(ready && some);
-    buttonInsertQuestion.setEnabled(ready && some && complete);
-    buttonDuplicateQuestion.setEnabled(ready && some && complete);
+    for (auto* b : {&buttonModifyQuestion, &buttonDeleteQuestion, &buttonClearQuestion}) b->setEnabled(edits && some);
+    buttonInsertQuestion.setEnabled(edits && some && complete);
+    buttonDuplicateQuestion.setEnabled(edits && some && complete);
     scrollBarQuestion.setEnabled(ready && some);
     if (editor_.formSearch.isLoaded()) editor_.formSearch->buttonFind.setEnabled(findEnabled);
 }
@@ -792,10 +809,11 @@ void formQuestionEditor::enableSurveyControls() {
     const bool open = s.sdbOpen == -1;
     const bool some = open && s.surveyHeader.questionCount > 0;
     const bool complete = s.keywordListIncomplete != -1;
-    buttonAddQuestion.setEnabled(open && complete);
-    buttonInsertQuestion.setEnabled(some && complete);
-    buttonDuplicateQuestion.setEnabled(some && complete);
-    for (auto* b : {&buttonModifyQuestion, &buttonClearQuestion, &buttonDeleteQuestion}) b->setEnabled(some);
+    const bool edits = !s.selectionShown;   // the open reorder or clone list keeps the six off
+    buttonAddQuestion.setEnabled(edits && open && complete);
+    buttonInsertQuestion.setEnabled(edits && some && complete);
+    buttonDuplicateQuestion.setEnabled(edits && some && complete);
+    for (auto* b : {&buttonModifyQuestion, &buttonClearQuestion, &buttonDeleteQuestion}) b->setEnabled(edits && some);
     findEnabled = some;
     if (editor_.formSearch.isLoaded()) editor_.formSearch->buttonFind.setEnabled(findEnabled);
     scrollBarQuestion.setEnabled(some);

@@ -86,8 +86,12 @@ bool openMergeSource(Designer& d, files::RecordFile& source) {
 }
 
 // Every source question is read and checked before anything of the open survey changes: the
-// counts must fit one survey and the source file, every question must unpack.
-bool readSourceQuestions(Designer& d, files::RecordFile& source, std::vector<core::QuestionRecord>& records) {
+// counts must fit one survey and the source file, every question must unpack. The skip targets
+// of each are renumbered as the question is taken: source question k becomes question
+// oldCount + k, so a target keeps pointing at the same source question; one that names no
+// question of the source becomes 0, and one past 999 is cleared and counted in `cleared`.
+bool readSourceQuestions(Designer& d, files::RecordFile& source, std::vector<core::QuestionRecord>& records,
+                         int& cleared) {
     if (getSurveyRecord(d, 0) != core::ReadStatus::Read) return refuse(d, "The survey header could not be read.");
     const int32_t oldCount = d.surveyHeader.questionCount;
     const int32_t added = d.mergeSourceHeader.questionCount;
@@ -99,16 +103,33 @@ bool readSourceQuestions(Designer& d, files::RecordFile& source, std::vector<cor
         return refuse(d, d.mergeSourcePath + " is damaged: it holds fewer questions than its header counts.");
 
     records.reserve(static_cast<std::size_t>(added));
+    // Every source question keeps its place among the source's questions.
+    d.questionMap.assign(static_cast<std::size_t>(added) + 1, 0);
+    for (int32_t k = 1; k <= added; ++k) d.questionMap[static_cast<std::size_t>(k)] = static_cast<int16_t>(k);
+    auto fail = [&](const std::string& why) {
+        d.questionMap.assign(1, 0);
+        return refuse(d, why);
+    };
     for (int32_t k = 1; k <= added; ++k) {
         if (getMergeSourceRecord(d, source, k) != core::ReadStatus::Read)
-            return refuse(d, "Question " + std::to_string(k) + " of " + d.mergeSourcePath + " could not be read.");
+            return fail("Question " + std::to_string(k) + " of " + d.mergeSourcePath + " could not be read.");
         const core::QuestionRecord record = d.questionRecord();
         if (!unpackQuestion(d, record))
-            return refuse(d, "Question " + std::to_string(k) + " of " + d.mergeSourcePath + " is damaged (type " +
-                                 std::to_string(record.questionType) + ", " + std::to_string(record.answerCount) +
-                                 " answers).");
-        records.push_back(record);
+            return fail("Question " + std::to_string(k) + " of " + d.mergeSourcePath + " is damaged (type " +
+                        std::to_string(record.questionType) + ", " + std::to_string(record.answerCount) +
+                        " answers).");
+        const auto stored = d.skipTargets();
+        cleared += remapSkipTargets(d, static_cast<int>(k), oldCount);
+        // A question whose targets stay as they were is taken byte for byte.
+        if (d.skipTargets() != stored) {
+            if (const PackResult packed = packQuestionText(d); packed.status != PackResult::Packed)
+                return fail("Question " + std::to_string(k) + " of " + d.mergeSourcePath + ": " + packed.message);
+            records.push_back(d.questionRecord());
+        } else {
+            records.push_back(record);
+        }
     }
+    d.questionMap.assign(1, 0);
     return true;
 }
 
@@ -157,7 +178,8 @@ bool mergeSurveyFile(Designer& d) {
     d.host.setPointer(forms::Pointer::Hourglass);
     d.host.doEvents();
     std::vector<core::QuestionRecord> records;
-    if (!readSourceQuestions(d, source, records)) return false;
+    int cleared = 0;
+    if (!readSourceQuestions(d, source, records, cleared)) return false;
     source.close();
 
     const int32_t oldCount = d.surveyHeader.questionCount;
@@ -176,6 +198,7 @@ bool mergeSurveyFile(Designer& d) {
         return refuse(d, d.lastWarning);
     }
     d.host.setPointer(forms::Pointer::Default);
+    if (cleared > 0) warnOfClearedTargets(d.host, cleared, "Question Merge Warning");
     return true;
 }
 

@@ -271,7 +271,7 @@ void buttonDoListboxCancel_Click(Designer& d) {
     commonEnd(d);
 }
 
-int remapSkipTargets(Designer& d, int position) {
+int remapSkipTargets(Designer& d, int position, int32_t numberedAfter) {
     int cleared = 0;
     const int count = d.questionRecord().answerCount;
     const auto n = static_cast<int>(d.questionMap.size()) - 1;
@@ -286,11 +286,13 @@ int remapSkipTargets(Designer& d, int position) {
                 found = k;
                 break;
             }
-        if (found > 999) {
-            found = 0;
+        const int32_t renumbered = found == 0 ? 0 : numberedAfter + found;
+        if (renumbered > 999) {
+            target = 0;
             ++cleared;
+            continue;
         }
-        target = static_cast<int16_t>(found);
+        target = static_cast<int16_t>(renumbered);
     }
     return cleared;
 }

@@ -36,7 +36,9 @@ bool reorderSurvey(Designer& d);
 // and the question's own mark of a required answer to `position`; a target whose question is not
 // listed, or whose new number does not fit its three-character field, becomes 0. Answers the
 // number of targets cleared because they did not fit.
-int remapSkipTargets(Designer& d, int position);
+// When the mapped questions follow `numberedAfter` others in their survey (merged behind them),
+// every number found is moved on by that many.
+int remapSkipTargets(Designer& d, int position, int32_t numberedAfter = 0);
 // Tells the user that `cleared` skip targets pointed past question 999 and were cleared.
 void warnOfClearedTargets(forms::Host& host, int cleared, const std::string& title);
 

@@ -88,7 +88,8 @@ TEST_F(MergeTest, AppendsTheSourceQuestionsAndGivesStoredResponsesEmptyAnswers) 
         header[6] = 8;
         EXPECT_EQ(record(after, 0), header);
         for (int q = 1; q <= 5; ++q) EXPECT_EQ(record(after, q), record(before, q));
-        for (int k = 1; k <= 3; ++k) EXPECT_EQ(record(after, 5 + k), record(sourceBefore, k));
+        // The questions without skip targets come over byte for byte.
+        for (int k = 2; k <= 3; ++k) EXPECT_EQ(record(after, 5 + k), record(sourceBefore, k));
         EXPECT_EQ(readFileBytes(source), sourceBefore);
         EXPECT_EQ(designer.sdbOpen, -1);
         EXPECT_EQ(designer.surveyHeader.questionCount, 8);
@@ -106,11 +107,82 @@ TEST_F(MergeTest, AppendsTheSourceQuestionsAndGivesStoredResponsesEmptyAnswers) 
                 }
             }
         }
-        // The appended question keeps its skip target: 2 names question 2 of the combined survey.
-        EXPECT_EQ(s.questions[6].segments.at(1).substr(0, 3), "2  ");
+        // The appended question's target follows the source question it named: source question 2
+        // is question 7 of the combined survey.
+        EXPECT_EQ(s.questions[6].segments.at(1).substr(0, 3), "7  ");
+        EXPECT_EQ(s.questions[6].segments.at(1).substr(3), "A");
         EXPECT_EQ(workFiles(), "");
         files::RecordFile other;
         EXPECT_NO_THROW(other.open(target, 2048, files::Share::Shared));
+    }
+}
+
+// Every skip target of a merged question is renumbered as the question is appended: one to a
+// source question takes that question's new number (also a question's own mark of a required
+// answer), one that names no question of the source becomes 0, and a number past 999 is cleared
+// with a warning that counts the cleared targets. Texts and the rest of the record stay.
+TEST_F(MergeTest, TheMergedQuestionsSkipTargetsFollowTheirSourceQuestions) {
+    struct Case {
+        int behind;                 // questions of the open survey
+        std::vector<int> required;  // slot 0 of each source question after the merge
+        std::vector<int> answerA;   // the first answer's target of each
+        int cleared;
+    };
+    // Source: Q1 required (slot 0 names itself), A -> 3, B -> 9 (no such question in the source);
+    // Q2 slot 0 -> 1, A -> 2; Q3 without targets.
+    const Case cases[] = {
+        {5, {6, 6, 0}, {8, 7, 0}, 0},
+        {30, {31, 31, 0}, {33, 32, 0}, 0},
+        {997, {998, 998, 0}, {0, 999, 0}, 1},
+        {999, {0, 0, 0}, {0, 0, 0}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.behind) + " questions before");
+        designer.files.close();
+        survey_testing::SurveyBuilder t;
+        for (int q = 1; q <= c.behind; ++q)
+            t.addQuestion(survey_testing::FixtureQuestion::singleChoice("T" + std::to_string(q), "Target", {{"Yes", 0}}));
+        target = t.write(dir.path(), "Poll");
+        survey_testing::SurveyBuilder s;
+        auto q1 = survey_testing::FixtureQuestion::singleChoice("S1", "Own", {{"A", 3}, {"B", 9}});
+        q1.skipTarget0 = 1;
+        auto q2 = survey_testing::FixtureQuestion::multipleChoice("S2", "Back", {{"A", 2}, {"B", 0}});
+        q2.skipTarget0 = 1;
+        s.addQuestion(q1);
+        s.addQuestion(q2);
+        s.addQuestion(survey_testing::FixtureQuestion::info("S3", "Thanks"));
+        source = s.write(dir.path(), "Source");
+        const auto sourceSurvey = survey_testing::readSurvey(source);
+        openTarget();
+        chooseSource(host, dir.path(), "Source.sdb");
+        if (c.cleared > 0)
+            host.expectMsgBox("Question Merge Warning",
+                              std::to_string(c.cleared) +
+                                  " skip targets pointed past question 999 and were cleared;\r\nthose answers now go "
+                                  "on to the next question.",
+                              forms::MsgResult::OK);
+        menuMergeSurvey_Click(designer);
+        const auto merged = survey_testing::readSurvey(target);
+        ASSERT_EQ(merged.header.questionCount, c.behind + 3);
+        auto targetOf = [](const survey_testing::StoredQuestion& q, std::size_t segment) {
+            const std::string field = q.segments.at(segment).substr(0, 3);
+            return field.find_first_not_of(' ') == std::string::npos ? 0 : std::stoi(field);
+        };
+        for (int k = 1; k <= 2; ++k) {
+            SCOPED_TRACE("source question " + std::to_string(k));
+            const auto& q = merged.questions[static_cast<std::size_t>(c.behind + k)];
+            const auto& from = sourceSurvey.questions[static_cast<std::size_t>(k)];
+            EXPECT_EQ(targetOf(q, 0), c.required[static_cast<std::size_t>(k - 1)]);
+            EXPECT_EQ(targetOf(q, 1), c.answerA[static_cast<std::size_t>(k - 1)]);
+            EXPECT_EQ(targetOf(q, 2), 0);
+            EXPECT_EQ(q.keyword, from.keyword);
+            EXPECT_EQ(q.type, from.type);
+            ASSERT_EQ(q.segments.size(), from.segments.size());
+            for (std::size_t i = 0; i < q.segments.size(); ++i)
+                EXPECT_EQ(q.segments[i].substr(3), from.segments[i].substr(3));
+        }
+        EXPECT_EQ(record(readFileBytes(target), c.behind + 3), record(readFileBytes(source), 3));
+        EXPECT_EQ(workFiles(), "");
     }
 }
 
