@@ -241,7 +241,7 @@ void formMain::connectKeys() {
     auto passKey = [this](int& keyCode, int) { routeKey(keyCode, false); };
     for (forms::CommandButton* b : {&buttonSelectSurvey, &buttonStartSurvey, &buttonHelpSurvey, &buttonExitSurvey,
                                     &buttonPreviousQuestion, &buttonNextQuestion, &buttonFinishSurvey,
-                                    &buttonEnterComments, &buttonViewImageTop, &buttonViewImageBot})
+                                    &buttonEnterComments, &buttonViewImageTop, &buttonViewImageBot, &buttonCloseImage})
         b->onKeyDown = passKey;
     button.onKeyDown = [this](int, int& keyCode, int) { routeKey(keyCode, false); };
     buttonRate.onKeyDown = [this](int, int& keyCode, int) { routeKey(keyCode, false); };

@@ -623,6 +623,38 @@ TEST_F(VantrelScreensTest, ALongCheckAllListStartsAtItsFirstAnswerForEveryRespon
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(stored.respondent(r).answers.at(1).chosen, std::vector<int>{scrolledTop + 1}) << r;
 }
 
+// The rating scale's and the slider's end and centre labels and the dual scale's headings are
+// texts the respondent reads: drawn in their fore colour, not dimmed as disabled, though they
+// take no focus. The answer buttons beside them still look disabled when disabled.
+TEST_F(VantrelScreensTest, ScaleLabelsAndHeadingsShowInTheirForeColour) {
+    state->commandLine = sdb;
+    state->formMain->show();
+    auto& m = *state->formMain;
+    ASSERT_TRUE(m.buttonFinishSurvey.visible());
+    struct Shown {
+        int question;
+        forms::TextBox* box;
+    };
+    const Shown shown[] = {{4, &m.textBoxExtremeLeft},  {4, &m.textBoxExtremeRight}, {4, &m.textBoxExtremeCenter},
+                           {5, &m.textBoxExtremeLeft},  {5, &m.textBoxExtremeRight}, {9, &m.textBox2ScalesLeft},
+                           {9, &m.textBox2ScalesRight}};
+    for (const Shown& c : shown) {
+        SCOPED_TRACE("question " + std::to_string(c.question) + ", " + c.box->displayName());
+        while (state->currentQuestion < c.question) click(m.buttonNextQuestion);
+        ASSERT_EQ(state->currentQuestion, c.question);
+        ASSERT_TRUE(c.box->isShowing());
+        ASSERT_FALSE(c.box->text().empty());
+        QWidget* w = host.widgetOf(*c.box);
+        EXPECT_FALSE(w->isEnabled());
+        EXPECT_GT(qt_test::pixelsNearColour(w, host.qcolor(c.box->foreColor())), 0) << "the text is dimmed";
+    }
+    saveScreenshot(window(), "vantrel_dual_scale_headings");
+    // A disabled answer button keeps the disabled look.
+    m.button(1).setEnabled(false);
+    EXPECT_EQ(qt_test::pixelsNearColour(host.widgetOf(m.button(1)), host.qcolor(m.button(1).foreColor())), 0);
+    m.button(1).setEnabled(true);
+}
+
 // The thank-you window stands over the start screen: the last respondent's question and answers
 // are gone from the window behind it.
 TEST_F(VantrelScreensTest, ThankYouStandsOverTheStartScreen) {
