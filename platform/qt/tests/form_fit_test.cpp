@@ -763,6 +763,13 @@ TEST_F(ProgramForms, TheQuestionReviewFitsForEveryQuestionTypeOfARespondent) {
                 SCOPED_TRACE("review question " + std::to_string(question));
                 EXPECT_EQ(session->review.currentQuestion, question);
                 expectFits(host, q, "tabulon_review_question_" + std::to_string(question));
+                // The scale's labels and the dual scale's headings show in their fore colour.
+                for (forms::TextBox* t : {&q.textBoxExtremeLeft, &q.textBoxExtremeRight, &q.textBoxExtremeCenter,
+                                          &q.textBox2ScalesLeft, &q.textBox2ScalesRight})
+                    if (t->isShowing() && !t->text().empty()) {
+                        EXPECT_GT(qt_test::pixelsNearColour(host.widgetOf(*t), host.qcolor(t->foreColor())), 0)
+                            << t->displayName() << " is dimmed";
+                    }
                 ++shownQuestions;
                 if (question < 9) {
                     QTest::mouseClick(host.widgetOf(q.buttonNextQuestion), Qt::LeftButton);

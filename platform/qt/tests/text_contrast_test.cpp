@@ -69,8 +69,11 @@ TEST(TextContrast, BackgroundsMoveUntilTheirTextReads) {
         SCOPED_TRACE(c.back.name().toStdString());
         const QColor back = qtui::readableBackground(c.back, c.text);
         EXPECT_GE(contrastRatio(c.text, back), ReadableContrast);
-        if (contrastRatio(c.text, c.back) >= ReadableContrast) EXPECT_EQ(back, c.back);
-        else EXPECT_LT(contrastRatio(c.text, back), ReadableContrast + 0.2);   // no further than needed
+        if (contrastRatio(c.text, c.back) >= ReadableContrast) {
+            EXPECT_EQ(back, c.back);
+        } else {
+            EXPECT_LT(contrastRatio(c.text, back), ReadableContrast + 0.2);   // no further than needed
+        }
     }
 }
 
