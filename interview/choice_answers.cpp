@@ -119,8 +119,10 @@ void showChoices(Interview& s) {
             m.comboBoxAnswers.setVisible(true);
             list = &m.comboBoxAnswers;
         } else {
-            int rows = std::min(n, 18);
-            if (r.fieldLength > 0) rows = std::min(rows, 16);
+            // The list and the Other box under it end inside the answer area, above the hint
+            // line: 17 rows, 15 when the Other box follows.
+            int rows = std::min(n, 17);
+            if (r.fieldLength > 0) rows = std::min(rows, 15);
             m.listBoxAnswers.move(left, 135, ListWidth, 270.0 * rows + 30);
             m.comboBoxAnswers.setVisible(false);
             m.listBoxAnswers.setVisible(true);

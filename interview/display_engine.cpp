@@ -12,7 +12,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr forms::Color Red = forms::rgb(255, 0, 0);
+constexpr forms::Color Red = WarningRed;
 
 // The fill guard around the program's own changes of answer controls.
 class FillGuard {

@@ -129,6 +129,12 @@ void formMain::layoutQuestionScreen() {
     }
     textBox2ScalesLeft.setVisible(false);
     textBox2ScalesRight.setVisible(false);
+    // The scale's end labels and the dual scale's headings are boxes disabled only so that they
+    // take no focus or typing: locked too, they show their texts in their fore colour, as texts
+    // the respondent reads.
+    for (forms::TextBox* shown : {&textBoxExtremeLeft, &textBoxExtremeRight, &textBoxExtremeCenter, &textBox2ScalesLeft,
+                                  &textBox2ScalesRight})
+        shown->setLocked(true);
 
     for (forms::Frame* f : {&frameNumeric, &frameScroll, &frameExtremeLeft, &frameExtremeRight,
                             &frameExtremeCenter, &frameVerbatim})
@@ -185,7 +191,7 @@ void formMain::layoutControlBar() {
     // From Previous to the counter: "Please Answer" keeps to its one line.
     labelQuestionAnswered.move(2505, 420, 1200, 255);
     labelQuestionAnswered.setAlignment(forms::Alignment::Center);
-    labelQuestionAnswered.setForeColor(forms::rgb(255, 0, 0));
+    labelQuestionAnswered.setForeColor(WarningRed);
     labelQuestionAnswered.setBackColor(forms::colors::White);
     // A point smaller than the window's 9.75, so that it fits beside the counter.
     designFont(labelQuestionAnswered, "MS Sans Serif", 8.25, true);
@@ -235,7 +241,7 @@ void formMain::connectKeys() {
     auto passKey = [this](int& keyCode, int) { routeKey(keyCode, false); };
     for (forms::CommandButton* b : {&buttonSelectSurvey, &buttonStartSurvey, &buttonHelpSurvey, &buttonExitSurvey,
                                     &buttonPreviousQuestion, &buttonNextQuestion, &buttonFinishSurvey,
-                                    &buttonEnterComments, &buttonViewImageTop, &buttonViewImageBot})
+                                    &buttonEnterComments, &buttonViewImageTop, &buttonViewImageBot, &buttonCloseImage})
         b->onKeyDown = passKey;
     button.onKeyDown = [this](int, int& keyCode, int) { routeKey(keyCode, false); };
     buttonRate.onKeyDown = [this](int, int& keyCode, int) { routeKey(keyCode, false); };

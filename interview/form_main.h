@@ -12,6 +12,10 @@
 
 namespace vantrel {
 
+// The red of the warnings on the question screen ("Not Answered", a number past its limit): a
+// darker red than pure red, which reads at only 4:1 on white.
+inline constexpr forms::Color WarningRed = forms::rgb(204, 0, 0);
+
 class formMain : public forms::Form {
 public:
     explicit formMain(Interview& state);

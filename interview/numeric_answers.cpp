@@ -13,7 +13,7 @@ namespace vantrel {
 namespace {
 
 constexpr forms::Color Blue = forms::rgb(0, 0, 255);
-constexpr forms::Color Red = forms::rgb(255, 0, 0);
+constexpr forms::Color Red = WarningRed;
 constexpr int NumericFields = 2;
 constexpr double OneColumnLabelWidth = 5490;
 

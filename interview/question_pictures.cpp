@@ -27,6 +27,10 @@ void showQuestionPicture(Interview& s, int q) {
         m.buttonCloseImage.setVisible(true);
         m.buttonViewImageTop.setVisible(false);
         m.buttonViewImageBot.setVisible(false);
+        // The picture covers the question: none of its controls takes the focus, a key or a
+        // click until the question comes back, and Enter is Return to Survey's.
+        m.frameQuestion.setEnabled(false);
+        m.buttonCloseImage.setFocus();
     }
     s.host.setPointer(forms::Pointer::Default);
 }
@@ -49,6 +53,7 @@ void leavePictureView(Interview& s) {
     const bool wasShown = pictureViewShown(s);
     m.frameStart.setVisible(false);
     m.buttonCloseImage.setVisible(false);
+    m.frameQuestion.setEnabled(true);
     m.frameControl.setVisible(true);
     if (wasShown) showViewImageButtons(s);
 }

@@ -33,8 +33,9 @@ TEST_F(ChoiceTest, LayoutByAnswerCount) {
     };
     const Case cases[] = {
         {true, 12, 0, 0, "buttons", 0}, {true, 13, 0, 0, "buttons", 0}, {false, 24, 0, 0, "buttons", 0},
-        {true, 25, 0, 0, "combo", 0},   {false, 25, 0, 0, "list", 4890}, {false, 20, 10, 1, "list", 4350},
-        {false, 5, 0, 1, "list", 1380}, {true, 5, 0, 1, "combo", 0},
+        {true, 25, 0, 0, "combo", 0},   {false, 25, 0, 0, "list", 4620}, {false, 20, 10, 1, "list", 4080},
+        {false, 5, 0, 1, "list", 1380}, {true, 5, 0, 1, "combo", 0},    {false, 17, 0, 1, "list", 4620},
+        {false, 15, 10, 1, "list", 4080}, {false, 99, 10, 0, "list", 4080}, {false, 99, 0, 0, "list", 4620},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.n) + (c.single ? " single" : " multiple") + " style " + std::to_string(c.style));
@@ -48,6 +49,11 @@ TEST_F(ChoiceTest, LayoutByAnswerCount) {
             EXPECT_EQ(main().listBoxAnswers.height(), c.listHeight);
             EXPECT_EQ(main().listBoxAnswers.width(), 11370);
             EXPECT_EQ(main().listBoxAnswers.listCount(), c.n);
+            // The list, and the Other box under it, end inside the answer area, above the hint line.
+            const double bottom = c.other > 0 ? main().textBoxAnswerOther1.top() + main().textBoxAnswerOther1.height()
+                                              : main().listBoxAnswers.top() + main().listBoxAnswers.height();
+            EXPECT_LE(bottom, main().frameAnswers.height());
+            EXPECT_LE(main().frameQuestion.top() + main().frameAnswers.top() + bottom, main().labelAnswerInfo.top());
             EXPECT_EQ(main().labelAnswerInfo.caption(),
                       "Select all that apply, Click item once to select, click again to deselect");
         }

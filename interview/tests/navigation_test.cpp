@@ -84,7 +84,7 @@ TEST_F(NavigationTest, RequiredAnswerIsRefusedWithPleaseAnswer) {
     next();
     EXPECT_EQ(shownQuestion(), 2);
     EXPECT_EQ(main().labelQuestionAnswered.caption(), "Not Answered");
-    EXPECT_EQ(main().labelQuestionAnswered.foreColor(), forms::rgb(255, 0, 0));
+    EXPECT_EQ(main().labelQuestionAnswered.foreColor(), vantrel::WarningRed);
 }
 
 TEST_F(NavigationTest, TargetBeyondTheEndFinishesAndReturnKeepsTheShownQuestion) {

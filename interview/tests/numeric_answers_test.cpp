@@ -177,8 +177,8 @@ TEST_F(NumericFieldsTest, RangeCheckColoursAndReportsBothLimits) {
     ASSERT_TRUE(main().buttonNextQuestion.click());
     EXPECT_EQ(shownQuestion(), 1);
     EXPECT_EQ(field(1).foreColor(), forms::rgb(0, 0, 255));
-    EXPECT_EQ(field(2).foreColor(), forms::rgb(255, 0, 0));
-    EXPECT_NE(field(3).foreColor(), forms::rgb(255, 0, 0));
+    EXPECT_EQ(field(2).foreColor(), vantrel::WarningRed);
+    EXPECT_NE(field(3).foreColor(), vantrel::WarningRed);
     EXPECT_NE(field(4).foreColor(), forms::rgb(0, 0, 255));   // empty: not reported
     field(2).pressKey(forms::key::Backspace);
     EXPECT_EQ(field(2).foreColor(), forms::colors::WindowText);
@@ -196,7 +196,7 @@ TEST_F(NumericFieldsTest, HundredDigitEntryIsReportedNotCrashed) {
                       forms::MsgResult::OK);
     ASSERT_TRUE(main().buttonNextQuestion.click());
     EXPECT_EQ(shownQuestion(), 1);
-    EXPECT_EQ(field(1).foreColor(), forms::rgb(255, 0, 0));
+    EXPECT_EQ(field(1).foreColor(), vantrel::WarningRed);
 }
 
 TEST_F(NumericFieldsTest, TypingFilterInTheFields) {

@@ -53,6 +53,30 @@ TEST_F(PicturesTest, ViewImageAndReturnToSurvey) {
     EXPECT_EQ(chosen(2), 3);
 }
 
+// While the picture shows, the question's controls take neither the focus nor keys: Tab, Space
+// and typing leave the answer as it was, and Enter is Return to Survey.
+TEST_F(PicturesTest, TheQuestionUnderThePictureTakesNoKeys) {
+    startPictured(false);
+    main().buttonNextQuestion.click();
+    ASSERT_TRUE(main().buttonRate(2).setFocus());
+    ASSERT_TRUE(main().buttonViewImageTop.click());
+    EXPECT_TRUE(main().buttonCloseImage.hasFocus());
+    for (int i = 0; i < 4; ++i) {
+        host.pressKey(forms::key::Tab);
+        EXPECT_FALSE(main().buttonRate(1 + i).hasFocus()) << i;
+        EXPECT_TRUE(main().buttonCloseImage.hasFocus()) << i;
+    }
+    host.typeText("4x");
+    EXPECT_EQ(chosen(2), 0);
+    EXPECT_TRUE(main().buttonCloseImage.visible());
+    host.pressKey(forms::key::Enter);
+    EXPECT_FALSE(main().buttonCloseImage.visible());
+    EXPECT_TRUE(main().frameControl.visible());
+    EXPECT_EQ(chosen(2), 0);
+    ASSERT_TRUE(main().buttonRate(4).click());
+    EXPECT_EQ(chosen(2), 4);
+}
+
 TEST_F(PicturesTest, DamagedPictureShowsNothing) {
     startPictured(true);
     main().buttonNextQuestion.click();

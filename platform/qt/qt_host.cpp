@@ -33,6 +33,7 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/text_contrast.h"
 #include "platform/qt_print/qt_printer.h"
 #include "platform/system/system.h"
 
@@ -162,8 +163,30 @@ using qtui::fromQt;
 
 QtHost::QtHost() : QtHost(Options{}) {}
 
+namespace {
+
+// Selected entries and the chosen answers (drawn in the title bar's colours, which are the
+// highlight's) are texts to read: the highlight is darkened (or lightened) where the platform's
+// own would not keep its text readable.
+void keepHighlightReadable() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QPalette pal = QApplication::palette();
+    bool changed = false;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor back = pal.color(group, QPalette::Highlight);
+        const QColor readable = qtui::readableBackground(back, pal.color(group, QPalette::HighlightedText));
+        if (readable == back) continue;
+        pal.setColor(group, QPalette::Highlight, readable);
+        changed = true;
+    }
+    if (changed) QApplication::setPalette(pal);
+}
+
+}  // namespace
+
 QtHost::QtHost(Options options) : options_(options), bridge_(std::make_unique<qtui::HostBridge>(*this)) {
     qtui::clock();
+    keepHighlightReadable();
 }
 
 QtHost::~QtHost() {

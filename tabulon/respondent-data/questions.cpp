@@ -138,6 +138,7 @@ void Questions::layoutQuestionFrame() {
         e.frame->setVisible(false);
         e.text->setMultiLine(true);
         e.text->setEnabled(false);
+        e.text->setLocked(true);   // a text to read: shown in its fore colour, not dimmed
         e.text->setBorderStyle(forms::ControlBorder::None);
         e.text->setBackColor(forms::colors::ButtonFace);
         e.text->setFont(sansSerif(9.75, false));
@@ -212,6 +213,7 @@ void Questions::layoutAnswerFrame() {
     for (forms::TextBox* heading : {&textBox2ScalesLeft, &textBox2ScalesRight}) {
         heading->setMultiLine(true);
         heading->setEnabled(false);
+        heading->setLocked(true);   // a text to read: shown in its fore colour, not dimmed
         heading->setAlignment(forms::Alignment::Center);
         heading->setMaxLength(62);
         heading->setFont(sansSerif(9.75, true));

@@ -9,6 +9,7 @@
 
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/text_contrast.h"
 #include "platform/qt_print/qt_printer.h"
 
 namespace qtui {
@@ -151,9 +152,7 @@ void ControlBinding::setTextColor(QPalette& pal, QPalette::ColorRole role, const
     pal.setColor(QPalette::Disabled, role, disabledTextColor(fore, back));
 }
 
-QColor ControlBinding::disabledTextColor(const QColor& fore, const QColor& back) {
-    return QColor((fore.red() + back.red()) / 2, (fore.green() + back.green()) / 2, (fore.blue() + back.blue()) / 2);
-}
+QColor ControlBinding::disabledTextColor(const QColor& fore, const QColor& back) { return dimmedReadable(fore, back); }
 
 void ControlBinding::syncText() {
     if (!widget_) return;

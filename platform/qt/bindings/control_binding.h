@@ -138,8 +138,9 @@ protected:
     // The colours of an entry field: fore colour on the back colour in the text area.
     static void setFieldColors(QPalette& palette, const QColor& fore, const QColor& back);
     // A text role in the fore colour while the control is enabled; while it is disabled, in the
-    // fore colour halfway to the back colour: a disabled control looks disabled whatever colours
-    // the program gives it.
+    // fore colour halfway to the back colour, or nearer the fore colour where halfway would no
+    // longer read: a disabled control looks disabled whatever colours the program gives it, and
+    // its text stays readable.
     static void setTextColor(QPalette& palette, QPalette::ColorRole role, const QColor& fore, const QColor& back);
     static QColor disabledTextColor(const QColor& fore, const QColor& back);
     // A release inside the widget clicks the control, a double click double-clicks it; the

@@ -104,8 +104,16 @@ public:
 
 protected:
     void fillList() override {
-        view()->clear();
-        for (const std::string& item : model().items()) view()->addItem(expandTabs(item));
+        QListWidget* q = view();
+        q->clear();
+        for (const std::string& item : model().items()) q->addItem(expandTabs(item));
+        // A list filled again starts at the model's top entry (the first after Clear), not where
+        // the last user scrolled the old entries to.
+        const int top = model().topIndex();
+        if (top > 0 && top < q->count())
+            q->scrollToItem(q->item(top), QAbstractItemView::PositionAtTop);
+        else
+            q->verticalScrollBar()->setValue(0);
     }
 
     void showValue() override {

@@ -137,6 +137,11 @@ protected:
 
     bool setColors(QPalette& pal, const QColor& fore, const QColor& back) const override {
         setFieldColors(pal, fore, back);
+        // A locked box that is also disabled only shows a text to read: it keeps its fore colour.
+        if (model().locked()) {
+            pal.setColor(QPalette::Disabled, QPalette::Text, fore);
+            pal.setColor(QPalette::Disabled, QPalette::WindowText, fore);
+        }
         return true;
     }
     bool fillsBackground() const override { return false; }

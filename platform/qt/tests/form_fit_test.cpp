@@ -1,10 +1,10 @@
 // Every form of the three programs in real windows, on the demo survey: every visible control lies
 // inside its window's client area and inside its frame, no control runs over the edge of a picture
-// box, and every caption, label, button, option and combo box text fits its control in the font it
-// is drawn with: the designed texts, and the texts the programs give controls at run time (the
-// longest of each). The windows are saved as screenshots. To add a form, add a line to the table
-// in FormsFitTheirWindows (a name and how the program loads it); to add run-time texts, a line to
-// RunTimeCaptions.
+// box, every text reads at 4.5:1 or better against what it is drawn on, and every caption, label,
+// button, option and combo box text fits its control in the font it is drawn with: the designed
+// texts, and the texts the programs give controls at run time (the longest of each). The windows
+// are saved as screenshots. To add a form, add a line to the table in FormsFitTheirWindows (a name
+// and how the program loads it); to add run-time texts, a line to RunTimeCaptions.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -15,6 +15,8 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTextEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,6 +52,7 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/text_contrast.h"
 #include "platform/qt_print/qt_printer.h"
 #include "platform/qt/tests/await_window.h"
 #include "platform/qt/tests/chart_run_support.h"
@@ -316,8 +319,112 @@ std::vector<std::string> overlapProblems(forms::QtHost& host, const forms::Form&
     return problems;
 }
 
+// ---- readable texts ----------------------------------------------------------------------------
+// Every text a control shows reads at 4.5:1 or better against what it is drawn on, in the colours
+// the window paints it with now (its palette in its current state), except the caption of a
+// disabled control that acts (a button, an option, a check box or a drop-down list), which may
+// look dimmed, and the samples of colours the user picks.
+
+// What a widget's own text is drawn on when it does not fill its field: the widget painted before
+// it under its middle (a sibling that fills its background), or the window colour of the nearest
+// widget that paints its background (the window's client area at the latest).
+QColor colourBehind(const QWidget* w) {
+    auto window = [](const QWidget* p) { return p->palette().color(p->palette().currentColorGroup(), QPalette::Window); };
+    const QWidget* p = w;
+    while (!p->autoFillBackground() && !p->isWindow() && p->parentWidget()) {
+        const QPoint middle = p->geometry().center();
+        const QWidget* under = nullptr;
+        for (const QObject* o : p->parentWidget()->children()) {
+            if (o == p) break;   // children are painted in this order: the later lie on top
+            auto* sibling = qobject_cast<const QWidget*>(o);
+            if (sibling && sibling->isVisible() && sibling->autoFillBackground() && sibling->geometry().contains(middle))
+                under = sibling;
+        }
+        if (under) return window(under);
+        p = p->parentWidget();
+    }
+    return window(p);
+}
+
+// Texts that show a colour the user chooses for something else, as chosen: the web page's colours
+// in the HTML export's preview.
+const Exception ColourSamples[] = {
+    {"formExportHTML", "labelPageTextColor", "a sample of the web page's text colour"},
+    {"formExportHTML", "labelColorFGQuestion", "a sample of the web page's question colours"},
+    {"formExportHTML", "labelColorFGAnswer", "a sample of the web page's answer colours"},
+    {"formExportHTML", "labelColorNewLink", "a sample of the web page's link colour"},
+    {"formExportHTML", "labelColorOldLink", "a sample of the web page's visited link colour"},
+};
+
+bool colourSample(const forms::Form& f, const Control& c) {
+    for (const Exception& e : ColourSamples)
+        if (f.name() == e.form && c.displayName() == e.control) return true;
+    return false;
+}
+
+struct DrawnText {
+    const char* what;
+    QColor ink, paper;
+};
+
+// The texts a widget draws and their colours; none for a widget without text.
+std::vector<DrawnText> drawnTexts(const QWidget* w) {
+    const QPalette& pal = w->palette();
+    const QPalette::ColorGroup g = pal.currentColorGroup();
+    auto role = [&](QPalette::ColorRole r) { return pal.color(g, r); };
+    std::vector<DrawnText> texts;
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        if (!l->text().trimmed().isEmpty()) texts.push_back({"caption", role(QPalette::WindowText), colourBehind(w)});
+    } else if (auto* b = qobject_cast<const QPushButton*>(w)) {
+        if (!b->text().trimmed().isEmpty() && b->isEnabled())
+            texts.push_back({"caption", role(QPalette::ButtonText), role(QPalette::Button)});
+    } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        if (!b->text().trimmed().isEmpty() && b->isEnabled())
+            texts.push_back({"caption", role(QPalette::WindowText), colourBehind(w)});
+    } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
+        if (!g->title().trimmed().isEmpty()) texts.push_back({"title", role(QPalette::WindowText), colourBehind(w)});
+    } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+        if (!e->text().trimmed().isEmpty()) texts.push_back({"text", role(QPalette::Text), role(QPalette::Base)});
+    } else if (auto* e = qobject_cast<const QTextEdit*>(w)) {
+        if (!e->toPlainText().trimmed().isEmpty()) texts.push_back({"text", role(QPalette::Text), role(QPalette::Base)});
+    } else if (auto* list = qobject_cast<const QListWidget*>(w)) {
+        if (list->count() > 0) texts.push_back({"entries", role(QPalette::Text), role(QPalette::Base)});
+        if (!list->selectedItems().isEmpty())
+            texts.push_back({"selected entries", role(QPalette::HighlightedText), role(QPalette::Highlight)});
+    } else if (auto* box = qobject_cast<const QComboBox*>(w)) {
+        if (box->lineEdit()) {
+            if (!box->lineEdit()->text().trimmed().isEmpty())
+                texts.push_back({"text", role(QPalette::Text), role(QPalette::Base)});
+        } else if (!box->currentText().trimmed().isEmpty() && box->isEnabled()) {
+            texts.push_back({"shown entry", role(QPalette::Text), role(QPalette::Button)});
+        }
+    }
+    return texts;
+}
+
+std::vector<std::string> contrastProblems(forms::QtHost& host, const forms::Form& form) {
+    std::vector<std::string> problems;
+    QWidget* client = host.windowOf(form)->client();
+    for (const Control* c : form.controls()) {
+        if (c->kind() == ControlKind::Menu || c->kind() == ControlKind::Timer || !c->isShowing()) continue;
+        if (colourSample(form, *c)) continue;
+        QWidget* w = host.widgetOf(*c);
+        if (!w || !w->isVisibleTo(client)) continue;
+        for (const DrawnText& t : drawnTexts(w)) {
+            const double ratio = qtui::contrastRatio(t.ink, t.paper);
+            if (ratio < qtui::ReadableContrast)
+                problems.push_back(c->displayName() + ": its " + t.what + " in " + t.ink.name().toStdString() + " on " +
+                                   t.paper.name().toStdString() + " reads at " + std::to_string(ratio) + ":1" +
+                                   (w->isEnabled() ? "" : " (disabled)"));
+        }
+    }
+    return problems;
+}
+
 void expectFits(forms::QtHost& host, const forms::Form& form, const std::string& shot) {
     for (const std::string& p : fitProblems(host, form, shot)) ADD_FAILURE() << shot << ": " << p;
+    if (host.windowOf(form))
+        for (const std::string& p : contrastProblems(host, form)) ADD_FAILURE() << shot << ": " << p;
     if (qtui::FormWindow* w = host.windowOf(form)) saveScreenshot(w, shot);
 }
 
@@ -623,6 +730,68 @@ TEST_F(ProgramForms, QuestionScreensAndPreviewsFitForEveryQuestionType) {
     }
 }
 
+// Check-all lists in list form at every kind of answer count, with and without an Other box, and
+// chosen answers: the list and the Other box end above the hint line, and the chosen look reads.
+TEST_F(ProgramForms, LongCheckAllListsEndAboveTheHintLine) {
+    struct ListCase {
+        int answers;
+        int16_t otherLength;
+        int16_t displayStyle;
+    };
+    const ListCase lists[] = {{16, 0, 1}, {17, 0, 1}, {18, 20, 1}, {25, 0, 0}, {25, 20, 0}, {30, 0, 0}, {45, 20, 0}, {60, 0, 0}};
+    survey_testing::SurveyBuilder b;
+    for (const ListCase& lc : lists) {
+        std::vector<survey_testing::FixtureAnswer> answers;
+        for (int i = 1; i <= lc.answers; ++i) answers.push_back({"Answer " + std::to_string(i)});
+        survey_testing::FixtureQuestion q = survey_testing::FixtureQuestion::multipleChoice(
+            "List" + std::to_string(lc.answers), "Pick all that apply.", answers, lc.otherLength);
+        q.displayStyle = lc.displayStyle;
+        b.addQuestion(q);
+    }
+    b.addQuestion(survey_testing::FixtureQuestion::singleChoice("Buttons", "Pick one.", {{"One"}, {"Two"}, {"Three"}}));
+    host.closeWindows();
+    interview.reset();
+    QCoreApplication::processEvents();
+    interview = std::make_unique<vantrel::Interview>(host);
+    interview->commandLine = b.write(folder + "/vantrel", "Lists");
+    interview->programFolder = folder + "/vantrel";
+    interview->hooks.endProgram = [] {};
+    auto& m = interview->formMain.get();
+    m.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m.buttonFinishSurvey.visible());
+    QWidget* client = host.windowOf(m)->client();
+    const int hintTop = host.widgetOf(m.labelAnswerInfo)->mapTo(client, QPoint(0, 0)).y();
+    auto bottomOf = [&](const forms::Control& c) {
+        QWidget* w = host.widgetOf(c);
+        return w->mapTo(client, QPoint(0, w->height())).y();
+    };
+    for (int q = 1; q <= static_cast<int>(std::size(lists)); ++q) {
+        const ListCase& lc = lists[q - 1];
+        const std::string name = "vantrel_list_" + std::to_string(lc.answers) + (lc.otherLength > 0 ? "_other" : "");
+        SCOPED_TRACE(name);
+        ASSERT_EQ(interview->currentQuestion, q);
+        ASSERT_TRUE(m.listBoxAnswers.isShowing());
+        EXPECT_LE(bottomOf(m.listBoxAnswers), hintTop) << "the list runs under the hint line";
+        // The first and the last answer chosen: with an Other answer its box shows under the list.
+        ASSERT_TRUE(m.listBoxAnswers.chooseItem(0));
+        ASSERT_TRUE(m.listBoxAnswers.chooseItem(lc.answers - 1));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m.textBoxAnswerOther1.isShowing(), lc.otherLength > 0);
+        if (lc.otherLength > 0) {
+            m.textBoxAnswerOther1.setText("Something else");
+            EXPECT_LE(bottomOf(m.textBoxAnswerOther1), hintTop) << "the Other box runs under the hint line";
+        }
+        expectFits(host, m, name);
+        m.buttonNextQuestion.click();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(m.button(1).isShowing());
+    ASSERT_TRUE(m.button(2).click());
+    QCoreApplication::processEvents();
+    expectFits(host, m, "vantrel_chosen_answer");
+}
+
 // The analysis program's question review as a user reaches it: Edit > Respondent's Answers, then
 // Review Answers, and Next Question through a respondent who answered a question of every type.
 // Each question's screen fits its window, with the respondent frame below the question area.
@@ -645,6 +814,13 @@ TEST_F(ProgramForms, TheQuestionReviewFitsForEveryQuestionTypeOfARespondent) {
                 EXPECT_EQ(session->review.currentQuestion, question);
                 expectFits(host, q, "tabulon_review_question_" + std::to_string(question));
                 for (const std::string& p : overlapProblems(host, q)) ADD_FAILURE() << p;
+                // The scale's labels and the dual scale's headings show in their fore colour.
+                for (forms::TextBox* t : {&q.textBoxExtremeLeft, &q.textBoxExtremeRight, &q.textBoxExtremeCenter,
+                                          &q.textBox2ScalesLeft, &q.textBox2ScalesRight})
+                    if (t->isShowing() && !t->text().empty()) {
+                        EXPECT_GT(qt_test::pixelsNearColour(host.widgetOf(*t), host.qcolor(t->foreColor())), 0)
+                            << t->displayName() << " is dimmed";
+                    }
                 ++shownQuestions;
                 if (question < 9) {
                     QTest::mouseClick(host.widgetOf(q.buttonNextQuestion), Qt::LeftButton);

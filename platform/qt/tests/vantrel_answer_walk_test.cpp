@@ -970,7 +970,7 @@ TEST_F(VantrelAnswerWalk, FieldOutOfRangeTurnsRedUntilTypedInto) {
     click(m().buttonNextQuestion);
     EXPECT_TRUE(told);
     ASSERT_EQ(state->currentQuestion, 1);
-    EXPECT_EQ(field->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(field->palette().color(QPalette::Text), host->qcolor(vantrel::WarningRed));
     QTest::keyClick(field, Qt::Key_Backspace);
     QCoreApplication::processEvents();
     EXPECT_EQ(field->palette().color(QPalette::Text), normal);

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/dialogs/form_openfile.h"
 #include "core/formats/survey_definition.h"
@@ -484,6 +487,172 @@ TEST_F(VantrelScreensTest, AnswerKeysDoNothingWhileThePictureCoversTheQuestion) 
     EXPECT_FALSE(m.button(1).fontBold());
     press(Qt::Key_A);
     EXPECT_EQ(state->answers().chosenAnswers[2], 1);
+}
+
+// While the picture covers the question, nothing of the question takes the focus or a key: the
+// focus stands on Return to Survey, Tab stays in the picture view, and Space or typed text change
+// no answer of a choice question or an open-ended one (a required one stays unanswered). Enter
+// leaves the picture as Return to Survey does.
+TEST_F(VantrelScreensTest, NothingUnderThePictureTakesTheFocusOrAKey) {
+    survey_testing::SurveyBuilder b;
+    b.addQuestion(survey_testing::FixtureQuestion::singleChoice("Visit", "How often do you visit?",
+                                                                {{"Daily"}, {"Weekly"}, {"Rarely"}}));
+    survey_testing::FixtureQuestion open = survey_testing::FixtureQuestion::openEnded("Say", "Tell us more.", 100);
+    open.skipTarget0 = 2;   // required
+    b.addQuestion(open);
+    b.addQuestion(survey_testing::FixtureQuestion::info("End", "Thank you."));
+    const std::string path = b.write(folder, "Pictured");
+    for (int q : {1, 2}) writeBitmap(core::questionPicturePath(path, q), 160, 120);
+    state->commandLine = path;
+    state->formMain->show();
+    auto& m = *state->formMain;
+    ASSERT_TRUE(m.buttonFinishSurvey.visible());
+    QWidget* question = host.widgetOf(m.frameQuestion);
+    QWidget* returnButton = host.widgetOf(m.buttonCloseImage);
+    // Tab and Shift+Tab walk the window, text goes to whatever has the focus: the focus never
+    // enters the question, and nothing typed reaches it.
+    auto tryKeys = [&] {
+        EXPECT_EQ(QApplication::focusWidget(), returnButton);
+        for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Tab}) {
+            press(k);
+            QWidget* f = QApplication::focusWidget();
+            EXPECT_TRUE(f == nullptr || !question->isAncestorOf(f)) << "the focus reached " << f->objectName().toStdString();
+            if (QWidget* target = QApplication::focusWidget()) QTest::keyClicks(target, QStringLiteral("typedunderthepicture"));
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(m.buttonCloseImage.visible());
+        }
+        EXPECT_EQ(QApplication::focusWidget(), returnButton);
+    };
+    auto expectUnanswered = [&](int q, const char* after) {
+        EXPECT_FALSE(m.buttonCloseImage.visible()) << after;
+        EXPECT_TRUE(onTop(m.buttonNextQuestion)) << after;
+        EXPECT_EQ(state->currentQuestion, q) << after;
+        EXPECT_TRUE(m.labelQuestionAnswered.visible()) << after;
+        EXPECT_EQ(state->answers().chosenAnswers[1], 0) << after;
+        for (int i = 1; i <= 3; ++i) EXPECT_FALSE(m.button(i).fontBold()) << after << ": answer " << i;
+        EXPECT_EQ(state->answers().verbatimTexts[2], "") << after;
+        EXPECT_EQ(m.textBoxVerbatim.text(), "") << after;
+    };
+    for (int q : {1, 2}) {
+        SCOPED_TRACE("question " + std::to_string(q));
+        ASSERT_EQ(state->currentQuestion, q);
+        if (q == 2) click(m.textBoxVerbatim);   // the focus was in the answer box before the picture
+        click(m.buttonViewImageTop);
+        ASSERT_TRUE(onTop(m.buttonCloseImage));
+        tryKeys();
+        press(Qt::Key_Space);   // Space presses Return to Survey
+        expectUnanswered(q, "Space");
+        click(m.buttonViewImageTop);
+        ASSERT_TRUE(onTop(m.buttonCloseImage));
+        tryKeys();
+        press(Qt::Key_Return);   // so does Enter
+        expectUnanswered(q, "Enter");
+        if (q == 1) click(m.buttonNextQuestion);
+    }
+    press(Qt::Key_PageDown);   // the open-ended question is required and still unanswered
+    EXPECT_EQ(state->currentQuestion, 2);
+    // After the picture the question takes answers again.
+    click(m.textBoxVerbatim);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("seen"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state->answers().verbatimTexts[2], "seen");
+    saveScreenshot(window(), "vantrel_after_picture_answered");
+}
+
+// A check-all list of 30 answers: each new respondent, and the interview after Start Over, see the
+// list from its first answer, wherever the last respondent scrolled it; the list ends above the
+// hint line.
+TEST_F(VantrelScreensTest, ALongCheckAllListStartsAtItsFirstAnswerForEveryRespondent) {
+    survey_testing::SurveyBuilder b;
+    std::vector<survey_testing::FixtureAnswer> answers;
+    for (int i = 1; i <= 30; ++i) answers.push_back({"Answer " + std::to_string(i)});
+    b.addQuestion(survey_testing::FixtureQuestion::multipleChoice("Pick", "Pick all that apply.", answers));
+    b.addQuestion(survey_testing::FixtureQuestion::info("End", "Thank you."));
+    b.header().options.allowPrintAnswers = 0;
+    state->commandLine = b.write(folder, "Long");
+    state->formMain->show();
+    auto& m = *state->formMain;
+    ASSERT_TRUE(m.buttonFinishSurvey.visible());
+    auto* list = qobject_cast<QListWidget*>(host.widgetOf(m.listBoxAnswers));
+    ASSERT_NE(list, nullptr);
+    auto firstShown = [&] {
+        QCoreApplication::processEvents();
+        return list->indexAt(QPoint(4, 4)).row();
+    };
+    // The respondent scrolls the list to its end and ticks the answer then at its top.
+    int scrolledTop = 0;
+    auto scrollAndTick = [&] {
+        ASSERT_TRUE(onTop(m.listBoxAnswers));
+        scrolledTop = list->verticalScrollBar()->maximum();
+        ASSERT_GT(scrolledTop, 0);
+        list->verticalScrollBar()->setValue(scrolledTop);
+        ASSERT_EQ(firstShown(), scrolledTop);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(scrolledTop)).center());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(m.listBoxAnswers.selected(scrolledTop));
+    };
+    {
+        QWidget* client = window()->client();
+        const QRect listArea(list->mapTo(client, QPoint(0, 0)), list->size());
+        QWidget* hint = host.widgetOf(m.labelAnswerInfo);
+        EXPECT_LE(listArea.bottom(), hint->mapTo(client, QPoint(0, 0)).y()) << "the list runs under the hint line";
+    }
+    for (int respondent = 1; respondent <= 3; ++respondent) {
+        SCOPED_TRACE("respondent " + std::to_string(respondent));
+        ASSERT_EQ(state->currentQuestion, 1);
+        EXPECT_EQ(firstShown(), 0);
+        EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+        if (respondent == 1) saveScreenshot(window(), "vantrel_long_check_all_list");
+        scrollAndTick();
+        if (respondent == 2) {
+            vantrel::startOver(*state);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(state->currentQuestion, 1);
+            EXPECT_EQ(firstShown(), 0) << "after Start Over";
+            scrollAndTick();
+        }
+        answerEndOfSurvey(true);
+        click(m.buttonFinishSurvey);
+        ASSERT_FALSE(m.buttonFinishSurvey.visible());
+        click(m.buttonStartSurvey);
+        ASSERT_TRUE(m.buttonFinishSurvey.visible());
+    }
+    const survey_testing::StoredSurvey stored = survey_testing::readSurvey(state->commandLine);
+    ASSERT_EQ(stored.header.respondentCount, 3);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(stored.respondent(r).answers.at(1).chosen, std::vector<int>{scrolledTop + 1}) << r;
+}
+
+// The rating scale's and the slider's end and centre labels and the dual scale's headings are
+// texts the respondent reads: drawn in their fore colour, not dimmed as disabled, though they
+// take no focus. The answer buttons beside them still look disabled when disabled.
+TEST_F(VantrelScreensTest, ScaleLabelsAndHeadingsShowInTheirForeColour) {
+    state->commandLine = sdb;
+    state->formMain->show();
+    auto& m = *state->formMain;
+    ASSERT_TRUE(m.buttonFinishSurvey.visible());
+    struct Shown {
+        int question;
+        forms::TextBox* box;
+    };
+    const Shown shown[] = {{4, &m.textBoxExtremeLeft},  {4, &m.textBoxExtremeRight}, {4, &m.textBoxExtremeCenter},
+                           {5, &m.textBoxExtremeLeft},  {5, &m.textBoxExtremeRight}, {9, &m.textBox2ScalesLeft},
+                           {9, &m.textBox2ScalesRight}};
+    for (const Shown& c : shown) {
+        SCOPED_TRACE("question " + std::to_string(c.question) + ", " + c.box->displayName());
+        while (state->currentQuestion < c.question) click(m.buttonNextQuestion);
+        ASSERT_EQ(state->currentQuestion, c.question);
+        ASSERT_TRUE(c.box->isShowing());
+        ASSERT_FALSE(c.box->text().empty());
+        QWidget* w = host.widgetOf(*c.box);
+        EXPECT_FALSE(w->isEnabled());
+        EXPECT_GT(qt_test::pixelsNearColour(w, host.qcolor(c.box->foreColor())), 0) << "the text is dimmed";
+    }
+    saveScreenshot(window(), "vantrel_dual_scale_headings");
+    // A disabled answer button keeps the disabled look.
+    m.button(1).setEnabled(false);
+    EXPECT_EQ(qt_test::pixelsNearColour(host.widgetOf(m.button(1)), host.qcolor(m.button(1).foreColor())), 0);
+    m.button(1).setEnabled(true);
 }
 
 // The thank-you window stands over the start screen: the last respondent's question and answers
