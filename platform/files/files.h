@@ -33,7 +33,8 @@ public:
     RecordFile(RecordFile&&) noexcept;
     RecordFile& operator=(RecordFile&&) noexcept;
 
-    void open(const std::string& path, int recordLength, Share share = Share::Shared);
+    void open(const std::string& path, int recordLength, Share share = Share::Shared,
+              Spelling spelling = Spelling::AnyCase);
     void close();                                  // releases the handle's locks
     bool isOpen() const;
     const std::string& path() const;

@@ -222,6 +222,15 @@ bool installConvertedSurvey(JavaConversionState& s, const std::string& work, con
              runChecked(s, [&] { if (present(tdb)) files::kill(tdb, files::Spelling::Exact); });
     }
     if (ok) ok = runChecked(s, [&] { if (!present(tdb)) writeTextStore(tdb); });
+    // A response file of another survey whose name differs only in case would be taken for this
+    // survey's when it is opened (a survey's files are found in any case): it gets its own, empty.
+    if (ok)
+        ok = runChecked(s, [&] {
+            if (present(rdb) || !files::exists(rdb)) return;
+            files::ByteFile f;
+            f.open(rdb, files::Share::Shared, files::ByteFile::Mode::ReadWrite, files::Spelling::Exact);
+            f.close();
+        });
     s.replaceExisting = false;
     host.pointerDefault();
     return ok;

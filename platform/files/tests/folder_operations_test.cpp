@@ -142,6 +142,11 @@ TEST(Spelling, ExactNamesLeaveNeighboursInAnotherCaseAlone) {
              f.open(t, TextFile::Mode::Output, s);
              f.print("new");
          }, "new"},
+        {"record file", [](const std::string& t, Spelling s) {
+             RecordFile f;
+             f.open(t, 3, Share::Shared, s);
+             f.put(1, "new");
+         }, "new"},
         {"byte file", [](const std::string& t, Spelling s) {
              ByteFile f;
              f.open(t, Share::Shared, ByteFile::Mode::ReadWrite, s);

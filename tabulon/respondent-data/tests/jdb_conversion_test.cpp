@@ -230,6 +230,8 @@ TEST_F(JdbConversionTest, ASurveyNamedInAnotherCaseIsLeftAlone) {
     std::fill(expected.begin() + 8, expected.begin() + 12, '\0');
     EXPECT_EQ(readAll(target), expected);
     EXPECT_EQ(readAll(file("fruit.tdb")), core::tdbHeaderText(core::Program::Tabulon));
+    EXPECT_TRUE(exists(file("fruit.rdb"))) << "its own response file, so that no open takes Fruit.rdb for it";
+    EXPECT_EQ(readAll(file("fruit.rdb")), "");
     EXPECT_EQ(readAll(neighbour), before);
     EXPECT_EQ(readAll(file("Fruit.rdb")), rdbBefore);
     EXPECT_EQ(readAll(file("Fruit.tdb")), tdbBefore);
