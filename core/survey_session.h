@@ -82,6 +82,10 @@ struct SurveySession {
     QuestionTables tables;
     WorkingAnswers answers;
     int16_t analysisSource = 1;    // 1 fixed-choice answers, 2 comments, 3 open-ended answers
+    // Moves on whenever the open survey is closed or its responses are deleted: work that began
+    // under one value (an analysis counting and then showing its output) delivers nothing under
+    // another.
+    uint32_t surveyGeneration = 0;
 
     // What went wrong in the last call that reported a failure or damage (for the caller's message).
     std::string lastProblem;

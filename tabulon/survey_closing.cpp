@@ -30,6 +30,8 @@ void showResetRefused(forms::Host& host) {
 // analysis in force ends first, so that no output window hands over to the output chooser as it
 // closes; a keyword build still running stops as its window unloads.
 void closeAnalysisWindows(Session& s) {
+    // A run still on its way to its output (in an event pass it left to the user) shows nothing.
+    ++s.surveyGeneration;
     s.analysis.finishAnalysis();
     s.analysis.analysisKind = 0;
     s.keywordChart.GraphWIN.unload();

@@ -55,11 +55,11 @@ ByteFile& ByteFile::operator=(ByteFile&& other) noexcept {
     return *this;
 }
 
-void ByteFile::open(const std::string& path, Share share, Mode mode) {
+void ByteFile::open(const std::string& path, Share share, Mode mode, Spelling spelling) {
     close();
     countOperation();
     checkName(path);
-    const std::string actual = resolveCase(path);
+    const std::string actual = spelt(path, spelling);
     int flags = O_RDWR | O_CREAT;   // read-write opens create and never truncate
     if (mode == Mode::ReadOnly)
         flags = share == Share::Exclusive ? O_RDWR : O_RDONLY;   // the write lock needs write access

@@ -15,6 +15,9 @@ namespace files::detail {
 [[noreturn]] void raise(int number);
 [[noreturn]] void raiseErrno(int errnoValue, const std::string& path);
 
+// The name a file operation uses: as spelt, or the existing spelling in another case.
+std::string spelt(const std::string& path, Spelling spelling);
+
 // Counts one file operation and throws when an injected failure is due.
 void countOperation();
 

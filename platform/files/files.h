@@ -14,6 +14,12 @@ namespace files {
 
 enum class Share { Shared, Exclusive };
 
+// How a name finds its file. A survey's own files are found in any case when the exact name is
+// missing (survey folders made on another system spell them differently); a name the user typed
+// or picked is taken exactly as spelt for what it creates, replaces, deletes or sends, so that it
+// never lands on a neighbour whose name differs only in case.
+enum class Spelling { AnyCase, Exact };
+
 // Byte far past the end of every file on which the share emulation takes its lock.
 inline constexpr long long ShareSentinel = 1LL << 62;
 
@@ -27,7 +33,8 @@ public:
     RecordFile(RecordFile&&) noexcept;
     RecordFile& operator=(RecordFile&&) noexcept;
 
-    void open(const std::string& path, int recordLength, Share share = Share::Shared);
+    void open(const std::string& path, int recordLength, Share share = Share::Shared,
+              Spelling spelling = Spelling::AnyCase);
     void close();                                  // releases the handle's locks
     bool isOpen() const;
     const std::string& path() const;
@@ -61,7 +68,8 @@ public:
     ByteFile(ByteFile&&) noexcept;
     ByteFile& operator=(ByteFile&&) noexcept;
 
-    void open(const std::string& path, Share share = Share::Shared, Mode mode = Mode::ReadWrite);
+    void open(const std::string& path, Share share = Share::Shared, Mode mode = Mode::ReadWrite,
+              Spelling spelling = Spelling::AnyCase);
     void close();
     bool isOpen() const;
     const std::string& path() const;
@@ -102,7 +110,8 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    void open(const std::string& path, Mode mode);   // Input: missing → 53; Output truncates
+    // Input: missing → 53; Output truncates.
+    void open(const std::string& path, Mode mode, Spelling spelling = Spelling::AnyCase);
     void close();
     bool isOpen() const;
     bool eof() const;
@@ -129,13 +138,17 @@ std::string readWholeFile(const std::string& path);
 // Existence test (Dir): the name as stored, "" when missing. The name is never a pattern: "*" and
 // "?" are its own characters. Falls back to a case-insensitive match in the folder when the exact
 // name is missing.
+// With Spelling::Exact a file only of that very spelling counts.
 std::string dir(const std::string& path);
-bool exists(const std::string& path);
+bool exists(const std::string& path, Spelling spelling = Spelling::AnyCase);
 std::string resolveCase(const std::string& path);        // the existing spelling, or path itself
-void kill(const std::string& path);                       // refused (75) while another handle holds it open
+// Refused (75) while another handle holds it open.
+void kill(const std::string& path, Spelling spelling = Spelling::AnyCase);
 void renameFile(const std::string& from, const std::string& to);   // never replaces: to exists → 58
-void replaceFile(const std::string& from, const std::string& to);  // share check, rename over, fsync folder
-void copyFile(const std::string& from, const std::string& to);     // replaces to
+// Share check, rename over, fsync folder; `targetSpelling` says how `to` finds a file to replace.
+void replaceFile(const std::string& from, const std::string& to, Spelling targetSpelling = Spelling::AnyCase);
+// Replaces `to` (found as `targetSpelling` says).
+void copyFile(const std::string& from, const std::string& to, Spelling targetSpelling = Spelling::AnyCase);
 bool isHeldOpen(const std::string& path);                 // another handle has it open (share check)
 bool sameFile(const std::string& a, const std::string& b); // one file under two names (device and inode)
 std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern); // sorted

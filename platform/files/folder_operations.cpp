@@ -130,7 +130,11 @@ std::string dir(const std::string& path) {
     return findName(path, Kind::File);
 }
 
-bool exists(const std::string& path) { return !dir(path).empty(); }
+bool exists(const std::string& path, Spelling spelling) {
+    if (spelling == Spelling::AnyCase) return !dir(path).empty();
+    checkName(path);
+    return isKind(path, Kind::File);
+}
 
 std::string resolveCase(const std::string& path) {
     if (path.empty() || isKind(path, Kind::Any)) return path;
@@ -140,10 +144,16 @@ std::string resolveCase(const std::string& path) {
     return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
 }
 
-void kill(const std::string& path) {
+namespace detail {
+std::string spelt(const std::string& path, Spelling spelling) {
+    return spelling == Spelling::Exact ? path : resolveCase(path);
+}
+}  // namespace detail
+
+void kill(const std::string& path, Spelling spelling) {
     countOperation();
     checkName(path);
-    const std::string actual = resolveCase(path);
+    const std::string actual = spelt(path, spelling);
     ShareGuard guard(actual, true);
     if (::unlink(sysPath(actual).c_str()) != 0) raiseErrno(errno, actual);
 }
@@ -165,12 +175,12 @@ void renameFile(const std::string& from, const std::string& to) {
     }
 }
 
-void replaceFile(const std::string& from, const std::string& to) {
+void replaceFile(const std::string& from, const std::string& to, Spelling targetSpelling) {
     countOperation();
     checkName(from);
     checkName(to);
     const std::string source = resolveCase(from);
-    const std::string target = resolveCase(to);
+    const std::string target = spelt(to, targetSpelling);
     ShareGuard sourceHold(source, true);
     syncFd(sourceHold.fd());   // the new content is on disk before it takes the name
     ShareGuard targetHold(target, false);
@@ -182,12 +192,12 @@ void replaceFile(const std::string& from, const std::string& to) {
     if (parentFolder(source) != parentFolder(target)) syncFolder(parentFolder(source));
 }
 
-void copyFile(const std::string& from, const std::string& to) {
+void copyFile(const std::string& from, const std::string& to, Spelling targetSpelling) {
     countOperation();
     checkName(from);
     checkName(to);
     const std::string source = resolveCase(from);
-    const std::string target = resolveCase(to);
+    const std::string target = spelt(to, targetSpelling);
     const int in = openShared(source, O_RDONLY, Share::Shared);
     struct Closer {
         int fd;

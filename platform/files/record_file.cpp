@@ -35,12 +35,12 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     return *this;
 }
 
-void RecordFile::open(const std::string& path, int recordLength, Share share) {
+void RecordFile::open(const std::string& path, int recordLength, Share share, Spelling spelling) {
     close();
     countOperation();
     checkName(path);
     if (recordLength <= 0) raise(basic::err::BadRecordLength);
-    const std::string actual = resolveCase(path);
+    const std::string actual = spelt(path, spelling);
     fd_ = openShared(actual, O_RDWR | O_CREAT, share);
     recordLength_ = recordLength;
     path_ = actual;

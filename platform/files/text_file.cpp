@@ -9,11 +9,11 @@ using namespace detail;
 
 TextFile::~TextFile() { close(); }
 
-void TextFile::open(const std::string& path, Mode mode) {
+void TextFile::open(const std::string& path, Mode mode, Spelling spelling) {
     close();
     countOperation();
     checkName(path);
-    const std::string actual = resolveCase(path);
+    const std::string actual = spelt(path, spelling);
     if (mode == Mode::Input) {
         fd_ = openShared(actual, O_RDONLY, Share::Shared);
         try {

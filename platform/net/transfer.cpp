@@ -193,16 +193,17 @@ bool Transfer::createReplyFile(const std::string& target) {
         return false;
     }
     // Hidden, unique and created only here (O_EXCL), in the target's folder so that the rename
-    // stays on one file system.
-    // The name is made on the file system in UTF-8 and kept in the program's code page, as the
-    // file layer's replaceFile takes it.
-    const std::string pattern =
-        basic::toUtf8((folder == "/" ? std::string("/") : folder + "/") + "." + base + ".part-XXXXXX");
+    // stays on one file system. The name is short and of fixed length whatever the target's, so
+    // that a target of the longest name a folder takes still gets one.
+    const std::string pattern = basic::toUtf8(folder == "/" ? std::string("/") : folder + "/") + ".download-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
+        // A local file, not the connection: the caller shows the file error of this number.
+        localFileError_ = files::errorNumberForErrno(errno, target);
         error_ = "the downloaded file cannot be created in its folder";
+        failure_ = Failure::LocalFile;
         return false;
     }
     replyFd_ = fd;
@@ -236,6 +237,7 @@ ExecuteResult Transfer::execute(const std::string& url, const std::string& metho
     replySize_ = 0;
     error_.clear();
     failure_ = Failure::None;
+    localFileError_ = 0;
     closeBodyFile();
     discardReply();
     active_ = true;
@@ -404,7 +406,8 @@ bool Transfer::saveReply(int stripTrailing) {
         ::close(replyFd_);
         replyFd_ = -1;
     }
-    files::replaceFile(replyTemp_, replyTarget_);   // syncs the new content, then renames
+    // The name as the caller spelt it: never a neighbour whose name differs only in case.
+    files::replaceFile(replyTemp_, replyTarget_, files::Spelling::Exact);   // syncs, then renames
     replyTemp_.clear();
     replyTarget_.clear();
     readPos_ = replySize_;

@@ -34,9 +34,10 @@
 //
 // Large bodies and replies stay out of memory: ExecuteOptions::bodyFile sends a file as it is
 // read, and ExecuteOptions::replyFile writes the reply as it arrives into a temporary file in the
-// folder of the given path. That file takes the path's name only through saveReply(), which the
-// caller calls after judging the status; otherwise it is deleted, so an error page or a cut
-// reply never replaces a file.
+// folder of the given path. That file takes the path's name, exactly as spelt, only through
+// saveReply(), which the caller calls after judging the status; otherwise it is deleted, so an
+// error page or a cut reply never replaces a file. A temporary file that cannot be created fails
+// the request with Failure::LocalFile before anything is sent.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -145,6 +146,8 @@ public:
     const std::string& errorText() const { return error_; }
     // The kind of the last request's failure; Failure::None after a success.
     Failure failure() const { return failure_; }
+    // With Failure::LocalFile: the file layer's error number of the failed creation.
+    int localFileError() const { return localFileError_; }
 
     // Delivers what the transport reports. Returns whether any state was raised.
     bool pump();
@@ -181,6 +184,7 @@ private:
     std::size_t readPos_ = 0;
     std::string error_;
     Failure failure_ = Failure::None;
+    int localFileError_ = 0;
 };
 
 // Checks a request the way execute() does and fills `out`; false with `why` when it cannot be

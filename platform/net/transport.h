@@ -33,6 +33,7 @@ enum class Failure {
     TooLarge,      // the reply is larger than a transfer takes
     Unreadable,    // the file to send cannot be read
     Unreachable,   // the server cannot be found or connected to
+    LocalFile,     // the local file for the reply cannot be created (Transfer::localFileError)
     Other,         // anything else (the error text says what)
 };
 

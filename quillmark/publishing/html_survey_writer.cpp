@@ -261,20 +261,22 @@ PageWriter::PassStart PageWriter::startPass(bool firstPass) {
         d_.reshowDialog = -1;
         return PassStart::GaveUp;
     }
-    std::string listed;
-    if (!retry.run([&] { listed = files::dir(path); })) return PassStart::GaveUp;
-    if (!listed.empty()) {
+    // The name as the user typed it: a file whose name differs only in case is another file.
+    bool listed = false;
+    if (!retry.run([&] { listed = files::exists(path, files::Spelling::Exact); })) return PassStart::GaveUp;
+    if (listed) {
         host_.setPointer(forms::Pointer::Default);
-        const auto answer = host_.msgBox("File Already Exists : " + nameWithoutFolder(listed) + " Overwrite it?",
+        const auto answer = host_.msgBox("File Already Exists : " + nameWithoutFolder(path) + " Overwrite it?",
                                          forms::MsgButtons::YesNo, forms::MsgIcon::None, FileTitle);
         if (answer != forms::MsgResult::Yes) {
             p_.exportAccepted = 0;
             return PassStart::Declined;
         }
         host_.setPointer(forms::Pointer::Hourglass);
-        if (!retry.run([&] { files::kill(files::resolveCase(path)); })) return PassStart::GaveUp;
+        if (!retry.run([&] { files::kill(path, files::Spelling::Exact); })) return PassStart::GaveUp;
     }
-    if (!retry.run([&] { out_.open(path, files::TextFile::Mode::Output); })) return PassStart::GaveUp;
+    if (!retry.run([&] { out_.open(path, files::TextFile::Mode::Output, files::Spelling::Exact); }))
+        return PassStart::GaveUp;
     pageOpened_ = true;
 
     auto& status = p_.formStatus.get();
@@ -876,7 +878,9 @@ bool PageWriter::run() {
     } catch (const basic::BasicError& e) {
         // A page cut short must not look complete: remove it and say so.
         endRun(count);
-        basic::tidyUp([&] { if (pageOpened_ && files::exists(path)) files::kill(path); });
+        basic::tidyUp([&] {
+            if (pageOpened_ && files::exists(path, files::Spelling::Exact)) files::kill(path, files::Spelling::Exact);
+        });
         reportWriteFailure(host_, e, path);
         return false;
     }
@@ -887,7 +891,7 @@ bool PageWriter::run() {
     const bool cancelled = p_.cancelRequested != 0;
     endRun(count);
     if (cancelled) {
-        basic::tidyUp([&] { files::kill(path); });
+        basic::tidyUp([&] { files::kill(path, files::Spelling::Exact); });
         return false;
     }
     if (farTargetQuestion != 0)
@@ -916,7 +920,7 @@ bool PageWriter::writePasses(int count, const std::string& path) {
         // again, now knowing every question's screen.
         finalScreen = screenNumber;
         out_.close();
-        files::kill(path);
+        files::kill(path, files::Spelling::Exact);
     }
 }
 

@@ -59,13 +59,14 @@ void confirmJavaFileOverwrite(Publishing& p) {
         host.msgBox(OwnSurveyFileText, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "File Information");
         return;
     }
-    std::string listed;
-    if (!runChecked(host, [&] { listed = files::dir(d.workPath); })) return;
-    if (!listed.empty()) {
-        const auto answer = host.msgBox("File Already Exists : " + nameWithoutFolder(listed) + " Overwrite it?",
+    // The name as the user typed it: a file whose name differs only in case is another file.
+    bool listed = false;
+    if (!runChecked(host, [&] { listed = files::exists(d.workPath, files::Spelling::Exact); })) return;
+    if (listed) {
+        const auto answer = host.msgBox("File Already Exists : " + nameWithoutFolder(d.workPath) + " Overwrite it?",
                                         forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information");
         if (answer != forms::MsgResult::Yes) return;
-        if (!runChecked(host, [&] { files::kill(files::resolveCase(d.workPath)); })) return;
+        if (!runChecked(host, [&] { files::kill(d.workPath, files::Spelling::Exact); })) return;
     }
     p.javaFileAccepted = true;
 }
@@ -78,7 +79,9 @@ bool generateJavaSurvey(Publishing& p) {
     files::ByteFile jdb, sdb;
     core::RetryScope retry(host, 20, core::Program::Quillmark, &d.reshowDialog);
     // The survey is only read here, so its second handle is opened for reading.
-    if (!retry.run([&] { jdb.open(path, files::Share::Exclusive); }) ||
+    if (!retry.run([&] {
+            jdb.open(path, files::Share::Exclusive, files::ByteFile::Mode::ReadWrite, files::Spelling::Exact);
+        }) ||
         !retry.run([&] { sdb.open(d.sdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly); })) {
         host.setPointer(forms::Pointer::Default);
         jdb.close();
@@ -114,12 +117,12 @@ bool generateJavaSurvey(Publishing& p) {
         jdb.close();
         sdb.close();
         complete = p.cancelRequested != -1;
-        if (!complete) files::kill(path);
+        if (!complete) files::kill(path, files::Spelling::Exact);
     } catch (const basic::BasicError& e) {
         // An unfinished file must not look like a complete one: remove it and say so.
         jdb.close();
         sdb.close();
-        basic::tidyUp([&] { files::kill(path); });
+        basic::tidyUp([&] { files::kill(path, files::Spelling::Exact); });
         host.setPointer(forms::Pointer::Default);
         p.formStatus.unload();
         reportWriteFailure(host, e, path);

@@ -99,11 +99,12 @@ bool exportQuestionsText(Publishing& p) {
     }
 
     core::RetryScope retry(host, 20, core::Program::Quillmark, &d.reshowDialog);
-    std::string listed;
-    if (!retry.run([&] { listed = files::dir(path); })) return false;
-    if (!listed.empty()) {
+    // The name as the user typed it: a file whose name differs only in case is another file.
+    bool listed = false;
+    if (!retry.run([&] { listed = files::exists(path, files::Spelling::Exact); })) return false;
+    if (listed) {
         host.setPointer(forms::Pointer::Default);
-        const auto answer = host.msgBox("File Already Exists : " + nameWithoutFolder(listed) + " Overwrite it?",
+        const auto answer = host.msgBox("File Already Exists : " + nameWithoutFolder(path) + " Overwrite it?",
                                         forms::MsgButtons::YesNo, forms::MsgIcon::None,
                                         "Create Export File Information");
         if (answer != forms::MsgResult::Yes) {
@@ -111,10 +112,10 @@ bool exportQuestionsText(Publishing& p) {
             return false;
         }
         host.setPointer(forms::Pointer::Hourglass);
-        if (!retry.run([&] { files::kill(files::resolveCase(path)); })) return false;
+        if (!retry.run([&] { files::kill(path, files::Spelling::Exact); })) return false;
     }
     files::TextFile out;
-    if (!retry.run([&] { out.open(path, files::TextFile::Mode::Output); })) return false;
+    if (!retry.run([&] { out.open(path, files::TextFile::Mode::Output, files::Spelling::Exact); })) return false;
 
     try {
         for (int q = 1; q <= d.surveyHeader.questionCount; ++q) {
@@ -126,7 +127,7 @@ bool exportQuestionsText(Publishing& p) {
     } catch (const basic::BasicError& e) {
         // A failed write would leave a file that looks complete: remove it and say so.
         out.close();
-        basic::tidyUp([&] { files::kill(path); });
+        basic::tidyUp([&] { files::kill(path, files::Spelling::Exact); });
         host.setPointer(forms::Pointer::Default);
         reportWriteFailure(host, e, path);
         return false;

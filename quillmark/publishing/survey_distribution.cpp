@@ -41,7 +41,10 @@ void splitName(const std::string& path, std::string& folder, std::string& base) 
 
 class DistributionRun {
 public:
+    // A copy to a folder the user picked is named as the user spelt it; the names a diskette
+    // copy gives its files find an earlier copy's in any case.
     DistributionRun(Publishing& p, CopyKind kind) : p_(p), d_(p.designer), host_(p.host), kind_(kind),
+          spelling_(kind == CopyKind::Network ? files::Spelling::Exact : files::Spelling::AnyCase),
           rule_(p.host, 1, core::Program::Quillmark) {
         rule_.setHourglassAfterRetry(true);
     }
@@ -110,7 +113,7 @@ private:
         core::RetryScope lockRetry(host_, 20, core::Program::Quillmark);
         if (!lockRetry.run([&] { d_.files.sdb.lockRecord(1); })) return false;
         locked_ = true;
-        if (!step([&] { files::copyFile(d_.sdbPath, sdbName()); })) return false;
+        if (!step([&] { files::copyFile(d_.sdbPath, sdbName(), spelling_); })) return false;
         if (!step([&] {
                 headerRecord_ = d_.files.sdb.get(1);
                 header_ = core::SurveyHeader::decode(headerRecord_);
@@ -119,9 +122,9 @@ private:
         d_.surveyHeader = header_;
         d_.files.sdb.unlockRecord(1);
         locked_ = false;
-        std::string listed;
-        if (!step([&] { listed = files::dir(sdbName()); })) return false;
-        if (listed.empty()) {
+        bool listed = false;
+        if (!step([&] { listed = files::exists(sdbName(), spelling_); })) return false;
+        if (!listed) {
             host_.setPointer(forms::Pointer::Default);
             host_.msgBox("File " + sdbName() + " does not exist!", forms::MsgButtons::OKCancel, forms::MsgIcon::None,
                          "File Error");
@@ -142,19 +145,26 @@ private:
         } else {
             core::bytes::put<int16_t>(copy, core::headerOffset::MaxRespondents, 0);
         }
-        if (!step([&] { if (!copy_.isOpen()) copy_.open(sdbName(), core::SurveyRecordLength, files::Share::Shared); }))
+        if (!step([&] {
+                if (!copy_.isOpen()) copy_.open(sdbName(), core::SurveyRecordLength, files::Share::Shared, spelling_);
+            }))
             return false;
         if (!step([&] { copy_.put(1, copy); })) return false;
         return step([&] { copy_.close(); });
     }
 
-    // A text store left on the medium by an earlier copy is removed under any spelling, so the
-    // new one never carries earlier answers behind its header text.
+    // A text store left on a diskette by an earlier copy is removed under any spelling (in a
+    // picked folder, under the name as spelt), so the new one never carries earlier answers
+    // behind its header text.
     bool createTextStore() {
-        std::string listed;
-        if (!step([&] { listed = files::dir(folder_ + tdbName()); })) return false;
-        if (!listed.empty() && !step([&] { files::kill(files::resolveCase(folder_ + tdbName())); })) return false;
-        if (!step([&] { if (!tdb_.isOpen()) tdb_.open(folder_ + tdbName(), files::Share::Shared); })) return false;
+        const std::string path = folder_ + tdbName();
+        bool listed = false;
+        if (!step([&] { listed = files::exists(path, spelling_); })) return false;
+        if (listed && !step([&] { files::kill(path, spelling_); })) return false;
+        if (!step([&] {
+                if (!tdb_.isOpen()) tdb_.open(path, files::Share::Shared, files::ByteFile::Mode::ReadWrite, spelling_);
+            }))
+            return false;
         if (!step([&] { tdb_.write(1, d_.tdbBanner); })) return false;
         return step([&] { tdb_.close(); });
     }
@@ -163,7 +173,7 @@ private:
         auto copyIfPresent = [&](const std::string& source, const std::string& target) {
             bool present = false;
             if (!step([&] { present = files::exists(source); })) return false;
-            return !present || step([&] { files::copyFile(source, target); });
+            return !present || step([&] { files::copyFile(source, target, spelling_); });
         };
         if (!copyIfPresent(core::siblingPath(d_.sdbPath, ".BMP"), bmpName())) return false;
         for (int q = 1; q <= d_.surveyHeader.questionCount; ++q)
@@ -182,6 +192,7 @@ private:
     Designer& d_;
     forms::Host& host_;
     CopyKind kind_;
+    files::Spelling spelling_;
     core::RetryScope rule_;
     std::string folder_, base_;
     core::SurveyHeader header_;

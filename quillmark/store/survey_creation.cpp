@@ -43,17 +43,25 @@ std::string fileNamePart(const std::string& path) {
 }
 
 // A target that is the survey open here, or a file another program holds open, is never
-// deleted or replaced: its responses and texts would be lost under the other program.
+// deleted or replaced: its responses and texts would be lost under the other program. The
+// targets are the names as typed (every file of a new survey is named as the user spelt it): a
+// file whose name differs only in case is another survey's.
 bool targetInUse(Designer& d) {
     for (const std::string* path : {&d.workPath, &d.responsePath, &d.tdbPath}) {
+        bool present = false;
+        try {
+            present = files::exists(*path, files::Spelling::Exact);
+        } catch (const basic::BasicError&) {
+            // A path that cannot be examined is not known to be held; writing it reports its own error.
+        }
+        if (!present) continue;
         if (d.sdbOpen && (files::sameFile(*path, d.sdbPath) ||
                           files::sameFile(*path, core::siblingPath(d.sdbPath, ".rdb")) ||
                           files::sameFile(*path, core::siblingPath(d.sdbPath, ".tdb"))))
             return true;
         try {
-            if (files::exists(*path) && files::isHeldOpen(*path)) return true;
+            if (files::isHeldOpen(*path)) return true;
         } catch (const basic::BasicError&) {
-            // A path that cannot be examined is not known to be held; writing it reports its own error.
         }
     }
     return false;
@@ -73,7 +81,9 @@ int32_t leadingNumber(const std::string& line) {
 }
 
 void removeQuietly(const std::string& path) {
-    basic::tidyUp([&] { if (files::exists(path)) files::kill(path); });
+    basic::tidyUp([&] {
+        if (files::exists(path, files::Spelling::Exact)) files::kill(path, files::Spelling::Exact);
+    });
 }
 
 }  // namespace
@@ -167,7 +177,7 @@ void prepareSurveyCreation(Designer& d) {
     }
 
     bool found = false;
-    if (!runStep(d, [&] { found = files::exists(d.workPath); })) return;
+    if (!runStep(d, [&] { found = files::exists(d.workPath, files::Spelling::Exact); })) return;
     if (found) {
         const auto answer = d.host.msgBox("File Already Exists : " + fileNamePart(d.workPath) + " Overwrite it?",
                                           forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information");
@@ -177,11 +187,11 @@ void prepareSurveyCreation(Designer& d) {
             loadExistingSurveyOptions(d);
         } while (d.reopenRequested == -1);
         d.workFile.close();
-        if (!runStep(d, [&] { files::kill(d.workPath); })) return;
+        if (!runStep(d, [&] { files::kill(d.workPath, files::Spelling::Exact); })) return;
     }
     for (const std::string* path : {&d.responsePath, &d.tdbPath}) {
         if (!runStep(d, [&] {
-                if (files::exists(*path)) files::kill(*path);
+                if (files::exists(*path, files::Spelling::Exact)) files::kill(*path, files::Spelling::Exact);
             }))
             return;
     }
@@ -268,24 +278,39 @@ void takeOptionsIntoCreationHeader(Designer& d) {
 // The text store: written in full under its temporary name, its handle closed at once.
 bool writeNewTextStore(Designer& d, const std::string& partialTdb) {
     return runStep(d, [&] {
-        if (files::exists(partialTdb)) files::kill(partialTdb);
+        if (files::exists(partialTdb, files::Spelling::Exact)) files::kill(partialTdb, files::Spelling::Exact);
         files::ByteFile tdb;
-        tdb.open(partialTdb, files::Share::Shared);
+        tdb.open(partialTdb, files::Share::Shared, files::ByteFile::Mode::ReadWrite, files::Spelling::Exact);
         tdb.write(1, d.tdbBanner);
         tdb.sync();
         tdb.close();
     });
 }
 
-// Both files are complete: they take their names, the survey definition last.
+// Both files are complete: they take their names, the survey definition last. A response file
+// of another survey whose name differs only in case would be taken for this survey's when it is
+// opened (a survey's files are found in any case): the new survey then gets its own, empty one.
 bool giveNewFilesTheirNames(Designer& d, const std::string& partialSdb, const std::string& partialTdb) {
     if (!runStep(d, [&] {
-            if (files::exists(d.tdbPath)) files::kill(d.tdbPath);
-            files::replaceFile(partialTdb, d.tdbPath);
+            if (files::exists(d.tdbPath, files::Spelling::Exact)) files::kill(d.tdbPath, files::Spelling::Exact);
+            files::replaceFile(partialTdb, d.tdbPath, files::Spelling::Exact);
         }))
         return false;
-    if (!runStep(d, [&] { files::replaceFile(partialSdb, d.workPath); })) {
+    bool ownResponseFile = false;
+    if (!runStep(d, [&] {
+            if (files::exists(d.responsePath, files::Spelling::Exact) || !files::exists(d.responsePath)) return;
+            files::ByteFile rdb;
+            rdb.open(d.responsePath, files::Share::Shared, files::ByteFile::Mode::ReadWrite, files::Spelling::Exact);
+            ownResponseFile = true;
+            rdb.close();
+        })) {
         removeQuietly(d.tdbPath);
+        if (ownResponseFile) removeQuietly(d.responsePath);
+        return false;
+    }
+    if (!runStep(d, [&] { files::replaceFile(partialSdb, d.workPath, files::Spelling::Exact); })) {
+        removeQuietly(d.tdbPath);
+        if (ownResponseFile) removeQuietly(d.responsePath);
         return false;
     }
     return true;
@@ -319,8 +344,8 @@ void createSurveyFromSelection(Designer& d) {
     };
 
     if (!runStep(d, [&] {
-            if (files::exists(partialSdb)) files::kill(partialSdb);
-            work.open(partialSdb, core::SurveyRecordLength, files::Share::Shared);
+            if (files::exists(partialSdb, files::Spelling::Exact)) files::kill(partialSdb, files::Spelling::Exact);
+            work.open(partialSdb, core::SurveyRecordLength, files::Share::Shared, files::Spelling::Exact);
         }))
         return abandon();
     if (!copySelectedQuestions(d, work)) return abandon();

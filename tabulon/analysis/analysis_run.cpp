@@ -319,9 +319,14 @@ RunResult runAnalysis(AnalysisState& state) {
     // not for every respondent: a pass over a million respondents must not spend its time in the
     // window system.
     core::EventPacer pacer(host);
+    // The survey counted is the one open when the pass began: a close or a reset in any event
+    // pass of the run ends it without output (the windows it would show went with the survey).
+    const uint32_t generation = survey.surveyGeneration;
+    const auto surveyGone = [&] { return survey.surveyGeneration != generation; };
     const std::function<bool()> visit = [&] {
         if (!pacer.due()) return true;
         host.doEvents();
+        if (surveyGone()) return false;
         if (core::Status* shown = state.Status.ifLoaded())
             shown->labelProcessingQuestion.setCaption(
                 progressText(answers.currentRespondent, survey.surveyHeader.respondentCount));
@@ -330,13 +335,14 @@ RunResult runAnalysis(AnalysisState& state) {
     // A frequency of fixed-choice answers over many respondents counts whole blocks, several at once.
     const bool counted = countsInBlocks(state) ? countFrequencyInBlocks(state, visit) != BlockPassEnd::Cancelled
                                                : countRespondentByRespondent(state, visit);
-    if (!counted) return RunResult::Cancelled;
+    if (!counted) return surveyGone() ? RunResult::SurveyGone : RunResult::Cancelled;
     if (core::Status* shown = state.Status.ifLoaded())
         shown->labelProcessingQuestion.setCaption(progressText(answers.currentRespondent, survey.surveyHeader.respondentCount));
     answers.noMoreRespondents = 0;
     state.Status.unload();
     state.passRunning = false;
     host.doEvents();
+    if (surveyGone()) return RunResult::SurveyGone;
 
     deliverOutput(state);
     return RunResult::Completed;

@@ -27,9 +27,13 @@ std::string fileNameOf(const std::string& path) {
 }
 
 // A name beside `path` that no other save (of this or another running program) uses.
+// A short name in the folder of `path`, whatever the length of its own name: a keyword file of
+// the longest name a folder takes still gets its temporary file.
 std::string temporaryNameFor(const std::string& path) {
     static std::atomic<int> counter{0};
-    return path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return folder + ".~key" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
 
 }  // namespace
@@ -76,25 +80,26 @@ KeywordFileWrite writeKeywordFile(forms::Host& host, const std::string& path,
                                   const std::vector<std::string>& keywords, int16_t* reshowDialog) {
     host.setPointer(forms::Pointer::Hourglass);
     core::RetryScope retry = keywordRetry(host, reshowDialog);
-    std::string existing;
-    if (!retry.run([&] { existing = files::dir(path); })) return KeywordFileWrite::GaveUp;
-    if (!existing.empty()) {
+    // The name as the user typed it: a file whose name differs only in case is another file.
+    bool existing = false;
+    if (!retry.run([&] { existing = files::exists(path, files::Spelling::Exact); })) return KeywordFileWrite::GaveUp;
+    if (existing) {
         host.setPointer(forms::Pointer::Default);
-        if (host.msgBox("File Already Exists : " + fileNameOf(existing) + " Overwrite it?", forms::MsgButtons::YesNo,
+        if (host.msgBox("File Already Exists : " + fileNameOf(path) + " Overwrite it?", forms::MsgButtons::YesNo,
                         forms::MsgIcon::None, "Create Keyword File Information") != forms::MsgResult::Yes)
             return KeywordFileWrite::Declined;
         host.setPointer(forms::Pointer::Hourglass);
     }
-    const std::string target = existing.empty() ? path : files::resolveCase(path);
+    const std::string& target = path;
     const bool written = retry.run([&] {
         const std::string temporary = temporaryNameFor(target);
         try {
             files::TextFile file;
-            file.open(temporary, files::TextFile::Mode::Output);
+            file.open(temporary, files::TextFile::Mode::Output, files::Spelling::Exact);
             file.printLine(KeywordFileHeader);
             for (const std::string& k : keywords) file.printLine(k);
             file.close();
-            files::replaceFile(temporary, target);
+            files::replaceFile(temporary, target, files::Spelling::Exact);
         } catch (...) {
             // Whatever failed, the partial file goes; the old keyword file is untouched.
             std::remove(basic::toUtf8(temporary).c_str());

@@ -277,7 +277,10 @@ bool formDownload::send(int16_t operation, const std::string& tail, const std::s
         return false;
     }
     // Started, or refused as unsendable: its state 11 follows like any failure.
-    pending_ = Pending{Inet1.lastRequest(), operation, options.replyFile};
+    pending_ = Pending{Inet1.lastRequest(), operation, options.replyFile,
+                       [this, operation, tail, body, contentType, options] {
+                           send(operation, tail, body, contentType, options);
+                       }};
     setBusy(true);
     return true;
 }
@@ -302,6 +305,21 @@ void formDownload::cancelRequest() {
 void formDownload::showFailureCause(int16_t operation, const std::string& cause) {
     (operation == WebLogOn ? labelLogFailure : labelDownloadFailure).setCaption(cause);
     if (operation == WebLogOn) labelDownloadFailure.setCaption("");
+}
+
+// The file for a download could not be created where the user chose: nothing was sent, and the
+// connection is not to blame. The file error says why; Retry asks for the same file again.
+void formDownload::localFileFailed(const Pending& request) {
+    labelDownloadStatus.setCaption("Download Failed");
+    labelDownloadConnection.setCaption("");
+    showFailureCause(request.operation, "");
+    const int number = Inet1.localFileError();
+    const int16_t answer = core::showFileError(host(), number, core::Program::Tabulon);
+    if (answer == core::FileErrorUnknown)
+        host().msgBox(core::unexpectedFileErrorMessage(files::fileError(number)), forms::MsgButtons::OK,
+                      forms::MsgIcon::Critical, "Error Message");
+    else if (answer == core::FileErrorRetry && request.sendAgain)
+        request.sendAgain();
 }
 
 // "Downloaded: " and the file's path. A path too long for the line keeps its start and its file
@@ -432,7 +450,8 @@ void formDownload::buttonDownload_Click() {
     options.initialFolder = startFolder();
     std::optional<std::string> chosen = host().saveFileDialog(options);
     if (!chosen || chosen->empty()) return;
-    if (files::exists(*chosen) &&
+    // The name as the user spelt it: a file whose name differs only in case is another file.
+    if (files::exists(*chosen, files::Spelling::Exact) &&
         host().msgBox("File Already Exists : " + fileNameOf(*chosen) + " Overwrite it?", forms::MsgButtons::YesNo,
                       forms::MsgIcon::Question, "Down Load") != forms::MsgResult::Yes)
         return;
@@ -477,16 +496,17 @@ void formDownload::buttonUpload_Click() {
     // Only the path in the box is sent, never a path left over from another command.
     const std::string path = Text1.text();
     if (path.empty() || !ensureLoggedOn()) return;
-    const std::string actual = files::resolveCase(path);
-    if (!files::exists(path) || std::filesystem::is_directory(basic::toUtf8(actual))) {
+    // The file as the user spelt it is sent, under that name: never a neighbour whose name
+    // differs only in case.
+    if (!files::exists(path, files::Spelling::Exact) || std::filesystem::is_directory(basic::toUtf8(path))) {
         host().msgBox(path + " file not found.", forms::MsgButtons::OK, forms::MsgIcon::Information, "Upload Error");
         return;
     }
-    const std::string name = fileNameOf(actual);
+    const std::string name = fileNameOf(path);
     labelDownloadStatus.setCaption("Uploading File");
     labelDownloadConnection.setCaption("");
     net::ExecuteOptions body;
-    body.bodyFile = actual;
+    body.bodyFile = path;
     send(WebUpload, uploadTail(state_.webUserDirectory, name), "", uploadContentType(uploadKind), body);
 }
 
@@ -501,8 +521,10 @@ void formDownload::Inet1_StateChanged(int state) {
         labelDownloadConnection.setCaption(state == 10 && operation == WebLogOn ? "" : text);
         if (operation == WebLogOn) labelLogStatus.setCaption(state == 8 ? "" : text);
         if (state == 11) {
+            const Pending request = *pending_;
             pending_.reset();
             setBusy(false);
+            if (Inet1.failure() == net::Failure::LocalFile) return localFileFailed(request);
             if (operation == WebLogOn) labelLoggedOn.setCaption("Failed");
             showFailureCause(operation, failureCause(Inet1.failure(), Inet1.errorText()));
         }

@@ -9,6 +9,7 @@
 // cancels a running request. Downloads arrive in a temporary file that replaces the chosen file
 // only after the server answered with status 200.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -103,7 +104,9 @@ private:
         net::RequestId id = 0;
         int16_t operation = 0;
         std::string target;   // the download's file
+        std::function<void()> sendAgain;   // the same request once more
     };
+    void localFileFailed(const Pending& request);
 
     // Starts a request of `operation`; false (with the failure shown) when it could not start.
     bool send(int16_t operation, const std::string& tail, const std::string& body, const std::string& contentType,

@@ -85,7 +85,7 @@ int32_t storedRespondentCount(const std::string& sdb) {
 
 void writeTextStore(const std::string& tdb) {
     files::ByteFile f;
-    f.open(tdb, files::Share::Shared);
+    f.open(tdb, files::Share::Shared, files::ByteFile::Mode::ReadWrite, files::Spelling::Exact);
     f.write(1, core::tdbHeaderText(core::Program::Tabulon));
     f.close();
 }
@@ -111,13 +111,18 @@ void prepareConversionTarget(JavaConversionState& s) {
     const std::string rdb = core::siblingPath(target, ".rdb");
     const std::string tdb = core::siblingPath(target, ".tdb");
 
-    // The open survey, or a survey held open elsewhere, cannot be replaced under its users.
+    // The open survey, or a survey held open elsewhere, cannot be replaced under its users. The
+    // files are those of the name as typed: a survey whose name differs only in case is another.
+    const auto present = [](const std::string& path) { return files::exists(path, files::Spelling::Exact); };
     bool inUse = false;
+    bool listed = false;
     if (!runChecked(s, [&] {
+            listed = present(target);
             // The path of a survey closed earlier stays behind: only an open one counts.
-            const bool openHere = s.survey.files.sdb.isOpen() && files::sameFile(target, s.survey.files.surveyPath);
-            inUse = openHere || files::sameFile(target, s.jdbPath) ||
-                    files::isHeldOpen(target) || files::isHeldOpen(rdb) || files::isHeldOpen(tdb);
+            const bool openHere =
+                listed && s.survey.files.sdb.isOpen() && files::sameFile(target, s.survey.files.surveyPath);
+            inUse = openHere || (listed && (files::sameFile(target, s.jdbPath) || files::isHeldOpen(target))) ||
+                    (present(rdb) && files::isHeldOpen(rdb)) || (present(tdb) && files::isHeldOpen(tdb));
         }))
         return;
     if (inUse) {
@@ -128,12 +133,10 @@ void prepareConversionTarget(JavaConversionState& s) {
         return;
     }
 
-    std::string listed;
-    if (!runChecked(s, [&] { listed = files::dir(target); })) return;
-    if (!listed.empty()) {
+    if (listed) {
         host.pointerDefault();
         const int32_t responses = storedRespondentCount(target);
-        std::string text = "File Already Exists : " + nameWithoutFolder(listed) + " Overwrite it?";
+        std::string text = "File Already Exists : " + nameWithoutFolder(target) + " Overwrite it?";
         text += "\r\n\r\nThe survey's definition, its response file";
         if (responses >= 0) text += " (" + std::to_string(responses) + " responses)";
         text += " and its text store will be replaced when the conversion is complete.";
@@ -207,17 +210,27 @@ bool installConvertedSurvey(JavaConversionState& s, const std::string& work, con
     const std::string rdb = core::siblingPath(target, ".rdb");
     const std::string tdb = core::siblingPath(target, ".tdb");
     const bool replaced = s.replaceExisting;
-    bool ok = runChecked(s, [&] { files::replaceFile(work, target); });
+    const auto present = [](const std::string& path) { return files::exists(path, files::Spelling::Exact); };
+    bool ok = runChecked(s, [&] { files::replaceFile(work, target, files::Spelling::Exact); });
     if (!ok) {
         removeQuietly(work);
         host.pointerDefault();
         return false;
     }
     if (replaced) {
-        ok = runChecked(s, [&] { if (files::exists(rdb)) files::kill(rdb); }) &&
-             runChecked(s, [&] { if (files::exists(tdb)) files::kill(tdb); });
+        ok = runChecked(s, [&] { if (present(rdb)) files::kill(rdb, files::Spelling::Exact); }) &&
+             runChecked(s, [&] { if (present(tdb)) files::kill(tdb, files::Spelling::Exact); });
     }
-    if (ok) ok = runChecked(s, [&] { if (!files::exists(tdb)) writeTextStore(tdb); });
+    if (ok) ok = runChecked(s, [&] { if (!present(tdb)) writeTextStore(tdb); });
+    // A response file of another survey whose name differs only in case would be taken for this
+    // survey's when it is opened (a survey's files are found in any case): it gets its own, empty.
+    if (ok)
+        ok = runChecked(s, [&] {
+            if (present(rdb) || !files::exists(rdb)) return;
+            files::ByteFile f;
+            f.open(rdb, files::Share::Shared, files::ByteFile::Mode::ReadWrite, files::Spelling::Exact);
+            f.close();
+        });
     s.replaceExisting = false;
     host.pointerDefault();
     return ok;

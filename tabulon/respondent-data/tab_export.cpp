@@ -356,21 +356,23 @@ void exportResponses(RespondentDataState& s) {
     forms::Host& host = s.survey.host;
     host.pointerHourglass();
     core::RetryScope retry(host, 20, core::Program::Tabulon, &s.survey.reshowDialog);
-    std::string found;
-    if (!retry.run([&] { found = files::dir(s.workPath); })) return;
-    if (!found.empty()) {
+    // The name as the user typed it: a file whose name differs only in case is another file.
+    bool found = false;
+    if (!retry.run([&] { found = files::exists(s.workPath, files::Spelling::Exact); })) return;
+    if (found) {
         host.pointerDefault();
-        const std::size_t slash = found.find_last_of('/');
-        const std::string name = slash == std::string::npos ? found : found.substr(slash + 1);
+        const std::size_t slash = s.workPath.find_last_of('/');
+        const std::string name = slash == std::string::npos ? s.workPath : s.workPath.substr(slash + 1);
         if (host.msgBox("File Already Exists : " + name + " Overwrite it?", forms::MsgButtons::YesNo,
                         forms::MsgIcon::None, "Create Export File Information") != forms::MsgResult::Yes) {
             s.exportAccepted = 0;
             return;
         }
         host.pointerHourglass();
-        if (!retry.run([&] { files::kill(s.workPath); })) return;
+        if (!retry.run([&] { files::kill(s.workPath, files::Spelling::Exact); })) return;
     }
-    if (!retry.run([&] { s.workFile.open(s.workPath, files::TextFile::Mode::Output); })) return;
+    if (!retry.run([&] { s.workFile.open(s.workPath, files::TextFile::Mode::Output, files::Spelling::Exact); }))
+        return;
 
     core::Status& status = s.Status.get();
     status.setCaption("Export Survey File : " + s.workPath);
@@ -403,7 +405,7 @@ void exportResponses(RespondentDataState& s) {
             core::FileErrorUnknown)
             host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
                         "Error Message");
-        basic::tidyUp([&] { files::kill(s.workPath); });
+        basic::tidyUp([&] { files::kill(s.workPath, files::Spelling::Exact); });
     }
     s.exportWork.clear();
     s.exportLine.clear();

@@ -153,6 +153,7 @@ std::string failureCause(net::Failure failure, const std::string& errorText) {
     case net::Failure::TooLarge: return "The reply is too large";
     case net::Failure::Unreadable: return "The file to send cannot be read";
     case net::Failure::Unreachable: return "The server cannot be reached";
+    case net::Failure::LocalFile: return "The downloaded file cannot be created in its folder";
     case net::Failure::Other: break;
     }
     if (errorText.empty()) return "";

@@ -199,6 +199,7 @@ struct Answerer {
     QTimer timer;
     std::string savePath, button = "No";
     std::vector<std::string> boxes;
+    std::function<void()> afterSave;   // runs once the save dialog has been accepted
     Answerer() {
         QObject::connect(&timer, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -210,6 +211,7 @@ struct Answerer {
             } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 dialog->selectFile(QString::fromStdString(savePath));
                 static_cast<QDialog*>(dialog)->accept();   // as its Save button does
+                if (afterSave) afterSave();
             }
         });
         timer.start(30);
@@ -292,6 +294,24 @@ TEST(WebExchangeWindow, SaysWhyATransferFailedAndWhichFileCameDown) {
             expectWholeLine(host, f.labelDownloadStatus);
             expectControlsInside(f);
             saveScreenshot(window, "tabulon_web_exchange_downloaded");
+
+            // The folder goes while the file is being chosen: the file cannot be made there. That
+            // is a file error, not a communication error; Cancel leaves the window as it was.
+            user.boxes.clear();
+            user.button = "Cancel";
+            user.afterSave = [&] { fs::remove_all(deep); };
+            click(host, f.buttonDownload);
+            answered.restart();
+            while (user.boxes.empty() && answered.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            waitForReply(f);
+            user.afterSave = nullptr;
+            EXPECT_EQ(std::vector<std::string>(user.boxes), std::vector<std::string>({"Path does not exist!"}));
+            EXPECT_EQ(f.labelDownloadStatus.caption(), "Download Failed");
+            EXPECT_EQ(f.labelDownloadConnection.caption(), "");
+            EXPECT_EQ(f.labelDownloadFailure.caption(), "");
+            EXPECT_TRUE(host.widgetOf(f.buttonDownload)->isEnabled());
+            expectControlsInside(f);
+            saveScreenshot(window, "tabulon_web_exchange_local_file_failed");
             click(host, f.buttonCancel);
         }));
     }

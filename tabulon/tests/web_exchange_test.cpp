@@ -118,6 +118,12 @@ protected:
         return names;
     }
 
+    // The status line after a download names the file (a long folder may be shortened before it).
+    static bool savedAs(const std::string& status, const std::string& end) {
+        return status.rfind("Downloaded: ", 0) == 0 && status.size() >= end.size() &&
+               status.compare(status.size() - end.size(), end.size(), end) == 0;
+    }
+
     RelayStandIn relay;
 };
 
@@ -473,7 +479,115 @@ TEST_F(WebExchangeTest, NamesWithWildcardCharactersAreUploadedAndSavedAsTheyStan
             EXPECT_FALSE(std::filesystem::exists(folder / c.name)) << c.name;
         }
     }
-    for (const std::string& n : filesIn(folder.path())) EXPECT_EQ(n.find(".part-"), std::string::npos) << n;
+    for (const std::string& n : filesIn(folder.path())) EXPECT_NE(n.front(), '.') << "temporary reply left: " << n;
+}
+
+// A name the user chose is the file: Down Load never asks about, nor replaces, a file whose name
+// differs from it only in case, and Up Load sends the file of that very name, under that name.
+TEST_F(WebExchangeTest, AChosenNameIsTakenExactlyAsSpelt) {
+    const std::string jdb = jdbBytes();
+    relay.putFile("alicedir", "poll.jdb", jdb);
+    for (const char* n : {"Fruit.jdb", "FRUIT.jdb"}) survey_testing::writeFileBytes(folder / n, std::string("own ") + n);
+    survey_testing::writeFileBytes(folder / "Case.pos", "QS1=1&from=Case\r\n");
+    start();
+    std::vector<std::string> statuses;
+    host.onModal<formDownload>([&](formDownload& f) {
+        logOn(f);
+        browse(f);
+        // fruit.jdb is new: no question, and neither neighbour is touched.
+        host.expectMsgBox("Convert to Orvaliscope database", "Would you like to convert it to a SDB file now?",
+                          MsgResult::No);
+        download(f, "poll", folder / "fruit.jdb");
+        statuses.push_back(f.labelDownloadStatus.caption());
+        // Now that it exists, the question names it, and Yes replaces it alone.
+        survey_testing::writeFileBytes(folder / "fruit.jdb", "older download");
+        host.expectMsgBox("Down Load", "File Already Exists : fruit.jdb Overwrite it?", MsgResult::Yes);
+        host.expectMsgBox("Convert to Orvaliscope database", "Would you like to convert it to a SDB file now?",
+                          MsgResult::No);
+        download(f, "poll", folder / "fruit.jdb");
+        statuses.push_back(f.labelDownloadStatus.caption());
+        f.buttonCancel.click();
+    });
+    ASSERT_TRUE(main().menuDownloadJDB.choose());
+    for (const std::string& status : statuses) EXPECT_TRUE(savedAs(status, "/fruit.jdb")) << status;
+    EXPECT_EQ(readBytes(folder / "fruit.jdb"), jdb);
+    EXPECT_EQ(readBytes(folder / "Fruit.jdb"), "own Fruit.jdb");
+    EXPECT_EQ(readBytes(folder / "FRUIT.jdb"), "own FRUIT.jdb");
+
+    // Up Load of case.pos while only Case.pos exists: not found; once it exists, case.pos is sent.
+    host.expectMsgBox("Upload Error", (folder / "case.pos") + " file not found.", MsgResult::OK);
+    host.onModal<formDownload>([&](formDownload& f) {
+        logOn(f);
+        f.Text1.replaceText(folder / "case.pos");
+        ASSERT_TRUE(f.buttonUpload.click());
+        EXPECT_NE(f.labelDownloadStatus.caption(), "Uploading File");
+        survey_testing::writeFileBytes(folder / "case.pos", "QS1=2&from=case\r\n");
+        ASSERT_TRUE(f.buttonUpload.click());
+        waitForReply(f);
+        EXPECT_EQ(f.labelDownloadStatus.caption(), "File Uploaded");
+        f.buttonCancel.click();
+    });
+    ASSERT_TRUE(main().menuUploadToWeb.choose());
+    EXPECT_EQ(relay.requests().back().tail, "alicedir/case.pos");
+    EXPECT_TRUE(relay.file("alicedir", "case.pos") == "QS1=2&from=case\r\n");
+    EXPECT_FALSE(relay.file("alicedir", "Case.pos").has_value());
+}
+
+// The temporary file of a download is made whatever the length of the chosen name, up to the
+// longest a folder takes; a file that cannot be made where the user chose is a file error, not a
+// communication error, and Retry there downloads again.
+TEST_F(WebExchangeTest, ADownloadSavesUnderTheLongestNamesAndReportsALocalFileAsAFileError) {
+    const std::string jdb = jdbBytes();
+    relay.putFile("alicedir", "poll.jdb", jdb);
+    start();
+    const std::string gone = folder / "gone";
+    std::vector<std::string> longNames;
+    for (std::size_t length : {243u, 250u, 255u}) longNames.push_back(std::string(length - 4, 'L') + ".jdb");
+    std::vector<std::string> statuses;
+    std::string connectionAfterFailure, statusAfterFailure;
+    host.onModal<formDownload>([&](formDownload& f) {
+        logOn(f);
+        browse(f);
+        for (const std::string& name : longNames) {
+            host.expectMsgBox("Convert to Orvaliscope database", "Would you like to convert it to a SDB file now?",
+                              MsgResult::No);
+            download(f, "poll", folder / name);
+            statuses.push_back(f.labelDownloadStatus.caption());
+        }
+        // Into a folder that is no longer there: the file error, Cancel, nothing sent.
+        const std::size_t sent = relay.requests().size();
+        host.expectMsgBox("Error Message", "Path does not exist!", MsgResult::Cancel);
+        download(f, "poll", gone + "/poll.jdb");
+        connectionAfterFailure = f.labelDownloadConnection.caption();
+        statusAfterFailure = f.labelDownloadStatus.caption();
+        EXPECT_EQ(f.labelDownloadFailure.caption(), "");
+        EXPECT_EQ(relay.requests().size(), sent);
+        EXPECT_TRUE(f.buttonDownload.enabled());
+        // Retry once the folder is back downloads into it.
+        host.expectMsgBox("Error Message", "Path does not exist!", MsgResult::Retry);
+        host.setWhileMsgBoxOpen([&](const forms::MsgBoxRecord& box) {
+            if (box.title == "Error Message") std::filesystem::create_directories(gone);
+        });
+        host.expectMsgBox("Convert to Orvaliscope database", "Would you like to convert it to a SDB file now?",
+                          MsgResult::No);
+        download(f, "poll", gone + "/poll.jdb");
+        waitForReply(f);
+        host.setWhileMsgBoxOpen(nullptr);
+        statuses.push_back(f.labelDownloadStatus.caption());
+        f.buttonCancel.click();
+    });
+    ASSERT_TRUE(main().menuDownloadJDB.choose());
+    EXPECT_EQ(connectionAfterFailure, "");
+    EXPECT_EQ(statusAfterFailure, "Download Failed");
+    ASSERT_EQ(statuses.size(), longNames.size() + 1);
+    for (std::size_t i = 0; i < longNames.size(); ++i) {
+        SCOPED_TRACE(longNames[i].size());
+        EXPECT_TRUE(savedAs(statuses[i], "LL.jdb")) << statuses[i];
+        EXPECT_EQ(readBytes(folder / longNames[i]), jdb);
+    }
+    EXPECT_TRUE(savedAs(statuses.back(), "/poll.jdb")) << statuses.back();
+    EXPECT_EQ(readBytes(gone + "/poll.jdb"), jdb);
+    for (const std::string& n : filesIn(folder.path())) EXPECT_NE(n.front(), '.') << "temporary reply left: " << n;
 }
 
 TEST_F(WebExchangeTest, FailedRepliesWriteNothing) {

@@ -124,6 +124,69 @@ TEST(Open, DerivedFilesFindAnotherCaseAndNewFilesKeepTheirSpelling) {
     EXPECT_EQ(listFiles(tmp.path(), "*"), (std::vector<std::string>{"QUESTION.SDB", "SURVEY.RDB"}));
 }
 
+// A name taken exactly as spelt: each operation that creates, replaces or deletes works on that
+// very name and leaves the neighbours that differ from it only in case alone, while the same
+// operation under the default finds one of those neighbours.
+TEST(Spelling, ExactNamesLeaveNeighboursInAnotherCaseAlone) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& target, Spelling spelling)> operation;
+        std::string exactResult;   // the bytes of the target after the exact operation; "" = gone
+    };
+    const std::vector<Case> cases = {
+        {"kill", [](const std::string& t, Spelling s) { kill(t, s); }, ""},
+        {"replace", [](const std::string& t, Spelling s) { replaceFile(t + ".new", t, s); }, "new"},
+        {"copy", [](const std::string& t, Spelling s) { copyFile(t + ".new", t, s); }, "new"},
+        {"text output", [](const std::string& t, Spelling s) {
+             TextFile f;
+             f.open(t, TextFile::Mode::Output, s);
+             f.print("new");
+         }, "new"},
+        {"record file", [](const std::string& t, Spelling s) {
+             RecordFile f;
+             f.open(t, 3, Share::Shared, s);
+             f.put(1, "new");
+         }, "new"},
+        {"byte file", [](const std::string& t, Spelling s) {
+             ByteFile f;
+             f.open(t, Share::Shared, ByteFile::Mode::ReadWrite, s);
+             f.write(1, "new");
+         }, "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Spelling spelling : {Spelling::Exact, Spelling::AnyCase}) {
+            TempFolder tmp;
+            writeBytes(tmp / "Fruit.jdb", "Fruit");
+            writeBytes(tmp / "FRUIT.jdb", "FRUIT");
+            const bool present = c.exactResult.empty();   // the delete needs its file
+            if (present) writeBytes(tmp / "fruit.jdb", "fruit");
+            writeBytes(tmp / "fruit.jdb.new", "new");
+            EXPECT_EQ(exists(tmp / "fruit.jdb", Spelling::Exact), present);
+            c.operation(tmp / "fruit.jdb", spelling);
+            if (spelling == Spelling::Exact) {
+                EXPECT_EQ(readBytes(tmp / "Fruit.jdb"), "Fruit");
+                EXPECT_EQ(readBytes(tmp / "FRUIT.jdb"), "FRUIT");
+                EXPECT_EQ(exists(tmp / "fruit.jdb", Spelling::Exact), !c.exactResult.empty());
+                if (!c.exactResult.empty()) {
+                    EXPECT_EQ(readBytes(tmp / "fruit.jdb"), c.exactResult);
+                }
+            } else if (!present) {
+                // The default finds a neighbour (the first in name order) and works on it.
+                EXPECT_FALSE(exists(tmp / "fruit.jdb", Spelling::Exact));
+                EXPECT_NE(readBytes(tmp / "FRUIT.jdb"), "FRUIT");
+            }
+        }
+    }
+    TempFolder tmp;
+    writeBytes(tmp / "Case.pos", "x");
+    EXPECT_TRUE(exists(tmp / "case.pos"));
+    EXPECT_FALSE(exists(tmp / "case.pos", Spelling::Exact));
+    EXPECT_TRUE(exists(tmp / "Case.pos", Spelling::Exact));
+    EXPECT_EQ(errorOf([&] { kill(tmp / "case.pos", Spelling::Exact); }), 53);
+    EXPECT_TRUE(exists(tmp / "Case.pos", Spelling::Exact));
+}
+
 TEST(Kill, DeletesOrSaysWhy) {
     TempFolder tmp;
     writeBytes(tmp / "a.tmp", "x");

@@ -455,6 +455,20 @@ TEST_F(HtmlWriterTest, AJumpBeyondTheLastQuestionLeadsToTheSendScreenAndIsReport
     EXPECT_NE(html.find("onClick=\"sq(cq, 3, 70)\""), std::string::npos);
 }
 
+// The name typed is the page written: a page whose name differs only in case is neither asked
+// about nor replaced.
+TEST_F(HtmlWriterTest, TheTypedNameIsWrittenAsSpelt) {
+    const std::string sdb = open(survey({FixtureQuestion::info("I", "Hello")}));
+    const std::string htm = core::siblingPath(sdb, ".htm");
+    writeFileBytes(htm, "own Poll.htm");
+    designer.workPath = htm.substr(0, htm.size() - 8) + "poll.htm";
+    host.expectMsgBox("Launch Internet Browser", "Would like to view the\r\nHTML survey file now?",
+                      forms::MsgResult::No);
+    EXPECT_TRUE(generateHTMLSurvey(publishing));
+    EXPECT_NE(readFileBytes(designer.workPath).find("Hello"), std::string::npos);
+    EXPECT_EQ(readFileBytes(htm), "own Poll.htm");
+}
+
 TEST_F(HtmlWriterTest, OverwriteCancelAndRefusedNames) {
     const std::string sdb = open(survey({FixtureQuestion::info("I", "Hello"), FixtureQuestion::info("J", "Again")}));
     const std::string htm = core::siblingPath(sdb, ".htm");

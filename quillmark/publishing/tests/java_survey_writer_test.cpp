@@ -156,6 +156,18 @@ TEST_F(JavaSurveyWriterTest, ExistingFileIsReplacedOnlyAfterYes) {
     EXPECT_EQ(readFileBytes(jdbPath()).size(), 10u * 2048);
 }
 
+// The name typed is the file written: a file whose name differs only in case is neither asked
+// about nor written into.
+TEST_F(JavaSurveyWriterTest, TheTypedNameIsWrittenAsSpelt) {
+    open(SurveyBuilder::allTypes());
+    survey_testing::writeFileBytes(jdbPath(), "own Poll.jdb");
+    const std::string typed = jdbPath().substr(0, jdbPath().size() - 8) + "poll.jdb";
+    generateVia(typed);
+    EXPECT_EQ(readFileBytes(typed).size(), 10u * 2048);
+    EXPECT_EQ(readFileBytes(jdbPath()), "own Poll.jdb");
+    EXPECT_TRUE(host.msgBoxes().empty());
+}
+
 // The name rule always gives ".jdb"; the guard matters for a survey whose own files carry it.
 TEST_F(JavaSurveyWriterTest, RefusesTheSurveysOwnFiles) {
     const auto sdb = open(SurveyBuilder::allTypes());

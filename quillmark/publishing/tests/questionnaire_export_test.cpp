@@ -146,6 +146,19 @@ TEST_F(QuestionnaireExportTest, DeclinedOverwriteKeepsTheOldFileAndEndsTheComman
     EXPECT_EQ(publishing.exportAccepted, 0);
 }
 
+// The name typed is the file written: files whose names differ only in case are neither asked
+// about nor replaced.
+TEST_F(QuestionnaireExportTest, TheTypedNameIsWrittenAsSpelt) {
+    open(SurveyBuilder::allTypes());
+    const auto txt = core::siblingPath(designer.sdbPath, ".txt");
+    survey_testing::writeFileBytes(txt, "own Poll.txt");
+    const std::string typed = txt.substr(0, txt.size() - 8) + "poll.txt";
+    exportVia(true, false, typed);
+    EXPECT_FALSE(readFileBytes(typed).empty());
+    EXPECT_EQ(readFileBytes(txt), "own Poll.txt");
+    EXPECT_TRUE(host.msgBoxes().empty());
+}
+
 TEST_F(QuestionnaireExportTest, CancelWritesNothing) {
     open(SurveyBuilder::allTypes());
     host.onModal<formExportQues>([](formExportQues& f) { f.buttonExportCancel.click(); });

@@ -201,6 +201,23 @@ TEST_F(SurveyDistributionTest, NetworkCopyUnderTheChosenName) {
     EXPECT_EQ(designer.openFile.chosenFileName, "NEWNAME");
 }
 
+// In a folder the user picked, the copy is made under the name as spelt: another survey there
+// whose name differs only in case keeps its definition, text store and pictures.
+TEST_F(SurveyDistributionTest, NetworkCopyLeavesASurveyNamedInAnotherCaseAlone) {
+    const auto sdb = openCars(2);
+    const auto net = dir.folder("net");
+    const std::vector<std::string> others = {"NewName.sdb", "NewName.tdb", "NewName.BMP", "NewName.003"};
+    for (const std::string& n : others) writeFileBytes(net + "/" + n, "own " + n);
+    host.expectSaveDialog(net + "/NEWNAME.XYZ");
+    host.expectMsgBox("Distribute Survey", "Survey successfully transferred to\r\n" + net + "/NEWNAME.XYZ",
+                      forms::MsgResult::OK);
+    menuNetwork_Click(publishing);
+    expectDefinitionCopy(sdb, net + "/NEWNAME.sdb", 0);
+    EXPECT_EQ(readFileBytes(net + "/NEWNAME.tdb"), designer.tdbBanner);
+    EXPECT_TRUE(fileExists(net + "/NEWNAME.003"));
+    for (const std::string& n : others) EXPECT_EQ(readFileBytes(net + "/" + n), "own " + n) << n;
+}
+
 TEST_F(SurveyDistributionTest, NetworkDialogCancelledDoesNothing) {
     openCars();
     host.expectSaveDialog(std::nullopt);

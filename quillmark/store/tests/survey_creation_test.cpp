@@ -186,6 +186,26 @@ TEST_F(SurveyCreationTest, NoToOverwriteKeepsTheDialogAndTheFiles) {
     EXPECT_EQ(optionsShown, 0);
 }
 
+// The survey typed is the survey made: a survey whose name differs only in case is not offered
+// for overwriting, and its definition, responses and texts stay as they are.
+TEST_F(SurveyCreationTest, ASurveyNamedInAnotherCaseIsLeftAlone) {
+    const std::string neighbour = threeQuestionSurvey(2, "SALES");
+    const auto before = readFileBytes(neighbour), rdbBefore = readFileBytes(dir.file("SALES.rdb")),
+               tdbBefore = readFileBytes(dir.file("SALES.tdb"));
+    nameSurvey(dir.file("sales"));
+    expectCreated(dir.file("sales.sdb"));
+    menuCreateSurvey_Click(designer);
+    EXPECT_EQ(designer.sdbPath, dir.file("sales.sdb"));
+    EXPECT_EQ(survey_testing::readSurvey(dir.file("sales.sdb")).header.respondentCount, 0);
+    EXPECT_EQ(readFileBytes(dir.file("sales.tdb")), survey_testing::textStoreHeader());
+    EXPECT_TRUE(fileExists(dir.file("sales.rdb"))) << "its own response file, so that no open takes SALES.rdb for it";
+    EXPECT_EQ(readFileBytes(dir.file("sales.rdb")), "");
+    EXPECT_EQ(readFileBytes(neighbour), before);
+    EXPECT_EQ(readFileBytes(dir.file("SALES.rdb")), rdbBefore);
+    EXPECT_EQ(readFileBytes(dir.file("SALES.tdb")), tdbBefore);
+    EXPECT_EQ(partials(), "");
+}
+
 TEST_F(SurveyCreationTest, OrphanResponseAndTextFilesGoWithoutAQuestion) {
     survey_testing::writeFileBytes(dir.file("Sales.rdb"), "old");
     survey_testing::writeFileBytes(dir.file("Sales.tdb"), "old");

@@ -111,6 +111,27 @@ TEST_F(KeywordFiles, OverwriteIsAskedAndNoKeepsTheOldFile) {
     EXPECT_EQ(slurp(path), "Orvaliscope Keyword File\r\nnew\r\n");
 }
 
+// The name the user typed is the file written: neighbours whose names differ only in case are
+// neither asked about nor replaced, and a name of the longest length a folder takes is written.
+TEST_F(KeywordFiles, TheTypedNameIsWrittenAsSpeltAtAnyLength) {
+    spit(dir.file("Poll.KEY"), "own Poll.KEY");
+    spit(dir.file("POLL.key"), "own POLL.key");
+    const std::string path = dir.file("poll.key");
+    EXPECT_EQ(tabulon::writeKeywordFile(host, path, {"new"}, nullptr), KeywordFileWrite::Written);
+    EXPECT_EQ(slurp(path), "Orvaliscope Keyword File\r\nnew\r\n");
+    host.expectMsgBox("Create Keyword File Information", "File Already Exists : poll.key Overwrite it?",
+                      forms::MsgResult::Yes);
+    EXPECT_EQ(tabulon::writeKeywordFile(host, path, {"newer"}, nullptr), KeywordFileWrite::Written);
+    EXPECT_EQ(slurp(path), "Orvaliscope Keyword File\r\nnewer\r\n");
+    EXPECT_EQ(slurp(dir.file("Poll.KEY")), "own Poll.KEY");
+    EXPECT_EQ(slurp(dir.file("POLL.key")), "own POLL.key");
+
+    const std::string longest = dir.file(std::string(251, 'k') + ".Key");
+    EXPECT_EQ(tabulon::writeKeywordFile(host, longest, {"long"}, nullptr), KeywordFileWrite::Written);
+    EXPECT_EQ(slurp(longest), "Orvaliscope Keyword File\r\nlong\r\n");
+    EXPECT_EQ(files::listFiles(dir.path(), "*").size(), 4u) << "no temporary file is left behind";
+}
+
 TEST_F(KeywordFiles, FailedWriteLeavesTheOldFileAndNoLeftovers) {
     const std::string path = dir.file("Poll.Key");
     spit(path, "Orvaliscope Keyword File\r\nold\r\n");

@@ -214,6 +214,44 @@ TEST_F(JdbConversionTest, ExistingSurveyIsReplacedOnlyAfterYes) {
     EXPECT_EQ(readAll(file("Old.tdb")), core::tdbHeaderText(core::Program::Tabulon));
 }
 
+// The survey typed is the survey made: a survey whose name differs only in case keeps its
+// definition, responses and texts, is not asked about, and being open does not refuse the name.
+TEST_F(JdbConversionTest, ASurveyNamedInAnotherCaseIsLeftAlone) {
+    const std::string jdb = writeJdb(sourceSurvey());
+    SurveyBuilder other;
+    other.addQuestion(survey_testing::FixtureQuestion::info("Other", "Other survey"));
+    other.addRespondent({});
+    const std::string neighbour = other.write(dir.path(), "Fruit");
+    const std::string before = readAll(neighbour), rdbBefore = readAll(file("Fruit.rdb")),
+                      tdbBefore = readAll(file("Fruit.tdb"));
+    files::ByteFile holder;   // another program has the neighbour open
+    holder.open(file("Fruit.rdb"), files::Share::Shared);
+    const std::string target = file("fruit.sdb");
+    ASSERT_TRUE(convert(jdb, target));
+    holder.close();
+    EXPECT_TRUE(host.msgBoxes().empty()) << host.msgBoxes().front().text;
+    std::string expected = readAll(file("Src.sdb"));
+    std::fill(expected.begin() + 8, expected.begin() + 12, '\0');
+    EXPECT_EQ(readAll(target), expected);
+    EXPECT_EQ(readAll(file("fruit.tdb")), core::tdbHeaderText(core::Program::Tabulon));
+    EXPECT_TRUE(exists(file("fruit.rdb"))) << "its own response file, so that no open takes Fruit.rdb for it";
+    EXPECT_EQ(readAll(file("fruit.rdb")), "");
+    EXPECT_EQ(readAll(neighbour), before);
+    EXPECT_EQ(readAll(file("Fruit.rdb")), rdbBefore);
+    EXPECT_EQ(readAll(file("Fruit.tdb")), tdbBefore);
+
+    // Converted again onto the name now present: asked by that name, and only it is replaced.
+    host.expectMsgBox("File Information",
+                      "File Already Exists : fruit.sdb Overwrite it?\r\n\r\nThe survey's definition, its response "
+                      "file (0 responses) and its text store will be replaced when the conversion is complete.",
+                      forms::MsgResult::Yes);
+    ASSERT_TRUE(convert(jdb, target));
+    EXPECT_EQ(readAll(target), expected);
+    EXPECT_EQ(readAll(neighbour), before);
+    EXPECT_EQ(readAll(file("Fruit.rdb")), rdbBefore);
+    EXPECT_EQ(readAll(file("Fruit.tdb")), tdbBefore);
+}
+
 TEST_F(JdbConversionTest, TargetInUseIsRefused) {
     const std::string jdb = writeJdb(sourceSurvey());
     SurveyBuilder old;

@@ -234,6 +234,25 @@ TEST(TabExport, ExistingFileIsReplacedOnlyAfterYes) {
     EXPECT_EQ(crlfLines(readFileBytes(path)).size(), 2u);
 }
 
+// The name typed is the file made: files whose names differ from it only in case are neither
+// asked about nor replaced.
+TEST(TabExport, TheTypedNameIsWrittenAsSpelt) {
+    OpenSurvey o(threeQuestions());
+    for (const char* n : {"Out.exp", "OUT.exp"}) survey_testing::writeFileBytes(o.file(n), std::string("own ") + n);
+    o.state.workPath = o.file("out.exp");
+    o.state.exportAccepted = -1;
+    tabulon::exportResponses(o.state);
+    o.Status.unload();
+    EXPECT_EQ(crlfLines(readFileBytes(o.file("out.exp"))).size(), 2u);
+    o.host.expectMsgBox("Create Export File Information", "File Already Exists : out.exp Overwrite it?",
+                        forms::MsgResult::Yes);
+    tabulon::exportResponses(o.state);
+    o.Status.unload();
+    EXPECT_EQ(crlfLines(readFileBytes(o.file("out.exp"))).size(), 2u);
+    EXPECT_EQ(readFileBytes(o.file("Out.exp")), "own Out.exp");
+    EXPECT_EQ(readFileBytes(o.file("OUT.exp")), "own OUT.exp");
+}
+
 TEST(TabExport, CreationErrorsFollowTheRetryContract) {
     OpenSurvey o(threeQuestions());
     const std::string message = *core::fileErrorMessage(70, core::Program::Tabulon);
