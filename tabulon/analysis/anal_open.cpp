@@ -135,6 +135,7 @@ void AnalOpen::layoutAnalysisOptions() {
     checkBoxWordBoundary.move(120, 990, 3540, 255);
 
     buttonClose.setCaption("&Close");
+    buttonClose.setCancel(true);   // Escape presses it
     buttonClose.move(4020, 5460, 1500, 375);
 }
 

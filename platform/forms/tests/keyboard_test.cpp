@@ -142,6 +142,41 @@ TEST_F(KeyboardTest, EnterOnAFocusedButtonPressesThatButton) {
     EXPECT_EQ(log.events, (Events{"text.KeyDown 13", "text.KeyPress 13"}));
 }
 
+// Escape presses the cancel button from any control, a focused button and a text box
+// included; without a usable cancel button it is an ordinary key of the focused control.
+TEST_F(KeyboardTest, EscapePressesTheCancelButtonFromAnyControl) {
+    CommandButton cancel{f, "cancel"};
+    cancel.onClick = [&] { log.add("cancel.Click"); };
+    cancel.setCancel(true);
+    f.button.setDefault(true);
+    struct Case {
+        const char* name;
+        Control* from;
+    };
+    for (const Case& c : {Case{"text box", &f.text}, Case{"default button", &f.button}, Case{"option", &f.optA}}) {
+        SCOPED_TRACE(c.name);
+        log.events.clear();
+        c.from->pressKey(key::Escape);
+        EXPECT_EQ(log.events, (Events{"cancel.Click"}));
+    }
+    // Only one cancel button per form.
+    CommandButton other{f, "other"};
+    other.setCancel(true);
+    EXPECT_FALSE(cancel.isCancel());
+    EXPECT_EQ(f.cancelButton(), &other);
+    other.setCancel(false);
+    cancel.setCancel(true);
+    // A disabled or hidden cancel button takes nothing: the key reaches the focused control.
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hidden" : "disabled");
+        cancel.setEnabled(hide);
+        cancel.setVisible(!hide);
+        log.events.clear();
+        f.text.pressKey(key::Escape);
+        EXPECT_EQ(log.events, (Events{"text.KeyDown 27", "text.KeyPress 27"}));
+    }
+}
+
 TEST_F(KeyboardTest, OnlyOneDefaultButton) {
     CommandButton other{f, "other"};
     f.button.setDefault(true);
