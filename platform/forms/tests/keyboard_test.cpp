@@ -177,6 +177,30 @@ TEST_F(KeyboardTest, EscapePressesTheCancelButtonFromAnyControl) {
     }
 }
 
+// Ctrl+A and Ctrl+C only select and copy: a typing filter that refuses every character (a
+// read-only or full box, a numeric field) does not take them away; it still decides on the
+// keys that change the text, Ctrl+X and Ctrl+V.
+TEST_F(KeyboardTest, SelectAndCopyPassEveryTypingFilter) {
+    f.text.setText("hello");
+    f.text.onKeyPress = [&](int& k) {
+        log.add("KeyPress " + std::to_string(k));
+        k = 0;
+    };
+    host.clipboardSetText("x");
+    log.events.clear();
+    f.text.setSelStart(5);
+    f.text.pressKey('A', shift::Ctrl);
+    EXPECT_EQ(f.text.selText(), "hello");
+    f.text.pressKey('C', shift::Ctrl);
+    EXPECT_EQ(host.clipboard(), "hello");
+    EXPECT_EQ(log.events, (Events{"text.KeyDown 65", "text.KeyDown 67"})) << "no KeyPress for select and copy";
+    f.text.pressKey('X', shift::Ctrl);
+    f.text.pressKey('V', shift::Ctrl);
+    EXPECT_EQ(f.text.text(), "hello");
+    EXPECT_EQ(log.events, (Events{"text.KeyDown 65", "text.KeyDown 67", "text.KeyDown 88", "KeyPress 24",
+                               "text.KeyDown 86", "KeyPress 22"}));
+}
+
 TEST_F(KeyboardTest, OnlyOneDefaultButton) {
     CommandButton other{f, "other"};
     f.button.setDefault(true);

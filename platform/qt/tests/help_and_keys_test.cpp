@@ -36,6 +36,7 @@
 #include "interview/form_main.h"
 #include "interview/interview.h"
 #include "interview/printout/form_print_answers.h"
+#include "platform/basic/basic.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/qt_host.h"
@@ -43,6 +44,7 @@
 #include "platform/qt/tests/qt_test_support.h"
 #include "quillmark/design_program.h"
 #include "quillmark/editor/form_matrix.h"
+#include "quillmark/editor/form_question_editor.h"
 #include "quillmark/editor/form_search.h"
 #include "quillmark/form_main.h"
 #include "quillmark/publishing/form_export_html.h"
@@ -368,7 +370,10 @@ std::string keySurvey(const std::string& folder) {
     b.addQuestion(survey_testing::FixtureQuestion::multipleChoice("Many", "Which of 24?", a24));        // 1
     b.addQuestion(survey_testing::FixtureQuestion::multipleChoice("More", "Which of 25?", a25));        // 2
     b.addQuestion(survey_testing::FixtureQuestion::rating("Rate", "How good?", points, "Bad", "Good", "So so"));   // 3
-    b.addQuestion(survey_testing::FixtureQuestion::multiField("Count", "How many?", {"Cups", "Plates"}, 6));   // 4
+    survey_testing::FixtureQuestion count = survey_testing::FixtureQuestion::multiField("Count", "How many?", {"Cups", "Plates"}, 6);
+    count.mustEqualTotal = 0;   // no required total: the test moves on from the question
+    count.maxValue = 1000000;
+    b.addQuestion(count);   // 4
     return b.write(folder, "Keys");
 }
 
@@ -425,6 +430,10 @@ const std::set<std::string> EditingKeys = {"Ctrl+A", "Ctrl+C", "Ctrl+X", "Ctrl+V
 // Each key a help page names does what the page says, through the program's windows. A key
 // named on a page without a line here fails: the page says something nobody checked.
 TEST_F(HelpAndKeys, EveryKeyAPageNamesDoesWhatItSays) {
+    // The analysis program on a survey with a respondent, for its review window.
+    survey_testing::SurveyBuilder reviewed = survey_testing::SurveyBuilder::allTypes();
+    reviewed.addRespondent(survey_testing::SurveyBuilder::allTypesRespondent(1));
+    session->commandLine = reviewed.write(folder + "/tabulon", "Review");
     interview->commandLine = keySurvey(folder + "/vantrel");
     vantrel::formMain& m = interview->formMain.get();
     m.show();
@@ -479,17 +488,19 @@ TEST_F(HelpAndKeys, EveryKeyAPageNamesDoesWhatItSays) {
     v["A"] = [&] {
         goTo(1);
         pressIn(m, Qt::Key_A);
-        EXPECT_EQ(chosen(1), "001001");
+        EXPECT_EQ(chosen(1), survey_testing::threeChars(1) + survey_testing::threeChars(1));
         pressIn(m, Qt::Key_A);   // chosen again: cleared
         // 25 answers stand in a list, which takes no letters.
         goTo(2);
         pressIn(m, Qt::Key_A);
-        EXPECT_TRUE(chosen(2).empty() || chosen(2) == "000") << chosen(2);
+        const std::string listed = basic::trim(chosen(2));
+        EXPECT_TRUE(listed.empty() || listed == "0") << "a letter chose from the list: " << listed;
+        EXPECT_TRUE(qobject_cast<QListWidget*>(widget(m.listBoxAnswers))->selectedItems().isEmpty());
     };
     v["X"] = [&] {
         goTo(1);
         pressIn(m, Qt::Key_X);
-        EXPECT_EQ(chosen(1), "001024");
+        EXPECT_EQ(chosen(1), survey_testing::threeChars(1) + survey_testing::threeChars(24));
         pressIn(m, Qt::Key_X);
     };
     auto rates = [&](Qt::Key k, int point) {
@@ -525,11 +536,10 @@ TEST_F(HelpAndKeys, EveryKeyAPageNamesDoesWhatItSays) {
         };
     // The review's question keys, in the review of a respondent who answered every question.
     auto reviewMoves = [&](Qt::Key k, int from, int to) {
-        survey_testing::SurveyBuilder b = survey_testing::SurveyBuilder::allTypes();
-        b.addRespondent(survey_testing::SurveyBuilder::allTypesRespondent(1));
-        const std::string sdb = b.write(folder + "/tabulon", "Review" + std::to_string(static_cast<int>(k)));
-        qtui::FormWindow* answersWindow = tabulon_qt_testing::openAnswersWindow(host, *session, sdb, folder + "/tabulon");
-        ASSERT_NE(answersWindow, nullptr);
+        if (!session->review.Answers.isLoaded() || !session->review.Answers->visible()) {
+            ASSERT_TRUE(session->formMain->menuEditResponses.choose());
+            settle();
+        }
         bool ran = false;
         qt_test::when(
             [&] { return session->review.Questions.isLoaded() && session->review.Questions->visible(); },
@@ -549,8 +559,6 @@ TEST_F(HelpAndKeys, EveryKeyAPageNamesDoesWhatItSays) {
         QTest::mouseClick(widget(session->review.Answers->buttonReviewAnswers), Qt::LeftButton);
         settle();
         EXPECT_TRUE(ran);
-        session->review.Answers->unload();
-        settle();
     };
     t["F8"] = [&] { reviewMoves(Qt::Key_F8, 2, 3); };
     t["Page Down"] = [&] { reviewMoves(Qt::Key_PageDown, 2, 3); };
@@ -558,10 +566,10 @@ TEST_F(HelpAndKeys, EveryKeyAPageNamesDoesWhatItSays) {
     t["Page Up"] = [&] { reviewMoves(Qt::Key_PageUp, 3, 2); };
 
     auto& q = checks["Quillmark"];
-    quillmark::formMain& qm = design->formMain.get();
-    auto shownNumber = [&] { return qm.labelQNumberShow.caption(); };
+    quillmark::formQuestionEditor& editor = design->editor.formQuestionEditor.get();
+    auto shownNumber = [&] { return editor.labelQNumberShow.caption(); };
     auto editorMoves = [&](Qt::Key k, bool forward) {
-        forms::Form& editor = design->editor.formQuestionEditor.get();
+        editor.buttonAddQuestion.setFocus();
         const std::string before = shownNumber();
         pressIn(editor, forward ? Qt::Key_F8 : Qt::Key_F7);   // away from the first or last question
         pressIn(editor, forward ? Qt::Key_F7 : Qt::Key_F8);
@@ -574,14 +582,19 @@ TEST_F(HelpAndKeys, EveryKeyAPageNamesDoesWhatItSays) {
     q["F8"] = [&] { editorMoves(Qt::Key_F8, true); };
     q["Page Down"] = [&] { editorMoves(Qt::Key_PageDown, true); };
     q["F7"] = [&] {
-        pressIn(design->editor.formQuestionEditor.get(), Qt::Key_F8);
+        editor.buttonAddQuestion.setFocus();
+        pressIn(editor, Qt::Key_F8);
         editorMoves(Qt::Key_F7, false);
     };
     q["Page Up"] = [&] {
-        pressIn(design->editor.formQuestionEditor.get(), Qt::Key_F8);
+        editor.buttonAddQuestion.setFocus();
+        pressIn(editor, Qt::Key_F8);
         editorMoves(Qt::Key_PageUp, false);
     };
-    q["F1"] = [&] { helpTitled(qm, QStringLiteral("Quillmark Help")); };
+    q["F1"] = [&] {
+        editor.buttonAddQuestion.setFocus();
+        helpTitled(editor, QStringLiteral("Quillmark Help"));
+    };
     q["Escape"] = [&] { escapeCloses(design->formOpenfile.get()); };
     for (const std::string& k : EditingKeys)
         q[k] = [&, k] {
@@ -615,7 +628,8 @@ TEST_F(HelpAndKeys, EveryKeyAPageNamesDoesWhatItSays) {
 // ---- Escape and the text boxes of every dialog ------------------------------------------------
 
 // Escape on every dialog of the three programs that has a Cancel or Close button does what that
-// button does: the dialog goes. Each dialog is shown as its program loads it; the key is pressed
+// button does: the dialog goes (the design program's progress window only raises its cancel flag:
+// the job it shows closes it). Each dialog is shown as its program loads it; the key is pressed
 // in its first text box, or on the window where it has none.
 TEST_F(HelpAndKeys, EscapeClosesEveryDialogWithACancelOrCloseButton) {
     startTabulon();
@@ -623,6 +637,7 @@ TEST_F(HelpAndKeys, EscapeClosesEveryDialogWithACancelOrCloseButton) {
     struct Case {
         const char* name;
         std::function<forms::Form*()> open;
+        std::function<bool()> cancelled = nullptr;   // the button's effect, when not the dialog gone
     };
     const std::vector<Case> cases = {
         {"vantrel Select a Survey", [&] { return shown(interview->formOpenfile); }},
@@ -649,7 +664,8 @@ TEST_F(HelpAndKeys, EscapeClosesEveryDialogWithACancelOrCloseButton) {
         {"quillmark formOptions", [&] { return shown(design->formOptions); }},
         {"quillmark formAddress", [&] { return shown(design->formAddress); }},
         {"quillmark formExportQues", [&] { return shown(design->publishing.formExportQues); }},
-        {"quillmark formStatus", [&] { return shown(design->publishing.formStatus); }},
+        {"quillmark formStatus", [&] { return shown(design->publishing.formStatus); },
+         [&] { return design->publishing.cancelRequested == -1; }},
         {"quillmark formExportHTML", [&] { return shown(design->publishing.formExportHTML); }},
         {"quillmark formMatrix", [&] { return shown(design->editor.formMatrix); }},
         {"quillmark formSearch", [&] { return shown(design->editor.formSearch); }},
@@ -676,7 +692,10 @@ TEST_F(HelpAndKeys, EscapeClosesEveryDialogWithACancelOrCloseButton) {
             if (forms::Control* a = f->activeControl()) target = widget(*a);
         QTest::keyClick(target, Qt::Key_Escape);
         settle();
-        EXPECT_FALSE(f->isLoaded() && f->visible()) << "Escape left the dialog open";
+        if (c.cancelled)
+            EXPECT_TRUE(c.cancelled()) << "Escape did not press the button";
+        else
+            EXPECT_FALSE(f->isLoaded() && f->visible()) << "Escape left the dialog open";
         if (f->isLoaded()) f->unload();
         settle();
     }
