@@ -316,6 +316,8 @@ TEST_F(HelpAndKeys, TheHelpWindowLeadsBetweenThePagesWithoutABrowser) {
         ASSERT_TRUE(clickLink(h->text(), s.link)) << "no link";
         EXPECT_EQ(h->windowTitle(), s.title);
         EXPECT_TRUE(h->backButton()->isEnabled());
+        h->text()->find(QStringLiteral("Escape"));   // the page's table of keys
+        qt_test::saveScreenshot(h, "help_window_keys_" + s.title.section(QLatin1Char(' '), 0, 0).toStdString());
     }
     qt_test::saveScreenshot(h, "help_window_after_links");
     for (const QString& back : {QStringLiteral("Quillmark Help"), QStringLiteral("Tabulon Help"), QStringLiteral("Vantrel Help")}) {
