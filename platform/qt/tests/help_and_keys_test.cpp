@@ -684,6 +684,17 @@ TEST_F(HelpAndKeys, EscapeClosesEveryDialogWithACancelOrCloseButton) {
                 if (caption == "Cancel" || caption == "Close") cancel = static_cast<forms::CommandButton*>(ctl);
             }
         ASSERT_NE(cancel, nullptr) << "no Cancel or Close button";
+        // The keys that select and copy in each of its text boxes, whatever its typing filter.
+        for (forms::Control* ctl : f->controls()) {
+            if (ctl->kind() != forms::ControlKind::TextBox || !ctl->isUsable() || !ctl->setFocus()) continue;
+            SCOPED_TRACE(ctl->displayName());
+            static_cast<forms::TextBox*>(ctl)->setText("12");
+            settle();
+            auto* line = qobject_cast<QLineEdit*>(widget(*ctl));
+            for (const char* k : {"Ctrl+A", "Home", "End", "Ctrl+C"})
+                if (std::string(k) != "Ctrl+C" || !line || line->echoMode() == QLineEdit::Normal)
+                    expectEditingKey(widget(*ctl), k);
+        }
         QWidget* target = host.windowOf(*f);
         for (forms::Control* ctl : f->controls())
             if (ctl->kind() == forms::ControlKind::TextBox && ctl->isUsable() && ctl->setFocus()) {
