@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -467,10 +468,11 @@ TEST_F(HelpAndKeys, EveryKeyAPageNamesDoesWhatItSays) {
         d.show();
         settle();
         d.TextBox.setFocus();
+        QPointer<QWidget> window = host.windowOf(d);
         QTest::keyClick(widget(d.TextBox), Qt::Key_Escape);
         settle();
-        EXPECT_FALSE(d.isLoaded() && d.visible());
-        if (d.isLoaded()) d.unload();
+        EXPECT_FALSE(window && window->isVisible()) << "Escape left the dialog open";
+        if (window) d.unload();
     };
     // The editing keys in a numeric field of the interview.
     auto editsNumericField = [&](const std::string& keyName) {
@@ -703,13 +705,16 @@ TEST_F(HelpAndKeys, EscapeClosesEveryDialogWithACancelOrCloseButton) {
             }
         if (target == host.windowOf(*f))
             if (forms::Control* a = f->activeControl()) target = widget(*a);
+        // The form object goes with its window when Escape unloads it: only the window is asked.
+        QPointer<QWidget> window = host.windowOf(*f);
         QTest::keyClick(target, Qt::Key_Escape);
         settle();
+        const bool open = window && window->isVisible();
         if (c.cancelled)
             EXPECT_TRUE(c.cancelled()) << "Escape did not press the button";
         else
-            EXPECT_FALSE(f->isLoaded() && f->visible()) << "Escape left the dialog open";
-        if (f->isLoaded()) f->unload();
+            EXPECT_FALSE(open) << "Escape left the dialog open";
+        if (window) f->unload();
         settle();
     }
 }
