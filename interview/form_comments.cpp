@@ -49,7 +49,7 @@ void formComments::textBoxComments_Change() {
 }
 
 void formComments::textBoxComments_KeyPress(int& keyAscii) {
-    if (keyAscii != forms::ascii::Backspace && static_cast<int>(textBoxComments.text().size()) >= MaxCommentLength) {
+    if (keyAscii != forms::ascii::Backspace && keyAscii != forms::ascii::CtrlX && static_cast<int>(textBoxComments.text().size()) >= MaxCommentLength) {
         keyAscii = 0;
         host().beep();
     }

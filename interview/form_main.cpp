@@ -238,21 +238,21 @@ void formMain::connectEvents() {
 
 // Every button and box passes its keys to the window's key rule.
 void formMain::connectKeys() {
-    auto passKey = [this](int& keyCode, int) { routeKey(keyCode, false); };
+    auto passKey = [this](int& keyCode, int shift) { routeKey(keyCode, false, shift); };
     for (forms::CommandButton* b : {&buttonSelectSurvey, &buttonStartSurvey, &buttonHelpSurvey, &buttonExitSurvey,
                                     &buttonPreviousQuestion, &buttonNextQuestion, &buttonFinishSurvey,
                                     &buttonEnterComments, &buttonViewImageTop, &buttonViewImageBot, &buttonCloseImage})
         b->onKeyDown = passKey;
-    button.onKeyDown = [this](int, int& keyCode, int) { routeKey(keyCode, false); };
-    buttonRate.onKeyDown = [this](int, int& keyCode, int) { routeKey(keyCode, false); };
-    textBoxFieldQTY.onKeyDown = [this](int, int& keyCode, int) { routeKey(keyCode, false); };
-    textBoxQuestion.onKeyDown = [this](int, int& keyCode, int) { routeKey(keyCode, false); };
+    button.onKeyDown = [this](int, int& keyCode, int shift) { routeKey(keyCode, false, shift); };
+    buttonRate.onKeyDown = [this](int, int& keyCode, int shift) { routeKey(keyCode, false, shift); };
+    textBoxFieldQTY.onKeyDown = [this](int, int& keyCode, int shift) { routeKey(keyCode, false, shift); };
+    textBoxQuestion.onKeyDown = [this](int, int& keyCode, int shift) { routeKey(keyCode, false, shift); };
     textBoxVerbatim.onKeyDown = passKey;
-    comboBoxAnswers.onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, true); };
-    listBoxAnswers.onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, true); };
+    comboBoxAnswers.onKeyDown = [this](int& keyCode, int shift) { routeKey(keyCode, true, shift); };
+    listBoxAnswers.onKeyDown = [this](int& keyCode, int shift) { routeKey(keyCode, true, shift); };
     textBoxAnswerOther1.onKeyDown = [this](int& keyCode, int) { otherBoxKeyDown(keyCode); };
     textBoxAnswerOther2.onKeyDown = [this](int& keyCode, int) { otherBoxKeyDown(keyCode); };
-    onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, false); };
+    onKeyDown = [this](int& keyCode, int shift) { routeKey(keyCode, false, shift); };
 }
 
 // ---- start-up and leaving --------------------------------------------------------------------
@@ -415,10 +415,14 @@ void formMain::timerTimeOut_Timer() {
 
 // ---- keys ------------------------------------------------------------------------------------
 
-void formMain::routeKey(int& keyCode, bool consume) {
+void formMain::routeKey(int& keyCode, bool consume, int shift) {
+    // With Ctrl or Alt a letter or digit is a shortcut (Ctrl+A, C, V and X edit a box), never
+    // an answer.
+    const bool shortcut = (shift & (forms::shift::Ctrl | forms::shift::Alt)) != 0 &&
+                          ((keyCode >= key::A && keyCode <= key::Z) || (keyCode >= key::Digit0 && keyCode <= key::Digit9));
     if (keyCode == key::F1) {
         core::showHelp(host(), HelpKey);
-    } else {
+    } else if (!shortcut) {
         handleAnswerKey(keyCode);
     }
     if (consume) keyCode = 0;

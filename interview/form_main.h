@@ -131,7 +131,7 @@ public:
     void buttonCloseImage_Click();
     // The KeyDown rule of the window's buttons and boxes: F1 opens help, other keys go to
     // handleAnswerKey; `consume` ends the key afterwards (the list controls).
-    void routeKey(int& keyCode, bool consume);
+    void routeKey(int& keyCode, bool consume, int shift = 0);
     // The Other box passes on only the moving keys.
     void otherBoxKeyDown(int& keyCode);
 

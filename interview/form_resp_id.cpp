@@ -37,7 +37,7 @@ void formRespID::Form_Load() {
 void formRespID::buttonOk_Click() { hide(); }
 
 void formRespID::textBoxRespondentID_KeyPress(int& keyAscii) {
-    if (keyAscii != forms::ascii::Backspace && static_cast<int>(textBoxRespondentID.text().size()) >= MaxCodeLength) {
+    if (keyAscii != forms::ascii::Backspace && keyAscii != forms::ascii::CtrlX && static_cast<int>(textBoxRespondentID.text().size()) >= MaxCodeLength) {
         keyAscii = 0;
         host().beep();
     }

@@ -102,6 +102,16 @@ bool fieldAcceptsCharacter(int fieldType, const std::string& x, int c) {
     }
 }
 
+bool fieldAcceptsPaste(int fieldType, const std::string& fieldText, const std::string& pasted) {
+    std::string x = fieldText;
+    for (char ch : pasted) {
+        const int c = static_cast<unsigned char>(ch);
+        if (c < 32 || !fieldAcceptsCharacter(fieldType, x, c)) return false;
+        x += ch;
+    }
+    return true;
+}
+
 bool balanceIsSettled(double balance, double total) {
     if (balance == 0) return true;
     if (!std::isfinite(balance) || !std::isfinite(total) || total == 0) return false;
@@ -332,7 +342,16 @@ void formMain::textBoxFieldQTY_Change(int k) {
 void formMain::textBoxFieldQTY_KeyPress(int k, int& keyAscii) {
     const ShownFields f = shownFields(state);
     const int fieldType = f.question != 0 ? f.record->fieldType : 0;
-    if (!fieldAcceptsCharacter(fieldType, textBoxFieldQTY(k).text(), keyAscii)) keyAscii = 0;
+    const forms::TextBox& box = textBoxFieldQTY(k);
+    // Cut only takes text out; a paste is let in when each of its characters would be typed.
+    if (keyAscii == forms::ascii::CtrlX) return;
+    if (keyAscii == forms::ascii::CtrlV) {
+        std::string rest = box.text();
+        rest.erase(static_cast<std::size_t>(box.selStart()), static_cast<std::size_t>(box.selLength()));
+        if (!fieldAcceptsPaste(fieldType, rest, host().clipboardText())) keyAscii = 0;
+        return;
+    }
+    if (!fieldAcceptsCharacter(fieldType, box.text(), keyAscii)) keyAscii = 0;
 }
 
 }  // namespace vantrel

@@ -18,6 +18,9 @@ float numberFromText(const std::string& text, bool* overflow = nullptr);
 // Whether the typing filter lets character `keyAscii` into a field of `fieldType` that holds
 // `fieldText` before the key.
 bool fieldAcceptsCharacter(int fieldType, const std::string& fieldText, int keyAscii);
+// Whether a paste of `pasted` into a field of `fieldType` that holds `fieldText` besides the
+// selection is let in: each of its characters as if typed in turn.
+bool fieldAcceptsPaste(int fieldType, const std::string& fieldText, const std::string& pasted);
 
 // Whether `balance` (the amount remaining) counts as nothing left for the required `total`:
 // within half a unit of the 7th significant digit of the total, so that entries whose single

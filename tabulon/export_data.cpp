@@ -105,6 +105,7 @@ void ExportData::layoutFileAndButtons() {
     buttonExportOk.move(2160, 2700, 1335, 375);
     buttonExportOk.setDefault(true);
     buttonExportCancel.setCaption("&Cancel");
+    buttonExportCancel.setCancel(true);   // Escape presses it
     buttonExportCancel.move(4140, 2700, 1335, 375);
 }
 

@@ -66,6 +66,7 @@ formPost::formPost(forms::Host& host, Session& session)
     Command1.setCaption("OK");
     Command1.move(2760, 5280, 1455, 495);
     Command2.setCaption("Cancel");
+    Command2.setCancel(true);   // Escape presses it
     Command2.move(5040, 5280, 1455, 495);
 
     onLoad = [this] { Form_Load(); };

@@ -22,6 +22,7 @@ FileNameDialog::FileNameDialog(forms::Host& host, const char* formName, const Fi
     buttonOK.setDefault(true);
     buttonCancel.move(3000, 1160, 1215, 375);
     buttonCancel.setCaption("&Cancel");
+    buttonCancel.setCancel(true);   // Escape presses it
 
     onPaint = [this] { Form_Paint(); };
     auto f1 = [this](int& keyCode, int shift) { anyControl_KeyDown(keyCode, shift); };

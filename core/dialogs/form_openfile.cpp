@@ -73,6 +73,7 @@ formOpenfile::formOpenfile(forms::Host& host, OpenFileChoice& choice, DialogOwne
     DlgButton(0).move(4320, 180, 1395, 375);
     DlgButton(0).setDefault(true);
     DlgButton(1).setCaption("&Cancel");
+    DlgButton(1).setCancel(true);   // Escape presses it
     DlgButton(1).move(5880, 180, 1395, 375);
     PathSpec.setBorderStyle(forms::ControlBorder::FixedSingle);
     PathSpec.move(90, 615, 7185, 255);

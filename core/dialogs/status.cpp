@@ -28,6 +28,7 @@ Status::Status(forms::Host& host, ProgressLink& link, DialogOwner& owner)
 
     buttonCancelPrint.setFont(bold);
     buttonCancelPrint.setCaption("&Cancel");
+    buttonCancelPrint.setCancel(true);   // Escape presses it
     buttonCancelPrint.move(1050, 660, 2775, 495);
 
     frameStatus.setCaption("");

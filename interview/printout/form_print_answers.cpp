@@ -91,6 +91,7 @@ void formPrintAnswers::layoutMarginsFrame() {
     buttonOK.move(75, 2625, 1275, 465);
     buttonOK.setDefault(true);
     buttonCancel.setCaption("&Cancel");
+    buttonCancel.setCancel(true);   // Escape presses it
     buttonCancel.move(1770, 2625, 1275, 465);
 }
 

@@ -55,6 +55,23 @@ TEST(FieldFilter, AcceptsByFieldType) {
             << "type " << c.fieldType << " before '" << c.before << "' key " << c.key;
 }
 
+// A paste is let into a field when its characters could be typed there one after another.
+TEST(FieldFilter, PasteAsIfTyped) {
+    const struct {
+        int fieldType;
+        const char* rest;     // the field's text besides the selection the paste replaces
+        const char* pasted;
+        bool accepted;
+    } cases[] = {
+        {2, "", "$1,250.50", true}, {2, "", "12a", false},   {2, "1", "-2", false}, {2, "", "-2.5%", true},
+        {2, "1.5", ".2", false},     {2, "", "1\n2", false}, {2, "", "", true},     {1, "", "abc", true},
+        {1, "", "a1", false},        {0, "", "a1", true},     {0, "", "\xff", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vantrel::fieldAcceptsPaste(c.fieldType, c.rest, c.pasted), c.accepted)
+            << "type " << c.fieldType << " rest '" << c.rest << "' pasted '" << c.pasted << "'";
+}
+
 TEST(FieldTotals, BalanceToleranceIsHalfAUnitOfTheSeventhDigit) {
     using vantrel::balanceIsSettled;
     EXPECT_TRUE(balanceIsSettled(0, 100));

@@ -241,6 +241,7 @@ void TextBox::keyAction(int keyCode, int shift, int keyAscii) {
     case ascii::Enter:
         if (multiLine_) userInsert("\r\n");
         return;
+    case ascii::CtrlA: selectAll(); return;
     case 22: userInsert(host().clipboardText()); return;        // Ctrl+V
     case 3:                                                        // Ctrl+C
         if (selLength_ > 0 && passwordChar_ == '\0') host().clipboardSetText(selText());
@@ -281,6 +282,18 @@ void CommandButton::setDefault(bool on) {
         if (form().defaultButton() == this) form().setDefaultButton(nullptr);
     }
     notify(What::Default);
+}
+
+void CommandButton::setCancel(bool on) {
+    if (on == cancel_) return;
+    if (on) {
+        if (CommandButton* old = form().cancelButton(); old && old != this) old->cancel_ = false;
+        cancel_ = true;
+        form().setCancelButton(this);
+    } else {
+        cancel_ = false;
+        if (form().cancelButton() == this) form().setCancelButton(nullptr);
+    }
 }
 
 void CommandButton::setValue(bool on) {

@@ -122,6 +122,8 @@ public:
     void setCaption(std::string_view text);
     bool isDefault() const { return default_; }
     void setDefault(bool on);        // the form's one default button (others lose it)
+    bool isCancel() const { return cancel_; }
+    void setCancel(bool on);         // the form's one cancel button, which Escape presses
     // Value := True clicks the button (as the user would); Value := False only releases a
     // pressed look and raises nothing.
     void setValue(bool on);
@@ -136,6 +138,7 @@ public:
 private:
     std::string caption_;
     bool default_ = false;
+    bool cancel_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------

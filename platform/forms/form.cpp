@@ -348,6 +348,7 @@ void Form::unregisterControl(Control& c) {
     controls_.erase(std::remove(controls_.begin(), controls_.end(), &c), controls_.end());
     if (active_ == &c) active_ = nullptr;
     if (default_ == &c) default_ = nullptr;
+    if (cancel_ == &c) cancel_ = nullptr;
 }
 
 void Form::notify(Control* c, What what) {
@@ -500,6 +501,12 @@ bool Form::deliverKey(Control* target, int keyCode, int shiftMask, int keyAscii,
             return true;
         }
     }
+    // Escape presses the form's cancel button from any control (as Enter the default button);
+    // its key events are not raised. Without a usable cancel button Escape is an ordinary key.
+    if (keyCode == key::Escape && plain && cancel_ && host_.acceptsInput(*this, cancel_)) {
+        cancel_->press();
+        return true;
+    }
     if (keyCode != 0) {
         int code = keyCode;
         if (target)
@@ -510,7 +517,11 @@ bool Form::deliverKey(Control* target, int keyCode, int shiftMask, int keyAscii,
         if (!open()) return true;
     }
     int ascii = keyAscii;
-    if (ascii >= 0) {
+    // Ctrl+A and Ctrl+C only select and copy: like the caret keys they raise no KeyPress, so
+    // that no typing filter (a numeric field, a full or read-only box) takes them away.
+    const bool selectOrCopy = (shiftMask & (shift::Ctrl | shift::Alt)) == shift::Ctrl &&
+                              (keyAscii == ascii::CtrlA || keyAscii == ascii::CtrlC);
+    if (ascii >= 0 && !selectOrCopy) {
         if (target)
             target->raiseKeyPress(ascii);
         else

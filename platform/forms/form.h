@@ -113,6 +113,7 @@ public:
     Control* findControl(std::string_view name, int index = -1) const;
     Control* activeControl() const { return active_; }
     CommandButton* defaultButton() const;
+    CommandButton* cancelButton() const { return cancel_; }
     std::vector<Menu*> menuBar() const;   // top-level menus
 
     // ---- events (handlers as std::function members) ----
@@ -155,6 +156,7 @@ public:
     void detachSlot() { slot_ = nullptr; }
     void activated();                      // the host made this the active form
     void setDefaultButton(CommandButton* b);
+    void setCancelButton(CommandButton* b) { cancel_ = b; }
     int eventDepth() const { return depth_; }
 
     // Runs a form event with the host's activity bookkeeping.
@@ -186,6 +188,7 @@ private:
     int nextId_ = 1;
     Control* active_ = nullptr;
     CommandButton* default_ = nullptr;
+    CommandButton* cancel_ = nullptr;
     FormSlot* slot_ = nullptr;
     Form* parent_ = nullptr;
     std::vector<std::pair<int, std::function<void(const Notification&)>>> observers_;

@@ -15,6 +15,8 @@ inline constexpr int F1 = 112, F7 = 118, F8 = 119;
 // Characters a KeyPress hands over that are not printable.
 namespace ascii {
 inline constexpr int Backspace = 8, Enter = 13, Escape = 27;
+// The editing shortcuts Ctrl+A (select all), Ctrl+C (copy), Ctrl+V (paste), Ctrl+X (cut).
+inline constexpr int CtrlA = 1, CtrlC = 3, CtrlV = 22, CtrlX = 24;
 }
 
 namespace shift {

@@ -15,22 +15,19 @@
 #include <QFontMetricsF>
 #include <QInputDialog>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPointer>
 #include <QPrinterInfo>
-#include <QPushButton>
 #include <QScreen>
-#include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/forms/form.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/help_window.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/text_contrast.h"
@@ -65,6 +62,7 @@ public:
 
     QEventLoop* mainLoop = nullptr;
     std::vector<std::pair<forms::Form*, QEventLoop*>> modalLoops;
+    QPointer<HelpWindow> helpWindow;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -101,41 +99,6 @@ private:
 };
 
 // ---- helpers of the host ----
-// The help stand-in's own window "<key> Help" around `content`, with an OK button that closes it.
-static void showHelpWindow(const std::string& key, const QString& name, QWidget* content, QSize size) {
-    auto* w = new QDialog(nullptr);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setObjectName(name);
-    w->setWindowTitle(toQt(key) + QStringLiteral(" Help"));
-    auto* layout = new QVBoxLayout(w);
-    content->setParent(w);
-    layout->addWidget(content);
-    auto* ok = new QPushButton(QStringLiteral("OK"), w);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, w, &QDialog::close);
-    layout->addWidget(ok, 0, Qt::AlignRight);
-    w->resize(size);
-    w->show();
-}
-
-// No help page is installed.
-static void showHelpNotAvailable(const std::string& key, const std::string& file) {
-    auto* text = new QLabel(QStringLiteral("Help is not available.\n\nThe help page %1 is not installed.")
-                                .arg(QString::fromStdString(file)));
-    text->setWordWrap(true);
-    showHelpWindow(key, QStringLiteral("helpNotAvailable"), text, QSize(380, 140));
-}
-
-// The help page in the program's own window, where no browser can be started: the pages are plain
-// HTML that a text browser shows as they are.
-static void showHelpPage(const std::string& key, const std::string& file) {
-    auto* page = new QTextBrowser;
-    page->setObjectName(QStringLiteral("helpText"));
-    page->setOpenLinks(false);
-    page->setSource(QUrl::fromLocalFile(toQt(file)));
-    showHelpWindow(key, QStringLiteral("helpPage"), page, QSize(720, 560));
-}
-
 static QString filterOf(const std::string& patterns) {
     // "*.jdb;*.pos" → "Files (*.jdb *.pos)"
     QString list = toQt(patterns);
@@ -197,6 +160,7 @@ QtHost::~QtHost() {
 }
 
 void QtHost::closeWindows() {
+    delete bridge_->helpWindow;
     auto windows = std::move(windows_);
     windows_.clear();
     for (auto& [form, window] : windows) {
@@ -444,12 +408,21 @@ void QtHost::doEvents() {
 // ---- help, programs, clipboard ----------------------------------------------------------------
 void QtHost::showHelp(const std::string&, const std::string& key) {
     const sys::HelpRequest h = sys::helpTarget(sys::programFolder(), key);
-    if (!h.exists) {
-        qtui::showHelpNotAvailable(key, h.file);
-        return;
+    // The program's own window, never a browser: one window, which shows the page asked for last.
+    // Over a modal dialog it is modal too, so that it can be read and closed there.
+    QPointer<qtui::HelpWindow>& w = bridge_->helpWindow;
+    if (!w) w = new qtui::HelpWindow;
+    const Qt::WindowModality modality = QApplication::activeModalWidget() && QApplication::activeModalWidget() != w
+                                            ? Qt::ApplicationModal
+                                            : Qt::NonModal;
+    if (w->windowModality() != modality) {
+        w->hide();
+        w->setWindowModality(modality);
     }
-    if (sys::findBrowser() && sys::openInBrowser(h.file)) return;
-    qtui::showHelpPage(key, h.file);
+    w->showPage(key, h.file, h.exists);
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 bool QtHost::startProgram(const std::string& path, const std::vector<std::string>& args) {

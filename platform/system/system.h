@@ -44,7 +44,7 @@ bool openInBrowser(const std::string& path);
 
 // ---- help ---------------------------------------------------------------------------------
 // The help stand-in: "<program folder>/help/<key>.html" and whether that file is there. The host
-// opens it in the browser when present and shows its own "help not available" window otherwise.
+// shows it in the program's own help window (never in a browser), or says that it is not there.
 struct HelpRequest {
     std::string file;
     bool exists = false;

@@ -23,6 +23,7 @@ formMatrix::formMatrix(forms::Host& host, QuestionEditor& editor) : Form(host, "
     listBoxGridQuestions.setMultiSelect(forms::MultiSelect::Simple);
     buttonOK.setCaption("&OK");
     buttonCancel.setCaption("&Cancel");
+    buttonCancel.setCancel(true);   // Escape presses it
     buttonClearAll.setCaption("Clear All Groupings");
     buttonRestore.setCaption("Restore Last Saved");
     // The two notes across the top, the question list below them, the commands at its right.

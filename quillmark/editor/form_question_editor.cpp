@@ -583,7 +583,8 @@ void formQuestionEditor::enableFieldOptions(bool on) {
 // Typing limits and keys
 
 void formQuestionEditor::textBoxAnswer_KeyPress(int index, int& keyAscii) {
-    const bool full = textBoxAnswer(index).text().size() >= 120 && keyAscii != forms::ascii::Backspace;
+    const bool full = textBoxAnswer(index).text().size() >= 120 && keyAscii != forms::ascii::Backspace &&
+                      keyAscii != forms::ascii::CtrlX;
     if (keyAscii == forms::ascii::Enter || keyAscii == core::SegmentEndCode || full) {
         keyAscii = 0;
         host().beep();
@@ -591,7 +592,8 @@ void formQuestionEditor::textBoxAnswer_KeyPress(int index, int& keyAscii) {
 }
 
 void formQuestionEditor::textBoxQuestion_KeyPress(int index, int& keyAscii) {
-    const bool full = textBoxQuestion(index).text().size() >= 1000 && keyAscii != forms::ascii::Backspace;
+    const bool full = textBoxQuestion(index).text().size() >= 1000 && keyAscii != forms::ascii::Backspace &&
+                      keyAscii != forms::ascii::CtrlX;
     if (keyAscii == core::SegmentEndCode || full) {
         keyAscii = 0;
         host().beep();

@@ -36,6 +36,7 @@ formSearch::formSearch(forms::Host& host, QuestionEditor& editor) : Form(host, "
     buttonFind.setCaption("&Find");
     buttonFind.setDefault(true);
     buttonCancel.setCaption("&Cancel");
+    buttonCancel.setCancel(true);   // Escape presses it
     setClientSize(5415, 1530);
 
     onLoad = [this] {

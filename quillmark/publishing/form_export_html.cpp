@@ -159,6 +159,7 @@ void formExportHTML::layoutFileName() {
     buttonExportOk.setDefault(true);
     buttonExportCancel.move(6135, 270, 1155, 375);
     buttonExportCancel.setCaption("&Cancel");
+    buttonExportCancel.setCancel(true);   // Escape presses it
 }
 
 // The dialog's events; F1 from every control.

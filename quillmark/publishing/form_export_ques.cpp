@@ -29,6 +29,7 @@ formExportQues::formExportQues(forms::Host& host, Publishing& state) : Form(host
     buttonExportOk.setDefault(true);
     buttonExportCancel.move(3240, 2000, 1215, 375);
     buttonExportCancel.setCaption("&Cancel");
+    buttonExportCancel.setCancel(true);   // Escape presses it
 
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };

@@ -25,6 +25,7 @@ formStatus::formStatus(forms::Host& host, Publishing& state) : Form(host, "formS
     labelProcessQuestion.setFont(middle);
     buttonCancelPrint.move(1560, 1020, 1215, 375);
     buttonCancelPrint.setCaption("&Cancel");
+    buttonCancelPrint.setCancel(true);   // Escape presses it
     forms::Font small;
     small.size = 8.25;
     small.bold = true;

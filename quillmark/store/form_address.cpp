@@ -25,6 +25,7 @@ formAddress::formAddress(forms::Host& host, Designer& state) : Form(host, "formA
     buttonOK.setCaption("&OK");
     buttonCancel.move(3720, 2700, 1215, 375);
     buttonCancel.setCaption("&Cancel");
+    buttonCancel.setCancel(true);   // Escape presses it
 
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };

@@ -21,6 +21,7 @@ formCreateSurvey::formCreateSurvey(forms::Host& host, Designer& state) : Form(ho
     buttonOK.setDefault(true);
     buttonCancel.move(2760, 1500, 1215, 375);
     buttonCancel.setCaption("&Cancel");
+    buttonCancel.setCancel(true);   // Escape presses it
 
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };

@@ -70,6 +70,7 @@ formOptions::formOptions(forms::Host& host, Designer& state) : Form(host, "formO
     buttonOK.setDefault(true);
     buttonCancel.move(4440, 5400, 1215, 375);
     buttonCancel.setCaption("&Cancel");
+    buttonCancel.setCancel(true);   // Escape presses it
     connectEvents();
 }
 

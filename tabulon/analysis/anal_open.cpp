@@ -135,6 +135,7 @@ void AnalOpen::layoutAnalysisOptions() {
     checkBoxWordBoundary.move(120, 990, 3540, 255);
 
     buttonClose.setCaption("&Close");
+    buttonClose.setCancel(true);   // Escape presses it
     buttonClose.move(4020, 5460, 1500, 375);
 }
 
@@ -378,6 +379,7 @@ void AnalOpen::buildKeywordList() {
     guageBuild.setText("0%");
     guageBuild.setVisible(true);
     buttonCancelBuild.setVisible(true);
+    buttonCancelBuild.setCancel(true);   // Escape stops the build, not the window
     const int question = a.selectedQuestions.size() > 1 ? a.selectedQuestions[1] : 0;
     std::vector<std::string> words;
     const KeywordBuildResult result = collectKeywords(
@@ -385,6 +387,7 @@ void AnalOpen::buildKeywordList() {
         {[this](const std::string& gauge) { guageBuild.setText(gauge); }}, words);
     guageBuild.setVisible(false);
     buttonCancelBuild.setVisible(false);
+    buttonClose.setCancel(true);
     if (!isLoaded() || result == KeywordBuildResult::Cancelled) return;
     if (result == KeywordBuildResult::OutOfMemory)
         host().msgBox("Insufficient String Space to build\r\na Comprehensive Keyword List!", forms::MsgButtons::OK,
@@ -416,6 +419,7 @@ void AnalOpen::buttonSaveKeywords_Click() {
     textBoxFileName.setText(windows_.workPath);
     buttonOkSaveFile.setVisible(true);
     buttonCancelSaveFile.setVisible(true);
+    buttonCancelSaveFile.setCancel(true);   // Escape ends the file-name step, not the window
     textBoxFileName.setFocus();
     textBoxFileName.setSelStart(static_cast<int>(textBoxFileName.text().size()));
 }
@@ -437,12 +441,14 @@ void AnalOpen::buttonOkSaveFile_Click() {
     }
     buttonOkSaveFile.setVisible(false);
     buttonCancelSaveFile.setVisible(false);
+    buttonClose.setCancel(true);
     textBoxAddKeyword.setFocus();
 }
 
 void AnalOpen::buttonCancelSaveFile_Click() {
     buttonOkSaveFile.setVisible(false);
     buttonCancelSaveFile.setVisible(false);
+    buttonClose.setCancel(true);
     textBoxAddKeyword.setFocus();
 }
 

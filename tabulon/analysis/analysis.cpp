@@ -169,6 +169,7 @@ void Analysis::layoutPercentAndOutputs() {
     buttonDoAnalysis(2).setCaption("&Print");
     buttonDoAnalysis(2).move(120, 630, 1500, 375);
     buttonClose.setCaption("&Close");
+    buttonClose.setCancel(true);   // Escape presses it
     buttonClose.move(1740, 630, 1500, 375);
 }
 

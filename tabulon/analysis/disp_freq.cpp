@@ -55,6 +55,7 @@ DispFreq::DispFreq(forms::Host& host, AnalysisWindows& windows, bool importRepor
     bold.bold = true;
     buttonDismiss.setFont(bold);
     buttonDismiss.setCaption("C&lose");
+    buttonDismiss.setCancel(true);   // Escape presses it
     buttonDismiss.move(0, 45, 1215, 375);
     buttonMoreData.setFont(bold);
     buttonMoreData.setCaption("&More...");

@@ -139,6 +139,7 @@ void GraphWIN::layoutTypeFrame() {
     checkBoxAsColor.move(4140, 1365, 810, 255);
     checkBoxAsColor.setValue(1);
     buttonClose.setCaption("&Close");
+    buttonClose.setCancel(true);   // Escape presses it
     buttonClose.move(5010, 1365, 1020, 255);
 }
 

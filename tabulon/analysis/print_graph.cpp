@@ -39,6 +39,7 @@ PrintGraph::PrintGraph(forms::Host& host, AnalysisWindows& windows)
     buttonPrintGraphOk.setDefault(true);
     buttonPrintGraphOk.move(120, 2595, 1410, 405);
     buttonPrintGraphCancel.setCaption("&Cancel");
+    buttonPrintGraphCancel.setCancel(true);   // Escape presses it
     buttonPrintGraphCancel.move(1695, 2595, 1410, 405);
 
     onLoad = [this] { Form_Load(); };

@@ -73,6 +73,7 @@ PrintTables::PrintTables(forms::Host& host, AnalysisWindows& windows)
     buttonPrintOk.setDefault(true);
     buttonPrintOk.move(3240, 825, 1365, 420);
     buttonPrintCancel.setCaption("&Cancel");
+    buttonPrintCancel.setCancel(true);   // Escape presses it
     buttonPrintCancel.move(3240, 1410, 1365, 420);
 
     onLoad = [this] { Form_Load(); };

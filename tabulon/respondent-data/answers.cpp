@@ -83,6 +83,7 @@ void Answers::layoutButtons() {
     buttonExportAnswers.setCaption("&Export Answers");
     buttonExportAnswers.move(2460, 1155, buttonWidth, buttonHeight);
     buttonClose.setCaption("&Close");
+    buttonClose.setCancel(true);   // Escape presses it
     buttonClose.move(4800, 1155, buttonWidth, buttonHeight);
 }
 

@@ -107,6 +107,7 @@ void formDownload::layOutProfile() {
     buttonLogOff.setCaption("&Log Off");
     buttonCancel.move(5880, 1830, 1140, 375);
     buttonCancel.setCaption("&Close");
+    buttonCancel.setCancel(true);   // Escape presses it
 }
 
 // The two transfer frames, at one place: one shows at a time.

@@ -50,6 +50,7 @@ MergeData::MergeData(forms::Host& host, MergeSourceState& merge, core::DialogOwn
     buttonMergeOk.setCaption("&OK Merge");
     buttonMergeOk.move(1560, 2640, 1695, 435);
     buttonMergeCancel.setCaption("&Cancel");
+    buttonMergeCancel.setCancel(true);   // Escape presses it
     buttonMergeCancel.move(3840, 2640, 1695, 435);
 
     onLoad = [this] { Form_Load(); };

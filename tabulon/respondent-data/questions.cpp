@@ -85,6 +85,7 @@ Questions::Questions(forms::Host& host, ReviewState& review)
 // The command buttons, the question chooser and the respondent frame under them.
 void Questions::layoutCommandBar() {
     buttonClose.setCaption("&Close");
+    buttonClose.setCancel(true);   // Escape presses it
     buttonClose.move(0, 5535, 1680, 315);
     buttonPrevQuestion.setCaption("&Previous Question");
     buttonPrevQuestion.move(1710, 5535, 2010, 315);
@@ -255,7 +256,7 @@ void Questions::layoutTotalsBar() {
 void Questions::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };
-    onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, EveryKey); };
+    onKeyDown = [this](int& keyCode, int shift) { routeKey(keyCode, EveryKey, shift); };
     buttonClose.onClick = [this] { buttonClose_Click(); };
     buttonNextQuestion.onClick = [this] { buttonNextQuestion_Click(); };
     buttonPrevQuestion.onClick = [this] { buttonPrevQuestion_Click(); };
@@ -275,8 +276,8 @@ void Questions::connectEvents() {
 
 // Every control passes its keys to the window's key rule, each with its routing.
 void Questions::connectKeys() {
-    auto every = [this](int& keyCode, int) { routeKey(keyCode, EveryKey); };
-    auto everyIndexed = [this](int, int& keyCode, int) { routeKey(keyCode, EveryKey); };
+    auto every = [this](int& keyCode, int shift) { routeKey(keyCode, EveryKey, shift); };
+    auto everyIndexed = [this](int, int& keyCode, int shift) { routeKey(keyCode, EveryKey, shift); };
     buttonClose.onKeyDown = every;
     buttonPrevQuestion.onKeyDown = every;
     buttonNextQuestion.onKeyDown = every;
@@ -285,9 +286,9 @@ void Questions::connectKeys() {
     button.onKeyDown = everyIndexed;
     buttonRate.onKeyDown = everyIndexed;
     textBoxFieldQTY.onKeyDown = everyIndexed;
-    comboBoxAnswers.onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, DiscardAll); };
-    listBoxAnswers.onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, DiscardAll); };
-    scrollBarAnswerOption.onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, DiscardPaging); };
+    comboBoxAnswers.onKeyDown = [this](int& keyCode, int shift) { routeKey(keyCode, DiscardAll, shift); };
+    listBoxAnswers.onKeyDown = [this](int& keyCode, int shift) { routeKey(keyCode, DiscardAll, shift); };
+    scrollBarAnswerOption.onKeyDown = [this](int& keyCode, int shift) { routeKey(keyCode, DiscardPaging, shift); };
     textBoxAnswerOther1.onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, NavigationOnly); };
     textBoxAnswerOther2.onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, NavigationOnly); };
     comboBoxQuestion.onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, HelpOnly); };
@@ -468,12 +469,18 @@ void Questions::loadReviewRespondent() {
 
 // ---- keys -------------------------------------------------------------------------------------------
 
-void Questions::routeKey(int& keyCode, int routing) {
+void Questions::routeKey(int& keyCode, int routing, int shift) {
     if (keyCode == forms::key::F1) {
         core::showHelp(host(), core::Program::Tabulon);
         return;
     }
-    const int k = keyCode;
+    // With Ctrl or Alt a letter or digit is a shortcut (Ctrl+A, C, V and X edit a box), never
+    // an answer.
+    const int k = (shift & (forms::shift::Ctrl | forms::shift::Alt)) != 0 &&
+                          ((keyCode >= forms::key::A && keyCode <= forms::key::Z) ||
+                           (keyCode >= forms::key::Digit0 && keyCode <= forms::key::Digit9))
+                      ? 0
+                      : keyCode;
     switch (routing) {
     case EveryKey: handleReviewKey(k); break;
     case DiscardAll:

@@ -99,7 +99,7 @@ private:
     int answerCount() const;
     // The routing of a key pressed on a control: 0 every key goes on, 1 every key is discarded
     // after handling, 2 only PgUp/PgDn are discarded, 3 only the navigation keys are handled.
-    void routeKey(int& keyCode, int routing);
+    void routeKey(int& keyCode, int routing, int shift = 0);
     void setQuestionFont();
     void probeVerbatimAndSymbolFonts();
     void markLabel(int i, bool chosen);

@@ -280,24 +280,36 @@ void Questions::textBoxAnswerOther2_Change() {
 
 void Questions::textBoxFieldQTY_KeyPress(int /*index*/, int& keyAscii) {
     // Digits stay out of alphabetic fields; numeric fields take digits and a few signs.
-    if (keyAscii == forms::ascii::Backspace) return;
+    // Cut only takes text out.
+    if (keyAscii == forms::ascii::Backspace || keyAscii == forms::ascii::CtrlX) return;
     const int16_t fieldType = record().fieldType;
-    const char c = static_cast<char>(keyAscii);
-    if (fieldType == 1) {
-        if (c >= '0' && c <= '9') keyAscii = 0;
-        return;
-    }
-    if (fieldType != 2) return;
+    if (fieldType != 1 && fieldType != 2) return;
     forms::TextBox* box = nullptr;
     for (int i = 1; i <= AnswerButtons && !box; ++i)
         if (textBoxFieldQTY(i).hasFocus()) box = &textBoxFieldQTY(i);
-    const std::string text = box ? box->text() : std::string();
-    const bool atStart = !box || box->selStart() == 0;
-    if (c >= '0' && c <= '9') return;
-    if ((c == '$' || c == '-') && atStart) return;
-    if (c == '%' || c == ',') return;
-    if ((c == '\'' || c == '.') && text.find(c) == std::string::npos) return;
-    keyAscii = 0;
+    const auto accepts = [fieldType](char c, const std::string& text, bool atStart) {
+        if (fieldType == 1) return !(c >= '0' && c <= '9');
+        if (c >= '0' && c <= '9') return true;
+        if ((c == '$' || c == '-') && atStart) return true;
+        if (c == '%' || c == ',') return true;
+        return (c == '\'' || c == '.') && text.find(c) == std::string::npos;
+    };
+    std::string text = box ? box->text() : std::string();
+    bool atStart = !box || box->selStart() == 0;
+    // A paste is let in when each of its characters would be typed in turn.
+    if (keyAscii == forms::ascii::CtrlV) {
+        if (box) text.erase(static_cast<std::size_t>(box->selStart()), static_cast<std::size_t>(box->selLength()));
+        for (char c : host().clipboardText()) {
+            if (static_cast<unsigned char>(c) < 32 || !accepts(c, text, atStart)) {
+                keyAscii = 0;
+                return;
+            }
+            text += c;
+            atStart = false;
+        }
+        return;
+    }
+    if (!accepts(static_cast<char>(keyAscii), text, atStart)) keyAscii = 0;
 }
 
 void Questions::textBoxFieldQTY_Change(int i) {

@@ -142,6 +142,65 @@ TEST_F(KeyboardTest, EnterOnAFocusedButtonPressesThatButton) {
     EXPECT_EQ(log.events, (Events{"text.KeyDown 13", "text.KeyPress 13"}));
 }
 
+// Escape presses the cancel button from any control, a focused button and a text box
+// included; without a usable cancel button it is an ordinary key of the focused control.
+TEST_F(KeyboardTest, EscapePressesTheCancelButtonFromAnyControl) {
+    CommandButton cancel{f, "cancel"};
+    cancel.onClick = [&] { log.add("cancel.Click"); };
+    cancel.setCancel(true);
+    f.button.setDefault(true);
+    struct Case {
+        const char* name;
+        Control* from;
+    };
+    for (const Case& c : {Case{"text box", &f.text}, Case{"default button", &f.button}, Case{"option", &f.optA}}) {
+        SCOPED_TRACE(c.name);
+        log.events.clear();
+        c.from->pressKey(key::Escape);
+        EXPECT_EQ(log.events, (Events{"cancel.Click"}));
+    }
+    // Only one cancel button per form.
+    CommandButton other{f, "other"};
+    other.setCancel(true);
+    EXPECT_FALSE(cancel.isCancel());
+    EXPECT_EQ(f.cancelButton(), &other);
+    other.setCancel(false);
+    cancel.setCancel(true);
+    // A disabled or hidden cancel button takes nothing: the key reaches the focused control.
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hidden" : "disabled");
+        cancel.setEnabled(hide);
+        cancel.setVisible(!hide);
+        log.events.clear();
+        f.text.pressKey(key::Escape);
+        EXPECT_EQ(log.events, (Events{"text.KeyDown 27", "text.KeyPress 27"}));
+    }
+}
+
+// Ctrl+A and Ctrl+C only select and copy: a typing filter that refuses every character (a
+// read-only or full box, a numeric field) does not take them away; it still decides on the
+// keys that change the text, Ctrl+X and Ctrl+V.
+TEST_F(KeyboardTest, SelectAndCopyPassEveryTypingFilter) {
+    f.text.setText("hello");
+    f.text.onKeyPress = [&](int& k) {
+        log.add("KeyPress " + std::to_string(k));
+        k = 0;
+    };
+    host.clipboardSetText("x");
+    log.events.clear();
+    f.text.setSelStart(5);
+    f.text.pressKey('A', shift::Ctrl);
+    EXPECT_EQ(f.text.selText(), "hello");
+    f.text.pressKey('C', shift::Ctrl);
+    EXPECT_EQ(host.clipboard(), "hello");
+    EXPECT_EQ(log.events, (Events{"text.KeyDown 65", "text.KeyDown 67"})) << "no KeyPress for select and copy";
+    f.text.pressKey('X', shift::Ctrl);
+    f.text.pressKey('V', shift::Ctrl);
+    EXPECT_EQ(f.text.text(), "hello");
+    EXPECT_EQ(log.events, (Events{"text.KeyDown 65", "text.KeyDown 67", "text.KeyDown 88", "KeyPress 24",
+                               "text.KeyDown 86", "KeyPress 22"}));
+}
+
 TEST_F(KeyboardTest, OnlyOneDefaultButton) {
     CommandButton other{f, "other"};
     f.button.setDefault(true);
