@@ -120,4 +120,50 @@ TEST(QuillmarkHtmlOptionsWindow, FromTheInternetMenuThroughTheDialogToThePage) {
     host.closeWindows();
 }
 
+// Yes to "Launch Internet Browser" opens the written page with the desktop's opener (a stand-in
+// that notes its argument); without one on the path the program says it found no browser.
+TEST(QuillmarkHtmlOptionsWindow, YesToTheBrowserOfferOpensThePageOrSaysNoneWasFound) {
+    for (const bool opener : {true, false}) {
+        SCOPED_TRACE(opener ? "with an opener" : "without one");
+        const fs::path folder = fs::path(SURVEY_BUILD_DIR) / "qt_quillmark_tests" / "html_browser";
+        fs::remove_all(folder);
+        fs::create_directories(folder / "bin");
+        const fs::path noted = folder / "opened.txt";
+        if (opener) {
+            std::ofstream script(folder / "bin" / "xdg-open");
+            script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << noted.string() << "'\n";
+            script.close();
+            fs::permissions(folder / "bin" / "xdg-open", fs::perms::owner_all);
+        }
+        qt_test::ScopedEnvironment path("PATH", (folder / "bin").string());
+        const std::string sdb = (folder / "demo.sdb").string();
+        examples::writeDemoSurvey(sdb);
+        forms::QtHost host;
+        quillmark::DesignProgram program(host);
+        auto& m = qt_test::startDesigner(program, host, sdb, folder.string());
+        bool offered = false, notFound = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto& pub = program.publishing;
+            if (pub.formExportHTML.isLoaded() && pub.formExportHTML->visible()) {
+                QTest::mouseClick(host.widgetOf(pub.formExportHTML->buttonExportOk), Qt::LeftButton);
+            } else if (!offered && answerMessageBox("Launch Internet Browser", "Yes")) {
+                offered = true;
+            } else if (answerMessageBox("Browser Not Found", "OK")) {
+                notFound = true;
+            }
+        });
+        poll.start(10);
+        m.menuGenerateHTML.choose();
+        for (int i = 0; i < 200 && opener && !fs::exists(noted); ++i) QTest::qWait(10);
+        poll.stop();
+        EXPECT_TRUE(offered);
+        EXPECT_EQ(notFound, !opener);
+        if (opener) {
+            EXPECT_EQ(readAll(noted.string()), (folder / "demo.htm").string());
+        }
+        host.closeWindows();
+    }
+}
+
 }  // namespace
