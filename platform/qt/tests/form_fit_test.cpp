@@ -57,6 +57,7 @@
 #include "platform/qt/tests/await_window.h"
 #include "platform/qt/tests/chart_run_support.h"
 #include "platform/qt/tests/qt_test_support.h"
+#include "platform/qt/tests/three_programs_fixture.h"
 #include "quillmark/design_program.h"
 #include "quillmark/editor/form_matrix.h"
 #include "quillmark/editor/form_print_survey.h"
@@ -522,51 +523,9 @@ void expectRunTimeCaptionsFit(forms::QtHost& host, const forms::Form& form, cons
 }
 
 // The three programs on one host, each with the demo survey open.
-class ProgramForms : public ::testing::Test {
+class ProgramForms : public qt_test::ThreeProgramsFixture {
 protected:
-    void SetUp() override {
-        folder = freshFolder("qt_fit_tests", ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        for (const char* p : {"vantrel", "tabulon", "quillmark"}) {
-            fs::create_directories(folder + "/" + p);
-            examples::writeDemoSurvey(folder + "/" + p + "/demo.sdb");
-        }
-        // A message box no step expects is a failure; it is answered so that no test hangs.
-        watchdog = std::make_unique<QTimer>();
-        QObject::connect(watchdog.get(), &QTimer::timeout, [] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << box->text().toStdString();
-            box->buttons().front()->click();
-        });
-        watchdog->start(300);
-
-        interview = std::make_unique<vantrel::Interview>(host);
-        interview->commandLine = folder + "/vantrel/demo.sdb";
-        interview->programFolder = folder + "/vantrel";
-        interview->hooks.endProgram = [] {};
-        session = std::make_unique<tabulon::Session>(host);
-        session->commandLine = folder + "/tabulon/demo.sdb";
-        session->programFolder = folder + "/tabulon";
-        design = std::make_unique<quillmark::DesignProgram>(host);
-        design->commandLine = folder + "/quillmark/demo.sdb";
-        design->programFolder = folder + "/quillmark";
-        design->endProgram = [] {};
-    }
-    void TearDown() override {
-        watchdog.reset();
-        host.closeWindows();
-        design.reset();
-        session.reset();
-        interview.reset();
-        QCoreApplication::processEvents();
-    }
-
-    forms::QtHost host{forms::QtHost::Options{true}};
-    std::unique_ptr<QTimer> watchdog;
-    std::string folder;
-    std::unique_ptr<vantrel::Interview> interview;
-    std::unique_ptr<tabulon::Session> session;
-    std::unique_ptr<quillmark::DesignProgram> design;
+    ProgramForms() : ThreeProgramsFixture("qt_fit_tests") {}
 };
 
 // A dialog as its program loads it; shown modeless so that the test goes on while it shows.

@@ -43,6 +43,7 @@
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/await_window.h"
 #include "platform/qt/tests/qt_test_support.h"
+#include "platform/qt/tests/three_programs_fixture.h"
 #include "quillmark/design_program.h"
 #include "quillmark/editor/form_matrix.h"
 #include "quillmark/editor/form_question_editor.h"
@@ -156,43 +157,9 @@ bool hasMenuPath(QMenuBar* bar, const std::string& path) {
     return true;
 }
 
-class HelpAndKeys : public ::testing::Test {
+class HelpAndKeys : public qt_test::ThreeProgramsFixture {
 protected:
-    void SetUp() override {
-        folder = qt_test::freshFolder("qt_help_keys", ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        for (const char* p : {"vantrel", "tabulon", "quillmark"}) {
-            fs::create_directories(folder + "/" + p);
-            examples::writeDemoSurvey(folder + "/" + p + "/demo.sdb");
-        }
-        watchdog = std::make_unique<QTimer>();
-        QObject::connect(watchdog.get(), &QTimer::timeout, [] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << box->text().toStdString();
-            box->buttons().front()->click();
-        });
-        watchdog->start(300);
-        interview = std::make_unique<vantrel::Interview>(host);
-        interview->commandLine = folder + "/vantrel/demo.sdb";
-        interview->programFolder = folder + "/vantrel";
-        interview->hooks.endProgram = [] {};
-        session = std::make_unique<tabulon::Session>(host);
-        session->commandLine = folder + "/tabulon/demo.sdb";
-        session->programFolder = folder + "/tabulon";
-        design = std::make_unique<quillmark::DesignProgram>(host);
-        design->commandLine = folder + "/quillmark/demo.sdb";
-        design->programFolder = folder + "/quillmark";
-        design->endProgram = [] {};
-    }
-    void TearDown() override {
-        watchdog.reset();
-        host.closeWindows();
-        design.reset();
-        session.reset();
-        interview.reset();
-        QCoreApplication::processEvents();
-    }
-
+    HelpAndKeys() : ThreeProgramsFixture("qt_help_keys") {}
     void startTabulon() {
         tabulon::start(*session);
         settle();
@@ -218,12 +185,6 @@ protected:
         }
     }
 
-    forms::QtHost host{forms::QtHost::Options{true}};
-    std::unique_ptr<QTimer> watchdog;
-    std::string folder;
-    std::unique_ptr<vantrel::Interview> interview;
-    std::unique_ptr<tabulon::Session> session;
-    std::unique_ptr<quillmark::DesignProgram> design;
 };
 
 template <class T>

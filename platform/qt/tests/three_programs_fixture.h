@@ -1,0 +1,78 @@
+// The three programs on one real-window host, each with its own copy of the demo survey in a
+// fresh folder of the test. A message box that no step expects fails the test and is answered, so
+// that no test hangs on it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "examples/demo_survey.h"
+#include "interview/interview.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/tests/qt_test_support.h"
+#include "quillmark/design_program.h"
+#include "tabulon/session.h"
+
+namespace qt_test {
+
+class ThreeProgramsFixture : public ::testing::Test {
+protected:
+    // `group`: the folder under the build's test folders that holds each test's surveys.
+    explicit ThreeProgramsFixture(std::string group) : group_(std::move(group)) {}
+
+    void SetUp() override {
+        folder = freshFolder(group_, ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        for (const char* p : {"vantrel", "tabulon", "quillmark"}) {
+            std::filesystem::create_directories(folder + "/" + p);
+            examples::writeDemoSurvey(folder + "/" + p + "/demo.sdb");
+        }
+        watchdog = std::make_unique<QTimer>();
+        QObject::connect(watchdog.get(), &QTimer::timeout, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << box->text().toStdString();
+            box->buttons().front()->click();
+        });
+        watchdog->start(300);
+
+        interview = std::make_unique<vantrel::Interview>(host);
+        interview->commandLine = folder + "/vantrel/demo.sdb";
+        interview->programFolder = folder + "/vantrel";
+        interview->hooks.endProgram = [] {};
+        session = std::make_unique<tabulon::Session>(host);
+        session->commandLine = folder + "/tabulon/demo.sdb";
+        session->programFolder = folder + "/tabulon";
+        design = std::make_unique<quillmark::DesignProgram>(host);
+        design->commandLine = folder + "/quillmark/demo.sdb";
+        design->programFolder = folder + "/quillmark";
+        design->endProgram = [] {};
+    }
+    void TearDown() override {
+        watchdog.reset();
+        host.closeWindows();
+        design.reset();
+        session.reset();
+        interview.reset();
+        QCoreApplication::processEvents();
+    }
+
+    forms::QtHost host{forms::QtHost::Options{true}};
+    std::unique_ptr<QTimer> watchdog;
+    std::string folder;
+    std::unique_ptr<vantrel::Interview> interview;
+    std::unique_ptr<tabulon::Session> session;
+    std::unique_ptr<quillmark::DesignProgram> design;
+
+private:
+    std::string group_;
+};
+
+}  // namespace qt_test
