@@ -20,6 +20,7 @@
 #include "examples/demo_survey.h"
 #include "platform/qt/qt_host.h"
 #include "quillmark/design_program.h"
+#include "quillmark/editor/form_question_editor.h"
 #include "quillmark/form_main.h"
 #include "platform/qt/tests/qt_test_support.h"
 
@@ -113,5 +114,24 @@ inline Walked walk(const std::string& name, const std::function<void()>& run, bo
     t.stop();
     return seen;
 }
+
+// The designer started on the survey at `sdb`, with the editor in the main window and the main
+// window active; its windows close when it goes.
+struct DesignerWindows {
+    forms::QtHost host;
+    quillmark::DesignProgram program{host};
+    quillmark::formMain* main = nullptr;
+    DesignerWindows(const std::string& sdb, const std::string& folder) {
+        main = &startDesigner(program, host, sdb, folder);
+        host.windowOf(*main)->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    ~DesignerWindows() { host.closeWindows(); }
+    DesignerWindows(const DesignerWindows&) = delete;
+    DesignerWindows& operator=(const DesignerWindows&) = delete;
+    quillmark::formQuestionEditor& editor() { return program.editor.formQuestionEditor.get(); }
+    QWidget* widget(const forms::Control& c) { return host.widgetOf(c); }
+    QWidget* window() { return host.windowOf(*main); }
+};
 
 }  // namespace qt_test

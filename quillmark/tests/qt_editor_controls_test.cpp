@@ -35,19 +35,8 @@ using survey_testing::SurveyBuilder;
 using Editor = quillmark::formQuestionEditor;
 
 // The designer started on the survey at `sdb`, with the editor in the main window.
-struct Designer {
-    forms::QtHost host;
-    quillmark::DesignProgram program{host};
-    quillmark::formMain* main = nullptr;
-    Designer(const std::string& sdb, const std::string& folder) {
-        main = &qt_test::startDesigner(program, host, sdb, folder);
-        host.windowOf(*main)->activateWindow();
-        QCoreApplication::processEvents();
-    }
-    ~Designer() { host.closeWindows(); }
-    Editor& editor() { return program.editor.formQuestionEditor.get(); }
-    QWidget* widget(const forms::Control& c) { return host.widgetOf(c); }
-    QWidget* window() { return host.windowOf(*main); }
+struct Designer : qt_test::DesignerWindows {
+    using DesignerWindows::DesignerWindows;
     void show(int question) {
         editor().scrollBarQuestion.setValue(question);
         QCoreApplication::processEvents();

@@ -48,19 +48,8 @@ using survey_testing::FixtureQuestion;
 using survey_testing::SurveyBuilder;
 using Editor = quillmark::formQuestionEditor;
 
-struct Designer {
-    forms::QtHost host;
-    quillmark::DesignProgram program{host};
-    quillmark::formMain* main = nullptr;
-    Designer(const std::string& sdb, const std::string& folder) {
-        main = &qt_test::startDesigner(program, host, sdb, folder);
-        host.windowOf(*main)->activateWindow();
-        QCoreApplication::processEvents();
-    }
-    ~Designer() { host.closeWindows(); }
-    Editor& editor() { return program.editor.formQuestionEditor.get(); }
-    QWidget* widget(const forms::Control& c) { return host.widgetOf(c); }
-    QWidget* window() { return host.windowOf(*main); }
+struct Designer : qt_test::DesignerWindows {
+    using DesignerWindows::DesignerWindows;
     void click(const forms::Control& c) {
         QTest::mouseClick(widget(c), Qt::LeftButton);
         QCoreApplication::processEvents();
