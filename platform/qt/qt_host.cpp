@@ -66,6 +66,10 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show) {
+            markFocusAlways(o);
+            return false;
+        }
         switch (e->type()) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
@@ -94,6 +98,17 @@ protected:
     }
 
 private:
+    // The control that has the focus shows its focus frame in every window, however the focus
+    // came there (a Tab, the program, a mouse click). Qt frames it only once a Tab or an access
+    // key has moved the focus in the window, and forgets that each time the window shows: the
+    // window is marked again on every show. Drop-downs and tips take no focus of their own.
+    static void markFocusAlways(QObject* o) {
+        if (!o->isWidgetType()) return;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) return;
+        w->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+
     forms::QtHost& host_;
     QTimer timer_;
 };

@@ -364,9 +364,10 @@ bool screenShowsWhatTheWidgetDraws(QWidget* widget) {
     return !screen.isNull() && screen == drawn;
 }
 
-// In a new, empty survey Tab leaves the keyboard on Add Question, the only control it can reach;
-// the focus mark is drawn on the screen all the same, as in a survey with questions: also after a
-// question was started there (with Space or the mouse) and cancelled.
+// In a new, empty survey the keyboard starts on Add Question, which shows its focus mark at once;
+// Tab leaves the keyboard there, the only control it can reach, and the mark is drawn on the
+// screen all the same, as in a survey with questions: also after a question was started there
+// (with Space or the mouse) and cancelled.
 TEST(QuillmarkEditorViews, TabInANewSurveyDrawsTheFocusMarkOnAddQuestion) {
     for (const bool bySpace : {false, true}) {
         SCOPED_TRACE(bySpace ? "started with Space" : "started with the mouse");
@@ -387,7 +388,14 @@ TEST(QuillmarkEditorViews, TabInANewSurveyDrawsTheFocusMarkOnAddQuestion) {
         Editor& e = program.editor.formQuestionEditor.get();
         QWidget* add = host.widgetOf(e.buttonAddQuestion);
         ASSERT_EQ(QApplication::focusWidget(), add);
+        // The button as it draws without the focus, taken away for a moment.
+        add->clearFocus();
+        QCoreApplication::processEvents();
         const QImage unmarked = add->grab().toImage();
+        add->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), add);
+        EXPECT_NE(add->grab().toImage(), unmarked) << "the button shows its focus mark before any Tab";
         if (bySpace) QTest::keyClick(add, Qt::Key_Space);
         else QTest::mouseClick(add, Qt::LeftButton);
         QCoreApplication::processEvents();

@@ -1,0 +1,234 @@
+// The focus mark in real windows of the three programs: the control that has the focus shows its
+// focus frame whether the focus came there by the program (a window's first control, the picture
+// view's button) or by a mouse click, and not only once the user has pressed Tab in the window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRect>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/formats/survey_definition.h"
+#include "examples/demo_survey.h"
+#include "interview/form_confirm.h"
+#include "interview/form_main.h"
+#include "interview/interview.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/tests/await_window.h"
+#include "platform/qt/tests/qt_test_support.h"
+#include "quillmark/design_program.h"
+#include "quillmark/form_main.h"
+#include "quillmark/publishing/form_export_ques.h"
+#include "quillmark/store/form_options.h"
+#include "tabulon/analysis/analysis.h"
+#include "tabulon/analysis/print_tables.h"
+#include "tabulon/export_data.h"
+#include "tabulon/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// What the focus adds to a control's drawing: the pixels that differ between the control drawn
+// with the focus and drawn with the focus taken away for a moment, and the rectangle they span.
+struct FocusDrawing {
+    int changed = 0;
+    QRect span;
+};
+
+FocusDrawing focusDrawing(QWidget* w) {
+    settle();
+    const QImage focused = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    w->clearFocus();
+    settle();
+    const QImage unfocused = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    w->setFocus(Qt::OtherFocusReason);
+    settle();
+    FocusDrawing d;
+    if (focused.size() != unfocused.size()) return d;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
+                ++d.changed;
+                d.span |= QRect(x, y, 1, 1);
+            }
+    return d;
+}
+
+class FocusMark : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = qt_test::freshFolder("qt_focus_mark", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        for (const char* p : {"vantrel", "tabulon", "quillmark"}) {
+            fs::create_directories(folder + "/" + p);
+            examples::writeDemoSurvey(folder + "/" + p + "/demo.sdb");
+        }
+        // The second question of the interviewed survey has a picture.
+        qt_test::writeBitmap(core::questionPicturePath(folder + "/vantrel/demo.sdb", 2), 160, 120);
+        watchdog = std::make_unique<QTimer>();
+        QObject::connect(watchdog.get(), &QTimer::timeout, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << box->text().toStdString();
+            box->buttons().front()->click();
+        });
+        watchdog->start(300);
+        interview = std::make_unique<vantrel::Interview>(host);
+        interview->commandLine = folder + "/vantrel/demo.sdb";
+        interview->programFolder = folder + "/vantrel";
+        interview->hooks.endProgram = [] {};
+        session = std::make_unique<tabulon::Session>(host);
+        session->commandLine = folder + "/tabulon/demo.sdb";
+        session->programFolder = folder + "/tabulon";
+        design = std::make_unique<quillmark::DesignProgram>(host);
+        design->commandLine = folder + "/quillmark/demo.sdb";
+        design->programFolder = folder + "/quillmark";
+        design->endProgram = [] {};
+    }
+    void TearDown() override {
+        watchdog.reset();
+        host.closeWindows();
+        design.reset();
+        session.reset();
+        interview.reset();
+        QCoreApplication::processEvents();
+    }
+    QWidget* widget(const forms::Control& c) { return host.widgetOf(c); }
+    void click(const forms::Control& c) {
+        QTest::mouseClick(widget(c), Qt::LeftButton);
+        settle();
+    }
+    // The form's window shown (as its program shows it, without waiting for it) and in front.
+    template <class T>
+    T& shown(forms::FormRef<T>& ref) {
+        T& f = ref.get();
+        if (!f.visible()) f.show();
+        settle();
+        host.windowOf(f)->window()->activateWindow();
+        settle();
+        return f;
+    }
+
+    forms::QtHost host{forms::QtHost::Options{true}};
+    std::unique_ptr<QTimer> watchdog;
+    std::string folder;
+    std::unique_ptr<vantrel::Interview> interview;
+    std::unique_ptr<tabulon::Session> session;
+    std::unique_ptr<quillmark::DesignProgram> design;
+};
+
+// Windows of the three programs, each reached as its user reaches it; the control that has the
+// focus then, whether the program put it there or the mouse, shows a frame: its drawing with the
+// focus differs from its drawing without it by a drawn outline, not by a caret or a dot. Where a
+// window is modal, its control is checked from inside the window's own loop.
+TEST_F(FocusMark, TheFocusedControlShowsItsFrameHoweverTheFocusCameThere) {
+    using Check = std::function<void(QWidget*)>;
+    struct Case {
+        const char* name;   // also the screenshot's
+        std::function<void(const Check&)> reach;
+    };
+    vantrel::formMain& vm = interview->formMain.get();
+    const std::vector<Case> cases = {
+        {"vantrel_picture_view_return_to_survey",
+         [&](const Check& check) {
+             vm.show();
+             settle();
+             click(vm.buttonNextQuestion);
+             ASSERT_EQ(interview->currentQuestion, 2);
+             click(vm.buttonViewImageTop);
+             ASSERT_TRUE(vm.buttonCloseImage.visible());
+             check(widget(vm.buttonCloseImage));
+             click(vm.buttonCloseImage);
+         }},
+        {"vantrel_end_of_survey_options",
+         [&](const Check& check) {
+             qt_test::when([&] { return interview->formConfirm.isLoaded() && interview->formConfirm->visible(); },
+                           [&] {
+                               settle();
+                               check(QApplication::focusWidget());
+                               click(interview->formConfirm->buttonReturnToSurvey);
+                           });
+             click(vm.buttonFinishSurvey);
+         }},
+        {"quillmark_survey_options_check_box_clicked",
+         [&](const Check& check) {
+             design->formMain->show();
+             design->placeEditor();
+             settle();
+             quillmark::formOptions& o = shown(design->formOptions);
+             click(o.checkBoxUseABC);
+             check(widget(o.checkBoxUseABC));
+             o.unload();
+         }},
+        {"quillmark_export_questionnaire_first_option",
+         [&](const Check& check) {
+             quillmark::formExportQues& f = shown(design->publishing.formExportQues);
+             check(widget(f.radioButtonLineOption(0)));
+             f.unload();
+         }},
+        {"tabulon_export_data_first_option",
+         [&](const Check& check) {
+             tabulon::start(*session);
+             settle();
+             tabulon::ExportData& f = shown(session->ExportData);
+             check(widget(f.radioButtonColumns(0)));
+         }},
+        {"tabulon_export_data_check_box_clicked",
+         [&](const Check& check) {
+             tabulon::ExportData& f = session->ExportData.get();
+             click(f.checkBoxAsText);
+             check(widget(f.checkBoxAsText));
+             f.unload();
+         }},
+        {"tabulon_analysis_first_kind",
+         [&](const Check& check) {
+             tabulon::Analysis& f = shown(session->analysisWindows.Analysis);
+             check(widget(f.radioButtonAnalysis(1)));
+         }},
+        {"tabulon_analysis_button_clicked",
+         [&](const Check& check) {
+             tabulon::Analysis& f = session->analysisWindows.Analysis.get();
+             click(f.buttonClearQSelected);
+             check(widget(f.buttonClearQSelected));
+             f.unload();
+         }},
+        {"tabulon_print_tables_font_box",
+         [&](const Check& check) {
+             tabulon::PrintTables& f = shown(session->analysisWindows.PrintTables);
+             check(widget(f.comboBoxFontName));
+             f.unload();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool checked = false;
+        c.reach([&](QWidget* w) {
+            checked = true;
+            ASSERT_NE(w, nullptr) << "no control has the focus";
+            EXPECT_EQ(QApplication::focusWidget(), w) << "the focus is elsewhere";
+            const FocusDrawing d = focusDrawing(w);
+            EXPECT_GE(d.changed, 30) << "the focus adds no frame to the control's drawing";
+            EXPECT_GE(d.span.width(), 10) << "the focus adds no frame to the control's drawing";
+            EXPECT_GE(d.span.height(), 10) << "the focus adds no frame to the control's drawing";
+            qt_test::saveScreenshot(w->window(), std::string("focus_mark_") + c.name);
+        });
+        EXPECT_TRUE(checked) << "the window never showed";
+    }
+}
+
+}  // namespace
