@@ -26,6 +26,7 @@
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/await_window.h"
 #include "platform/qt/tests/qt_test_support.h"
+#include "platform/qt/tests/three_programs_fixture.h"
 #include "quillmark/design_program.h"
 #include "quillmark/form_main.h"
 #include "quillmark/publishing/form_export_ques.h"
@@ -70,43 +71,13 @@ FocusDrawing focusDrawing(QWidget* w) {
     return d;
 }
 
-class FocusMark : public ::testing::Test {
+class FocusMark : public qt_test::ThreeProgramsFixture {
 protected:
+    FocusMark() : ThreeProgramsFixture("qt_focus_mark") {}
     void SetUp() override {
-        folder = qt_test::freshFolder("qt_focus_mark", ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        for (const char* p : {"vantrel", "tabulon", "quillmark"}) {
-            fs::create_directories(folder + "/" + p);
-            examples::writeDemoSurvey(folder + "/" + p + "/demo.sdb");
-        }
+        ThreeProgramsFixture::SetUp();
         // The second question of the interviewed survey has a picture.
         qt_test::writeBitmap(core::questionPicturePath(folder + "/vantrel/demo.sdb", 2), 160, 120);
-        watchdog = std::make_unique<QTimer>();
-        QObject::connect(watchdog.get(), &QTimer::timeout, [] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << box->text().toStdString();
-            box->buttons().front()->click();
-        });
-        watchdog->start(300);
-        interview = std::make_unique<vantrel::Interview>(host);
-        interview->commandLine = folder + "/vantrel/demo.sdb";
-        interview->programFolder = folder + "/vantrel";
-        interview->hooks.endProgram = [] {};
-        session = std::make_unique<tabulon::Session>(host);
-        session->commandLine = folder + "/tabulon/demo.sdb";
-        session->programFolder = folder + "/tabulon";
-        design = std::make_unique<quillmark::DesignProgram>(host);
-        design->commandLine = folder + "/quillmark/demo.sdb";
-        design->programFolder = folder + "/quillmark";
-        design->endProgram = [] {};
-    }
-    void TearDown() override {
-        watchdog.reset();
-        host.closeWindows();
-        design.reset();
-        session.reset();
-        interview.reset();
-        QCoreApplication::processEvents();
     }
     QWidget* widget(const forms::Control& c) { return host.widgetOf(c); }
     void click(const forms::Control& c) {
@@ -123,13 +94,6 @@ protected:
         settle();
         return f;
     }
-
-    forms::QtHost host{forms::QtHost::Options{true}};
-    std::unique_ptr<QTimer> watchdog;
-    std::string folder;
-    std::unique_ptr<vantrel::Interview> interview;
-    std::unique_ptr<tabulon::Session> session;
-    std::unique_ptr<quillmark::DesignProgram> design;
 };
 
 // Windows of the three programs, each reached as its user reaches it; the control that has the
