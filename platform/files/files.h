@@ -157,6 +157,19 @@ void changeFolder(const std::string& folder);             // ChDir; missing → 
 std::string currentFolder();
 bool matchesPattern(std::string_view name, std::string_view patternList);  // "*.sdb;*.pos", no case
 
+// ---- temporary names -------------------------------------------------------------------
+// How a temporary name beside a file is chosen.
+//   Findable: the same target always gets the same name, so that what a killed run left behind
+//             is found and removed by the next run for that target.
+//   Unique:   no other call in this or another running program gets the name.
+enum class TemporaryName { Findable, Unique };
+// A short hidden name in the folder of `target` for a file that is written completely before it
+// takes the target's name (in the same folder, so that the rename stays on one file system):
+// "." + tag + "-" and a fixed number of letters (Findable: a hash of the target's own name;
+// Unique: the process and a count). Its length does not depend on the target's name, so a target
+// of the longest name a folder takes still gets one. `tag` is a few plain letters.
+std::string temporaryPathBeside(const std::string& target, std::string_view tag, TemporaryName kind);
+
 // ---- errors -----------------------------------------------------------------------------
 // Short description of the condition behind an error number ("File not found", "Path not found",
 // "Permission denied", "Disk full", ...); "" for numbers this layer does not know.

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 
 #include "platform/files/file_io.h"
@@ -311,6 +313,27 @@ bool matchesPattern(std::string_view name, std::string_view patternList) {
         start = end + 1;
     }
     return !any;   // no pattern at all: every name
+}
+
+std::string temporaryPathBeside(const std::string& target, std::string_view tag, TemporaryName kind) {
+    const std::size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string_view own = std::string_view(target).substr(folder.size());
+    std::uint64_t key = 0;
+    if (kind == TemporaryName::Findable) {
+        key = 14695981039346656037ULL;   // 64-bit FNV-1a of the target's own name
+        for (unsigned char c : own) {
+            key ^= c;
+            key *= 1099511628211ULL;
+        }
+    } else {
+        static std::atomic<std::uint32_t> counter{0};
+        key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(::getpid())) << 32) | ++counter;
+    }
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string letters(16, '0');
+    for (int i = 15; i >= 0; --i, key >>= 4) letters[static_cast<std::size_t>(i)] = Hex[key & 0xF];
+    return folder + "." + std::string(tag) + "-" + letters;
 }
 
 }  // namespace files

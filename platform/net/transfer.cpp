@@ -182,23 +182,21 @@ bool Transfer::openBodyFile(const std::string& path, Request& request) {
 }
 
 bool Transfer::createReplyFile(const std::string& target) {
-    std::string folder = ".";
-    std::string base = target;
-    if (std::size_t cut = target.find_last_of('/'); cut != std::string::npos) {
-        folder = cut == 0 ? "/" : target.substr(0, cut);
-        base = target.substr(cut + 1);
-    }
-    if (base.empty()) {
+    const std::size_t cut = target.find_last_of('/');
+    if (target.empty() || cut == target.size() - 1) {
         error_ = "no file name for the reply";
         return false;
     }
     // Hidden, unique and created only here (O_EXCL), in the target's folder so that the rename
-    // stays on one file system. The name is short and of fixed length whatever the target's, so
-    // that a target of the longest name a folder takes still gets one.
-    const std::string pattern = basic::toUtf8(folder == "/" ? std::string("/") : folder + "/") + ".download-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    // stays on one file system; its name is short whatever the target's (files::temporaryPathBeside).
+    // A name left by an earlier process of the same number is passed over.
+    std::string name;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        name = files::temporaryPathBeside(target, "download", files::TemporaryName::Unique);
+        fd = ::open(basic::toUtf8(name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         // A local file, not the connection: the caller shows the file error of this number.
         localFileError_ = files::errorNumberForErrno(errno, target);
@@ -207,7 +205,7 @@ bool Transfer::createReplyFile(const std::string& target) {
         return false;
     }
     replyFd_ = fd;
-    replyTemp_ = basic::fromUtf8(name.data());
+    replyTemp_ = name;
     replyTarget_ = target;
     return true;
 }

@@ -410,9 +410,10 @@ void formExportHTML::saveHTMLDefinitions() {
         return;
     }
     // The new settings are written beside the old file and take its place only when complete, so
-    // a failed save never leaves the survey without its earlier settings.
+    // a failed save never leaves the survey without its earlier settings. The temporary name is
+    // short, so that a survey of the longest name a folder takes still saves its settings.
     const std::string target = files::resolveCase(definitionsPath);
-    const std::string temporary = definitionsPath + ".new";
+    const std::string temporary = files::temporaryPathBeside(target, "new", files::TemporaryName::Findable);
     try {
         files::TextFile file;
         file.open(temporary, files::TextFile::Mode::Output);

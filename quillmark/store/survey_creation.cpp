@@ -17,7 +17,12 @@ namespace quillmark {
 
 namespace {
 
-constexpr const char* PartialSuffix = ".part";
+// The new survey's files are written under short names of their own in the survey's folder and
+// take their names only when complete. The same name always gets the same temporary name, so that
+// what a killed creation left is removed by the next creation of that name.
+std::string partialPathFor(const std::string& path) {
+    return files::temporaryPathBeside(path, "part", files::TemporaryName::Findable);
+}
 
 // Runs one file step with the file-error dialog at its first error: Retry runs it again, except
 // for an illegal file name (the step ends so that the name can be asked again); Cancel ends it.
@@ -334,8 +339,8 @@ std::string pathWithFolder(const std::string& path) {
 
 void createSurveyFromSelection(Designer& d) {
     d.optionsAccepted = 0;
-    const std::string partialSdb = d.workPath + PartialSuffix;
-    const std::string partialTdb = d.tdbPath + PartialSuffix;
+    const std::string partialSdb = partialPathFor(d.workPath);
+    const std::string partialTdb = partialPathFor(d.tdbPath);
     files::RecordFile work;
     auto abandon = [&] {
         work.close();

@@ -1,8 +1,5 @@
 #include "tabulon/analysis/keyword_file.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdio>
 
 #include "platform/basic/basic.h"
@@ -24,16 +21,6 @@ core::RetryScope keywordRetry(forms::Host& host, int16_t* reshowDialog = nullptr
 std::string fileNameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A name beside `path` that no other save (of this or another running program) uses.
-// A short name in the folder of `path`, whatever the length of its own name: a keyword file of
-// the longest name a folder takes still gets its temporary file.
-std::string temporaryNameFor(const std::string& path) {
-    static std::atomic<int> counter{0};
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    return folder + ".~key" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
 
 }  // namespace
@@ -92,7 +79,7 @@ KeywordFileWrite writeKeywordFile(forms::Host& host, const std::string& path,
     }
     const std::string& target = path;
     const bool written = retry.run([&] {
-        const std::string temporary = temporaryNameFor(target);
+        const std::string temporary = files::temporaryPathBeside(target, "key", files::TemporaryName::Unique);
         try {
             files::TextFile file;
             file.open(temporary, files::TextFile::Mode::Output, files::Spelling::Exact);

@@ -21,8 +21,12 @@ std::string nameWithoutFolder(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The work file the conversion writes before it replaces the target.
-std::string workFileFor(const std::string& target) { return target + ".converting"; }
+// The work file the conversion writes before it replaces the target: a short name in the target's
+// folder, whatever the length of the target's name, and always the same for one target so that
+// what an interrupted run left is found and removed.
+std::string workFileFor(const std::string& target) {
+    return files::temporaryPathBeside(target, "converting", files::TemporaryName::Findable);
+}
 
 void removeQuietly(const std::string& path) {
     basic::tidyUp([&] {

@@ -347,5 +347,40 @@ TEST(CurrentFolder, ChangeFolderAndRelativeNames) {
     changeFolder(before);
 }
 
+// A temporary name beside a target lies in the target's folder, is hidden and keeps one length
+// whatever the target's name, so that a file can be made under it beside a target of the longest
+// name a folder takes. Findable names follow the target's name; unique ones are never repeated.
+TEST(TemporaryNames, ShortHiddenAndInTheTargetsFolder) {
+    TempFolder tmp;
+    const std::vector<std::string> targets = {
+        tmp / "a.sdb", tmp / (std::string(251, 'b') + ".sdb"), tmp / (std::string(251, '\xE9') + ".sdb"),
+        "relative.sdb", "/top.sdb"};
+    for (TemporaryName kind : {TemporaryName::Findable, TemporaryName::Unique}) {
+        std::vector<std::string> made;
+        for (const std::string& target : targets) {
+            SCOPED_TRACE(target.substr(0, 40));
+            const std::string name = temporaryPathBeside(target, "part", kind);
+            const std::size_t slash = target.find_last_of('/');
+            const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+            ASSERT_EQ(name.substr(0, folder.size()), folder);
+            const std::string own = name.substr(folder.size());
+            EXPECT_EQ(own.substr(0, 6), ".part-");
+            EXPECT_EQ(own.size(), 22u);
+            if (kind == TemporaryName::Findable) {
+                EXPECT_EQ(temporaryPathBeside(target, "part", kind), name) << "the same at every call";
+            }
+            made.push_back(own);
+            if (folder == tmp.path() + "/") {
+                writeBytes(name, "x");   // the system takes the name
+                EXPECT_EQ(readBytes(name), "x");
+            }
+        }
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(std::unique(made.begin(), made.end()), made.end()) << "each target has its own name";
+    }
+    EXPECT_NE(temporaryPathBeside("x.sdb", "part", TemporaryName::Unique),
+              temporaryPathBeside("x.sdb", "part", TemporaryName::Unique));
+}
+
 }  // namespace
 }  // namespace files

@@ -3,6 +3,7 @@
 // defaults kept, and the two Internet commands from the dialog to the written page.
 #include "quillmark/publishing/form_export_html.h"
 
+#include "platform/basic/basic.h"
 #include "platform/basic/basic_error.h"
 #include "quillmark/publishing/form_status.h"
 #include "quillmark/publishing/html_definitions.h"
@@ -327,6 +328,32 @@ TEST_F(HtmlOptionsTest, AFailedSaveKeepsTheOldSettingsAndSaysSo) {
     ASSERT_FALSE(host.msgBoxes().empty());
     EXPECT_NE(host.msgBoxes().back().text.find("The HTML settings were not saved."), std::string::npos);
     EXPECT_FALSE(fileExists(idf + ".new"));
+}
+
+// The settings of a survey whose name is up to the longest a folder takes are saved beside it
+// (the length that counts is that of the name on disk, UTF-8), and no temporary file is left.
+TEST_F(HtmlOptionsTest, SettingsOfASurveyOfTheLongestNameAreSaved) {
+    int n = 0;
+    for (bool wide : {false, true}) {
+        for (std::size_t bytes : {240u, 251u, 252u, 255u}) {
+            SCOPED_TRACE(std::to_string(bytes) + (wide ? " bytes with two-byte letters" : " bytes"));
+            const std::size_t stem = bytes - 4;
+            const std::string base =
+                wide ? std::string(stem / 2, '\xE9') + std::string(stem % 2, 'a') : std::string(stem, 'a');
+            ASSERT_EQ(basic::toUtf8(base).size() + 4, bytes);
+            const std::string folder = dir.folder("long" + std::to_string(++n));
+            SurveyBuilder b;
+            b.addQuestion(FixtureQuestion::singleChoice("C", "Colour?", {{"Red", 0}, {"Blue", 0}}));
+            b.write(folder, basic::toUtf8(base));
+            designer.sdbPath = folder + "/" + base + ".sdb";   // the name as the program holds it
+            showDialog([&](formExportHTML& f) { f.textBoxFormAction.setText("long name"); });
+            const std::string saved = folder + "/" + basic::toUtf8(base) + ".idf";
+            ASSERT_TRUE(fileExists(saved)) << (host.msgBoxes().empty() ? "" : host.msgBoxes().back().text);
+            EXPECT_NE(readFileBytes(saved).find("long name"), std::string::npos);
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                EXPECT_NE(entry.path().filename().string().front(), '.') << "a temporary file is left";
+        }
+    }
 }
 
 TEST_F(HtmlOptionsTest, TheTwoCommandsFromTheDialogToThePage) {

@@ -1,5 +1,12 @@
 #include "quillmark/store/survey_creation.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/basic/basic.h"
+
 #include "core/formats/response_file.h"
 #include "quillmark/store/form_create_survey.h"
 #include "quillmark/store/survey_opening.h"
@@ -41,7 +48,8 @@ struct SurveyCreationTest : StoreFixture {
     std::string partials() const {
         std::string found;
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-            if (e.path().extension() == ".part") found += e.path().filename().string() + " ";
+            if (e.path().extension() == ".part" || e.path().filename().string().front() == '.')
+                found += e.path().filename().string() + " ";
         return found;
     }
 };
@@ -282,6 +290,82 @@ TEST_F(SurveyCreationTest, RetryAfterAWriteErrorFinishesTheSurvey) {
     menuCreateSurvey_Click(designer);
     EXPECT_EQ(readFileBytes(dir.file("Sales.sdb")).size(), 2048u);
     EXPECT_EQ(designer.sdbOpen, -1);
+}
+
+// A typed name of `utf8Bytes` bytes on disk ending in `extension`: plain letters, or letters of
+// two UTF-8 bytes each (one byte each in the program's own encoding).
+std::string longName(std::size_t utf8Bytes, bool wide, const std::string& extension) {
+    const std::size_t stem = utf8Bytes - extension.size();
+    if (!wide) return std::string(stem, 'a') + extension;
+    return std::string(stem / 2, '\xE9') + std::string(stem % 2, 'a') + extension;   // "é"
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Names up to the longest a folder takes make the survey under exactly that name; the length
+// that counts is that of the name on disk (UTF-8), and no partial file is left behind.
+TEST_F(SurveyCreationTest, LongestNamesAFolderTakesMakeTheSurvey) {
+    for (bool wide : {false, true}) {
+        for (std::size_t bytes : {240u, 250u, 251u, 255u}) {
+            const std::string typed = longName(bytes, wide, ".sdb");
+            SCOPED_TRACE(std::to_string(bytes) + (wide ? " bytes with two-byte letters" : " bytes"));
+            const std::string onDisk = basic::toUtf8(typed);
+            ASSERT_EQ(onDisk.size(), bytes);
+            nameSurvey(dir.file(typed));
+            expectCreated(dir.file(typed));
+            menuCreateSurvey_Click(designer);
+            ASSERT_EQ(designer.sdbOpen, -1) << (host.msgBoxes().empty() ? "" : host.msgBoxes().back().text);
+            menuCloseSurvey_Click(designer);
+            const std::string tdb = onDisk.substr(0, bytes - 4) + ".tdb";
+            EXPECT_EQ(namesIn(dir.path()), sorted({onDisk, tdb}));
+            EXPECT_EQ(readFileBytes(dir.file(onDisk)).size(), 2048u);
+            EXPECT_EQ(readFileBytes(dir.file(tdb)), survey_testing::textStoreHeader());
+            std::filesystem::remove(dir.file(onDisk));
+            std::filesystem::remove(dir.file(tdb));
+        }
+    }
+}
+
+// A creation killed at any file operation leaves at most partial files, which the next creation
+// of the same name removes: the folder then holds the new survey's files and nothing else.
+TEST_F(SurveyCreationTest, PartialFilesOfAKilledCreationAreRemovedByTheNext) {
+    const std::string typed = longName(252, false, ".sdb");
+    const std::vector<std::string> complete = sorted({typed, typed.substr(0, 248) + ".tdb"});
+    host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        return box.title == "File Information" ? forms::MsgResult::Yes : forms::MsgResult::OK;
+    });
+    bool finished = false;
+    for (int k = 1; !finished && k < 400; ++k) {
+        SCOPED_TRACE("killed before operation " + std::to_string(k));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            nameSurvey(dir.file(typed));
+            files::stopBeforeOperation(k, 7);
+            menuCreateSurvey_Click(designer);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        finished = WEXITSTATUS(status) == 0;
+        nameSurvey(dir.file(typed));
+        menuCreateSurvey_Click(designer);
+        ASSERT_EQ(designer.sdbOpen, -1);
+        menuCloseSurvey_Click(designer);
+        EXPECT_EQ(namesIn(dir.path()), complete);
+        for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
+    }
+    EXPECT_TRUE(finished);
 }
 
 // A name typed without a folder makes the survey in the current folder; the message names that

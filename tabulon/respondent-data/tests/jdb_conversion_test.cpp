@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "core/formats/java_survey_data.h"
 #include "core/formats/response_file.h"
 #include "core/formats/survey_definition.h"
+#include "platform/basic/basic.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon/respondent-data/jdb_conversion.h"
 #include "tabulon/respondent-data/tests/respondent_data_test_support.h"
@@ -33,6 +35,13 @@ void writeAll(const std::string& path, const std::string& bytes) {
 }
 
 bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// A work file of the conversion left in the folder (its work files are hidden).
+bool workFileLeft(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().front() == '.') return true;
+    return false;
+}
 
 // The source survey: every question type plus texts with CR LF line breaks, and respondents.
 SurveyBuilder sourceSurvey(int questions = 0) {
@@ -107,6 +116,7 @@ TEST_F(JdbConversionTest, RoundTripGivesTheSameSurveyWithoutRespondents) {
     // A new survey: an empty text store, no response file, no work file left behind.
     EXPECT_EQ(readAll(file("New.tdb")), core::tdbHeaderText(core::Program::Tabulon));
     EXPECT_FALSE(exists(target + ".converting"));
+    EXPECT_FALSE(workFileLeft(dir.path()));
     EXPECT_EQ(state.sdbPath, target);
     EXPECT_TRUE(host.msgBoxes().empty());
 }
@@ -161,6 +171,7 @@ TEST_F(JdbConversionTest, DamagedFilesAreRefusedAndTheOldSurveyStays) {
         EXPECT_EQ(readAll(file("Old.rdb")), oldRdb);
         EXPECT_EQ(readAll(file("Old.tdb")), oldTdb);
         EXPECT_FALSE(exists(target + ".converting"));
+        EXPECT_FALSE(workFileLeft(dir.path()));
     }
 }
 
@@ -176,6 +187,7 @@ TEST_F(JdbConversionTest, CancelDuringTheThirdQuestionLeavesNoSurvey) {
     EXPECT_FALSE(convert(jdb, file("Cut.sdb")));
     EXPECT_FALSE(exists(file("Cut.sdb")));
     EXPECT_FALSE(exists(file("Cut.sdb.converting")));
+    EXPECT_FALSE(workFileLeft(dir.path()));
     EXPECT_FALSE(exists(file("Cut.tdb")));
 }
 
@@ -294,6 +306,82 @@ TEST_F(JdbConversionTest, ANamedPipeIsRefusedAtOnce) {
     EXPECT_TRUE(std::filesystem::is_fifo(file("Web.jdb")));
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string(), "Web.jdb") << "nothing but the pipe is left";
+}
+
+// A typed name of `utf8Bytes` bytes on disk ending in `extension`: plain letters, or letters of
+// two UTF-8 bytes each (one byte each in the program's own encoding).
+std::string longName(std::size_t utf8Bytes, bool wide, const std::string& extension) {
+    const std::size_t stem = utf8Bytes - extension.size();
+    if (!wide) return std::string(stem, 'a') + extension;
+    return std::string(stem / 2, '\xE9') + std::string(stem % 2, 'a') + extension;   // "é"
+}
+
+// The names in the folder as the system spells them, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Names up to the longest a folder takes are converted under exactly that name; the length that
+// counts is that of the name on disk (UTF-8), and no work file is left behind.
+TEST_F(JdbConversionTest, LongestNamesAFolderTakesAreConverted) {
+    const std::string jdb = writeJdb(sourceSurvey());
+    std::filesystem::remove(file("Src.sdb"));
+    std::filesystem::remove(file("Src.rdb"));
+    std::filesystem::remove(file("Src.tdb"));
+    for (bool wide : {false, true}) {
+        for (std::size_t bytes : {240u, 250u, 251u, 255u}) {
+            const std::string typed = longName(bytes, wide, ".sdb");
+            SCOPED_TRACE(std::to_string(bytes) + (wide ? " bytes with two-byte letters" : " bytes"));
+            const std::string onDisk = basic::toUtf8(typed);
+            ASSERT_EQ(onDisk.size(), bytes);
+            ASSERT_TRUE(convert(jdb, file(typed))) << (host.msgBoxes().empty() ? "" : host.msgBoxes().back().text);
+            const std::string tdb = onDisk.substr(0, onDisk.size() - 4) + ".tdb";
+            EXPECT_EQ(namesIn(dir.path()), sorted({onDisk, tdb, "Web.jdb"}));
+            EXPECT_EQ(readAll(file(onDisk)).size(), readAll(jdb).size());
+            std::filesystem::remove(file(onDisk));
+            std::filesystem::remove(file(tdb));
+        }
+    }
+}
+
+// A conversion killed at any file operation leaves at most a work file, which the next conversion
+// to the same name removes: the folder then holds the new survey and nothing else.
+TEST_F(JdbConversionTest, WorkFileOfAKilledConversionIsRemovedByTheNext) {
+    const std::string jdb = writeJdb(sourceSurvey());
+    std::filesystem::remove(file("Src.sdb"));
+    std::filesystem::remove(file("Src.rdb"));
+    std::filesystem::remove(file("Src.tdb"));
+    const std::string typed = longName(252, false, ".sdb");
+    bool finished = false;
+    for (int k = 1; !finished && k < 400; ++k) {
+        SCOPED_TRACE("killed before operation " + std::to_string(k));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            files::stopBeforeOperation(k, 7);
+            convert(jdb, file(typed));
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        finished = WEXITSTATUS(status) == 0;
+        host.setMsgBoxScript([](const forms::MsgBoxRecord&) -> std::optional<forms::MsgResult> {
+            return forms::MsgResult::Yes;   // replace what the killed run completed
+        });
+        ASSERT_TRUE(convert(jdb, file(typed)));
+        EXPECT_EQ(namesIn(dir.path()), sorted({typed, typed.substr(0, 248) + ".tdb", "Web.jdb"}));
+        for (const std::string& name : namesIn(dir.path()))
+            if (name != "Web.jdb") std::filesystem::remove(file(name));
+    }
+    EXPECT_TRUE(finished);
 }
 
 TEST(JdbNameTest, TypedNamesGetTheSurveyExtension) {
