@@ -33,6 +33,13 @@
 
 namespace {
 
+// A work file left in the folder (the conversion's work files are hidden).
+bool workFileLeft(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().front() == '.') return true;
+    return false;
+}
+
 namespace fs = std::filesystem;
 using survey_testing::SurveyBuilder;
 
@@ -536,7 +543,7 @@ TEST_F(RespondentDataWindows, AJavaSurveyDataFileBecomesASurvey) {
     EXPECT_EQ(header.questionCount, questions);
     EXPECT_EQ(header.respondentCount, 0);
     EXPECT_TRUE(fs::exists(folder + "/Web.tdb"));
-    EXPECT_FALSE(fs::exists(folder + "/Web.sdb.converting"));
+    EXPECT_FALSE(workFileLeft(folder));
     EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 2);
 }
 
@@ -575,7 +582,7 @@ TEST_F(RespondentDataWindows, AConversionReplacesAnExistingSurveyOnlyAfterYes) {
         ASSERT_TRUE(main().menuConvertJDB.choose());
         QCoreApplication::processEvents();
         EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());
-        EXPECT_FALSE(fs::exists(folder + "/Poll.sdb.converting"));
+        EXPECT_FALSE(workFileLeft(folder));
         if (!replace) {
             EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 2);
         } else {
