@@ -4,10 +4,12 @@
 // layer may include it.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace survey_testing {
 
@@ -38,5 +40,22 @@ public:
 private:
     std::string path_;
 };
+
+// A file name of `utf8Bytes` bytes on disk ending in `extension`: plain letters, or letters of two
+// UTF-8 bytes each ("é", one byte each in the programs' own encoding) — names at the length limit
+// of a folder.
+inline std::string longName(std::size_t utf8Bytes, bool wide, const std::string& extension) {
+    const std::size_t stem = utf8Bytes - extension.size();
+    if (!wide) return std::string(stem, 'a') + extension;
+    return std::string(stem / 2, '\xE9') + std::string(stem % 2, 'a') + extension;
+}
+
+// The names in `folder` as the system spells them, sorted.
+inline std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 }  // namespace survey_testing

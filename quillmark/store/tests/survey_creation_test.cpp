@@ -11,6 +11,7 @@
 #include "quillmark/store/form_create_survey.h"
 #include "quillmark/store/survey_opening.h"
 #include "store_test_support.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -292,20 +293,8 @@ TEST_F(SurveyCreationTest, RetryAfterAWriteErrorFinishesTheSurvey) {
     EXPECT_EQ(designer.sdbOpen, -1);
 }
 
-// A typed name of `utf8Bytes` bytes on disk ending in `extension`: plain letters, or letters of
-// two UTF-8 bytes each (one byte each in the program's own encoding).
-std::string longName(std::size_t utf8Bytes, bool wide, const std::string& extension) {
-    const std::size_t stem = utf8Bytes - extension.size();
-    if (!wide) return std::string(stem, 'a') + extension;
-    return std::string(stem / 2, '\xE9') + std::string(stem % 2, 'a') + extension;   // "é"
-}
-
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using survey_testing::longName;
+using survey_testing::namesIn;
 
 std::vector<std::string> sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());

@@ -19,6 +19,7 @@
 #include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon/respondent-data/jdb_conversion.h"
 #include "tabulon/respondent-data/tests/respondent_data_test_support.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -308,21 +309,8 @@ TEST_F(JdbConversionTest, ANamedPipeIsRefusedAtOnce) {
         EXPECT_EQ(entry.path().filename().string(), "Web.jdb") << "nothing but the pipe is left";
 }
 
-// A typed name of `utf8Bytes` bytes on disk ending in `extension`: plain letters, or letters of
-// two UTF-8 bytes each (one byte each in the program's own encoding).
-std::string longName(std::size_t utf8Bytes, bool wide, const std::string& extension) {
-    const std::size_t stem = utf8Bytes - extension.size();
-    if (!wide) return std::string(stem, 'a') + extension;
-    return std::string(stem / 2, '\xE9') + std::string(stem % 2, 'a') + extension;   // "é"
-}
-
-// The names in the folder as the system spells them, sorted.
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using survey_testing::longName;
+using survey_testing::namesIn;
 
 std::vector<std::string> sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
