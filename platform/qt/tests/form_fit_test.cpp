@@ -330,9 +330,6 @@ const Layering InterviewLayering[] = {
     {"LabelBack", "labelQstatus1", "the question counter shows on its black strip"},
     {"LabelBack", "labelQstatus2", "the question counter shows on its black strip"},
     {"LabelBack", "labelQstatus3", "the question counter shows on its black strip"},
-    {"frameQuestion", "frameSumTotal", "the totals bar lies over the lower edge of the question area"},
-    {"labelAnswerInfo", "frameSumTotal", "the totals bar lies over the answer line"},
-    {"frameControl", "frameSumTotal", "the totals bar lies over the upper edge of the control bar"},
 };
 
 bool layeredOnPurpose(const std::string& overlap) {
@@ -666,7 +663,8 @@ TEST_F(ProgramForms, FormsFitTheirWindows) {
 
 // The question screens of the interview and the editor's answer previews change with the
 // question's type: each question of the demo survey is checked in both. On the interview's screens
-// no two controls of one container overlap either (the scale's labels stand apart).
+// no two controls of one container overlap either (the scale's labels stand apart, the totals bar
+// takes the answer line's place).
 TEST_F(ProgramForms, QuestionScreensAndPreviewsFitForEveryQuestionType) {
     auto& m = interview->formMain.get();
     m.show();
