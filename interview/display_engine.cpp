@@ -116,6 +116,7 @@ void hideAnswerControls(Interview& s) {
         b.setFontSize(s.answerButtonFontSize);
     }
     m.labelAnswerInfo.setCaption("");
+    m.labelAnswerInfo.setVisible(true);
     m.frameSumTotal.setVisible(false);
 }
 

@@ -145,7 +145,9 @@ void formMain::layoutQuestionScreen() {
 
 // The totals bar of numeric fields and the answer information line.
 void formMain::layoutTotalsBar() {
-    frameSumTotal.move(0, 7065, 11955, 420);
+    // In the answer line's band between the question area and the control bar: it stands in the
+    // place of the answer line, which hides while it shows.
+    frameSumTotal.move(0, 7170, 11955, 210);
     struct SumLabel {
         forms::Label* label;
         const char* caption;
@@ -159,7 +161,7 @@ void formMain::layoutTotalsBar() {
     };
     for (const SumLabel& s : sums) {
         s.label->setCaption(s.caption);
-        s.label->move(s.left, 150, s.width, 210);
+        s.label->move(s.left, 0, s.width, 210);
         if (s.centred) s.label->setAlignment(forms::Alignment::Center);
         s.label->setForeColor(forms::rgb(0, 0, 255));
         s.label->setBackColor(forms::colors::WindowBackground);

@@ -231,6 +231,7 @@ void showMultiField(Interview& s) {
     if (hasRequiredTotal(r)) {
         m.labelMustEqualValue.setCaption(basic::generalDouble(r.mustEqualTotal));
         m.frameSumTotal.setVisible(true);
+        m.labelAnswerInfo.setVisible(false);   // the totals stand in its place
     } else {
         m.frameSumTotal.setVisible(false);
     }

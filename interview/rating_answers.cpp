@@ -57,9 +57,11 @@ void showRatingScale(Interview& s) {
     formMain& m = *s.formMain;
     const int n = std::clamp<int>(s.question().questionRecord.answerCount, 1, AnswerButtonCount);
 
+    // The end labels at the left and right ends of the scale, the centre label in the middle just
+    // below them: the centre one is wide enough to overlap both ends, so it starts where they end.
     m.frameExtremeLeft.move(45, 2340, 4570, 540);
     m.frameExtremeRight.move(7350, 2340, 4570, 540);
-    m.frameExtremeCenter.move(3750, 2760, 4570, 540);
+    m.frameExtremeCenter.move(3750, 2880, 4570, 540);
     struct EndLabel {
         forms::Frame* frame;
         forms::TextBox* text;

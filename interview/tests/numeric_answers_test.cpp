@@ -136,6 +136,8 @@ TEST_F(NumericFieldsTest, FieldsComeBackWhenTheQuestionIsShownAgain) {
 TEST_F(NumericFieldsTest, TotalsBarFollowsTheFields) {
     startFields(3, 6, 2, 100);
     EXPECT_TRUE(main().frameSumTotal.visible());
+    // The bar stands in the answer line's place: the line hides while the bar shows.
+    EXPECT_FALSE(main().labelAnswerInfo.visible());
     EXPECT_EQ(main().labelMustEqualValue.caption(), "100");
     field(1).typeText("60");
     field(2).typeText("30");
@@ -150,6 +152,8 @@ TEST_F(NumericFieldsTest, TotalsBarFollowsTheFields) {
     EXPECT_EQ(main().labelBalanceValue.caption(), "0");
     ASSERT_TRUE(main().buttonNextQuestion.click());
     EXPECT_EQ(shownQuestion(), 2);
+    EXPECT_FALSE(main().frameSumTotal.visible());
+    EXPECT_TRUE(main().labelAnswerInfo.visible());
 }
 
 TEST_F(NumericFieldsTest, SingleEntryWithDecimalsShowsTheDoubleRemainder) {
@@ -180,9 +184,11 @@ TEST_F(NumericFieldsTest, BarOnlyForNumericFieldsWithATotal) {
     for (int16_t type : {0, 1}) {
         startFields(2, 6, type, 100);
         EXPECT_FALSE(main().frameSumTotal.visible()) << "field type " << type;
+        EXPECT_TRUE(main().labelAnswerInfo.visible()) << "field type " << type;
     }
     startFields(2, 6, 2, 0);
     EXPECT_FALSE(main().frameSumTotal.visible());
+    EXPECT_TRUE(main().labelAnswerInfo.visible());
 }
 
 TEST_F(NumericFieldsTest, RangeCheckColoursAndReportsBothLimits) {

@@ -320,6 +320,25 @@ std::vector<std::string> overlapProblems(forms::QtHost& host, const forms::Form&
     return problems;
 }
 
+// Controls of the interview's screen that lie over one another by its design, with the reason.
+struct Layering {
+    const char* under;
+    const char* over;
+    const char* reason;
+};
+const Layering InterviewLayering[] = {
+    {"LabelBack", "labelQstatus1", "the question counter shows on its black strip"},
+    {"LabelBack", "labelQstatus2", "the question counter shows on its black strip"},
+    {"LabelBack", "labelQstatus3", "the question counter shows on its black strip"},
+};
+
+bool layeredOnPurpose(const std::string& overlap) {
+    for (const Layering& l : InterviewLayering)
+        if (overlap == std::string(l.under) + " overlaps " + l.over || overlap == std::string(l.over) + " overlaps " + l.under)
+            return true;
+    return false;
+}
+
 // ---- readable texts ----------------------------------------------------------------------------
 // Every text a control shows reads at 4.5:1 or better against what it is drawn on, in the colours
 // the window paints it with now (its palette in its current state), except the caption of a
@@ -643,7 +662,9 @@ TEST_F(ProgramForms, FormsFitTheirWindows) {
 }
 
 // The question screens of the interview and the editor's answer previews change with the
-// question's type: each question of the demo survey is checked in both.
+// question's type: each question of the demo survey is checked in both. On the interview's screens
+// no two controls of one container overlap either (the scale's labels stand apart, the totals bar
+// takes the answer line's place).
 TEST_F(ProgramForms, QuestionScreensAndPreviewsFitForEveryQuestionType) {
     auto& m = interview->formMain.get();
     m.show();
@@ -654,6 +675,8 @@ TEST_F(ProgramForms, QuestionScreensAndPreviewsFitForEveryQuestionType) {
         ASSERT_EQ(interview->currentQuestion, q);
         expectFits(host, m, "vantrel_question_" + std::to_string(q));
         expectRunTimeCaptionsFit(host, m, "vantrel_question_" + std::to_string(q));
+        for (const std::string& p : overlapProblems(host, m))
+            if (!layeredOnPurpose(p)) ADD_FAILURE() << p;
         if (q < 9) {
             m.buttonNextQuestion.click();
             QCoreApplication::processEvents();
