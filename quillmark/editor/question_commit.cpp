@@ -62,11 +62,11 @@ int writeRebuiltSurvey(Designer& d, const std::string& workPath, const std::vect
     return pastLimit;
 }
 
-// The stored responses in the new layout of the survey, in the response work file (nothing to do
-// without respondents). False when they could not be built (lastWarning says why).
+// The stored responses in the new layout of the survey, in the response work file (without
+// respondents, an empty one when the response file still holds bytes). False when they could not
+// be built (lastWarning says why).
 bool remapResponses(Designer& d, const std::vector<int16_t>& order, int32_t storedCount) {
-    if (d.surveyHeader.respondentCount <= 0) return true;
-    if (!prepareResponseRemap(d)) return false;
+    if (d.surveyHeader.respondentCount > 0 && !prepareResponseRemap(d)) return false;
     const auto newCount = static_cast<int16_t>(order.size() - 1);
     d.rdbQuestionCount = static_cast<int16_t>(storedCount);
     d.oldQuestionCount = newCount;
@@ -74,7 +74,7 @@ bool remapResponses(Designer& d, const std::vector<int16_t>& order, int32_t stor
     d.questionMap = order;
     const RemapStatus built = buildRemappedResponses(d);
     d.questionMap.assign(1, 0);
-    return built == RemapStatus::Done;
+    return built != RemapStatus::Failed;
 }
 
 // The question the editor shows after a committed action: the new one after Add and Duplicate,

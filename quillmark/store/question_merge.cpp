@@ -136,12 +136,11 @@ bool readSourceQuestions(Designer& d, files::RecordFile& source, std::vector<cor
 // The stored responses get empty answers for the merged questions, in the response work file.
 bool remapResponsesForMerge(Designer& d, int32_t oldCount) {
     if (!prepareResponseRemap(d)) return refuse(d, d.lastWarning.empty() ? "The survey header could not be read." : d.lastWarning);
-    if (d.surveyHeader.respondentCount <= 0) return true;
     d.questionMap.assign(static_cast<std::size_t>(d.newQuestionCount) + 1, 0);
     for (int32_t i = 1; i <= oldCount; ++i) d.questionMap[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
     const RemapStatus built = buildRemappedResponses(d);
     d.questionMap.assign(1, 0);
-    if (built != RemapStatus::Done) return refuse(d, d.lastWarning);
+    if (built == RemapStatus::Failed) return refuse(d, d.lastWarning);
     return true;
 }
 

@@ -396,9 +396,7 @@ bool reorderSurvey(Designer& d) {
     d.surveyHeader = header;
     d.surveyHeader.questionCount = static_cast<int16_t>(d.oldQuestionCount);
 
-    if (header.respondentCount > 0) {
-        if (buildRemappedResponses(d) != RemapStatus::Done) return fail("");
-    }
+    if (buildRemappedResponses(d) == RemapStatus::Failed) return fail("");
     d.host.setPointer(forms::Pointer::Default);
     if (cleared > 0) warnOfClearedTargets(d.host, cleared, "Question ReOrder Warning");
     return true;

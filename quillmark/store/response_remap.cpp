@@ -79,19 +79,33 @@ bool prepareResponseRemap(Designer& d) {
 }
 
 RemapStatus buildRemappedResponses(Designer& d) {
-    const int32_t respondents = d.surveyHeader.respondentCount;
-    if (respondents <= 0) return RemapStatus::NotNeeded;
+    // The header's count is the survey's responses: bytes beyond it (a reset whose delete of the
+    // response file was given up, a store cut off) are nothing, and the new file holds exactly the
+    // counted records of the new layout, so that it fits the new survey definition.
+    const int32_t respondents = d.surveyHeader.respondentCount > 0 ? d.surveyHeader.respondentCount : 0;
     const int rdbCount = d.rdbQuestionCount, oldCount = d.oldQuestionCount, newCount = d.newQuestionCount;
-    if (rdbCount < 0 || newCount < 0 || oldCount < 0 || static_cast<int>(d.questionMap.size()) < newCount + 1) {
+    if (respondents > 0 &&
+        (rdbCount < 0 || newCount < 0 || oldCount < 0 || static_cast<int>(d.questionMap.size()) < newCount + 1)) {
         d.lastWarning = "The new question order is incomplete; the responses were not changed.";
         return RemapStatus::Failed;
     }
+    if (respondents == 0) {
+        d.rdbPath = core::siblingPath(d.sdbPath, ".rdb");
+        d.rmpPath = core::siblingPath(d.sdbPath, ".rmp");
+    }
     files::ByteFile rdb, rmp;
     try {
+        if (!files::exists(d.rdbPath)) {
+            if (respondents == 0) return RemapStatus::NotNeeded;
+            throw basic::BasicError(basic::err::FileNotFound, "File not found");
+        }
+        rdb.open(d.rdbPath, files::Share::Exclusive);
+        if (respondents == 0 && rdb.length() == 0) {
+            rdb.close();
+            return RemapStatus::NotNeeded;
+        }
         // The response file must hold every record the header counts: reading past its end
         // would turn missing answers into zeros.
-        if (!files::exists(d.rdbPath)) throw basic::BasicError(basic::err::FileNotFound, "File not found");
-        rdb.open(d.rdbPath, files::Share::Exclusive);
         const long long needed = static_cast<long long>(respondents) * (26LL + 8LL * rdbCount);
         if (rdb.length() < needed) {
             d.lastWarning = "The response file " + d.rdbPath + " holds fewer responses than the survey counts (" +
@@ -99,6 +113,12 @@ RemapStatus buildRemappedResponses(Designer& d) {
             return RemapStatus::Failed;
         }
         rmp.open(d.rmpPath, files::Share::Exclusive);
+        if (rmp.length() != 0) {
+            // Bytes of an earlier attempt would stay beyond the new records.
+            rmp.close();
+            files::kill(d.rmpPath);
+            rmp.open(d.rmpPath, files::Share::Exclusive);
+        }
         for (int32_t r = 1; r <= respondents; ++r) {
             const RemapRecord old = readResponseForRemap(rdb, r, rdbCount);
             RemapRecord moved;

@@ -15,7 +15,7 @@ namespace quillmark {
 
 enum class RemapStatus {
     Done,          // the response file holds the remapped records
-    NotNeeded,     // no respondents: nothing to remap
+    NotNeeded,     // no respondents and an empty or missing response file: nothing to write
     Failed,        // nothing was changed; the work file is gone; Designer::lastWarning says why
 };
 
@@ -24,7 +24,9 @@ enum class RemapStatus {
 bool prepareResponseRemap(Designer& d);
 
 // Writes the remapped records into the work file ("rdbQuestionCount", "oldQuestionCount",
-// "newQuestionCount" and "questionMap" set by the caller). On failure the work file is removed.
+// "newQuestionCount" and "questionMap" set by the caller): exactly the records the header counts,
+// whatever the response file holds beyond them. Without respondents a response file that still
+// holds bytes gets an empty work file, which replaces it. On failure the work file is removed.
 RemapStatus buildRemappedResponses(Designer& d);
 // Replaces the response file with a completed work file (atomic replace).
 RemapStatus commitRemappedResponses(Designer& d);

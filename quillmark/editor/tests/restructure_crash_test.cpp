@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "core/formats/survey_definition.h"
 #include "core/survey_change.h"
 #include "core/survey_session.h"
 #include "editor_test_support.h"
@@ -116,11 +117,19 @@ std::vector<Restructure> restructures(const std::string& sourcePath) {
 struct RestructureCrashTest : editor_test::EditorFixture {
     std::string source;
 
-    // The survey of three questions with two respondents and pictures of questions 1, 2 and 3,
-    // and the one-question survey merged into it; every other file of the folder is removed.
-    void freshSurvey() {
+    // The survey of three questions with `records` responses, of which the header counts
+    // `counted`, and pictures of questions 1, 2 and 3, and the one-question survey merged into
+    // it; every other file of the folder is removed.
+    void freshSurvey(int records = 2, int counted = 2) {
         for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry.path());
-        path = threeQuestions(2);
+        path = threeQuestions(records);
+        if (counted != records) {
+            std::string definition = readFileBytes(path);
+            core::SurveyHeader header = core::SurveyHeader::decode(definition.substr(0, core::SurveyRecordLength));
+            header.respondentCount = counted;
+            definition.replace(0, core::SurveyRecordLength, header.encode());
+            survey_testing::writeFileBytes(path, definition);
+        }
         for (int q = 1; q <= 3; ++q)
             survey_testing::writeFileBytes(core::questionPicturePath(path, q), "picture of question " + std::to_string(q));
         survey_testing::SurveyBuilder s;
@@ -154,33 +163,49 @@ struct RestructureCrashTest : editor_test::EditorFixture {
     }
 };
 
-TEST_F(RestructureCrashTest, AKillAtAnyFileOperationLeavesTheOldOrTheNewSurvey) {
-    for (const Restructure& r : restructures(dir.file("Source.sdb"))) {
+// Kills before each file operation of every restructure of the survey `freshSurvey(records,
+// counted)` makes.
+void killsLeaveTheOldOrTheNewSurvey(RestructureCrashTest& t, int records, int counted) {
+    for (const Restructure& r : restructures(t.dir.file("Source.sdb"))) {
         SCOPED_TRACE(r.name);
-        freshSurvey();
-        const SurveyState before = stateOf(path);
-        ASSERT_EQ(runInChild(r, 0), 0);
-        const SurveyState after = stateOf(path);
+        t.freshSurvey(records, counted);
+        const SurveyState before = stateOf(t.path);
+        ASSERT_EQ(t.runInChild(r, 0), 0);
+        const SurveyState after = stateOf(t.path);
         ASSERT_NE(after.sdb, before.sdb);
-        ASSERT_EQ(leftovers(dir.path()), "");
+        // Without counted respondents the new survey has no responses, whatever the file held.
+        if (counted == 0) {
+            ASSERT_EQ(after.rdb, "");
+        }
+        ASSERT_EQ(leftovers(t.dir.path()), "");
 
         int kills = 0, old = 0;
         for (int k = 1; k < 5000; ++k) {
-            freshSurvey();
-            const int code = runInChild(r, k);
+            t.freshSurvey(records, counted);
+            const int code = t.runInChild(r, k);
             if (code == 0) break;
             ASSERT_EQ(code, StoppedExit) << "operation " << k;
             ++kills;
-            ASSERT_NO_THROW(openAndClose(path)) << "operation " << k;
-            const SurveyState now = stateOf(path);
+            ASSERT_NO_THROW(openAndClose(t.path)) << "operation " << k;
+            const SurveyState now = stateOf(t.path);
             EXPECT_TRUE(now == before || now == after) << "kill before operation " << k;
-            EXPECT_EQ(leftovers(dir.path()), "") << "kill before operation " << k;
+            EXPECT_EQ(leftovers(t.dir.path()), "") << "kill before operation " << k;
             if (now == before) ++old;
         }
         // The kills met both sides of the commit point.
         EXPECT_GT(old, 0);
         EXPECT_GT(kills, old);
     }
+}
+
+TEST_F(RestructureCrashTest, AKillAtAnyFileOperationLeavesTheOldOrTheNewSurvey) {
+    killsLeaveTheOldOrTheNewSurvey(*this, 2, 2);
+}
+
+// Old records beyond a count of 0 (a reset whose delete of the response file was given up) are
+// dropped by the change, or stay with the old survey.
+TEST_F(RestructureCrashTest, AKillLeavesTheOldOrTheNewSurveyWhenNoRespondentIsCounted) {
+    killsLeaveTheOldOrTheNewSurvey(*this, 3, 0);
 }
 
 TEST_F(RestructureCrashTest, AFileErrorAtAnyStepLeavesTheOldOrTheNewSurvey) {

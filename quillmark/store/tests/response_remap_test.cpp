@@ -1,5 +1,6 @@
 #include "quillmark/store/response_remap.h"
 
+#include "core/formats/survey_definition.h"
 #include "store_test_support.h"
 
 namespace {
@@ -91,6 +92,75 @@ TEST_F(ResponseRemapTest, NoRespondentsNothingToDo) {
     EXPECT_TRUE(fileExists(dir.file("Poll.rmp")));   // left alone: no remap follows
     setMap(3, 3, {1, 2});
     EXPECT_EQ(remapResponseFile(designer), RemapStatus::NotNeeded);
+}
+
+// What lies in the response file beyond the respondents the header counts is nothing: the new
+// file holds exactly the counted records in the new layout, so that it fits the new definition.
+TEST_F(ResponseRemapTest, OnlyTheCountedResponsesReachTheNewFile) {
+    struct Case {
+        const char* name;
+        int records;          // whole records of the old layout in the response file
+        int counted;          // respondents in the header
+        int cutBytes;         // a record cut off after them
+        bool noResponseFile;
+        bool staleWorkFile;   // a work file of an earlier attempt, still there when the remap writes
+        RemapStatus status;
+    };
+    const Case cases[] = {
+        {"none counted, three records", 3, 0, 0, false, false, RemapStatus::Done},
+        {"none counted, three records and a cut-off one", 3, 0, 9, false, false, RemapStatus::Done},
+        {"none counted, only a cut-off record", 0, 0, 9, false, false, RemapStatus::Done},
+        {"none counted, three records, a stale work file", 3, 0, 0, false, true, RemapStatus::Done},
+        {"two counted, three records and a cut-off one", 3, 2, 9, false, false, RemapStatus::Done},
+        {"two counted, a stale work file", 2, 2, 0, false, true, RemapStatus::Done},
+        {"none counted, an empty response file", 0, 0, 0, false, false, RemapStatus::NotNeeded},
+        {"none counted, no response file", 0, 0, 0, true, false, RemapStatus::NotNeeded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        designer.files.close();
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        sdb = threeQuestionSurvey(c.records);
+        std::string definition = readFileBytes(sdb);
+        core::SurveyHeader header = core::SurveyHeader::decode(definition.substr(0, 2048));
+        header.respondentCount = c.counted;
+        definition.replace(0, 2048, header.encode());
+        survey_testing::writeFileBytes(sdb, definition);
+        const std::string rdbPath = dir.file("Poll.rdb");
+        const std::string old = readFileBytes(rdbPath) + std::string(static_cast<std::size_t>(c.cutBytes), 'x');
+        survey_testing::writeFileBytes(rdbPath, old);
+        if (c.noResponseFile) std::filesystem::remove(rdbPath);
+        openForRecords(sdb);
+        ASSERT_TRUE(prepareResponseRemap(designer));
+        setMap(3, 3, {3, 1});
+        if (c.staleWorkFile) survey_testing::writeFileBytes(dir.file("Poll.rmp"), std::string(5000, 'x'));
+
+        const RemapStatus built = buildRemappedResponses(designer);
+        EXPECT_EQ(built, c.status);
+        if (built != c.status) {
+            discardRemappedResponses(designer);
+            continue;
+        }
+        if (c.status == RemapStatus::NotNeeded) {
+            EXPECT_FALSE(fileExists(dir.file("Poll.rmp")));
+            EXPECT_EQ(fileExists(rdbPath), !c.noResponseFile);
+            continue;
+        }
+        EXPECT_EQ(commitRemappedResponses(designer), RemapStatus::Done);
+        const std::string rdb = readFileBytes(rdbPath);
+        const bool exact = rdb.size() == static_cast<std::size_t>(c.counted) * (26u + 8u * 2u);
+        EXPECT_TRUE(exact) << rdb.size() << " bytes";
+        for (int r = 1; exact && r <= c.counted; ++r) {
+            const auto before = decodeResponse(old, 3, r);
+            const auto after = decodeResponse(rdb, 2, r);
+            EXPECT_EQ(after.stamp, before.stamp);
+            EXPECT_EQ(after.values, (std::vector<int32_t>{0, 100 * r + 3, 100 * r + 1})) << "respondent " << r;
+            EXPECT_EQ(after.textRefs, (std::vector<int32_t>{0, 1000 * r + 3, 1000 * r + 1})) << "respondent " << r;
+        }
+        EXPECT_FALSE(fileExists(dir.file("Poll.rmp")));
+        EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, c.counted);
+    }
 }
 
 TEST_F(ResponseRemapTest, FailureAnywhereLeavesTheResponsesUntouched) {
