@@ -80,4 +80,19 @@ inline std::vector<std::string> keywordsOf(const survey_testing::StoredSurvey& s
     return out;
 }
 
+// Starts Add, Insert, Duplicate or Delete (`action`) at `question` with the editor's buttons and
+// fills in what the action asks for (a keyword, and answers for a new question); the caller
+// confirms or cancels it.
+inline void editorAction(quillmark::QuestionEditor& e, int16_t action, int question) {
+    auto& f = e.formQuestionEditor.get();
+    f.scrollBarQuestion.scrollTo(question);
+    forms::CommandButton& button = action == quillmark::actionAdd        ? f.buttonAddQuestion
+                                   : action == quillmark::actionInsert   ? f.buttonInsertQuestion
+                                   : action == quillmark::actionDuplicate ? f.buttonDuplicateQuestion
+                                                                          : f.buttonDeleteQuestion;
+    button.click();
+    if (action != quillmark::actionDelete) f.textBoxKeyword.replaceText("New");
+    if (action == quillmark::actionAdd || action == quillmark::actionInsert) f.textBoxAnswers.replaceText("Yes\r\nNo");
+}
+
 }  // namespace editor_test

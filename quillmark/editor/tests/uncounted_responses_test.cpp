@@ -39,17 +39,7 @@ struct LayoutChange {
     int from;
 };
 
-void editorAction(quillmark::QuestionEditor& e, int16_t action, int question) {
-    auto& f = e.formQuestionEditor.get();
-    f.scrollBarQuestion.scrollTo(question);
-    forms::CommandButton& button = action == quillmark::actionAdd        ? f.buttonAddQuestion
-                                   : action == quillmark::actionInsert   ? f.buttonInsertQuestion
-                                   : action == quillmark::actionDuplicate ? f.buttonDuplicateQuestion
-                                                                          : f.buttonDeleteQuestion;
-    button.click();
-    if (action != quillmark::actionDelete) f.textBoxKeyword.replaceText("New");
-    if (action == quillmark::actionAdd || action == quillmark::actionInsert) f.textBoxAnswers.replaceText("Yes\r\nNo");
-}
+using editor_test::editorAction;
 
 std::vector<LayoutChange> layoutChanges(const std::string& sourcePath) {
     auto confirmEditor = [](quillmark::QuestionEditor& e) { e.formQuestionEditor->buttonActionOK.click(); };
