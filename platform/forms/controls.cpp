@@ -242,11 +242,11 @@ void TextBox::keyAction(int keyCode, int shift, int keyAscii) {
         if (multiLine_) userInsert("\r\n");
         return;
     case ascii::CtrlA: selectAll(); return;
-    case 22: userInsert(host().clipboardText()); return;        // Ctrl+V
-    case 3:                                                        // Ctrl+C
+    case ascii::CtrlV: userInsert(host().clipboardText()); return;
+    case ascii::CtrlC:
         if (selLength_ > 0 && passwordChar_ == '\0') host().clipboardSetText(selText());
         return;
-    case 24:                                                       // Ctrl+X
+    case ascii::CtrlX:
         if (selLength_ > 0 && passwordChar_ == '\0' && !locked_) {
             host().clipboardSetText(selText());
             userInsert("");

@@ -109,8 +109,6 @@ bool startProgram(const std::string& path, const std::vector<std::string>& args)
     return got == 0;   // end of file without a report: exec replaced the child
 }
 
-bool findBrowser() { return !findOnPath("xdg-open").empty(); }
-
-bool openInBrowser(const std::string& path) { return startProgram("xdg-open", {path}); }
+std::string findBrowser() { return findOnPath("xdg-open"); }
 
 }  // namespace sys

@@ -37,10 +37,9 @@ bool startProgram(const std::string& path, const std::vector<std::string>& args)
 // Full path of an executable found on PATH, "" when there is none.
 std::string findOnPath(const std::string& name);
 
-// The desktop's opener ("xdg-open") stands in for the registered HTML handler.
-bool findBrowser();
-// Opens path in the browser (path as one argument); the outcome of the opener is not watched.
-bool openInBrowser(const std::string& path);
+// The program that opens a web page: the desktop's opener ("xdg-open") stands in for the
+// registered HTML handler. Its full path, "" when there is none.
+std::string findBrowser();
 
 // ---- help ---------------------------------------------------------------------------------
 // The help stand-in: "<program folder>/help/<key>.html" and whether that file is there. The host

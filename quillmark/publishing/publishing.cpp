@@ -18,7 +18,7 @@ namespace quillmark {
 Publishing::Publishing(Designer& d)
     : designer(d),
       host(d.host),
-      findBrowser([] { return sys::findOnPath("xdg-open"); }),
+      findBrowser(sys::findBrowser),
       freeSpace([](const std::string& root) { return sys::diskFreeBytes(root); }),
       formExportQues([this] { return std::make_unique<quillmark::formExportQues>(host, *this); }),
       formStatus([this] { return std::make_unique<quillmark::formStatus>(host, *this); }),

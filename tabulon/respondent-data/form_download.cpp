@@ -278,8 +278,10 @@ bool formDownload::send(int16_t operation, const std::string& tail, const std::s
         return false;
     }
     // Started, or refused as unsendable: its state 11 follows like any failure.
-    pending_ = Pending{Inet1.lastRequest(), operation, options.replyFile,
-                       [this, operation, tail, body, contentType, options] {
+    pending_ = Pending{.id = Inet1.lastRequest(),
+                       .operation = operation,
+                       .target = options.replyFile,
+                       .sendAgain = [this, operation, tail, body, contentType, options] {
                            send(operation, tail, body, contentType, options);
                        }};
     setBusy(true);

@@ -103,14 +103,13 @@ TEST_F(StartProgram, NameWithoutFolderIsLookedUpOnPath) {
 TEST_F(StartProgram, BrowserIsTheDesktopOpenerOnPath) {
     {
         ScopedEnv path("PATH", folder().c_str());
-        EXPECT_FALSE(sys::findBrowser());
-        EXPECT_FALSE(sys::openInBrowser("/x.htm"));
+        EXPECT_EQ(sys::findBrowser(), "");
     }
     const auto opener = makeExecutable(folder() + "/xdg-open", RecorderScript);
     ScopedEnv path("PATH", folder().c_str());
-    EXPECT_TRUE(sys::findBrowser());
+    EXPECT_EQ(sys::findBrowser(), opener);
     const std::string page = dir.path() + "/web survey/page 1.htm";
-    EXPECT_TRUE(sys::openInBrowser(page));
+    EXPECT_TRUE(sys::startProgram(sys::findBrowser(), {page}));
     EXPECT_EQ(recordedArguments(opener), std::vector<std::string>{page});
 }
 
