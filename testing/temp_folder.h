@@ -58,4 +58,10 @@ inline std::vector<std::string> namesIn(const std::string& folder) {
     return names;
 }
 
+// `names` sorted, to compare with `namesIn`.
+inline std::vector<std::string> sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 }  // namespace survey_testing

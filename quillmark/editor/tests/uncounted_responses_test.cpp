@@ -41,6 +41,14 @@ struct LayoutChange {
 
 using editor_test::editorAction;
 
+// The survey at `path` opened in the design program with its editor shown.
+void openInEditor(quillmark::Designer& d, quillmark::QuestionEditor& e, const std::string& path) {
+    d.setView(e);
+    e.formQuestionEditor->show();
+    d.sdbPath = path;
+    quillmark::openSurveyForEditing(d);
+}
+
 std::vector<LayoutChange> layoutChanges(const std::string& sourcePath) {
     auto confirmEditor = [](quillmark::QuestionEditor& e) { e.formQuestionEditor->buttonActionOK.click(); };
     auto editor = [](int16_t action, int question) {
@@ -105,10 +113,7 @@ struct UncountedResponsesTest : ::testing::Test {
         });
         quillmark::Designer d{h};
         quillmark::QuestionEditor e{d};
-        d.setView(e);
-        e.formQuestionEditor->show();
-        d.sdbPath = path;
-        quillmark::openSurveyForEditing(d);
+        openInEditor(d, e, path);
         e.formQuestionEditor->enableSurveyControls();
         l.prepare(e);
         confirming = true;
@@ -154,10 +159,7 @@ TEST_F(UncountedResponsesTest, ALayoutChangeKeepsOnlyTheCountedResponsesAndEvery
                 h.setVerifyOnDestruction(true);
                 quillmark::Designer d{h};
                 quillmark::QuestionEditor e{d};
-                d.setView(e);
-                e.formQuestionEditor->show();
-                d.sdbPath = path;
-                quillmark::openSurveyForEditing(d);
+                openInEditor(d, e, path);
                 EXPECT_EQ(d.sdbOpen, -1);
                 EXPECT_EQ(d.surveyHeader.respondentCount, c.counted);
                 EXPECT_TRUE(h.msgBoxes().empty());

@@ -296,10 +296,7 @@ TEST_F(SurveyCreationTest, RetryAfterAWriteErrorFinishesTheSurvey) {
 using survey_testing::longName;
 using survey_testing::namesIn;
 
-std::vector<std::string> sorted(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using survey_testing::sorted;
 
 // Names up to the longest a folder takes make the survey under exactly that name; the length
 // that counts is that of the name on disk (UTF-8), and no partial file is left behind.

@@ -312,10 +312,7 @@ TEST_F(JdbConversionTest, ANamedPipeIsRefusedAtOnce) {
 using survey_testing::longName;
 using survey_testing::namesIn;
 
-std::vector<std::string> sorted(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using survey_testing::sorted;
 
 // Names up to the longest a folder takes are converted under exactly that name; the length that
 // counts is that of the name on disk (UTF-8), and no work file is left behind.
