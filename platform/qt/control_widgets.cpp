@@ -73,4 +73,52 @@ void ImageWidget::paintEvent(QPaintEvent*) {
         p.drawImage(QRect(QPoint(0, 0), size()), image_, QRect(QPoint(0, 0), size()));
 }
 
+FocusFrame::FocusFrame(QWidget* target) : QWidget(target) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    target->installEventFilter(this);
+    follow();
+}
+
+void FocusFrame::attach(QWidget* target) { new FocusFrame(target); }
+
+// Shown while the target has the focus, over its whole area and above its other children (a
+// scroll bar shown later included).
+void FocusFrame::follow() {
+    QWidget* target = parentWidget();
+    const bool on = target->hasFocus();
+    if (on) {
+        setGeometry(target->rect());
+        raise();
+    }
+    setVisible(on);
+}
+
+bool FocusFrame::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == parentWidget()) {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::ChildAdded:
+            follow();
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// Two lines in the highlight colour along the widget's edge: where its own frame lies, and
+// inside it.
+void FocusFrame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
 }  // namespace qtui

@@ -1,6 +1,7 @@
 #pragma once
 // Widgets of their own for the controls Qt has no ready widget for: the picture box (shows the
-// model's drawing list in the box's scale) and the image (a BMP picture, sized or stretched).
+// model's drawing list in the box's scale) and the image (a BMP picture, sized or stretched);
+// and the focus frame of the controls whose widget draws no focus mark of its own.
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
@@ -36,6 +37,24 @@ protected:
 private:
     QImage image_;
     bool stretch_ = false;
+};
+
+// A frame around a widget while it has the focus. A multi-line box shows only its caret, and a
+// list marks only its current line (an empty list nothing): with the frame each shows that it
+// has the focus, as a one-line box does, in every state. The frame lies over the widget's edge,
+// takes no input and shows only while the widget has the focus.
+class FocusFrame : public QWidget {
+public:
+    // Gives `target` its frame (a child of it, gone with it).
+    static void attach(QWidget* target);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    explicit FocusFrame(QWidget* target);
+    void follow();
 };
 
 }  // namespace qtui

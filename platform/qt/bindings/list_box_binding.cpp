@@ -9,6 +9,7 @@
 
 #include "platform/qt/bindings/control_binding.h"
 #include "platform/qt/bindings/scroll_bar_binding.h"
+#include "platform/qt/control_widgets.h"
 #include "platform/qt/qt_text.h"
 
 namespace qtui {
@@ -86,6 +87,7 @@ protected:
         l->setUniformItemSizes(true);
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         drawThumbDarkerThanTrack(l->verticalScrollBar());
+        FocusFrame::attach(l);   // the style marks only the current line, an empty list nothing
         return l;
     }
 

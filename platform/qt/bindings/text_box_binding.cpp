@@ -12,6 +12,7 @@
 
 #include "platform/forms/keys.h"
 #include "platform/qt/bindings/control_binding.h"
+#include "platform/qt/control_widgets.h"
 #include "platform/qt/key_mapping.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_text.h"
@@ -93,6 +94,7 @@ protected:
             e->setAcceptRichText(false);
             e->setTabChangesFocus(true);
             e->viewport()->setAttribute(Qt::WA_InputMethodEnabled, false);
+            FocusFrame::attach(e);   // the style shows only the caret
             w = e;
         } else {
             w = new QLineEdit(parent);

@@ -19,6 +19,7 @@
 
 #include "core/formats/survey_definition.h"
 #include "examples/demo_survey.h"
+#include "interview/form_comments.h"
 #include "interview/form_confirm.h"
 #include "interview/form_main.h"
 #include "interview/interview.h"
@@ -28,9 +29,11 @@
 #include "platform/qt/tests/qt_test_support.h"
 #include "platform/qt/tests/three_programs_fixture.h"
 #include "quillmark/design_program.h"
+#include "quillmark/editor/form_question_editor.h"
 #include "quillmark/form_main.h"
 #include "quillmark/publishing/form_export_ques.h"
 #include "quillmark/store/form_options.h"
+#include "tabulon/analysis/anal_open.h"
 #include "tabulon/analysis/analysis.h"
 #include "tabulon/analysis/print_tables.h"
 #include "tabulon/export_data.h"
@@ -98,8 +101,9 @@ protected:
 
 // Windows of the three programs, each reached as its user reaches it; the control that has the
 // focus then, whether the program put it there or the mouse, shows a frame: its drawing with the
-// focus differs from its drawing without it by a drawn outline, not by a caret or a dot. Where a
-// window is modal, its control is checked from inside the window's own loop.
+// focus differs from its drawing without it by a drawn outline, not by a caret or a dot. So do
+// the multi-line boxes and the lists, an empty list too. Where a window is modal, its control is
+// checked from inside the window's own loop.
 TEST_F(FocusMark, TheFocusedControlShowsItsFrameHoweverTheFocusCameThere) {
     using Check = std::function<void(QWidget*)>;
     struct Case {
@@ -129,6 +133,32 @@ TEST_F(FocusMark, TheFocusedControlShowsItsFrameHoweverTheFocusCameThere) {
                            });
              click(vm.buttonFinishSurvey);
          }},
+        {"vantrel_open_answer_box",
+         [&](const Check& check) {
+             // On to the open-ended question; the percentages before it must add up first.
+             for (int guard = 0; guard < 12 && interview->currentQuestion < 8; ++guard) {
+                 if (interview->currentQuestion == 7) {
+                     click(vm.textBoxFieldQTY(1));
+                     QTest::keyClicks(widget(vm.textBoxFieldQTY(1)), QStringLiteral("100"));
+                 }
+                 click(vm.buttonNextQuestion);
+             }
+             ASSERT_EQ(interview->currentQuestion, 8);
+             ASSERT_TRUE(vm.textBoxVerbatim.multiLine());
+             click(vm.textBoxVerbatim);
+             check(widget(vm.textBoxVerbatim));
+         }},
+        {"vantrel_comments_box",
+         [&](const Check& check) {
+             qt_test::when([&] { return interview->formComments.isLoaded() && interview->formComments->visible(); },
+                           [&] {
+                               vantrel::formComments& c = *interview->formComments;
+                               click(c.textBoxComments);
+                               check(widget(c.textBoxComments));
+                               click(c.buttonBackToSurvey);
+                           });
+             click(vm.buttonEnterComments);
+         }},
         {"quillmark_survey_options_check_box_clicked",
          [&](const Check& check) {
              design->formMain->show();
@@ -138,6 +168,23 @@ TEST_F(FocusMark, TheFocusedControlShowsItsFrameHoweverTheFocusCameThere) {
              click(o.checkBoxUseABC);
              check(widget(o.checkBoxUseABC));
              o.unload();
+         }},
+        {"quillmark_question_text",
+         [&](const Check& check) {
+             // The question as it is modified: its text takes the typing.
+             quillmark::formQuestionEditor& e = design->editor.formQuestionEditor.get();
+             ASSERT_TRUE(e.buttonModifyQuestion.click());
+             settle();
+             forms::TextBox* text = nullptr;
+             for (int i = 0; i <= 2; ++i)
+                 if (e.textBoxQuestion(i).isShowing()) text = &e.textBoxQuestion(i);
+             ASSERT_NE(text, nullptr);
+             host.windowOf(*design->formMain)->window()->activateWindow();
+             settle();
+             click(*text);
+             check(widget(*text));
+             ASSERT_TRUE(e.buttonActionCancel.click());
+             settle();
          }},
         {"quillmark_export_questionnaire_first_option",
          [&](const Check& check) {
@@ -169,6 +216,23 @@ TEST_F(FocusMark, TheFocusedControlShowsItsFrameHoweverTheFocusCameThere) {
              tabulon::Analysis& f = session->analysisWindows.Analysis.get();
              click(f.buttonClearQSelected);
              check(widget(f.buttonClearQSelected));
+             f.unload();
+         }},
+        // The keyword window's question lists: empty while the comments are analysed.
+        {"tabulon_keyword_questions_available",
+         [&](const Check& check) {
+             tabulon::AnalOpen& f = shown(session->keywordChart.AnalOpen);
+             ASSERT_EQ(f.listBoxQuestionsSelected.listCount(), 0);
+             ASSERT_TRUE(f.listBoxQuestionsAvailable.setFocus());
+             settle();
+             check(widget(f.listBoxQuestionsAvailable));
+         }},
+        {"tabulon_keyword_questions_selected_empty",
+         [&](const Check& check) {
+             tabulon::AnalOpen& f = session->keywordChart.AnalOpen.get();
+             ASSERT_TRUE(f.listBoxQuestionsSelected.setFocus());
+             settle();
+             check(widget(f.listBoxQuestionsSelected));
              f.unload();
          }},
         {"tabulon_print_tables_font_box",
