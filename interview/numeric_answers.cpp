@@ -7,6 +7,7 @@
 #include "core/formats/survey_definition.h"
 #include "interview/form_main.h"
 #include "platform/basic/basic.h"
+#include "platform/forms/pasted_text.h"
 
 namespace vantrel {
 
@@ -344,12 +345,14 @@ void formMain::textBoxFieldQTY_KeyPress(int k, int& keyAscii) {
     const ShownFields f = shownFields(state);
     const int fieldType = f.question != 0 ? f.record->fieldType : 0;
     const forms::TextBox& box = textBoxFieldQTY(k);
-    // Cut only takes text out; a paste is let in when each of its characters would be typed.
+    // Cut only takes text out; a paste is let in when each character the box takes of it (the
+    // first line) would be typed.
     if (keyAscii == forms::ascii::CtrlX) return;
     if (keyAscii == forms::ascii::CtrlV) {
         std::string rest = box.text();
         rest.erase(static_cast<std::size_t>(box.selStart()), static_cast<std::size_t>(box.selLength()));
-        if (!fieldAcceptsPaste(fieldType, rest, host().clipboardText())) keyAscii = 0;
+        const std::string pasted = host().clipboardText();
+        if (!fieldAcceptsPaste(fieldType, rest, std::string(forms::firstLine(pasted)))) keyAscii = 0;
         return;
     }
     if (!fieldAcceptsCharacter(fieldType, box.text(), keyAscii)) keyAscii = 0;

@@ -5,6 +5,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/host.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/pasted_text.h"
 
 namespace forms {
 
@@ -160,11 +161,7 @@ void TextBox::setLocked(bool on) {
 // text only up to its first line break.
 void TextBox::userInsert(std::string_view text) {
     if (locked_) return;
-    std::string piece(text);
-    if (!multiLine_) {
-        std::size_t br = piece.find_first_of("\r\n");
-        if (br != std::string::npos) piece.resize(br);
-    }
+    std::string piece(multiLine_ ? text : firstLine(text));
     if (maxLength_ > 0) {
         const int room = maxLength_ - (static_cast<int>(text_.size()) - selLength_);
         if (room <= 0) return;

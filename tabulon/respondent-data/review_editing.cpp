@@ -10,6 +10,7 @@
 #include "core/formats/text_helpers.h"
 #include "core/respondent_records.h"
 #include "platform/basic/basic.h"
+#include "platform/forms/pasted_text.h"
 #include "tabulon/respondent-data/questions.h"
 
 namespace tabulon {
@@ -296,10 +297,12 @@ void Questions::textBoxFieldQTY_KeyPress(int /*index*/, int& keyAscii) {
     };
     std::string text = box ? box->text() : std::string();
     bool atStart = !box || box->selStart() == 0;
-    // A paste is let in when each of its characters would be typed in turn.
+    // A paste is let in when each character the box takes of it (the first line) would be typed
+    // in turn.
     if (keyAscii == forms::ascii::CtrlV) {
         if (box) text.erase(static_cast<std::size_t>(box->selStart()), static_cast<std::size_t>(box->selLength()));
-        for (char c : host().clipboardText()) {
+        const std::string pasted = host().clipboardText();
+        for (char c : forms::firstLine(pasted)) {
             if (static_cast<unsigned char>(c) < 32 || !accepts(c, text, atStart)) {
                 keyAscii = 0;
                 return;
