@@ -58,6 +58,11 @@ formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     layoutControlBar();
     connectEvents();
     connectKeys();
+    subscribe([this](const forms::Notification& n) {
+        if (n.what != forms::What::Focus || !n.control || n.control == focusNow) return;
+        focusBefore = focusNow;
+        focusNow = n.control;
+    });
     connectAnswerEvents(*this);
 }
 

@@ -8,6 +8,22 @@
 
 namespace vantrel {
 
+namespace {
+
+// Where the respondent was in the question when a View Image button was pressed: the control
+// that had the focus before the button took it (a click or the access key moves the focus onto
+// the button), else the button itself.
+forms::Control* focusInQuestion(formMain& m) {
+    forms::Control* active = m.activeControl();
+    if (active != &m.buttonViewImageTop && active != &m.buttonViewImageBot) return active;
+    forms::Control* before = active == m.focusNow ? m.focusBefore : nullptr;
+    for (const forms::Control* c = before; c; c = c->container())
+        if (c == &m.frameQuestion) return before;
+    return active;
+}
+
+}  // namespace
+
 void showQuestionPicture(Interview& s, int q) {
     s.host.setPointer(forms::Pointer::Hourglass);
     const std::string path = core::questionPicturePath(s.sdbPath, q);
@@ -17,6 +33,7 @@ void showQuestionPicture(Interview& s, int q) {
         loaded = basic::tryOptional([&] { m.imageGlobal.loadPicture(files::resolveCase(path)); });
     }
     if (loaded) {
+        if (!pictureViewShown(s)) m.focusBeforePicture = focusInQuestion(m);
         double top = (m.frameStart.height() - 690 - m.imageGlobal.height()) / 2 + 30;
         if (top < 0) top = 0;
         m.imageGlobal.setTop(top);
@@ -55,7 +72,13 @@ void leavePictureView(Interview& s) {
     m.buttonCloseImage.setVisible(false);
     m.frameQuestion.setEnabled(true);
     m.frameControl.setVisible(true);
-    if (wasShown) showViewImageButtons(s);
+    if (!wasShown) return;
+    showViewImageButtons(s);
+    // The question is back: the focus is where the respondent left it, so typing and Tab go on
+    // from there (the Return to Survey button that held it is gone).
+    forms::Control* before = m.focusBeforePicture;
+    m.focusBeforePicture = nullptr;
+    if (before && before->canTakeFocus()) before->setFocus();
 }
 
 // ---- event handlers --------------------------------------------------------------------------

@@ -707,3 +707,55 @@ TEST_F(VantrelScreensTest, EndOfSurveyOptionsShowsItsButtonsWhole) {
 }
 
 }  // namespace
+
+// Leaving the picture by Enter or Space gives the focus back to the control that had it before
+// the picture showed (an open answer box, a numeric field): text typed next goes there, and Tab
+// goes on from there as it would have without the picture.
+TEST_F(VantrelScreensTest, LeavingAPictureGivesTheFocusBackWhereItWas) {
+    survey_testing::SurveyBuilder b;
+    b.addQuestion(survey_testing::FixtureQuestion::openEnded("Say", "Tell us more.", 100));
+    survey_testing::FixtureQuestion count =
+        survey_testing::FixtureQuestion::multiField("Count", "How many?", {"Adults", "Children", "Pets"}, 4);
+    count.maxValue = 9999;
+    count.mustEqualTotal = 0;
+    b.addQuestion(count);
+    b.addQuestion(survey_testing::FixtureQuestion::info("End", "Thank you."));
+    const std::string path = b.write(folder, "Pictured");
+    for (int q : {1, 2}) writeBitmap(core::questionPicturePath(path, q), 160, 120);
+    state->commandLine = path;
+    state->formMain->show();
+    auto& m = *state->formMain;
+    ASSERT_TRUE(m.buttonFinishSurvey.visible());
+    struct Case {
+        int question;
+        forms::TextBox* box;
+    };
+    for (const Case& c : {Case{1, &m.textBoxVerbatim}, Case{2, &m.textBoxFieldQTY(2)}}) {
+        if (state->currentQuestion < c.question) click(m.buttonNextQuestion);
+        ASSERT_EQ(state->currentQuestion, c.question);
+        QWidget* box = host.widgetOf(*c.box);
+        // Where Tab goes from the box without a picture.
+        click(*c.box);
+        press(Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_NE(next, box);
+        for (Qt::Key leave : {Qt::Key_Return, Qt::Key_Space}) {
+            SCOPED_TRACE("question " + std::to_string(c.question) + ", key " + std::to_string(leave));
+            c.box->setText("");
+            click(*c.box);
+            click(m.buttonViewImageTop);
+            ASSERT_TRUE(onTop(m.buttonCloseImage));
+            press(leave);
+            ASSERT_FALSE(m.buttonCloseImage.visible());
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(m.activeControl(), c.box);
+            if (QWidget* target = QApplication::focusWidget()) QTest::keyClicks(target, QStringLiteral("12"));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(c.box->text(), "12");
+            press(Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), next);
+        }
+        saveScreenshot(window(), "vantrel_after_picture_focus_back_" + std::to_string(c.question));
+    }
+    EXPECT_EQ(state->answers().verbatimTexts[1], "12");
+}
