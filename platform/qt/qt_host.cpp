@@ -17,7 +17,11 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPrinterInfo>
+#include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -143,16 +147,73 @@ QtHost::QtHost() : QtHost(Options{}) {}
 
 namespace {
 
+// What the style paints of a background `back` behind a text in `text`: the pixel that reads
+// worst with it, over the rows a line of text takes, in a selected list line and in a button of
+// that colour (the chosen answers). A style may paint either as a gradient, or lighten a button's
+// colour; an unselected button is drawn as well as a hovered and a pressed one.
+QColor worstDrawnBehind(const QColor& back, const QColor& text) {
+    QStyle* style = QApplication::style();
+    const QFontMetrics fm(QApplication::font());
+    // As high as a list line and a button of one line: the text's rows lie in the middle.
+    const int height = fm.height() + 12;
+    QImage image(160, height, QImage::Format_RGB32);
+    QColor worst = back;
+    double worstRatio = qtui::contrastRatio(text, back);
+    auto scan = [&] {
+        const int top = std::max(0, (height - fm.height()) / 2), bottom = std::min(height, top + fm.height());
+        for (int y = top; y < bottom; ++y)
+            for (int x = 8; x < image.width() - 8; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const double r = qtui::contrastRatio(text, c);
+                if (r < worstRatio) {
+                    worstRatio = r;
+                    worst = c;
+                }
+            }
+    };
+    QPalette pal = QApplication::palette();
+    pal.setColor(QPalette::Highlight, back);
+    pal.setColor(QPalette::Button, back);
+    {
+        image.fill(pal.color(QPalette::Base));
+        QPainter p(&image);
+        QStyleOptionViewItem o;
+        o.rect = image.rect();
+        o.palette = pal;
+        o.state = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Selected | QStyle::State_HasFocus;
+        o.showDecorationSelected = true;
+        o.features = QStyleOptionViewItem::HasDisplay;
+        o.viewItemPosition = QStyleOptionViewItem::OnlyOne;
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, &p, nullptr);
+    }
+    scan();
+    const QStyle::State looks[] = {QStyle::State_Raised, QStyle::State_MouseOver | QStyle::State_Raised, QStyle::State_Sunken};
+    for (QStyle::State extra : looks) {
+        image.fill(pal.color(QPalette::Window));
+        QPainter p(&image);
+        QStyleOptionButton o;
+        o.rect = image.rect();
+        o.palette = pal;
+        o.state = QStyle::State_Enabled | QStyle::State_Active | extra;
+        style->drawControl(QStyle::CE_PushButtonBevel, &o, &p, nullptr);
+        p.end();
+        scan();
+    }
+    return worst;
+}
+
 // Selected entries and the chosen answers (drawn in the title bar's colours, which are the
 // highlight's) are texts to read: the highlight is darkened (or lightened) where the platform's
-// own would not keep its text readable.
+// own would not keep its text readable as the style draws it.
 void keepHighlightReadable() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     QPalette pal = QApplication::palette();
     bool changed = false;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         const QColor back = pal.color(group, QPalette::Highlight);
-        const QColor readable = qtui::readableBackground(back, pal.color(group, QPalette::HighlightedText));
+        const QColor text = pal.color(group, QPalette::HighlightedText);
+        const QColor readable =
+            qtui::readableBackground(back, text, [&](const QColor& b) { return worstDrawnBehind(b, text); });
         if (readable == back) continue;
         pal.setColor(group, QPalette::Highlight, readable);
         changed = true;

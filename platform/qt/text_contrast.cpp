@@ -43,18 +43,22 @@ QColor mixed(const QColor& from, const QColor& to, double t) {
 
 QColor dimmedReadable(const QColor& fore, const QColor& back) {
     // Colours that are unreadable even undimmed are the program's choice: they dim halfway.
-    if (contrastRatio(fore, back) < ReadableContrast) return mixed(fore, back, 0.5);
-    return mixed(fore, back, furthest(0.5, [&](double t) { return contrastRatio(mixed(fore, back, t), back) >= ReadableContrast; }));
+    const double undimmed = contrastRatio(fore, back);
+    if (undimmed < ReadableContrast) return mixed(fore, back, 0.5);
+    // Colours that read, but with no room to spare, stay as they are.
+    if (undimmed < PickedContrast) return fore;
+    return mixed(fore, back, furthest(0.5, [&](double t) { return contrastRatio(mixed(fore, back, t), back) >= PickedContrast; }));
 }
 
-QColor readableBackground(const QColor& back, const QColor& text) {
-    if (contrastRatio(text, back) >= ReadableContrast) return back;
+QColor readableBackground(const QColor& back, const QColor& text, const DrawnBehind& drawn) {
+    auto reads = [&](const QColor& b) { return contrastRatio(text, drawn ? drawn(b) : b) >= PickedContrast; };
+    if (reads(back)) return back;
     const QColor away = relativeLuminance(text) > 0.5 ? QColor(0, 0, 0) : QColor(255, 255, 255);
     // The nearest step of `back` towards `away` that reads.
     double lo = 0, hi = 1;
     for (int i = 0; i < 20; ++i) {
         const double mid = (lo + hi) / 2;
-        (contrastRatio(text, mixed(back, away, mid)) >= ReadableContrast ? hi : lo) = mid;
+        (reads(mixed(back, away, mid)) ? hi : lo) = mid;
     }
     return mixed(back, away, hi);
 }

@@ -9,6 +9,7 @@
 namespace {
 
 using qtui::contrastRatio;
+using qtui::PickedContrast;
 using qtui::ReadableContrast;
 
 TEST(TextContrast, RatiosOfKnownPairs) {
@@ -45,7 +46,7 @@ TEST(TextContrast, DisabledTextsDimAsFarAsTheyStillRead) {
         SCOPED_TRACE(c.fore.name().toStdString() + " on " + c.back.name().toStdString());
         const QColor dimmed = qtui::dimmedReadable(c.fore, c.back);
         if (c.readableUndimmed) {
-            EXPECT_GE(contrastRatio(dimmed, c.back), ReadableContrast);
+            EXPECT_GE(contrastRatio(dimmed, c.back), PickedContrast);
             EXPECT_LT(contrastRatio(dimmed, c.back), contrastRatio(c.fore, c.back) + 1e-9);
         } else {
             EXPECT_EQ(dimmed, qtui::mixed(c.fore, c.back, 0.5));
@@ -68,13 +69,25 @@ TEST(TextContrast, BackgroundsMoveUntilTheirTextReads) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.back.name().toStdString());
         const QColor back = qtui::readableBackground(c.back, c.text);
-        EXPECT_GE(contrastRatio(c.text, back), ReadableContrast);
-        if (contrastRatio(c.text, c.back) >= ReadableContrast) {
+        EXPECT_GE(contrastRatio(c.text, back), PickedContrast);
+        if (contrastRatio(c.text, c.back) >= PickedContrast) {
             EXPECT_EQ(back, c.back);
         } else {
-            EXPECT_LT(contrastRatio(c.text, back), ReadableContrast + 0.2);   // no further than needed
+            EXPECT_LT(contrastRatio(c.text, back), PickedContrast + 0.2);   // no further than needed
         }
     }
+}
+
+// A background drawn as a gradient reads where its lightest band reads: it moves until that band
+// keeps the margin, further than the flat colour alone would.
+TEST(TextContrast, BackgroundsCountWhatIsDrawnOfThem) {
+    const QColor highlight(48, 140, 198), white(255, 255, 255);
+    auto lighterBand = [&](const QColor& b) { return qtui::mixed(b, white, 0.1); };
+    const QColor flat = qtui::readableBackground(highlight, white);
+    const QColor banded = qtui::readableBackground(highlight, white, lighterBand);
+    EXPECT_GE(contrastRatio(white, lighterBand(banded)), PickedContrast);
+    EXPECT_LT(contrastRatio(white, lighterBand(banded)), PickedContrast + 0.2);
+    EXPECT_LT(contrastRatio(white, lighterBand(flat)), PickedContrast);
 }
 
 }  // namespace
