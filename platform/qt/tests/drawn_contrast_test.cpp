@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -83,6 +84,12 @@ DrawnText measureButton(QPushButton* b) {
     return measure(b, [&] { b->setText(QString()); }, [&] { b->setText(text); });
 }
 
+// The label's caption taken out and put back.
+DrawnText measureLabel(QLabel* l) {
+    const QString text = l->text();
+    return measure(l, [&] { l->setText(QString()); }, [&] { l->setText(text); });
+}
+
 // The list line's text taken out and put back.
 DrawnText measureLine(QListWidget* list, int row) {
     QListWidgetItem* item = list->item(row);
@@ -157,10 +164,8 @@ TEST_F(DrawnContrast, ChosenAnswersAndSelectedLinesReadAsDrawn) {
     ASSERT_EQ(interview->currentQuestion, 1);
     click(m.button(2));
     ASSERT_TRUE(m.button(2).fontBold());
-    expectReads(measureButton(qobject_cast<QPushButton*>(widget(m.button(2)))), "a chosen answer");
-    QTest::mouseMove(widget(m.buttonNextQuestion));   // not hovered
-    settle();
-    expectReads(measureButton(qobject_cast<QPushButton*>(widget(m.button(2)))), "a chosen answer, not hovered");
+    expectReads(measureLabel(qobject_cast<QLabel*>(widget(m.textBoxAnswer(2)))), "a chosen answer");
+    expectReads(measureButton(qobject_cast<QPushButton*>(widget(m.button(2)))), "a chosen answer's button");
     qt_test::saveScreenshot(host.windowOf(m), "drawn_contrast_vantrel_chosen_answer");
     click(m.buttonNextQuestion);
     ASSERT_EQ(interview->currentQuestion, 2);
