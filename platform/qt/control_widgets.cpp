@@ -1,5 +1,6 @@
 #include "platform/qt/control_widgets.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -87,7 +88,9 @@ void FocusFrame::attach(QWidget* target) { new FocusFrame(target); }
 // scroll bar shown later included).
 void FocusFrame::follow() {
     QWidget* target = parentWidget();
-    const bool on = target->hasFocus();
+    // A one-line box with its frame marks the focus itself.
+    auto* line = qobject_cast<QLineEdit*>(target);
+    const bool on = target->hasFocus() && !(line && line->hasFrame());
     if (on) {
         setGeometry(target->rect());
         raise();
@@ -112,13 +115,14 @@ bool FocusFrame::eventFilter(QObject* watched, QEvent* e) {
     return false;
 }
 
-// Two lines in the highlight colour along the widget's edge: where its own frame lies, and
-// inside it.
+// Lines in the highlight colour along the widget's edge: two (where its own frame lies, and
+// inside it), or one around a borderless box, whose text reaches close to its edge.
 void FocusFrame::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    const int width = qobject_cast<QLineEdit*>(parentWidget()) ? 1 : 2;
+    p.setPen(QPen(palette().color(QPalette::Highlight), width));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    p.drawRect(QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
 }
 
 }  // namespace qtui

@@ -39,9 +39,9 @@ private:
     bool stretch_ = false;
 };
 
-// A frame around a widget while it has the focus. A multi-line box shows only its caret, and a
-// list marks only its current line (an empty list nothing): with the frame each shows that it
-// has the focus, as a one-line box does, in every state. The frame lies over the widget's edge,
+// A frame around a widget while it has the focus. A multi-line box and a one-line box without
+// a border show only their caret, and a list marks only its current line (an empty list
+// nothing): with the frame each shows that it has the focus, as a framed one-line box does. The frame lies over the widget's edge,
 // takes no input and shows only while the widget has the focus.
 class FocusFrame : public QWidget {
 public:

@@ -98,6 +98,7 @@ protected:
             w = e;
         } else {
             w = new QLineEdit(parent);
+            FocusFrame::attach(w);   // shows while the box has no border of its own
         }
         w->setAttribute(Qt::WA_InputMethodEnabled, false);
         w->setAcceptDrops(false);

@@ -37,6 +37,9 @@
 #include "tabulon/analysis/analysis.h"
 #include "tabulon/analysis/print_tables.h"
 #include "tabulon/export_data.h"
+#include "tabulon/form_main.h"
+#include "tabulon/respondent-data/answers.h"
+#include "tabulon/respondent-data/questions.h"
 #include "tabulon/session.h"
 
 namespace {
@@ -81,6 +84,8 @@ protected:
         ThreeProgramsFixture::SetUp();
         // The second question of the interviewed survey has a picture.
         qt_test::writeBitmap(core::questionPicturePath(folder + "/vantrel/demo.sdb", 2), 160, 120);
+        // Respondents for the analysis program's review.
+        examples::writeDemoSurvey(folder + "/tabulon/demo.sdb", 3);
     }
     QWidget* widget(const forms::Control& c) { return host.widgetOf(c); }
     void click(const forms::Control& c) {
@@ -234,6 +239,29 @@ TEST_F(FocusMark, TheFocusedControlShowsItsFrameHoweverTheFocusCameThere) {
              settle();
              check(widget(f.listBoxQuestionsSelected));
              f.unload();
+         }},
+        // The review's numeric fields have no border of their own.
+        {"tabulon_review_numeric_field",
+         [&](const Check& check) {
+             bool done = false;
+             qt_test::when(
+                 [&] { return session->review.Questions.isLoaded() && session->review.Questions->visible(); },
+                 [&] {
+                     tabulon::Questions& q = *session->review.Questions;
+                     for (int guard = 0; guard < 10 && session->review.currentQuestion < 7; ++guard)
+                         click(q.buttonNextQuestion);
+                     EXPECT_EQ(q.textBoxFieldQTY(1).borderStyle(), forms::ControlBorder::None);
+                     click(q.textBoxFieldQTY(1));
+                     check(widget(q.textBoxFieldQTY(1)));
+                     done = true;
+                     click(q.buttonClose);
+                 },
+                 5000);
+             ASSERT_TRUE(session->formMain->menuEditResponses.choose());
+             settle();
+             click(session->review.Answers->buttonReviewAnswers);
+             for (int i = 0; i < 500 && !done; ++i) QTest::qWait(10);
+             session->review.Answers.unload();
          }},
         {"tabulon_print_tables_font_box",
          [&](const Check& check) {
