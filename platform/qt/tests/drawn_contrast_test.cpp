@@ -99,31 +99,15 @@ DrawnText measureLine(QListWidget* list, int row) {
 
 // The box's text taken out and put back, unseen by the box's control.
 DrawnText measureBox(QWidget* w) {
-    if (auto* line = qobject_cast<QLineEdit*>(w)) {
-        const QString text = line->text();
-        return measure(
-            w,
-            [&] {
-                const QSignalBlocker b(line);
-                line->setText(QString());
-            },
-            [&] {
-                const QSignalBlocker b(line);
-                line->setText(text);
-            });
-    }
+    auto* line = qobject_cast<QLineEdit*>(w);
     auto* edit = qobject_cast<QTextEdit*>(w);
-    const QString text = edit ? edit->toPlainText() : QString();
-    return measure(
-        w,
-        [&] {
-            const QSignalBlocker b(edit);
-            edit->setPlainText(QString());
-        },
-        [&] {
-            const QSignalBlocker b(edit);
-            edit->setPlainText(text);
-        });
+    const QString text = line ? line->text() : edit ? edit->toPlainText() : QString();
+    auto put = [&](const QString& t) {
+        const QSignalBlocker quiet(w);
+        if (line) line->setText(t);
+        else if (edit) edit->setPlainText(t);
+    };
+    return measure(w, [&] { put(QString()); }, [&] { put(text); });
 }
 
 class DrawnContrast : public qt_test::ThreeProgramsFixture {

@@ -243,24 +243,11 @@ TEST_F(FocusMark, TheFocusedControlShowsItsFrameHoweverTheFocusCameThere) {
         // The review's numeric fields have no border of their own.
         {"tabulon_review_numeric_field",
          [&](const Check& check) {
-             bool done = false;
-             qt_test::when(
-                 [&] { return session->review.Questions.isLoaded() && session->review.Questions->visible(); },
-                 [&] {
-                     tabulon::Questions& q = *session->review.Questions;
-                     for (int guard = 0; guard < 10 && session->review.currentQuestion < 7; ++guard)
-                         click(q.buttonNextQuestion);
-                     EXPECT_EQ(q.textBoxFieldQTY(1).borderStyle(), forms::ControlBorder::None);
-                     click(q.textBoxFieldQTY(1));
-                     check(widget(q.textBoxFieldQTY(1)));
-                     done = true;
-                     click(q.buttonClose);
-                 },
-                 5000);
-             ASSERT_TRUE(session->formMain->menuEditResponses.choose());
-             settle();
-             click(session->review.Answers->buttonReviewAnswers);
-             for (int i = 0; i < 500 && !done; ++i) QTest::qWait(10);
+             inReview(7, [&](tabulon::Questions& q) {
+                 EXPECT_EQ(q.textBoxFieldQTY(1).borderStyle(), forms::ControlBorder::None);
+                 click(q.textBoxFieldQTY(1));
+                 check(widget(q.textBoxFieldQTY(1)));
+             });
              session->review.Answers.unload();
          }},
         {"tabulon_print_tables_font_box",

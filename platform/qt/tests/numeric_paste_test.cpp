@@ -80,28 +80,10 @@ TEST_F(NumericPaste, ANumberPastedWithItsLineEndIsTakenInTheReviewEditing) {
     examples::writeDemoSurvey(folder + "/tabulon/demo.sdb", 3);
     tabulon::start(*session);
     settle();
-    ASSERT_TRUE(session->formMain->menuEditResponses.choose());
-    settle();
-    ASSERT_TRUE(session->review.Answers.isLoaded() && session->review.Answers->visible());
-    bool ran = false;
-    qt_test::when(
-        [&] { return session->review.Questions.isLoaded() && session->review.Questions->visible(); },
-        [&] {
-            tabulon::Questions& q = *session->review.Questions;
-            for (int guard = 0; guard < 10 && session->review.currentQuestion < 7; ++guard)
-                click(q.buttonNextQuestion);
-            EXPECT_EQ(session->review.currentQuestion, 7);
-            if (session->review.currentQuestion == 7) {
-                expectPastes(q.textBoxFieldQTY(1));
-                qt_test::saveScreenshot(host.windowOf(q), "numeric_paste_review");
-            }
-            ran = true;
-            click(q.buttonClose);
-        },
-        5000);
-    click(session->review.Answers->buttonReviewAnswers);
-    for (int i = 0; i < 500 && !ran; ++i) QTest::qWait(10);
-    EXPECT_TRUE(ran);
+    inReview(7, [&](tabulon::Questions& q) {
+        expectPastes(q.textBoxFieldQTY(1));
+        qt_test::saveScreenshot(host.windowOf(q), "numeric_paste_review");
+    });
 }
 
 }  // namespace

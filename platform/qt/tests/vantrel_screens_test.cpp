@@ -96,6 +96,14 @@ protected:
         state->hooks.endProgram = [this] { host.quit(); };
         state->commandLine = commandLine;
     }
+    // The program started on the survey `b`, with a picture on each of the questions `pictured`.
+    vantrel::formMain& startWithPictures(const survey_testing::SurveyBuilder& b, const std::vector<int>& pictured) {
+        const std::string path = b.write(folder, "Pictured");
+        for (int q : pictured) writeBitmap(core::questionPicturePath(path, q), 160, 120);
+        state->commandLine = path;
+        state->formMain->show();
+        return *state->formMain;
+    }
     bool fileDialogShown() {
         return state->formOpenfile.isLoaded() && state->formOpenfile->visible() &&
                QApplication::activeModalWidget() == host.windowOf(*state->formOpenfile);
@@ -501,11 +509,7 @@ TEST_F(VantrelScreensTest, NothingUnderThePictureTakesTheFocusOrAKey) {
     open.skipTarget0 = 2;   // required
     b.addQuestion(open);
     b.addQuestion(survey_testing::FixtureQuestion::info("End", "Thank you."));
-    const std::string path = b.write(folder, "Pictured");
-    for (int q : {1, 2}) writeBitmap(core::questionPicturePath(path, q), 160, 120);
-    state->commandLine = path;
-    state->formMain->show();
-    auto& m = *state->formMain;
+    auto& m = startWithPictures(b, {1, 2});
     ASSERT_TRUE(m.buttonFinishSurvey.visible());
     QWidget* question = host.widgetOf(m.frameQuestion);
     QWidget* returnButton = host.widgetOf(m.buttonCloseImage);
@@ -720,11 +724,7 @@ TEST_F(VantrelScreensTest, LeavingAPictureGivesTheFocusBackWhereItWas) {
     count.mustEqualTotal = 0;
     b.addQuestion(count);
     b.addQuestion(survey_testing::FixtureQuestion::info("End", "Thank you."));
-    const std::string path = b.write(folder, "Pictured");
-    for (int q : {1, 2}) writeBitmap(core::questionPicturePath(path, q), 160, 120);
-    state->commandLine = path;
-    state->formMain->show();
-    auto& m = *state->formMain;
+    auto& m = startWithPictures(b, {1, 2});
     ASSERT_TRUE(m.buttonFinishSurvey.visible());
     struct Case {
         int question;
