@@ -197,10 +197,13 @@ TEST_F(FinishTest, EachSurveyStoresIntoItsOwnFilesWhateverTheCase) {
                                         folder + "/" + names[i]);
         };
         place(c.family, c.respondents);
+        // A survey without respondents has no response file yet, as New Survey makes it.
+        if (c.respondents == 0) std::filesystem::remove(folder + "/" + c.family[1]);
         if (!c.other.empty()) place(c.other, 3);
         std::vector<std::string> otherBytes;
         for (const std::string& name : c.other) otherBytes.push_back(survey_testing::readFileBytes(folder + "/" + name));
-        const std::string familyRdb = survey_testing::readFileBytes(folder + "/" + c.family[1]);
+        const std::string familyRdb =
+            c.respondents == 0 ? std::string() : survey_testing::readFileBytes(folder + "/" + c.family[1]);
 
         launch(folder + "/" + c.opened);
         closeThankYouAlways();
