@@ -12,6 +12,7 @@
 #include "interview_fixture.h"
 #include "testing/temp_folder.h"
 #include "platform/files/files.h"
+#include "testing/spelt_family.h"
 
 namespace vantrel_testing {
 namespace {
@@ -191,10 +192,7 @@ TEST_F(FinishTest, EachSurveyStoresIntoItsOwnFilesWhateverTheCase) {
             b.addQuestion(FixtureQuestion::singleChoice("colour", "Which colour?", answers(3)));
             b.addQuestion(FixtureQuestion::info("bye", "That is all."));
             for (int r = 0; r < respondents; ++r) b.addRespondent({});
-            write(b, "Made");
-            for (std::size_t i = 0; i < names.size(); ++i)
-                std::filesystem::rename(folder + "/Made" + std::string(i == 0 ? ".sdb" : i == 1 ? ".rdb" : ".tdb"),
-                                        folder + "/" + names[i]);
+            survey_testing::writeSpelt(b, folder, names);
         };
         place(c.family, c.respondents);
         // A survey without respondents has no response file yet, as New Survey makes it.

@@ -32,6 +32,7 @@
 #include "quillmark/tests/qt_design_program.h"
 #include "quillmark/editor/form_question_editor.h"
 #include "testing/survey_builder.h"
+#include "testing/spelt_family.h"
 
 namespace {
 
@@ -483,11 +484,8 @@ TEST(QuillmarkNewSurvey, OverAnExistingSurveyCancelKeepsItAndOkMakesItAgain) {
     survey_testing::SurveyBuilder old;
     old.addQuestion(survey_testing::FixtureQuestion::info("Old", "Old survey"));
     for (int r = 0; r < 2; ++r) old.addRespondent({});
-    old.write(folder, "Made");
     const std::vector<std::string> family{"Poll.SDB", "poll.rdb", "poll.tdb"};
-    std::filesystem::rename(folder + "/Made.sdb", folder + "/Poll.SDB");
-    std::filesystem::rename(folder + "/Made.rdb", folder + "/poll.rdb");
-    std::filesystem::rename(folder + "/Made.tdb", folder + "/poll.tdb");
+    survey_testing::writeSpelt(old, folder, family);
     std::vector<std::string> before;
     for (const std::string& name : family) before.push_back(fileBytes(folder + "/" + name));
     forms::QtHost host;

@@ -23,6 +23,7 @@
 #include "tabulon_test_support.h"
 #include "testing/child_processes.h"
 #include "testing/temp_folder.h"
+#include "testing/spelt_family.h"
 
 namespace {
 
@@ -177,14 +178,8 @@ TEST_F(TabulonTest, OpenAndResetUseOnlyTheSurveysOwnFilesWhateverTheCase) {
         SCOPED_TRACE(c.opened + " beside " + (c.other.empty() ? "nothing" : c.other[0]));
         for (const std::string& name : survey_testing::namesIn(folder.path()))
             if (name != "program") std::filesystem::remove(folder.path() + "/" + name);
-        const auto place = [&](const std::vector<std::string>& names, int respondents) {
-            writeSurvey(smallSurvey(respondents), "Made");
-            for (std::size_t i = 0; i < names.size(); ++i)
-                std::filesystem::rename(folder.path() + "/Made" + std::string(i == 0 ? ".sdb" : i == 1 ? ".rdb" : ".tdb"),
-                                        folder.path() + "/" + names[i]);
-        };
-        place(c.family, c.respondents);
-        if (!c.other.empty()) place(c.other, 5);
+        survey_testing::writeSpelt(smallSurvey(c.respondents), folder.path(), c.family);
+        if (!c.other.empty()) survey_testing::writeSpelt(smallSurvey(5), folder.path(), c.other);
         std::vector<std::string> otherBytes;
         for (const std::string& name : c.other) otherBytes.push_back(readBytes(folder.path() + "/" + name));
         std::vector<std::string> everything = c.family;

@@ -9,6 +9,7 @@
 #include "quillmark/store/record_layer.h"
 #include "publishing_test_support.h"
 #include "testing/child_processes.h"
+#include "testing/spelt_family.h"
 
 namespace {
 
@@ -212,10 +213,7 @@ TEST_F(SurveyDistributionTest, NetworkCopyOverASurveyNamedInAnotherCaseReplacesI
     for (bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
         const auto net = dir.folder(yes ? "net_yes" : "net_no");
-        twelveQuestions(4).write(net, "Made");
-        std::filesystem::rename(net + "/Made.sdb", net + "/Poll.SDB");
-        std::filesystem::rename(net + "/Made.rdb", net + "/poll.rdb");
-        std::filesystem::rename(net + "/Made.tdb", net + "/poll.tdb");
+        survey_testing::writeSpelt(twelveQuestions(4), net, {"Poll.SDB", "poll.rdb", "poll.tdb"});
         writeFileBytes(net + "/poll.003", "own picture");
         const std::vector<std::string> family{"Poll.SDB", "poll.003", "poll.rdb", "poll.tdb"};
         std::vector<std::string> before;
@@ -255,11 +253,8 @@ TEST_F(SurveyDistributionTest, AKilledNetworkCopyLeavesTheOldSurveyOrTheCopy) {
     for (int k = 1; !finished && k < 200; ++k) {
         SCOPED_TRACE("killed before operation " + std::to_string(k));
         for (const std::string& n : namesIn(net)) std::filesystem::remove(net + "/" + n);
-        twelveQuestions(4).write(net, "Made");
-        std::filesystem::rename(net + "/Made.sdb", net + "/Poll.SDB");
-        std::filesystem::rename(net + "/Made.rdb", net + "/poll.rdb");
-        std::filesystem::rename(net + "/Made.tdb", net + "/poll.tdb");
         const std::vector<std::string> family{"Poll.SDB", "poll.rdb", "poll.tdb"};
+        survey_testing::writeSpelt(twelveQuestions(4), net, family);
         std::vector<std::string> before;
         for (const std::string& n : family) before.push_back(readFileBytes(net + "/" + n));
         const int code = survey_testing::exitCodeOfChild([&] {

@@ -8,6 +8,7 @@
 #include "quillmark/store/record_layer.h"
 #include "quillmark/store/survey_opening.h"
 #include "store_test_support.h"
+#include "testing/spelt_family.h"
 
 namespace {
 
@@ -387,11 +388,8 @@ TEST_F(SelectionTest, CloneWritesTheListedQuestionsIntoANewSurveyAndOpensIt) {
 // with the clone under its spelling, its responses gone and its text store new.
 TEST_F(SelectionTest, CloneOntoAnExistingSurveyReplacesItOnlyOnceWritten) {
     const std::string sdb = threeQuestionSurvey(1);
-    const std::string other = threeQuestionSurvey(2, "Made");
-    std::filesystem::rename(other, dir.file("OTHER.sdb"));
-    std::filesystem::rename(dir.file("Made.rdb"), dir.file("other.rdb"));
-    std::filesystem::rename(dir.file("Made.tdb"), dir.file("other.tdb"));
     const std::vector<std::string> family{"OTHER.sdb", "other.rdb", "other.tdb"};
+    survey_testing::writeSpelt(threeQuestions(2), dir.path(), family);
     std::vector<std::string> before;
     for (const std::string& name : family) before.push_back(readFileBytes(dir.file(name)));
     openSurvey(sdb);

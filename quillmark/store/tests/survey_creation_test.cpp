@@ -15,6 +15,7 @@
 #include "quillmark/store/survey_opening.h"
 #include "store_test_support.h"
 #include "testing/temp_folder.h"
+#include "testing/spelt_family.h"
 
 namespace {
 
@@ -66,10 +67,7 @@ struct SurveyCreationTest : StoreFixture {
     // A survey with two respondents whose definition, response file and text store are spelt
     // as `family` says.
     void mixedCaseSurvey(const std::vector<std::string>& family) {
-        const std::string sdb = threeQuestionSurvey(2, "Made");
-        std::filesystem::rename(sdb, dir.file(family[0]));
-        std::filesystem::rename(dir.file("Made.rdb"), dir.file(family[1]));
-        std::filesystem::rename(dir.file("Made.tdb"), dir.file(family[2]));
+        survey_testing::writeSpelt(threeQuestions(2), dir.path(), family);
         oldFamily = familyOf(family);
     }
     // Opens the survey of `family` as every program does (which settles a creation cut off) and

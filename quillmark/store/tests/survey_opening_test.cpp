@@ -5,6 +5,7 @@
 #include "quillmark/store/record_layer.h"
 #include "store_test_support.h"
 #include "testing/temp_folder.h"
+#include "testing/spelt_family.h"
 
 namespace {
 
@@ -253,14 +254,7 @@ TEST_F(SurveyOpeningTest, EachSurveyOpensWithItsOwnFilesWhateverTheCase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opened + " beside " + (c.other.empty() ? "nothing" : c.other[0]));
         for (const std::string& name : survey_testing::namesIn(dir.path())) std::filesystem::remove(dir.file(name));
-        threeQuestionSurvey(2, "Made");
-        for (std::size_t i = 0; i < 3; ++i) {
-            const std::string made = dir.file(std::string("Made") + (i == 0 ? ".sdb" : i == 1 ? ".rdb" : ".tdb"));
-            if (c.family[i].empty())
-                std::filesystem::remove(made);
-            else
-                std::filesystem::rename(made, dir.file(c.family[i]));
-        }
+        survey_testing::writeSpelt(threeQuestions(2), dir.path(), c.family);
         if (c.family[1].empty()) {   // a survey without respondents
             std::string sdb = readFileBytes(dir.file(c.family[0]));
             sdb.replace(8, 4, std::string(4, '\0'));
@@ -271,10 +265,7 @@ TEST_F(SurveyOpeningTest, EachSurveyOpensWithItsOwnFilesWhateverTheCase) {
             survey_testing::SurveyBuilder b;
             b.addQuestion(survey_testing::FixtureQuestion::info("K", "x"));
             for (int r = 0; r < 3; ++r) b.addRespondent({});
-            b.write(dir.path(), "Other");
-            for (std::size_t i = 0; i < 3; ++i)
-                std::filesystem::rename(dir.file(std::string("Other") + (i == 0 ? ".sdb" : i == 1 ? ".rdb" : ".tdb")),
-                                        dir.file(c.other[i]));
+            survey_testing::writeSpelt(b, dir.path(), c.other);
         }
         std::vector<std::string> everything;
         for (const auto* names : {&c.family, &c.other})

@@ -23,6 +23,7 @@
 #include "tabulon/respondent-data/jdb_conversion.h"
 #include "tabulon/respondent-data/tests/respondent_data_test_support.h"
 #include "testing/temp_folder.h"
+#include "testing/spelt_family.h"
 
 namespace {
 
@@ -256,13 +257,8 @@ TEST_F(JdbConversionTest, ASurveyNamedInAnotherCaseIsMadeAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        for (const auto* spelt : {&c.family, &c.neighbour}) {
-            if (spelt->empty()) continue;
-            other.write(dir.path(), "Made");
-            std::filesystem::rename(file("Made.sdb"), file((*spelt)[0]));
-            std::filesystem::rename(file("Made.rdb"), file((*spelt)[1]));
-            std::filesystem::rename(file("Made.tdb"), file((*spelt)[2]));
-        }
+        for (const auto* spelt : {&c.family, &c.neighbour})
+            if (!spelt->empty()) survey_testing::writeSpelt(other, dir.path(), *spelt);
         std::vector<std::string> neighbourBytes;
         for (const std::string& name : c.neighbour) neighbourBytes.push_back(readAll(file(name)));
         host.expectMsgBox("File Information",
@@ -300,10 +296,7 @@ TEST_F(JdbConversionTest, AKilledConversionLeavesTheOldSurveyOrTheNewOne) {
     bool finished = false;
     for (int k = 1; !finished && k < 200; ++k) {
         SCOPED_TRACE("killed before operation " + std::to_string(k));
-        old.write(dir.path(), "Made");
-        std::filesystem::rename(file("Made.sdb"), file(family[0]));
-        std::filesystem::rename(file("Made.rdb"), file(family[1]));
-        std::filesystem::rename(file("Made.tdb"), file(family[2]));
+        survey_testing::writeSpelt(old, dir.path(), family);
         std::vector<std::string> before;
         for (const std::string& name : family) before.push_back(readAll(file(name)));
         const int code = survey_testing::exitCodeOfChild([&] {
