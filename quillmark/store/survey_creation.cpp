@@ -302,7 +302,8 @@ void createSurveyFromSelection(Designer& d) {
                       forms::MsgIcon::Critical, "Survey Creation");
     };
 
-    if (!runStep(d, [&] { core::holdSurveyToReplace(d.workPath, replaced); })) return abandon();
+    // Not held: the work files there may be another program's change under way, and stay.
+    if (!runStep(d, [&] { core::holdSurveyToReplace(d.workPath, replaced); })) return replaced.close();
     if (const std::string problem = core::beginSurveyChange(d.workPath); !problem.empty()) {
         abandon();
         return refuse(problem);

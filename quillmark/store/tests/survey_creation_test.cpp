@@ -285,6 +285,29 @@ TEST_F(SurveyCreationTest, TwoSurveysThatDifferOnlyInCaseKeepTheirOwnFiles) {
     EXPECT_EQ(namesIn(dir.path()), sorted({"Fruit.rdb", "Fruit.sdb", "Fruit.tdb", "fruit.sdb", "fruit.tdb"}));
 }
 
+// A program that takes the survey while the options are asked (a layout change of it, say) keeps
+// it: the file error is offered, and Cancel leaves the survey and that program's work files alone.
+TEST_F(SurveyCreationTest, ASurveyTakenMeanwhileByAnotherProgramIsLeftWithItsWorkFiles) {
+    const std::string sdb = threeQuestionSurvey(2, "Sales");
+    const Family before = familyOf({"Sales.sdb", "Sales.rdb", "Sales.tdb"});
+    files::RecordFile other;   // the other program's hold, taken while the options are shown
+    host.expectMsgBox("File Information", "File Already Exists : Sales.sdb Overwrite it?", forms::MsgResult::Yes);
+    nameSurvey(dir.file("Sales"));
+    options = [&](SurveyOptionValues&) {
+        other.open(sdb, core::SurveyRecordLength, files::Share::Exclusive);
+        survey_testing::writeFileBytes(dir.file("Sales.tmp"), "its new definition");
+        return true;
+    };
+    host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        return box.title == "Error Message" ? std::optional(forms::MsgResult::Cancel) : std::nullopt;
+    });
+    menuCreateSurvey_Click(designer);
+    other.close();
+    EXPECT_EQ(designer.sdbOpen, 0);
+    EXPECT_EQ(readFileBytes(dir.file("Sales.tmp")), "its new definition");
+    EXPECT_EQ(familyOf({"Sales.sdb", "Sales.rdb", "Sales.tdb"}), before);
+}
+
 TEST_F(SurveyCreationTest, NoToOverwriteKeepsTheDialogAndTheFiles) {
     const std::string sdb = threeQuestionSurvey(1, "Sales");
     const auto before = readFileBytes(sdb);
