@@ -54,17 +54,28 @@ std::vector<std::string> stagedPictures(const std::string& sdbPath) {
     return found;
 }
 
-std::string changeListText(const std::vector<PictureMove>& moves) {
+constexpr const char* ResponsesRemoved = "responses removed";
+
+// What a change list says: the pictures that move, and whether the survey's response file goes
+// (a survey made under the name of an existing one).
+struct ChangeList {
+    std::vector<PictureMove> moves;
+    bool removeResponses = false;
+};
+
+std::string changeListText(const ChangeList& list) {
     std::string text = std::string(ListMark) + "\n";
-    for (const PictureMove& m : moves)
+    if (list.removeResponses) text += std::string(ResponsesRemoved) + "\n";
+    for (const PictureMove& m : list.moves)
         text += "picture " + std::to_string(m.question) + (m.staged ? " staged\n" : " removed\n");
     return text + ListEnd + "\n";
 }
 
 // The picture moves of a change list; a list that is not whole (it never is, as it takes its name
 // only when complete) moves no pictures.
-std::vector<PictureMove> parseChangeList(const std::string& text) {
-    std::vector<PictureMove> moves;
+ChangeList parseChangeList(const std::string& text) {
+    ChangeList list;
+    std::vector<PictureMove>& moves = list.moves;
     std::size_t at = 0;
     bool first = true, ended = false;
     while (at < text.size()) {
@@ -81,10 +92,15 @@ std::vector<PictureMove> parseChangeList(const std::string& text) {
             ended = true;
             break;
         }
+        if (line == ResponsesRemoved) {
+            list.removeResponses = true;
+            continue;
+        }
         PictureMove m;
         char fate[16] = {};
         long long q = 0;
-        if (std::sscanf(line.c_str(), "picture %lld %15s", &q, fate) != 2 || q < 1 || q > 2147483647LL) return {};
+        if (std::sscanf(line.c_str(), "picture %lld %15s", &q, fate) != 2 || q < 1 || q > 2147483647LL)
+            return {};
         m.question = static_cast<int32_t>(q);
         const std::string f = fate;
         if (f == "staged")
@@ -93,7 +109,7 @@ std::vector<PictureMove> parseChangeList(const std::string& text) {
             return {};
         moves.push_back(m);
     }
-    return ended ? moves : std::vector<PictureMove>{};
+    return ended ? list : ChangeList{};
 }
 
 std::string readWhole(const std::string& path) {
@@ -105,10 +121,13 @@ std::string readWhole(const std::string& path) {
 }
 
 // The apply steps: each may run again after a kill and finds its work done.
-void applyChange(const SurveyChangeFiles& f, const std::vector<PictureMove>& moves,
-                 const std::function<void()>& releaseSurvey) {
-    if (files::exists(f.responsesWork)) files::replaceFile(f.responsesWork, f.responses);
-    for (const PictureMove& m : moves) {
+void applyChange(const SurveyChangeFiles& f, const ChangeList& list, const std::function<void()>& releaseSurvey) {
+    if (list.removeResponses)
+        removeIfThere(f.responses);
+    else if (files::exists(f.responsesWork))
+        files::replaceFile(f.responsesWork, f.responses);
+    if (files::exists(f.textsWork)) files::replaceFile(f.textsWork, f.texts);
+    for (const PictureMove& m : list.moves) {
         const std::string picture = questionPicturePath(f.survey, m.question);
         if (m.staged) {
             const std::string staged = stagedPicturePath(f.survey, m.question);
@@ -133,6 +152,8 @@ SurveyChangeFiles::SurveyChangeFiles(const std::string& sdbPath)
       responses(siblingPath(sdbPath, ".rdb")),
       surveyWork(siblingPath(sdbPath, ".tmp")),
       responsesWork(siblingPath(sdbPath, ".rmp")),
+      texts(siblingPath(sdbPath, ".tdb")),
+      textsWork(siblingPath(sdbPath, ".tnw")),
       changeList(siblingPath(sdbPath, ".jnl")),
       changeListWork(siblingPath(sdbPath, ".jnw")) {}
 
@@ -174,6 +195,7 @@ std::string beginSurveyChange(const std::string& sdbPath) {
         removeStagedPictures(sdbPath);
         removeIfThere(f.changeListWork);
         removeIfThere(f.responsesWork);
+        removeIfThere(f.textsWork);
         removeIfThere(f.surveyWork);
     } catch (const basic::BasicError& e) {
         return "The work files of an earlier change could not be removed (" + describe(e) + ").";
@@ -190,6 +212,7 @@ void discardSurveyChange(const std::string& sdbPath) {
             removeStagedPictures(sdbPath);
             removeIfThere(f.changeListWork);
             removeIfThere(f.responsesWork);
+            removeIfThere(f.textsWork);
             removeIfThere(f.surveyWork);
             return;
         } catch (const basic::BasicError&) {
@@ -198,19 +221,22 @@ void discardSurveyChange(const std::string& sdbPath) {
     }
 }
 
-ChangeResult commitSurveyChange(const std::string& sdbPath, const std::vector<int16_t>& order, int32_t oldCount,
-                                const std::function<void()>& releaseSurvey) {
+namespace {
+
+// Writes the change list (the commit point) and applies it. `stage` prepares what the list names.
+ChangeResult commitChange(const std::string& sdbPath, const std::function<ChangeList()>& stage,
+                          const std::function<void()>& releaseSurvey) {
     const SurveyChangeFiles f(sdbPath);
     ChangeResult result;
-    std::vector<PictureMove> moves;
+    ChangeList changes;
     try {
         if (!files::exists(f.surveyWork))
             throw basic::BasicError(basic::err::FileNotFound, files::errorDescription(basic::err::FileNotFound));
-        if (!order.empty()) moves = stagePictureMoves(sdbPath, order, oldCount);
+        changes = stage();
         files::ByteFile list;
         if (files::exists(f.changeListWork)) files::kill(f.changeListWork);
         list.open(f.changeListWork, files::Share::Exclusive);
-        list.write(1, changeListText(moves));
+        list.write(1, changeListText(changes));
         list.sync();
         list.close();
         // The commit point: from here on the change is finished, now or at the next open.
@@ -221,7 +247,7 @@ ChangeResult commitSurveyChange(const std::string& sdbPath, const std::vector<in
         return result;
     }
     try {
-        applyChange(f, moves, releaseSurvey);
+        applyChange(f, changes, releaseSurvey);
         result.outcome = ChangeOutcome::Committed;
     } catch (const basic::BasicError& e) {
         result.outcome = ChangeOutcome::Pending;
@@ -229,6 +255,49 @@ ChangeResult commitSurveyChange(const std::string& sdbPath, const std::vector<in
                          "); it is completed when the survey is opened again.";
     }
     return result;
+}
+
+}  // namespace
+
+ChangeResult commitSurveyChange(const std::string& sdbPath, const std::vector<int16_t>& order, int32_t oldCount,
+                                const std::function<void()>& releaseSurvey) {
+    return commitChange(
+        sdbPath,
+        [&] {
+            ChangeList list;
+            if (!order.empty()) list.moves = stagePictureMoves(sdbPath, order, oldCount);
+            return list;
+        },
+        releaseSurvey);
+}
+
+void holdSurveyToReplace(const std::string& sdbPath, files::RecordFile& replaced) {
+    const SettleResult r = settleInterruptedChange(sdbPath);
+    if (r.outcome == SettleOutcome::Failed) throw files::fileError(r.errorNumber);
+    if (r.outcome == SettleOutcome::Busy) throw files::fileError(basic::err::PathFileAccess);
+    if (files::exists(sdbPath))
+        replaced.open(files::resolveCase(sdbPath), SurveyRecordLength, files::Share::Exclusive);
+}
+
+void writeNewSurveyTextStore(const std::string& sdbPath, const std::string& banner) {
+    const std::string work = SurveyChangeFiles(sdbPath).textsWork;
+    removeIfThere(work);
+    files::ByteFile f;
+    f.open(work, files::Share::Shared);
+    f.write(1, banner);
+    f.sync();
+    f.close();
+}
+
+ChangeResult commitNewSurvey(const std::string& sdbPath, const std::function<void()>& releaseSurvey) {
+    return commitChange(
+        sdbPath,
+        [&] {
+            ChangeList list;
+            list.removeResponses = true;
+            return list;
+        },
+        releaseSurvey);
 }
 
 bool surveyChangePending(const std::string& sdbPath) { return files::exists(SurveyChangeFiles(sdbPath).changeList); }
@@ -239,7 +308,7 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
     try {
         const bool committed = files::exists(f.changeList);
         if (!committed && !files::exists(f.surveyWork) && !files::exists(f.responsesWork) &&
-            !files::exists(f.changeListWork))
+            !files::exists(f.textsWork) && !files::exists(f.changeListWork))
             return result;
         // Only while nobody holds the survey: a holder may be the program whose change it is.
         files::RecordFile hold;
@@ -259,6 +328,7 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
             removeStagedPictures(sdbPath);
             removeIfThere(f.changeListWork);
             removeIfThere(f.responsesWork);
+            removeIfThere(f.textsWork);
             removeIfThere(f.surveyWork);
             result.outcome = SettleOutcome::RolledBack;
         }

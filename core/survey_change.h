@@ -10,6 +10,9 @@
 //     definition is replaced last, and the change list is removed.
 // Whoever opens a survey first settles a change that was cut off: with a change list it is
 // finished (every apply step can run again), without one its work files are removed.
+// Making a survey under a name (New Survey, clone, the Java survey conversion, the Network copy)
+// follows the same rule: the survey of that name, if there is one, is replaced by the new one only
+// at the commit, and its response file goes with it.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +29,8 @@ struct SurveyChangeFiles {
     std::string responses;         // ".rdb"
     std::string surveyWork;        // ".tmp": the new survey definition
     std::string responsesWork;     // ".rmp": the responses in the new layout
+    std::string texts;             // ".tdb"
+    std::string textsWork;         // ".tnw": the text store of a survey made under this name
     std::string changeList;        // ".jnl": exists from the commit point until the change is done
     std::string changeListWork;    // ".jnw": the change list while it is written
 };
@@ -73,6 +78,21 @@ struct ChangeResult {
 // replaced (the caller holds it exclusively until then, which keeps every other program out).
 ChangeResult commitSurveyChange(const std::string& sdbPath, const std::vector<int16_t>& order, int32_t oldCount,
                                 const std::function<void()>& releaseSurvey);
+
+// Before a survey is made under the name `sdbPath` (then beginSurveyChange): finishes or rolls back
+// what a killed run left, and holds a survey of that name exclusively in `replaced` until
+// commitNewSurvey replaces it, so that no program opens it meanwhile or takes the work files for
+// those of a killed run. Throws BasicError (75 while another program holds that survey).
+void holdSurveyToReplace(const std::string& sdbPath, files::RecordFile& replaced);
+// The new survey's text store: `banner` alone, complete and synced under its work name (".tnw").
+void writeNewSurveyTextStore(const std::string& sdbPath, const std::string& banner);
+
+// Commits a survey made under the name `sdbPath` (".tmp" holds its definition and ".tnw" its
+// text store, both complete and synced; beginSurveyChange ran before they were written): the
+// response file of a survey of that name is removed, the text store and then the definition are
+// replaced. Found in any case, the files replaced are those of the survey of that name (spelt as
+// files::resolveCase finds them), so a family spelt in mixed case is replaced as a whole.
+ChangeResult commitNewSurvey(const std::string& sdbPath, const std::function<void()>& releaseSurvey);
 
 // True while the survey has a committed change that is not yet applied.
 bool surveyChangePending(const std::string& sdbPath);

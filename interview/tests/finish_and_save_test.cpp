@@ -3,12 +3,16 @@
 // taken from the file, the print offer, and a save that cannot get the lock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/file_error.h"
 #include "core/formats/response_file.h"
 #include "interview/finish_interview.h"
 #include "interview/survey_opening.h"
 #include "interview_fixture.h"
+#include "testing/temp_folder.h"
 #include "platform/files/files.h"
+#include "testing/spelt_family.h"
 
 namespace vantrel_testing {
 namespace {
@@ -161,6 +165,63 @@ TEST_F(FinishTest, NextRespondentStartsCleanAndIsStoredAsTheNextRecord) {
     EXPECT_EQ(second.comment, "");
     EXPECT_EQ(s.respondent(1).answers.at(1).otherText, "First");
     EXPECT_EQ(s.respondent(1).comment, "First comment");
+}
+
+// Surveys whose names differ only in case are two surveys: a station stores into the response file
+// of the survey it opened and never into the other's; a survey whose files are spelt in mixed case
+// stores into its own files, whatever their case.
+TEST_F(FinishTest, EachSurveyStoresIntoItsOwnFilesWhateverTheCase) {
+    struct Case {
+        std::string opened;
+        std::vector<std::string> family, other;   // definition, responses, texts as on disk
+        int respondents;
+    };
+    const std::vector<Case> cases = {
+        {"fruit.sdb", {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}, 0},
+        {"Fruit.sdb", {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}, {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, 2},
+        {"fruit.sdb", {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, {"Fruit.sdb", "FRUIT.rdb", "FRUIT.tdb"}, 1},
+        {"Poll.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened + " beside " + (c.other.empty() ? "nothing" : c.other[0]));
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().filename() != "program") std::filesystem::remove(e.path());
+        const auto place = [&](const std::vector<std::string>& names, int respondents) {
+            SurveyBuilder b;
+            b.header().options.allowPrintAnswers = 0;
+            b.addQuestion(FixtureQuestion::singleChoice("colour", "Which colour?", answers(3)));
+            b.addQuestion(FixtureQuestion::info("bye", "That is all."));
+            for (int r = 0; r < respondents; ++r) b.addRespondent({});
+            survey_testing::writeSpelt(b, folder, names);
+        };
+        place(c.family, c.respondents);
+        // A survey without respondents has no response file yet, as New Survey makes it.
+        if (c.respondents == 0) std::filesystem::remove(folder + "/" + c.family[1]);
+        if (!c.other.empty()) place(c.other, 3);
+        std::vector<std::string> otherBytes;
+        for (const std::string& name : c.other) otherBytes.push_back(survey_testing::readFileBytes(folder + "/" + name));
+        const std::string familyRdb =
+            c.respondents == 0 ? std::string() : survey_testing::readFileBytes(folder + "/" + c.family[1]);
+
+        launch(folder + "/" + c.opened);
+        closeThankYouAlways();
+        ASSERT_EQ(shownQuestion(), 1);
+        ASSERT_TRUE(main().button(2).click());
+        finishWith(vantrel::endSave);
+        state.reset();
+
+        const std::string sdb = survey_testing::readFileBytes(folder + "/" + c.family[0]);
+        EXPECT_EQ(survey_testing::decodeHeader(sdb.substr(0, 2048)).respondentCount, c.respondents + 1);
+        const std::string rdb = survey_testing::readFileBytes(folder + "/" + c.family[1]);
+        EXPECT_EQ(rdb.size(), familyRdb.size() + static_cast<std::size_t>(core::responseRecordLength(2)));
+        EXPECT_EQ(rdb.substr(0, familyRdb.size()), familyRdb);
+        for (std::size_t i = 0; i < c.other.size(); ++i)
+            EXPECT_EQ(survey_testing::readFileBytes(folder + "/" + c.other[i]), otherBytes[i]) << c.other[i];
+        std::vector<std::string> everything = c.family;
+        everything.insert(everything.end(), c.other.begin(), c.other.end());
+        everything.push_back("program");
+        EXPECT_EQ(survey_testing::namesIn(folder), survey_testing::sorted(everything));
+    }
 }
 
 TEST_F(FinishTest, RecordNumberComesFromTheCountOnDisk) {

@@ -79,14 +79,36 @@ bool entryIsKind(const std::string& folder, const Entry& e, Kind kind) {
     return true;
 }
 
+// The survey a name belongs to: the part before its first "." (a survey's files are its name
+// with their own extensions).
+std::string surveyStem(const std::string& name) { return name.substr(0, name.find('.')); }
+
+bool isDefinitionName(const std::string& name) {
+    const auto dot = name.find('.');
+    return dot != std::string::npos && equalsNoCase(name.substr(dot, 4), ".sdb");
+}
+
 // Existing spelling of the last component, matched exactly first, then without regard to case.
+// The fallback never crosses from one survey to another: where the folder holds survey
+// definitions whose names differ only in case, each of those surveys owns exactly the files
+// spelt with its own name (only the extension may differ in case).
 std::string findName(const std::string& path, Kind kind) {
     if (isKind(path, kind)) return lastComponent(path);
     const std::string folder = parentFolder(path);
     const std::string wanted = lastComponent(path);
+    const std::string stem = surveyStem(wanted);
+    const std::vector<std::string> names = entriesOf(folder, false);
+    std::vector<std::string> definitionStems;
+    for (const auto& name : names)
+        if (isDefinitionName(name) && equalsNoCase(surveyStem(name), stem) &&
+            std::find(definitionStems.begin(), definitionStems.end(), surveyStem(name)) == definitionStems.end())
+            definitionStems.push_back(surveyStem(name));
+    const bool stemMustMatch = definitionStems.size() > 1;
     std::vector<std::string> matches;
-    for (const auto& name : entriesOf(folder, false))
-        if (equalsNoCase(name, wanted) && isKind(joinPath(folder, name), kind)) matches.push_back(name);
+    for (const auto& name : names)
+        if (equalsNoCase(name, wanted) && (!stemMustMatch || surveyStem(name) == stem) &&
+            isKind(joinPath(folder, name), kind))
+            matches.push_back(name);
     if (matches.empty()) return "";
     std::sort(matches.begin(), matches.end());   // several spellings: a stable choice
     return matches.front();

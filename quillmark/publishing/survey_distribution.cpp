@@ -6,6 +6,7 @@
 #include "core/file_error.h"
 #include "core/formats/byte_order.h"
 #include "core/formats/survey_definition.h"
+#include "core/survey_change.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
@@ -41,10 +42,11 @@ void splitName(const std::string& path, std::string& folder, std::string& base) 
 
 class DistributionRun {
 public:
-    // A copy to a folder the user picked is named as the user spelt it; the names a diskette
-    // copy gives its files find an earlier copy's in any case.
+    // The names a copy gives its files find an earlier copy's in any case (a copy to a folder the
+    // user picked takes the spelling of a survey of that name there, and the file layer never
+    // takes a file of another survey whose name differs only in case).
     DistributionRun(Publishing& p, CopyKind kind) : p_(p), d_(p.designer), host_(p.host), kind_(kind),
-          spelling_(kind == CopyKind::Network ? files::Spelling::Exact : files::Spelling::AnyCase),
+          spelling_(files::Spelling::AnyCase),
           rule_(p.host, 1, core::Program::Quillmark) {
         rule_.setHourglassAfterRetry(true);
     }
@@ -63,6 +65,7 @@ public:
             host_.msgBox(SameDestinationText, forms::MsgButtons::OK, forms::MsgIcon::None, "Distribute Survey Error");
             return false;
         }
+        if (kind_ == CopyKind::Network && !sameNameInAnotherCase()) return false;
         if (kind_ == CopyKind::Mail) {
             for (const auto& name : p_.respondentProgramFiles) {
                 const std::string source = d_.programFolder + "/" + name;
@@ -71,9 +74,11 @@ public:
                 if (present && !step([&] { files::copyFile(source, folder_ + name); })) return false;
             }
         }
+        if (kind_ == CopyKind::Network && !beginReplacement()) return false;
         if (!copyDefinition()) return false;
         if (kind_ != CopyKind::Mail && !writeCopyHeader()) return false;
         if (!createTextStore()) return false;
+        if (kind_ == CopyKind::Network && !commitReplacement()) return false;
         if (!copyPictures()) return false;
         if (kind_ == CopyKind::Mail) {
             bool measured = false;
@@ -97,6 +102,54 @@ public:
     bool step(const std::function<void()>& statement) { return rule_.run(statement); }
 
 private:
+    // A copy to a picked folder is a survey made under that name: it is written under work names
+    // and replaces a survey of that name there (its response file goes) only once it is complete.
+    std::string sdbWritten() const {
+        return kind_ == CopyKind::Network ? core::SurveyChangeFiles(sdbName()).surveyWork : sdbName();
+    }
+    std::string tdbWritten() const {
+        return kind_ == CopyKind::Network ? core::SurveyChangeFiles(sdbName()).textsWork : folder_ + tdbName();
+    }
+
+    // A survey there whose name differs only in case is the survey of that name: the copy takes
+    // its spelling and replaces it, once the user agrees.
+    bool sameNameInAnotherCase() {
+        std::string existing;
+        if (!step([&] { existing = files::dir(sdbName()); })) return false;
+        if (existing.empty() || existing == base_ + ".sdb") return true;
+        host_.setPointer(forms::Pointer::Default);
+        if (host_.msgBox("File Already Exists : " + existing + " Overwrite it?", forms::MsgButtons::YesNo,
+                         forms::MsgIcon::None, "File Information") != forms::MsgResult::Yes)
+            return false;
+        host_.setPointer(forms::Pointer::Hourglass);
+        base_ = existing.substr(0, existing.find('.'));
+        return true;
+    }
+
+    // Settles what a killed copy left, holds the survey there exclusively until the copy takes its
+    // place, and clears earlier work files.
+    bool beginReplacement() {
+        const std::string target = sdbName();
+        if (!step([&] { core::holdSurveyToReplace(target, replaced_); })) return false;
+        if (const std::string problem = core::beginSurveyChange(target); !problem.empty()) {
+            host_.setPointer(forms::Pointer::Default);
+            host_.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Distribute Survey Error");
+            return false;
+        }
+        begun_ = true;
+        return true;
+    }
+
+    bool commitReplacement() {
+        const core::ChangeResult result = core::commitNewSurvey(sdbName(), [&] { replaced_.close(); });
+        replaced_.close();
+        begun_ = false;
+        if (result.outcome == core::ChangeOutcome::Committed) return true;
+        host_.setPointer(forms::Pointer::Default);
+        host_.msgBox(result.problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Distribute Survey Error");
+        return result.outcome == core::ChangeOutcome::Pending;
+    }
+
     bool destinationIsOwnSurvey() const {
         std::vector<std::string> targets{sdbName(), folder_ + tdbName(), bmpName()};
         for (int q = 1; q <= d_.surveyHeader.questionCount; ++q) targets.push_back(pictureName(q));
@@ -113,7 +166,7 @@ private:
         core::RetryScope lockRetry(host_, 20, core::Program::Quillmark);
         if (!lockRetry.run([&] { d_.files.sdb.lockRecord(1); })) return false;
         locked_ = true;
-        if (!step([&] { files::copyFile(d_.sdbPath, sdbName(), spelling_); })) return false;
+        if (!step([&] { files::copyFile(d_.sdbPath, sdbWritten(), spelling_); })) return false;
         if (!step([&] {
                 headerRecord_ = d_.files.sdb.get(1);
                 header_ = core::SurveyHeader::decode(headerRecord_);
@@ -123,7 +176,7 @@ private:
         d_.files.sdb.unlockRecord(1);
         locked_ = false;
         bool listed = false;
-        if (!step([&] { listed = files::exists(sdbName(), spelling_); })) return false;
+        if (!step([&] { listed = files::exists(sdbWritten(), spelling_); })) return false;
         if (!listed) {
             host_.setPointer(forms::Pointer::Default);
             host_.msgBox("File " + sdbName() + " does not exist!", forms::MsgButtons::OKCancel, forms::MsgIcon::None,
@@ -146,7 +199,8 @@ private:
             core::bytes::put<int16_t>(copy, core::headerOffset::MaxRespondents, 0);
         }
         if (!step([&] {
-                if (!copy_.isOpen()) copy_.open(sdbName(), core::SurveyRecordLength, files::Share::Shared, spelling_);
+                if (!copy_.isOpen())
+                    copy_.open(sdbWritten(), core::SurveyRecordLength, files::Share::Shared, spelling_);
             }))
             return false;
         if (!step([&] { copy_.put(1, copy); })) return false;
@@ -157,7 +211,7 @@ private:
     // picked folder, under the name as spelt), so the new one never carries earlier answers
     // behind its header text.
     bool createTextStore() {
-        const std::string path = folder_ + tdbName();
+        const std::string path = tdbWritten();
         bool listed = false;
         if (!step([&] { listed = files::exists(path, spelling_); })) return false;
         if (listed && !step([&] { files::kill(path, spelling_); })) return false;
@@ -166,7 +220,10 @@ private:
             }))
             return false;
         if (!step([&] { tdb_.write(1, d_.tdbBanner); })) return false;
-        return step([&] { tdb_.close(); });
+        return step([&] {
+            if (kind_ == CopyKind::Network) tdb_.sync();
+            tdb_.close();
+        });
     }
 
     bool copyPictures() {
@@ -185,6 +242,8 @@ private:
         copy_.close();
         tdb_.close();
         if (locked_) basic::tidyUp([&] { d_.files.sdb.unlockRecord(1); });
+        replaced_.close();
+        if (begun_) core::discardSurveyChange(sdbName());
         p_.formMailDisk.unload();
     }
 
@@ -200,6 +259,8 @@ private:
     files::RecordFile copy_;
     files::ByteFile tdb_;
     bool locked_ = false;
+    files::RecordFile replaced_;   // the survey a Network copy replaces, held until it is replaced
+    bool begun_ = false;           // work files of a Network copy may lie there
 };
 
 }  // namespace

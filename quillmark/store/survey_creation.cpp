@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/file_error.h"
+#include "core/survey_change.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
@@ -16,13 +17,6 @@
 namespace quillmark {
 
 namespace {
-
-// The new survey's files are written under short names of their own in the survey's folder and
-// take their names only when complete. The same name always gets the same temporary name, so that
-// what a killed creation left is removed by the next creation of that name.
-std::string partialPathFor(const std::string& path) {
-    return files::temporaryPathBeside(path, "part", files::TemporaryName::Findable);
-}
 
 // Runs one file step with the file-error dialog at its first error: Retry runs it again, except
 // for an illegal file name (the step ends so that the name can be asked again); Cancel ends it.
@@ -48,14 +42,13 @@ std::string fileNamePart(const std::string& path) {
 }
 
 // A target that is the survey open here, or a file another program holds open, is never
-// deleted or replaced: its responses and texts would be lost under the other program. The
-// targets are the names as typed (every file of a new survey is named as the user spelt it): a
-// file whose name differs only in case is another survey's.
+// replaced: its responses and texts would be lost under the other program. The targets are the
+// files of the survey of that name, found as every program finds them (files::resolveCase).
 bool targetInUse(Designer& d) {
     for (const std::string* path : {&d.workPath, &d.responsePath, &d.tdbPath}) {
         bool present = false;
         try {
-            present = files::exists(*path, files::Spelling::Exact);
+            present = files::exists(*path);
         } catch (const basic::BasicError&) {
             // A path that cannot be examined is not known to be held; writing it reports its own error.
         }
@@ -83,12 +76,6 @@ int32_t leadingNumber(const std::string& line) {
     }
     if (!(v > 0) || v > 2147483647.0) return 0;
     return static_cast<int32_t>(std::nearbyint(v));
-}
-
-void removeQuietly(const std::string& path) {
-    basic::tidyUp([&] {
-        if (files::exists(path, files::Spelling::Exact)) files::kill(path, files::Spelling::Exact);
-    });
 }
 
 }  // namespace
@@ -173,7 +160,17 @@ void prepareSurveyCreation(Designer& d) {
     d.optionsAccepted = 0;
     setDefaultOptionValues(d.surveyOptions);
 
-    // Names are taken literally: "*" and "?" are characters of the name, never a pattern.
+    // Names are taken literally: "*" and "?" are characters of the name, never a pattern. A survey
+    // whose name differs only in case is the survey of that name: it is made again, under its own
+    // spelling, and every file of it is replaced.
+    std::string existing;
+    if (!runStep(d, [&] { existing = files::dir(d.workPath); })) return;
+    if (!existing.empty() && existing != fileNamePart(d.workPath)) {
+        const std::string typed = d.workPath;
+        d.workPath = typed.substr(0, typed.size() - fileNamePart(typed).size()) + existing;
+        d.responsePath = creationPath(d.workPath, ".rdb");
+        d.tdbPath = creationPath(d.workPath, ".tdb");
+    }
     if (targetInUse(d)) {
         d.host.msgBox("The survey " + d.workPath + " is open in this or another program." +
                           "\r\nIt cannot be replaced; please choose another name.",
@@ -181,10 +178,10 @@ void prepareSurveyCreation(Designer& d) {
         return;
     }
 
-    bool found = false;
-    if (!runStep(d, [&] { found = files::exists(d.workPath, files::Spelling::Exact); })) return;
-    if (found) {
-        const auto answer = d.host.msgBox("File Already Exists : " + fileNamePart(d.workPath) + " Overwrite it?",
+    // Nothing of the survey there is deleted here: the new survey replaces it, its response file
+    // and its text store only once it has been written in full (createSurveyFromSelection).
+    if (!existing.empty()) {
+        const auto answer = d.host.msgBox("File Already Exists : " + existing + " Overwrite it?",
                                           forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information");
         if (answer != forms::MsgResult::Yes) return;
         d.host.doEvents();
@@ -192,13 +189,6 @@ void prepareSurveyCreation(Designer& d) {
             loadExistingSurveyOptions(d);
         } while (d.reopenRequested == -1);
         d.workFile.close();
-        if (!runStep(d, [&] { files::kill(d.workPath, files::Spelling::Exact); })) return;
-    }
-    for (const std::string* path : {&d.responsePath, &d.tdbPath}) {
-        if (!runStep(d, [&] {
-                if (files::exists(*path, files::Spelling::Exact)) files::kill(*path, files::Spelling::Exact);
-            }))
-            return;
     }
 
     d.creationHeader.fileMark = core::SurveyFileMark;
@@ -280,47 +270,6 @@ void takeOptionsIntoCreationHeader(Designer& d) {
     for (auto& line : h.addressLines) line = std::string(40, ' ');
 }
 
-// The text store: written in full under its temporary name, its handle closed at once.
-bool writeNewTextStore(Designer& d, const std::string& partialTdb) {
-    return runStep(d, [&] {
-        if (files::exists(partialTdb, files::Spelling::Exact)) files::kill(partialTdb, files::Spelling::Exact);
-        files::ByteFile tdb;
-        tdb.open(partialTdb, files::Share::Shared, files::ByteFile::Mode::ReadWrite, files::Spelling::Exact);
-        tdb.write(1, d.tdbBanner);
-        tdb.sync();
-        tdb.close();
-    });
-}
-
-// Both files are complete: they take their names, the survey definition last. A response file
-// of another survey whose name differs only in case would be taken for this survey's when it is
-// opened (a survey's files are found in any case): the new survey then gets its own, empty one.
-bool giveNewFilesTheirNames(Designer& d, const std::string& partialSdb, const std::string& partialTdb) {
-    if (!runStep(d, [&] {
-            if (files::exists(d.tdbPath, files::Spelling::Exact)) files::kill(d.tdbPath, files::Spelling::Exact);
-            files::replaceFile(partialTdb, d.tdbPath, files::Spelling::Exact);
-        }))
-        return false;
-    bool ownResponseFile = false;
-    if (!runStep(d, [&] {
-            if (files::exists(d.responsePath, files::Spelling::Exact) || !files::exists(d.responsePath)) return;
-            files::ByteFile rdb;
-            rdb.open(d.responsePath, files::Share::Shared, files::ByteFile::Mode::ReadWrite, files::Spelling::Exact);
-            ownResponseFile = true;
-            rdb.close();
-        })) {
-        removeQuietly(d.tdbPath);
-        if (ownResponseFile) removeQuietly(d.responsePath);
-        return false;
-    }
-    if (!runStep(d, [&] { files::replaceFile(partialSdb, d.workPath, files::Spelling::Exact); })) {
-        removeQuietly(d.tdbPath);
-        if (ownResponseFile) removeQuietly(d.responsePath);
-        return false;
-    }
-    return true;
-}
-
 // The new survey's path as the creation message shows it: with its folder, also when the name was
 // typed without one (it then lies in the current folder, which the user need not know).
 std::string pathWithFolder(const std::string& path) {
@@ -339,19 +288,27 @@ std::string pathWithFolder(const std::string& path) {
 
 void createSurveyFromSelection(Designer& d) {
     d.optionsAccepted = 0;
-    const std::string partialSdb = partialPathFor(d.workPath);
-    const std::string partialTdb = partialPathFor(d.tdbPath);
+    const core::SurveyChangeFiles change(d.workPath);
+    files::RecordFile replaced;   // a survey of that name, held until the new one takes its place
     files::RecordFile work;
     auto abandon = [&] {
         work.close();
-        removeQuietly(partialSdb);
-        removeQuietly(partialTdb);
+        replaced.close();
+        core::discardSurveyChange(d.workPath);
+    };
+    auto refuse = [&](const std::string& problem) {
+        d.host.setPointer(forms::Pointer::Default);
+        d.host.msgBox(problem + "\r\nThe survey " + d.workPath + " was not created.", forms::MsgButtons::OK,
+                      forms::MsgIcon::Critical, "Survey Creation");
     };
 
-    if (!runStep(d, [&] {
-            if (files::exists(partialSdb, files::Spelling::Exact)) files::kill(partialSdb, files::Spelling::Exact);
-            work.open(partialSdb, core::SurveyRecordLength, files::Share::Shared, files::Spelling::Exact);
-        }))
+    // Not held: the work files there may be another program's change under way, and stay.
+    if (!runStep(d, [&] { core::holdSurveyToReplace(d.workPath, replaced); })) return replaced.close();
+    if (const std::string problem = core::beginSurveyChange(d.workPath); !problem.empty()) {
+        abandon();
+        return refuse(problem);
+    }
+    if (!runStep(d, [&] { work.open(change.surveyWork, core::SurveyRecordLength, files::Share::Shared); }))
         return abandon();
     if (!copySelectedQuestions(d, work)) return abandon();
     takeOptionsIntoCreationHeader(d);
@@ -362,8 +319,14 @@ void createSurveyFromSelection(Designer& d) {
             work.close();
         }))
         return abandon();
-    if (!writeNewTextStore(d, partialTdb)) return abandon();
-    if (!giveNewFilesTheirNames(d, partialSdb, partialTdb)) return abandon();
+    if (!runStep(d, [&] { core::writeNewSurveyTextStore(d.workPath, d.tdbBanner); })) return abandon();
+    // The commit: the old survey's response file goes, the text store and then the definition are
+    // replaced; a kill from here on is finished by the next open of the survey.
+    const core::ChangeResult result = core::commitNewSurvey(d.workPath, [&] { replaced.close(); });
+    replaced.close();
+    if (result.outcome == core::ChangeOutcome::NotCommitted) return refuse(result.problem);
+    if (result.outcome == core::ChangeOutcome::Pending)
+        d.host.msgBox(result.problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Survey Creation");
 
     d.host.msgBox(pathWithFolder(d.workPath) + " Successfully Created!", forms::MsgButtons::OK, forms::MsgIcon::Information,
                   "Survey Created");

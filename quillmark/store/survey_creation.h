@@ -19,13 +19,15 @@ void setSurveyCreationPaths(Designer& d, const std::string& name);
 // The whole New Survey command (Click of menuCreateSurvey).
 void menuCreateSurvey_Click(Designer& d);
 
-// Checks the target, deletes the old files of that name after the user agreed, primes
-// creationHeader. optionsAccepted is -1 on success, 0 when the dialog stays up.
+// Checks the target (a survey whose name differs only in case is that survey: workPath and the
+// other paths then take its spelling), asks before an existing survey is replaced, primes
+// creationHeader. Deletes nothing. optionsAccepted is -1 on success, 0 when the dialog stays up.
 void prepareSurveyCreation(Designer& d);
 // Reads the options of the existing file at workPath into surveyOptions (or offers conversion).
 void loadExistingSurveyOptions(Designer& d);
-// Writes the survey definition (header and the listed questions) and the text store. The files
-// are written under temporary names and take their own names only once complete.
+// Writes the survey definition (header and the listed questions) and the text store under work
+// names; only once both are complete do they replace the survey of that name (its response file
+// goes), by the commit rule of a layout change, the definition last.
 void createSurveyFromSelection(Designer& d);
 
 // The options dialog's values from a stored header.

@@ -32,6 +32,7 @@
 #include "quillmark/tests/qt_design_program.h"
 #include "quillmark/editor/form_question_editor.h"
 #include "testing/survey_builder.h"
+#include "testing/spelt_family.h"
 
 namespace {
 
@@ -470,6 +471,60 @@ TEST(QuillmarkNewSurvey, ANameTypedAndTheOptionsConfirmedMakeAndOpenTheSurvey) {
             EXPECT_EQ(header.questionCount, 0);
             EXPECT_EQ(header.surveyTitle.substr(0, 35), "Orvaliscope for Windows and the WEB");
             EXPECT_FALSE(std::filesystem::exists(folder + "/Fresh.rdb"));
+        }
+        host.closeWindows();
+    }
+}
+
+// New Survey over a survey with responses whose files are spelt in mixed case, typing the name in
+// another case: the question names the definition there; Escape in the options leaves every file
+// of that survey byte for byte, OK makes it again (the responses gone, a fresh text store).
+TEST(QuillmarkNewSurvey, OverAnExistingSurveyCancelKeepsItAndOkMakesItAgain) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "new_over_existing");
+    survey_testing::SurveyBuilder old;
+    old.addQuestion(survey_testing::FixtureQuestion::info("Old", "Old survey"));
+    for (int r = 0; r < 2; ++r) old.addRespondent({});
+    const std::vector<std::string> family{"Poll.SDB", "poll.rdb", "poll.tdb"};
+    survey_testing::writeSpelt(old, folder, family);
+    std::vector<std::string> before;
+    for (const std::string& name : family) before.push_back(fileBytes(folder + "/" + name));
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        auto& m = qt_test::startDesigner(program, host, "", folder);
+        qtui::FormWindow* w = host.windowOf(m);
+        for (const bool ok : {false, true}) {
+            SCOPED_TRACE(ok ? "OK" : "Escape");
+            const Walked seen = walk(ok ? "new_over_existing_ok" : "new_over_existing_escape",
+                                     [&] { w->actionOf(m.menuCreateSurvey)->trigger(); }, true,
+                                     [&](const std::string& title) {
+                                         if (title == "Survey Creation")
+                                             QTest::keyClicks(host.widgetOf(program.formCreateSurvey->textBoxFilename),
+                                                              QString::fromStdString(folder + "/POLL"));
+                                         if (title == "Survey Options" && !ok)
+                                             QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+                                     });
+            std::vector<std::string> expected{"Survey Creation",
+                                              "File Information | File Already Exists : Poll.SDB Overwrite it?",
+                                              "Survey Options"};
+            if (ok) expected.push_back("Survey Created | " + folder + "/Poll.SDB Successfully Created!");
+            EXPECT_EQ(seen.titles, expected);
+            std::vector<std::string> names;
+            for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+            std::sort(names.begin(), names.end());
+            if (!ok) {
+                EXPECT_EQ(program.sdbOpen, 0);
+                EXPECT_EQ(names, (std::vector<std::string>{"Poll.SDB", "poll.rdb", "poll.tdb"}));
+                for (std::size_t i = 0; i < family.size(); ++i)
+                    EXPECT_EQ(fileBytes(folder + "/" + family[i]), before[i]) << family[i];
+            } else {
+                EXPECT_EQ(program.sdbOpen, -1);
+                EXPECT_EQ(names, (std::vector<std::string>{"Poll.SDB", "poll.tdb"}));
+                const auto header = core::SurveyHeader::decode(fileBytes(folder + "/Poll.SDB"));
+                EXPECT_EQ(header.questionCount, 0);
+                EXPECT_EQ(header.respondentCount, 0);
+                EXPECT_EQ(fileBytes(folder + "/poll.tdb").size(), 160u);
+            }
         }
         host.closeWindows();
     }

@@ -6,6 +6,7 @@
 #include "core/file_error.h"
 #include "core/formats/response_file.h"
 #include "core/formats/survey_definition.h"
+#include "core/survey_change.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
@@ -19,19 +20,6 @@ constexpr std::size_t RecordLength = core::SurveyRecordLength;
 std::string nameWithoutFolder(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The work file the conversion writes before it replaces the target: a short name in the target's
-// folder, whatever the length of the target's name, and always the same for one target so that
-// what an interrupted run left is found and removed.
-std::string workFileFor(const std::string& target) {
-    return files::temporaryPathBeside(target, "converting", files::TemporaryName::Findable);
-}
-
-void removeQuietly(const std::string& path) {
-    basic::tidyUp([&] {
-        if (files::exists(path)) files::kill(path);
-    });
 }
 
 // Shows the file-error dialog for an error met while copying (an unknown number as a general
@@ -87,13 +75,6 @@ int32_t storedRespondentCount(const std::string& sdb) {
     }
 }
 
-void writeTextStore(const std::string& tdb) {
-    files::ByteFile f;
-    f.open(tdb, files::Share::Shared, files::ByteFile::Mode::ReadWrite, files::Spelling::Exact);
-    f.write(1, core::tdbHeaderText(core::Program::Tabulon));
-    f.close();
-}
-
 }  // namespace
 
 std::string surveyDefinitionName(std::string_view typed) {
@@ -111,13 +92,17 @@ void prepareConversionTarget(JavaConversionState& s) {
     forms::Host& host = s.survey.host;
     s.convertAccepted = 0;
     s.replaceExisting = false;
-    const std::string target = s.targetPath;
+    // A survey whose name differs only in case is the survey of that name: it is made again under
+    // its own spelling, and its files are found as every program finds them.
+    std::string target = s.targetPath;
+    std::string existing;
+    if (!runChecked(s, [&] { existing = files::dir(target); })) return;
+    if (!existing.empty()) target = target.substr(0, target.size() - nameWithoutFolder(target).size()) + existing;
     const std::string rdb = core::siblingPath(target, ".rdb");
     const std::string tdb = core::siblingPath(target, ".tdb");
 
-    // The open survey, or a survey held open elsewhere, cannot be replaced under its users. The
-    // files are those of the name as typed: a survey whose name differs only in case is another.
-    const auto present = [](const std::string& path) { return files::exists(path, files::Spelling::Exact); };
+    // The open survey, or a survey held open elsewhere, cannot be replaced under its users.
+    const auto present = [](const std::string& path) { return files::exists(path); };
     bool inUse = false;
     bool listed = false;
     if (!runChecked(s, [&] {
@@ -207,37 +192,28 @@ Copied copyDefinition(JavaConversionState& s, files::ByteFile& in, files::ByteFi
     return copied;
 }
 
-// The complete copy takes the target's place; a replaced survey's responses and texts go with
-// it, and the new survey gets an empty text store.
-bool installConvertedSurvey(JavaConversionState& s, const std::string& work, const std::string& target) {
+// The complete copy and its text store take the place of the survey of that name, the definition
+// last; the replaced survey's response file goes at the same commit.
+bool installConvertedSurvey(JavaConversionState& s, const std::string& target, files::RecordFile& replaced) {
     forms::Host& host = s.survey.host;
-    const std::string rdb = core::siblingPath(target, ".rdb");
-    const std::string tdb = core::siblingPath(target, ".tdb");
-    const bool replaced = s.replaceExisting;
-    const auto present = [](const std::string& path) { return files::exists(path, files::Spelling::Exact); };
-    bool ok = runChecked(s, [&] { files::replaceFile(work, target, files::Spelling::Exact); });
-    if (!ok) {
-        removeQuietly(work);
-        host.pointerDefault();
-        return false;
-    }
-    if (replaced) {
-        ok = runChecked(s, [&] { if (present(rdb)) files::kill(rdb, files::Spelling::Exact); }) &&
-             runChecked(s, [&] { if (present(tdb)) files::kill(tdb, files::Spelling::Exact); });
-    }
-    if (ok) ok = runChecked(s, [&] { if (!present(tdb)) writeTextStore(tdb); });
-    // A response file of another survey whose name differs only in case would be taken for this
-    // survey's when it is opened (a survey's files are found in any case): it gets its own, empty.
-    if (ok)
-        ok = runChecked(s, [&] {
-            if (present(rdb) || !files::exists(rdb)) return;
-            files::ByteFile f;
-            f.open(rdb, files::Share::Shared, files::ByteFile::Mode::ReadWrite, files::Spelling::Exact);
-            f.close();
-        });
+    const bool written = runChecked(
+        s, [&] { core::writeNewSurveyTextStore(target, core::tdbHeaderText(core::Program::Tabulon)); });
+    const core::ChangeResult result =
+        written ? core::commitNewSurvey(target, [&] { replaced.close(); }) : core::ChangeResult{};
+    replaced.close();
     s.replaceExisting = false;
     host.pointerDefault();
-    return ok;
+    if (!written) {
+        core::discardSurveyChange(target);
+        return false;
+    }
+    if (result.outcome == core::ChangeOutcome::NotCommitted) {
+        refuse(s, result.problem);
+        return false;
+    }
+    if (result.outcome == core::ChangeOutcome::Pending)
+        host.msgBox(result.problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, ConversionTitle);
+    return true;
 }
 
 }  // namespace
@@ -248,24 +224,29 @@ bool convertJDBToSDB(JavaConversionState& s) {
     s.lastProblem.clear();
     s.sdbPath = s.targetPath;
     const std::string target = s.targetPath;
-    const std::string work = workFileFor(target);
+    const std::string work = core::SurveyChangeFiles(target).surveyWork;
 
+    files::RecordFile replaced;   // a survey of that name, held until the converted one takes its place
     files::ByteFile out, in;
-    bool created = false;
+    bool begun = false;
     const auto discard = [&] {
         basic::tidyUp([&] { out.close(); });
         basic::tidyUp([&] { in.close(); });
-        if (created) removeQuietly(work);
+        if (begun) core::discardSurveyChange(target);
+        replaced.close();
         host.pointerDefault();
         return false;
     };
 
     core::RetryScope retry(host, 20, core::Program::Tabulon, &s.survey.reshowDialog);
-    if (!retry.run([&] {
-            if (files::exists(work)) files::kill(work);   // left by an interrupted run
-            out.open(work, files::Share::Exclusive);
-            created = true;
-        }) ||
+    if (!retry.run([&] { core::holdSurveyToReplace(target, replaced); })) return discard();
+    if (const std::string problem = core::beginSurveyChange(target); !problem.empty()) {
+        discard();
+        refuse(s, problem);
+        return false;
+    }
+    begun = true;
+    if (!retry.run([&] { out.open(work, files::Share::Exclusive); }) ||
         !retry.run([&] { in.open(s.jdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly); }))
         return discard();
 
@@ -284,7 +265,7 @@ bool convertJDBToSDB(JavaConversionState& s) {
         return false;
     }
     if (copied == Copied::Cancelled) return discard();
-    return installConvertedSurvey(s, work, target);
+    return installConvertedSurvey(s, target, replaced);
 }
 
 }  // namespace tabulon

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "tabulon/respondent-data/merge_data.h"
 #include "tabulon_test_support.h"
 #include "testing/child_processes.h"
+#include "testing/temp_folder.h"
+#include "testing/spelt_family.h"
 
 namespace {
 
@@ -153,6 +156,50 @@ TEST_F(TabulonTest, ResetDeletesEveryResponseAndKeepsHeaderChangesOfOtherUsers) 
         other.open(path, core::SurveyRecordLength);
         EXPECT_NO_THROW(other.lockRecord(1));
         host.verifyExpectations();
+    }
+}
+
+// Surveys whose names differ only in case are two surveys: the open and the Reset of one use its
+// own files and never the other's; a survey whose files are spelt in mixed case is opened and
+// reset in its own files, whatever their case.
+TEST_F(TabulonTest, OpenAndResetUseOnlyTheSurveysOwnFilesWhateverTheCase) {
+    struct Case {
+        std::string opened;
+        std::vector<std::string> family, other;   // definition, responses, texts as on disk
+        int respondents;
+    };
+    const std::vector<Case> cases = {
+        {"fruit.sdb", {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}, 1},
+        {"Fruit.sdb", {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}, {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, 2},
+        {"fruit.sdb", {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, {"Fruit.sdb", "FRUIT.rdb", "FRUIT.tdb"}, 1},
+        {"Poll.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened + " beside " + (c.other.empty() ? "nothing" : c.other[0]));
+        for (const std::string& name : survey_testing::namesIn(folder.path()))
+            if (name != "program") std::filesystem::remove(folder.path() + "/" + name);
+        survey_testing::writeSpelt(smallSurvey(c.respondents), folder.path(), c.family);
+        if (!c.other.empty()) survey_testing::writeSpelt(smallSurvey(5), folder.path(), c.other);
+        std::vector<std::string> otherBytes;
+        for (const std::string& name : c.other) otherBytes.push_back(readBytes(folder.path() + "/" + name));
+        std::vector<std::string> everything = c.family;
+        everything.insert(everything.end(), c.other.begin(), c.other.end());
+        everything.push_back("program");
+
+        auto& m = startWith(folder.path() + "/" + c.opened);
+        ASSERT_TRUE(session->sdbOpen());
+        EXPECT_EQ(m.labelRespondentCount.caption(), std::to_string(c.respondents) + " Respondents");
+        host.expectMsgBox("Reset Survey", FirstQuestion, MsgResult::OK);
+        host.expectMsgBox("Reset Survey", SecondQuestion, MsgResult::OK);
+        ASSERT_TRUE(m.menuResetSurvey.choose());
+        host.verifyExpectations();
+        EXPECT_EQ(headerOnDisk(folder.path() + "/" + c.family[0]).respondentCount, 0);
+        EXPECT_EQ(readBytes(folder.path() + "/" + c.family[1]), "");
+        EXPECT_EQ(readBytes(folder.path() + "/" + c.family[2]), session->tdbBanner);
+        for (std::size_t i = 0; i < c.other.size(); ++i)
+            EXPECT_EQ(readBytes(folder.path() + "/" + c.other[i]), otherBytes[i]) << c.other[i];
+        session.reset();
+        EXPECT_EQ(survey_testing::namesIn(folder.path()), survey_testing::sorted(everything));
     }
 }
 

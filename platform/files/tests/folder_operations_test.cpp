@@ -34,6 +34,48 @@ TEST(Dir, ExactNameThenCaseInsensitiveFallback) {
     EXPECT_EQ(resolveCase(tmp / "new.sdb"), tmp / "new.sdb");
 }
 
+// Two surveys whose names differ only in case never find each other's files; a survey alone with
+// its name keeps the fallback for a family spelt in mixed case.
+TEST(Dir, CaseFallbackNeverCrossesToAnotherSurvey) {
+    struct Case {
+        std::vector<std::string> onDisk;
+        std::string asked, found;   // found: "" when nothing may be taken
+    };
+    const std::vector<Case> cases = {
+        // a family made on the Windows platform, one definition
+        {{"Poll.SDB", "poll.rdb", "poll.tdb"}, "Poll.rdb", "poll.rdb"},
+        {{"Poll.SDB", "poll.rdb", "poll.tdb"}, "Poll.tdb", "poll.tdb"},
+        {{"Poll.SDB", "poll.rdb"}, "poll.sdb", "Poll.SDB"},
+        {{"Poll.SDB", "Poll.sdb", "poll.rdb"}, "Poll.rdb", "poll.rdb"},   // one name, two spellings of ".sdb"
+        // two definitions that differ only in case: each has exactly its own files
+        {{"fruit.sdb", "Fruit.sdb", "Fruit.rdb"}, "fruit.rdb", ""},
+        {{"fruit.sdb", "Fruit.sdb", "Fruit.rdb"}, "Fruit.rdb", "Fruit.rdb"},
+        {{"fruit.sdb", "Fruit.sdb", "Fruit.RDB"}, "Fruit.rdb", "Fruit.RDB"},   // only the extension differs
+        {{"fruit.sdb", "Fruit.sdb", "FRUIT.tdb"}, "Fruit.tdb", ""},
+        {{"fruit.sdb", "Fruit.sdb"}, "FRUIT.sdb", ""},
+        {{"fruit.sdb", "FRUIT.SDB", "Fruit.001"}, "fruit.001", ""},
+        // other names are not touched by the rule
+        {{"fruit.sdb", "Fruit.sdb", "Notes.TXT"}, "notes.txt", "Notes.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        TempFolder tmp;
+        for (const std::string& name : c.onDisk) writeBytes(tmp / name, name);
+        EXPECT_EQ(dir(tmp / c.asked), c.found);
+        EXPECT_EQ(exists(tmp / c.asked), !c.found.empty());
+        EXPECT_EQ(resolveCase(tmp / c.asked), tmp / (c.found.empty() ? c.asked : c.found));
+        if (c.found.empty()) {
+            // Opens, kills and copies that find a file in any case take none of another survey's.
+            EXPECT_EQ(errorOf([&] { kill(tmp / c.asked); }), 53);
+            ByteFile b;
+            ASSERT_EQ(errorOf([&] { b.open(tmp / c.asked, Share::Shared); }), 0);
+            b.close();
+            EXPECT_EQ(readBytes(tmp / c.asked), "");
+        }
+        for (const std::string& name : c.onDisk) EXPECT_EQ(readBytes(tmp / name), name);
+    }
+}
+
 TEST(Dir, EmptyAndTooLongNamesAreIllegal) {
     TempFolder tmp;
     for (const std::string& name : {std::string(), std::string("a\0b", 3)}) {

@@ -3,9 +3,13 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "core/survey_change.h"
+#include "platform/testing/error_of.h"
 #include "quillmark/publishing/form_mail_disk.h"
 #include "quillmark/store/record_layer.h"
 #include "publishing_test_support.h"
+#include "testing/child_processes.h"
+#include "testing/spelt_family.h"
 
 namespace {
 
@@ -201,21 +205,86 @@ TEST_F(SurveyDistributionTest, NetworkCopyUnderTheChosenName) {
     EXPECT_EQ(designer.openFile.chosenFileName, "NEWNAME");
 }
 
-// In a folder the user picked, the copy is made under the name as spelt: another survey there
-// whose name differs only in case keeps its definition, text store and pictures.
-TEST_F(SurveyDistributionTest, NetworkCopyLeavesASurveyNamedInAnotherCaseAlone) {
+// A survey in the picked folder whose name differs only in case, its files spelt in mixed case, is
+// the survey of that name: the copy asks by the name there; No leaves every file of it, Yes makes
+// the copy under its spelling, the responses gone, so the copy's first interview is its own.
+TEST_F(SurveyDistributionTest, NetworkCopyOverASurveyNamedInAnotherCaseReplacesIt) {
+    const auto sdb = openCars(2);
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        const auto net = dir.folder(yes ? "net_yes" : "net_no");
+        survey_testing::writeSpelt(twelveQuestions(4), net, {"Poll.SDB", "poll.rdb", "poll.tdb"});
+        writeFileBytes(net + "/poll.003", "own picture");
+        const std::vector<std::string> family{"Poll.SDB", "poll.003", "poll.rdb", "poll.tdb"};
+        std::vector<std::string> before;
+        for (const std::string& n : family) before.push_back(readFileBytes(net + "/" + n));
+        host.expectSaveDialog(net + "/POLL.sdb");
+        host.expectMsgBox("File Information", "File Already Exists : Poll.SDB Overwrite it?",
+                          yes ? forms::MsgResult::Yes : forms::MsgResult::No);
+        if (yes)
+            host.expectMsgBox("Distribute Survey", "Survey successfully transferred to\r\n" + net + "/POLL.sdb",
+                              forms::MsgResult::OK);
+        menuNetwork_Click(publishing);
+        host.verifyExpectations();
+        if (!yes) {
+            EXPECT_EQ(namesIn(net), family);
+            for (std::size_t i = 0; i < family.size(); ++i)
+                EXPECT_EQ(readFileBytes(net + "/" + family[i]), before[i]) << family[i];
+            continue;
+        }
+        expectDefinitionCopy(sdb, net + "/Poll.SDB", 0);
+        EXPECT_EQ(namesIn(net), (std::vector<std::string>{"Poll.012", "Poll.BMP", "Poll.SDB", "poll.003", "poll.tdb"}));
+        EXPECT_EQ(readFileBytes(net + "/poll.tdb"), designer.tdbBanner);
+        EXPECT_EQ(readFileBytes(net + "/poll.003"), "picture 3");
+    }
+}
+
+// A Network copy over a survey with responses killed before each of its file operations: after
+// the next open the folder holds that survey byte for byte or the copy, never a copy beside the old
+// responses (pictures follow the copy's definition).
+TEST_F(SurveyDistributionTest, AKilledNetworkCopyLeavesTheOldSurveyOrTheCopy) {
     const auto sdb = openCars(2);
     const auto net = dir.folder("net");
-    const std::vector<std::string> others = {"NewName.sdb", "NewName.tdb", "NewName.BMP", "NewName.003"};
-    for (const std::string& n : others) writeFileBytes(net + "/" + n, "own " + n);
-    host.expectSaveDialog(net + "/NEWNAME.XYZ");
-    host.expectMsgBox("Distribute Survey", "Survey successfully transferred to\r\n" + net + "/NEWNAME.XYZ",
-                      forms::MsgResult::OK);
-    menuNetwork_Click(publishing);
-    expectDefinitionCopy(sdb, net + "/NEWNAME.sdb", 0);
-    EXPECT_EQ(readFileBytes(net + "/NEWNAME.tdb"), designer.tdbBanner);
-    EXPECT_TRUE(fileExists(net + "/NEWNAME.003"));
-    for (const std::string& n : others) EXPECT_EQ(readFileBytes(net + "/" + n), "own " + n) << n;
+    host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        return box.title == "File Information" ? forms::MsgResult::Yes : forms::MsgResult::OK;
+    });
+    int olds = 0, copies = 0;
+    bool finished = false;
+    for (int k = 1; !finished && k < 200; ++k) {
+        SCOPED_TRACE("killed before operation " + std::to_string(k));
+        for (const std::string& n : namesIn(net)) std::filesystem::remove(net + "/" + n);
+        const std::vector<std::string> family{"Poll.SDB", "poll.rdb", "poll.tdb"};
+        survey_testing::writeSpelt(twelveQuestions(4), net, family);
+        std::vector<std::string> before;
+        for (const std::string& n : family) before.push_back(readFileBytes(net + "/" + n));
+        const int code = survey_testing::exitCodeOfChild([&] {
+            host.expectSaveDialog(net + "/Poll.sdb");
+            files::stopBeforeOperation(k, 7);
+            menuNetwork_Click(publishing);
+            return 0;
+        });
+        ASSERT_TRUE(code == 0 || code == 7) << code;
+        finished = code == 0;
+        files::RecordFile opened;   // the next open settles what was cut off
+        EXPECT_EQ(test_support::errorOf([&] { core::openSurveyDefinition(opened, net + "/Poll.SDB"); }), 0);
+        opened.close();
+        std::vector<std::string> now;
+        for (const std::string& n : family) now.push_back(fileExists(net + "/" + n) ? readFileBytes(net + "/" + n) : "-");
+        if (now == before) {
+            ++olds;
+            EXPECT_EQ(namesIn(net), (std::vector<std::string>{"Poll.SDB", "poll.rdb", "poll.tdb"}));
+            continue;
+        }
+        ++copies;
+        expectDefinitionCopy(sdb, net + "/Poll.SDB", 0);
+        EXPECT_FALSE(fileExists(net + "/poll.rdb"));
+        EXPECT_EQ(readFileBytes(net + "/poll.tdb"), designer.tdbBanner);
+        for (const std::string& n : namesIn(net))
+            EXPECT_TRUE(n == "Poll.SDB" || n == "poll.tdb" || n == "Poll.BMP" || n == "Poll.003" || n == "Poll.012") << n;
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(olds, 0);
+    EXPECT_GT(copies, 1);
 }
 
 TEST_F(SurveyDistributionTest, NetworkDialogCancelledDoesNothing) {

@@ -8,6 +8,7 @@
 #include "quillmark/store/record_layer.h"
 #include "quillmark/store/survey_opening.h"
 #include "store_test_support.h"
+#include "testing/spelt_family.h"
 
 namespace {
 
@@ -380,6 +381,48 @@ TEST_F(SelectionTest, CloneWritesTheListedQuestionsIntoANewSurveyAndOpensIt) {
     EXPECT_EQ(designer.sdbPath, copy);
     EXPECT_EQ(designer.sdbOpen, -1);
     EXPECT_FALSE(designer.selectionShown);
+}
+
+// A clone onto the name of a survey with responses, its files spelt in mixed case and the name
+// typed in another case: Cancel in the options keeps that survey byte for byte; OK replaces it
+// with the clone under its spelling, its responses gone and its text store new.
+TEST_F(SelectionTest, CloneOntoAnExistingSurveyReplacesItOnlyOnceWritten) {
+    const std::string sdb = threeQuestionSurvey(1);
+    const std::vector<std::string> family{"OTHER.sdb", "other.rdb", "other.tdb"};
+    survey_testing::writeSpelt(threeQuestions(2), dir.path(), family);
+    std::vector<std::string> before;
+    for (const std::string& name : family) before.push_back(readFileBytes(dir.file(name)));
+    openSurvey(sdb);
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        host.expectMsgBox(SelectAllTitle, SelectAllText, forms::MsgResult::No);
+        menuCloneToSurvey_Click(designer);
+        designer.keywordSelections = {"3 - Q3", "1 - Q1"};
+        host.onModal<formCreateSurvey>([&](formCreateSurvey& f) {
+            f.textBoxFilename.setText(dir.file("Other"));
+            f.buttonOK.click();
+        });
+        host.expectMsgBox("File Information", "File Already Exists : OTHER.sdb Overwrite it?", forms::MsgResult::Yes);
+        host.onModal<formOptions>([ok](formOptions& f) { (ok ? f.buttonOK : f.buttonCancel).click(); });
+        if (ok) {
+            host.expectMsgBox("Survey Created", dir.file("OTHER.sdb") + " Successfully Created!", forms::MsgResult::OK);
+            host.expectMsgBox("Create Survey Information",
+                              "The Quillmark will\r\nnow open the new survey : \r\n\r\n" + dir.file("OTHER.sdb"),
+                              forms::MsgResult::OK);
+        }
+        buttonDoListboxYes_Click(designer);
+        host.verifyExpectations();
+        if (!ok) {
+            for (std::size_t i = 0; i < family.size(); ++i)
+                EXPECT_EQ(readFileBytes(dir.file(family[i])), before[i]) << family[i];
+            continue;
+        }
+        EXPECT_EQ(designer.sdbPath, dir.file("OTHER.sdb"));
+        EXPECT_EQ(readFileBytes(dir.file("OTHER.sdb")).size(), 3u * 2048u);
+        EXPECT_FALSE(fileExists(dir.file("other.rdb")));
+        EXPECT_EQ(readFileBytes(dir.file("other.tdb")), survey_testing::textStoreHeader());
+        EXPECT_FALSE(fileExists(dir.file("Other.sdb")));
+    }
 }
 
 // The clone renumbers the skip targets for the new survey: a target to a cloned question takes

@@ -39,6 +39,9 @@ struct StoreFixture : ::testing::Test {
     // A survey of three single-choice questions with skip targets, and `respondents` responses
     // whose numbers say where they came from (value 100 r + q, text reference 1000 r + q).
     std::string threeQuestionSurvey(int respondents, const std::string& base = "Poll") {
+        return threeQuestions(respondents).write(dir.path(), base);
+    }
+    static survey_testing::SurveyBuilder threeQuestions(int respondents) {
         survey_testing::SurveyBuilder b;
         for (int q = 1; q <= 3; ++q)
             b.addQuestion(survey_testing::FixtureQuestion::singleChoice(
@@ -54,7 +57,7 @@ struct StoreFixture : ::testing::Test {
             }
             b.addRespondent(resp);
         }
-        return b.write(dir.path(), base);
+        return b;
     }
 };
 

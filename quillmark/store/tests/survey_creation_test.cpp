@@ -8,17 +8,24 @@
 #include "platform/basic/basic.h"
 
 #include "core/formats/response_file.h"
+#include "core/survey_change.h"
+#include "platform/testing/error_of.h"
+#include "testing/child_processes.h"
 #include "quillmark/store/form_create_survey.h"
 #include "quillmark/store/survey_opening.h"
 #include "store_test_support.h"
 #include "testing/temp_folder.h"
+#include "testing/spelt_family.h"
 
 namespace {
 
 using namespace quillmark;
 using quillmark_test::fileExists;
 using quillmark_test::StoreFixture;
+using survey_testing::longName;
+using survey_testing::namesIn;
 using survey_testing::readFileBytes;
+using survey_testing::sorted;
 
 struct SurveyCreationTest : StoreFixture {
     int optionsShown = 0;
@@ -45,6 +52,47 @@ struct SurveyCreationTest : StoreFixture {
     }
     void expectCreated(const std::string& sdb) {
         host.expectMsgBox("Survey Created", sdb + " Successfully Created!", forms::MsgResult::OK);
+    }
+    static survey_testing::StoredHeader headerOf(const std::string& sdb) {
+        return survey_testing::decodeHeader(readFileBytes(sdb).substr(0, 2048));
+    }
+    // The bytes of each named file ("-" for a missing one).
+    using Family = std::vector<std::string>;
+    Family familyOf(const std::vector<std::string>& names) const {
+        Family bytes;
+        for (const std::string& name : names)
+            bytes.push_back(fileExists(dir.file(name)) ? readFileBytes(dir.file(name)) : "-");
+        return bytes;
+    }
+    // A survey with two respondents whose definition, response file and text store are spelt
+    // as `family` says.
+    void mixedCaseSurvey(const std::vector<std::string>& family) {
+        survey_testing::writeSpelt(threeQuestions(2), dir.path(), family);
+        oldFamily = familyOf(family);
+    }
+    // Opens the survey of `family` as every program does (which settles a creation cut off) and
+    // tells which survey is there; anything else fails the test.
+    struct Outcome {
+        bool old = false, made = false;
+    };
+    Family oldFamily;
+    Outcome nextOpen(const std::vector<std::string>& family) {
+        Outcome seen;
+        if (fileExists(dir.file(family[0]))) {
+            files::RecordFile sdb;
+            EXPECT_EQ(test_support::errorOf([&] { core::openSurveyDefinition(sdb, dir.file(family[0])); }), 0);
+        }
+        if (familyOf(family) == oldFamily) {
+            seen.old = true;
+            EXPECT_EQ(namesIn(dir.path()), sorted(family));
+        } else {
+            seen.made = true;
+            EXPECT_EQ(namesIn(dir.path()), sorted({family[0], family[2]}));
+            EXPECT_EQ(headerOf(dir.file(family[0])).questionCount, 0);
+            EXPECT_EQ(headerOf(dir.file(family[0])).respondentCount, 0);
+            EXPECT_EQ(readFileBytes(dir.file(family[2])), survey_testing::textStoreHeader());
+        }
+        return seen;
     }
     std::string partials() const {
         std::string found;
@@ -149,7 +197,9 @@ TEST_F(SurveyCreationTest, DisplaySettingsComeFromTheSurveyLastOpened) {
     EXPECT_EQ(header.options[6], 2);
 }
 
-TEST_F(SurveyCreationTest, OverwriteTakesTheOldOptionsAndDeletesTheOldSurveyFirst) {
+// Yes to the question takes the old options; nothing of the old survey changes while the options
+// are asked, and Cancel there leaves it byte for byte.
+TEST_F(SurveyCreationTest, OverwriteTakesTheOldOptionsAndKeepsTheOldSurveyUntilTheNewIsWritten) {
     survey_testing::SurveyBuilder old;
     old.header().title = "Old title";
     old.header().accessCode = "Key";
@@ -158,15 +208,13 @@ TEST_F(SurveyCreationTest, OverwriteTakesTheOldOptionsAndDeletesTheOldSurveyFirs
     old.addQuestion(survey_testing::FixtureQuestion::info("K", "x"));
     old.addRespondent({});
     const std::string sdb = old.write(dir.path(), "Sales");
+    const Family before = familyOf({"Sales.sdb", "Sales.rdb", "Sales.tdb"});
     host.expectMsgBox("File Information", "File Already Exists : Sales.sdb Overwrite it?", forms::MsgResult::Yes);
     nameSurvey(dir.file("Sales"));
     SurveyOptionValues seen;
     options = [&](SurveyOptionValues& v) {
         seen = v;
-        // Gone before the options are asked for.
-        EXPECT_FALSE(fileExists(sdb));
-        EXPECT_FALSE(fileExists(dir.file("Sales.rdb")));
-        EXPECT_FALSE(fileExists(dir.file("Sales.tdb")));
+        EXPECT_EQ(familyOf({"Sales.sdb", "Sales.rdb", "Sales.tdb"}), before);
         return false;   // Cancel
     };
     menuCreateSurvey_Click(designer);
@@ -174,8 +222,90 @@ TEST_F(SurveyCreationTest, OverwriteTakesTheOldOptionsAndDeletesTheOldSurveyFirs
     EXPECT_EQ(seen.accessCode, "Key");
     EXPECT_EQ(seen.timerDuration, 2);
     EXPECT_EQ(seen.commentsEnabled, 1);
-    EXPECT_FALSE(fileExists(sdb));
+    EXPECT_EQ(namesIn(dir.path()), sorted({"Sales.rdb", "Sales.sdb", "Sales.tdb"}));
+    EXPECT_EQ(familyOf({"Sales.sdb", "Sales.rdb", "Sales.tdb"}), before);
     EXPECT_EQ(designer.sdbOpen, 0);
+}
+
+// A survey whose name differs only in case, or whose files are spelt in mixed case, is the survey
+// of that name: the question names the file there, Cancel keeps every file of it, and OK makes the
+// survey again under its spelling, its response file gone and its text store new.
+TEST_F(SurveyCreationTest, ASurveyNamedInAnotherCaseIsMadeAgain) {
+    struct Case {
+        std::string typed;
+        std::vector<std::string> family;   // definition, responses, texts as on disk
+    };
+    const std::vector<Case> cases = {
+        {"sales", {"SALES.sdb", "SALES.rdb", "SALES.tdb"}},
+        {"Poll", {"Poll.SDB", "poll.rdb", "poll.tdb"}},
+        {"POLL.sdb", {"Poll.SDB", "poll.rdb", "poll.tdb"}},
+    };
+    for (const Case& c : cases) {
+        for (bool ok : {false, true}) {
+            SCOPED_TRACE(c.typed + (ok ? " with OK" : " with Cancel"));
+            mixedCaseSurvey(c.family);
+            const Family before = familyOf(c.family);
+            host.expectMsgBox("File Information", "File Already Exists : " + c.family[0] + " Overwrite it?",
+                              forms::MsgResult::Yes);
+            nameSurvey(dir.file(c.typed));
+            if (ok) expectCreated(dir.file(c.family[0]));
+            options = [ok](SurveyOptionValues&) { return ok; };
+            menuCreateSurvey_Click(designer);
+            if (!ok) {
+                EXPECT_EQ(namesIn(dir.path()), sorted(c.family));
+                EXPECT_EQ(familyOf(c.family), before);
+            } else {
+                EXPECT_EQ(designer.sdbPath, dir.file(c.family[0]));
+                menuCloseSurvey_Click(designer);
+                EXPECT_EQ(namesIn(dir.path()), sorted({c.family[0], c.family[2]}));
+                EXPECT_EQ(headerOf(dir.file(c.family[0])).questionCount, 0);
+                EXPECT_EQ(readFileBytes(dir.file(c.family[2])), survey_testing::textStoreHeader());
+            }
+            for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
+        }
+    }
+}
+
+// Two surveys whose names differ only in case are two surveys: making one again replaces its own
+// files and never the other's.
+TEST_F(SurveyCreationTest, TwoSurveysThatDifferOnlyInCaseKeepTheirOwnFiles) {
+    threeQuestionSurvey(2, "Fruit");
+    survey_testing::SurveyBuilder b;
+    b.addQuestion(survey_testing::FixtureQuestion::info("K", "x"));
+    b.write(dir.path(), "fruit");
+    std::filesystem::remove(dir.file("fruit.rdb"));
+    std::filesystem::remove(dir.file("fruit.tdb"));
+    const Family other = familyOf({"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"});
+    host.expectMsgBox("File Information", "File Already Exists : fruit.sdb Overwrite it?", forms::MsgResult::Yes);
+    nameSurvey(dir.file("fruit"));
+    expectCreated(dir.file("fruit.sdb"));
+    menuCreateSurvey_Click(designer);
+    menuCloseSurvey_Click(designer);
+    EXPECT_EQ(familyOf({"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}), other);
+    EXPECT_EQ(namesIn(dir.path()), sorted({"Fruit.rdb", "Fruit.sdb", "Fruit.tdb", "fruit.sdb", "fruit.tdb"}));
+}
+
+// A program that takes the survey while the options are asked (a layout change of it, say) keeps
+// it: the file error is offered, and Cancel leaves the survey and that program's work files alone.
+TEST_F(SurveyCreationTest, ASurveyTakenMeanwhileByAnotherProgramIsLeftWithItsWorkFiles) {
+    const std::string sdb = threeQuestionSurvey(2, "Sales");
+    const Family before = familyOf({"Sales.sdb", "Sales.rdb", "Sales.tdb"});
+    files::RecordFile other;   // the other program's hold, taken while the options are shown
+    host.expectMsgBox("File Information", "File Already Exists : Sales.sdb Overwrite it?", forms::MsgResult::Yes);
+    nameSurvey(dir.file("Sales"));
+    options = [&](SurveyOptionValues&) {
+        other.open(sdb, core::SurveyRecordLength, files::Share::Exclusive);
+        survey_testing::writeFileBytes(dir.file("Sales.tmp"), "its new definition");
+        return true;
+    };
+    host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        return box.title == "Error Message" ? std::optional(forms::MsgResult::Cancel) : std::nullopt;
+    });
+    menuCreateSurvey_Click(designer);
+    other.close();
+    EXPECT_EQ(designer.sdbOpen, 0);
+    EXPECT_EQ(readFileBytes(dir.file("Sales.tmp")), "its new definition");
+    EXPECT_EQ(familyOf({"Sales.sdb", "Sales.rdb", "Sales.tdb"}), before);
 }
 
 TEST_F(SurveyCreationTest, NoToOverwriteKeepsTheDialogAndTheFiles) {
@@ -193,26 +323,6 @@ TEST_F(SurveyCreationTest, NoToOverwriteKeepsTheDialogAndTheFiles) {
     EXPECT_EQ(readFileBytes(sdb), before);
     EXPECT_TRUE(fileExists(dir.file("Sales.rdb")));
     EXPECT_EQ(optionsShown, 0);
-}
-
-// The survey typed is the survey made: a survey whose name differs only in case is not offered
-// for overwriting, and its definition, responses and texts stay as they are.
-TEST_F(SurveyCreationTest, ASurveyNamedInAnotherCaseIsLeftAlone) {
-    const std::string neighbour = threeQuestionSurvey(2, "SALES");
-    const auto before = readFileBytes(neighbour), rdbBefore = readFileBytes(dir.file("SALES.rdb")),
-               tdbBefore = readFileBytes(dir.file("SALES.tdb"));
-    nameSurvey(dir.file("sales"));
-    expectCreated(dir.file("sales.sdb"));
-    menuCreateSurvey_Click(designer);
-    EXPECT_EQ(designer.sdbPath, dir.file("sales.sdb"));
-    EXPECT_EQ(survey_testing::readSurvey(dir.file("sales.sdb")).header.respondentCount, 0);
-    EXPECT_EQ(readFileBytes(dir.file("sales.tdb")), survey_testing::textStoreHeader());
-    EXPECT_TRUE(fileExists(dir.file("sales.rdb"))) << "its own response file, so that no open takes SALES.rdb for it";
-    EXPECT_EQ(readFileBytes(dir.file("sales.rdb")), "");
-    EXPECT_EQ(readFileBytes(neighbour), before);
-    EXPECT_EQ(readFileBytes(dir.file("SALES.rdb")), rdbBefore);
-    EXPECT_EQ(readFileBytes(dir.file("SALES.tdb")), tdbBefore);
-    EXPECT_EQ(partials(), "");
 }
 
 TEST_F(SurveyCreationTest, OrphanResponseAndTextFilesGoWithoutAQuestion) {
@@ -293,10 +403,6 @@ TEST_F(SurveyCreationTest, RetryAfterAWriteErrorFinishesTheSurvey) {
     EXPECT_EQ(designer.sdbOpen, -1);
 }
 
-using survey_testing::longName;
-using survey_testing::namesIn;
-
-using survey_testing::sorted;
 
 // Names up to the longest a folder takes make the survey under exactly that name; the length
 // that counts is that of the name on disk (UTF-8), and no partial file is left behind.
@@ -349,6 +455,77 @@ TEST_F(SurveyCreationTest, PartialFilesOfAKilledCreationAreRemovedByTheNext) {
         ASSERT_EQ(designer.sdbOpen, -1);
         menuCloseSurvey_Click(designer);
         EXPECT_EQ(namesIn(dir.path()), complete);
+        for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
+    }
+    EXPECT_TRUE(finished);
+}
+
+// New Survey over a survey with responses killed before each of its file operations: the old
+// survey or the new one, never a mix, for a family spelt as the Parts spell it and in mixed case.
+TEST_F(SurveyCreationTest, AKilledCreationLeavesTheOldSurveyOrTheNewOne) {
+    const std::vector<std::vector<std::string>> families = {{"Poll.sdb", "Poll.rdb", "Poll.tdb"},
+                                                            {"Poll.SDB", "poll.rdb", "poll.tdb"}};
+    host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        return box.title == "File Information" ? forms::MsgResult::Yes : forms::MsgResult::OK;
+    });
+    for (const auto& family : families) {
+        int olds = 0, made = 0;
+        bool finished = false;
+        for (int k = 1; !finished && k < 200; ++k) {
+            SCOPED_TRACE(family[0] + " killed before operation " + std::to_string(k));
+            mixedCaseSurvey(family);
+            const int code = survey_testing::exitCodeOfChild([&] {
+                nameSurvey(dir.file("Poll"));
+                files::stopBeforeOperation(k, 7);
+                menuCreateSurvey_Click(designer);
+                return designer.sdbOpen == -1 ? 0 : 4;
+            });
+            ASSERT_TRUE(code == 0 || code == 7) << code;
+            finished = code == 0;
+            const Outcome seen = nextOpen(family);
+            olds += seen.old;
+            made += seen.made;
+            for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_GT(olds, 0);
+        EXPECT_GT(made, 1);
+    }
+}
+
+// A file error at any operation of New Survey over a survey with responses, answered with Cancel:
+// the old survey stays byte for byte (after the commit point nothing asks: the new survey is
+// finished, now or at the next open).
+TEST_F(SurveyCreationTest, CancelAtAFileErrorOfAnyStepKeepsTheOldSurvey) {
+    const std::vector<std::string> family = {"Poll.SDB", "poll.rdb", "poll.tdb"};
+    bool finished = false;
+    for (int k = 1; !finished && k < 200; ++k) {
+        SCOPED_TRACE("failure at operation " + std::to_string(k));
+        mixedCaseSurvey(family);
+        bool refused = false, pending = false;
+        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+            if (box.title == "File Information") return forms::MsgResult::Yes;
+            if (box.text.find("is completed when the survey is opened again") != std::string::npos) pending = true;
+            if (box.title == "Error Message") {
+                refused = true;
+                return forms::MsgResult::Cancel;
+            }
+            if (box.text.find("was not created") != std::string::npos) refused = true;
+            return forms::MsgResult::OK;
+        });
+        nameSurvey(dir.file("Poll"));
+        options = [k](SurveyOptionValues&) {
+            files::injectFailure(k, 61);
+            return true;
+        };
+        menuCreateSurvey_Click(designer);
+        files::clearInjectedFailures();
+        EXPECT_EQ(designer.sdbOpen == -1, !refused);
+        finished = !refused && !pending;
+        if (designer.sdbOpen == -1) menuCloseSurvey_Click(designer);
+        const Outcome seen = nextOpen(family);
+        EXPECT_EQ(seen.old, refused);
+        EXPECT_EQ(seen.made, !refused);
         for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
     }
     EXPECT_TRUE(finished);
@@ -429,7 +606,7 @@ TEST_F(SurveyCreationTest, OldFormatOffersTheConverter) {
     EXPECT_EQ(host.startedPrograms()[0].path, "/opt/quillmark/zentconv");
     EXPECT_EQ(host.startedPrograms()[0].args, (std::vector<std::string>{sdb}));
     EXPECT_EQ(seen.title, "Orvaliscope for Windows and the WEB");
-    EXPECT_FALSE(fileExists(sdb));
+    EXPECT_TRUE(fileExists(sdb)) << "Cancel in the options keeps the old survey";
 }
 
 TEST_F(SurveyCreationTest, ConverterThatCannotStartIsReported) {

@@ -4,6 +4,8 @@
 #include "platform/basic/basic.h"
 #include "quillmark/store/record_layer.h"
 #include "store_test_support.h"
+#include "testing/temp_folder.h"
+#include "testing/spelt_family.h"
 
 namespace {
 
@@ -234,6 +236,52 @@ TEST_F(SurveyOpeningTest, ResponseFileOfTheWrongSizeIsReported) {
     EXPECT_EQ(designer.sdbOpen, -1);   // the user is told; the survey still opens
     ASSERT_EQ(host.msgBoxes().size(), 1u);
     EXPECT_NE(host.msgBoxes()[0].text.find("does not match"), std::string::npos);
+}
+
+// Surveys whose names differ only in case are two surveys: opening one checks and uses its own
+// response file and text store, never the other's; a survey whose files are spelt in mixed case
+// is opened with its own files, whatever their case.
+TEST_F(SurveyOpeningTest, EachSurveyOpensWithItsOwnFilesWhateverTheCase) {
+    struct Case {
+        std::string opened;
+        std::vector<std::string> family, other;   // definition, responses, texts as on disk
+    };
+    const std::vector<Case> cases = {
+        {"fruit.sdb", {"fruit.sdb", "", "fruit.tdb"}, {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}},
+        {"fruit.sdb", {"fruit.sdb", "", "fruit.tdb"}, {"Fruit.sdb", "FRUIT.rdb", "FRUIT.tdb"}},
+        {"Poll.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened + " beside " + (c.other.empty() ? "nothing" : c.other[0]));
+        for (const std::string& name : survey_testing::namesIn(dir.path())) std::filesystem::remove(dir.file(name));
+        survey_testing::writeSpelt(threeQuestions(2), dir.path(), c.family);
+        if (c.family[1].empty()) {   // a survey without respondents
+            std::string sdb = readFileBytes(dir.file(c.family[0]));
+            sdb.replace(8, 4, std::string(4, '\0'));
+            survey_testing::writeFileBytes(dir.file(c.family[0]), sdb);
+        }
+        if (!c.other.empty()) {
+            // A survey of one question: its responses are no whole records of a three-question survey.
+            survey_testing::SurveyBuilder b;
+            b.addQuestion(survey_testing::FixtureQuestion::info("K", "x"));
+            for (int r = 0; r < 3; ++r) b.addRespondent({});
+            survey_testing::writeSpelt(b, dir.path(), c.other);
+        }
+        std::vector<std::string> everything;
+        for (const auto* names : {&c.family, &c.other})
+            for (const std::string& name : *names)
+                if (!name.empty()) everything.push_back(name);
+        std::vector<std::string> bytes;
+        for (const std::string& name : everything) bytes.push_back(readFileBytes(dir.file(name)));
+        const std::size_t shown = host.msgBoxes().size();
+        open(dir.file(c.opened));
+        EXPECT_EQ(designer.sdbOpen, -1);
+        EXPECT_EQ(host.msgBoxes().size(), shown) << host.msgBoxes().back().text;
+        menuCloseSurvey_Click(designer);
+        EXPECT_EQ(survey_testing::namesIn(dir.path()), survey_testing::sorted(everything));
+        for (std::size_t i = 0; i < everything.size(); ++i)
+            EXPECT_EQ(readFileBytes(dir.file(everything[i])), bytes[i]) << everything[i];
+    }
 }
 
 TEST_F(SurveyOpeningTest, ClosingPutsEverythingBack) {

@@ -15,14 +15,21 @@
 #include "core/formats/java_survey_data.h"
 #include "core/formats/response_file.h"
 #include "core/formats/survey_definition.h"
+#include "core/survey_change.h"
+#include "platform/testing/error_of.h"
+#include "testing/child_processes.h"
 #include "platform/basic/basic.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon/respondent-data/jdb_conversion.h"
 #include "tabulon/respondent-data/tests/respondent_data_test_support.h"
 #include "testing/temp_folder.h"
+#include "testing/spelt_family.h"
 
 namespace {
 
+using survey_testing::longName;
+using survey_testing::namesIn;
+using survey_testing::sorted;
 using survey_testing::SurveyBuilder;
 constexpr std::size_t Rec = 2048;
 
@@ -227,42 +234,96 @@ TEST_F(JdbConversionTest, ExistingSurveyIsReplacedOnlyAfterYes) {
     EXPECT_EQ(readAll(file("Old.tdb")), core::tdbHeaderText(core::Program::Tabulon));
 }
 
-// The survey typed is the survey made: a survey whose name differs only in case keeps its
-// definition, responses and texts, is not asked about, and being open does not refuse the name.
-TEST_F(JdbConversionTest, ASurveyNamedInAnotherCaseIsLeftAlone) {
+// A survey whose name differs only in case, or whose files are spelt in mixed case, is the survey
+// of that name: the question names the file there and Yes replaces that survey's files. Beside it
+// a survey of another spelling keeps all of its own.
+TEST_F(JdbConversionTest, ASurveyNamedInAnotherCaseIsMadeAgain) {
     const std::string jdb = writeJdb(sourceSurvey());
+    std::string expected = readAll(file("Src.sdb"));
+    std::fill(expected.begin() + 8, expected.begin() + 12, '\0');
+    const std::string banner = core::tdbHeaderText(core::Program::Tabulon);
     SurveyBuilder other;
     other.addQuestion(survey_testing::FixtureQuestion::info("Other", "Other survey"));
     other.addRespondent({});
-    const std::string neighbour = other.write(dir.path(), "Fruit");
-    const std::string before = readAll(neighbour), rdbBefore = readAll(file("Fruit.rdb")),
-                      tdbBefore = readAll(file("Fruit.tdb"));
-    files::ByteFile holder;   // another program has the neighbour open
-    holder.open(file("Fruit.rdb"), files::Share::Shared);
-    const std::string target = file("fruit.sdb");
-    ASSERT_TRUE(convert(jdb, target));
-    holder.close();
-    EXPECT_TRUE(host.msgBoxes().empty()) << host.msgBoxes().front().text;
+    other.addRespondent({});
+    struct Case {
+        std::string typed;
+        std::vector<std::string> family, neighbour;   // the survey replaced; one of another spelling
+    };
+    const std::vector<Case> cases = {
+        {"Poll.sdb", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {}},
+        {"FRUIT.sdb", {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}, {}},
+        {"fruit.sdb", {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const auto* spelt : {&c.family, &c.neighbour})
+            if (!spelt->empty()) survey_testing::writeSpelt(other, dir.path(), *spelt);
+        std::vector<std::string> neighbourBytes;
+        for (const std::string& name : c.neighbour) neighbourBytes.push_back(readAll(file(name)));
+        host.expectMsgBox("File Information",
+                          "File Already Exists : " + c.family[0] +
+                              " Overwrite it?\r\n\r\nThe survey's definition, its response file (2 responses) and "
+                              "its text store will be replaced when the conversion is complete.",
+                          forms::MsgResult::Yes);
+        ASSERT_TRUE(convert(jdb, file(c.typed)));
+        EXPECT_EQ(readAll(file(c.family[0])), expected);
+        EXPECT_FALSE(exists(file(c.family[1])));
+        EXPECT_EQ(readAll(file(c.family[2])), banner);
+        for (std::size_t i = 0; i < c.neighbour.size(); ++i) EXPECT_EQ(readAll(file(c.neighbour[i])), neighbourBytes[i]);
+        std::vector<std::string> left{c.family[0], c.family[2], "Src.rdb", "Src.sdb", "Src.tdb", "Web.jdb"};
+        left.insert(left.end(), c.neighbour.begin(), c.neighbour.end());
+        EXPECT_EQ(namesIn(dir.path()), sorted(left));
+        for (const std::string& name : namesIn(dir.path()))
+            if (name.rfind("Src.", 0) != 0 && name != "Web.jdb") std::filesystem::remove(file(name));
+    }
+}
+
+// A conversion over a survey with responses killed before each of its file operations: after the
+// next open the folder holds the old survey byte for byte or the converted one, never a mix.
+TEST_F(JdbConversionTest, AKilledConversionLeavesTheOldSurveyOrTheNewOne) {
+    const std::string jdb = writeJdb(sourceSurvey());
     std::string expected = readAll(file("Src.sdb"));
     std::fill(expected.begin() + 8, expected.begin() + 12, '\0');
-    EXPECT_EQ(readAll(target), expected);
-    EXPECT_EQ(readAll(file("fruit.tdb")), core::tdbHeaderText(core::Program::Tabulon));
-    EXPECT_TRUE(exists(file("fruit.rdb"))) << "its own response file, so that no open takes Fruit.rdb for it";
-    EXPECT_EQ(readAll(file("fruit.rdb")), "");
-    EXPECT_EQ(readAll(neighbour), before);
-    EXPECT_EQ(readAll(file("Fruit.rdb")), rdbBefore);
-    EXPECT_EQ(readAll(file("Fruit.tdb")), tdbBefore);
-
-    // Converted again onto the name now present: asked by that name, and only it is replaced.
-    host.expectMsgBox("File Information",
-                      "File Already Exists : fruit.sdb Overwrite it?\r\n\r\nThe survey's definition, its response "
-                      "file (0 responses) and its text store will be replaced when the conversion is complete.",
-                      forms::MsgResult::Yes);
-    ASSERT_TRUE(convert(jdb, target));
-    EXPECT_EQ(readAll(target), expected);
-    EXPECT_EQ(readAll(neighbour), before);
-    EXPECT_EQ(readAll(file("Fruit.rdb")), rdbBefore);
-    EXPECT_EQ(readAll(file("Fruit.tdb")), tdbBefore);
+    SurveyBuilder old;
+    old.addQuestion(survey_testing::FixtureQuestion::info("Old", "Old survey"));
+    old.addRespondent({});
+    host.setMsgBoxScript([](const forms::MsgBoxRecord&) -> std::optional<forms::MsgResult> {
+        return forms::MsgResult::Yes;
+    });
+    const std::vector<std::string> family{"Poll.SDB", "poll.rdb", "poll.tdb"};
+    int olds = 0, made = 0;
+    bool finished = false;
+    for (int k = 1; !finished && k < 200; ++k) {
+        SCOPED_TRACE("killed before operation " + std::to_string(k));
+        survey_testing::writeSpelt(old, dir.path(), family);
+        std::vector<std::string> before;
+        for (const std::string& name : family) before.push_back(readAll(file(name)));
+        const int code = survey_testing::exitCodeOfChild([&] {
+            files::stopBeforeOperation(k, 7);
+            return convert(jdb, file("Poll.sdb")) ? 0 : 4;
+        });
+        ASSERT_TRUE(code == 0 || code == 7) << code;
+        finished = code == 0;
+        files::RecordFile opened;   // the next open settles what was cut off
+        EXPECT_EQ(test_support::errorOf([&] { core::openSurveyDefinition(opened, file(family[0])); }), 0);
+        opened.close();
+        std::vector<std::string> now;
+        for (const std::string& name : family) now.push_back(exists(file(name)) ? readAll(file(name)) : "-");
+        if (now == before) {
+            ++olds;
+            EXPECT_EQ(namesIn(dir.path()), sorted({family[0], family[1], family[2], "Src.rdb", "Src.sdb", "Src.tdb", "Web.jdb"}));
+        } else {
+            ++made;
+            EXPECT_EQ(now, (std::vector<std::string>{expected, "-", core::tdbHeaderText(core::Program::Tabulon)}));
+            EXPECT_EQ(namesIn(dir.path()), sorted({family[0], family[2], "Src.rdb", "Src.sdb", "Src.tdb", "Web.jdb"}));
+        }
+        for (const std::string& name : namesIn(dir.path()))
+            if (name.rfind("Src.", 0) != 0 && name != "Web.jdb") std::filesystem::remove(file(name));
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(olds, 0);
+    EXPECT_GT(made, 1);
 }
 
 TEST_F(JdbConversionTest, TargetInUseIsRefused) {
@@ -308,11 +369,6 @@ TEST_F(JdbConversionTest, ANamedPipeIsRefusedAtOnce) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string(), "Web.jdb") << "nothing but the pipe is left";
 }
-
-using survey_testing::longName;
-using survey_testing::namesIn;
-
-using survey_testing::sorted;
 
 // Names up to the longest a folder takes are converted under exactly that name; the length that
 // counts is that of the name on disk (UTF-8), and no work file is left behind.
