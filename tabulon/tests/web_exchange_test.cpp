@@ -2,13 +2,9 @@
 // script on the loopback interface (https with the tests' own certificate, trusted through the
 // named file): log on, the file list, downloads converted or imported, uploads, failures that
 // write nothing, one request at a time, and the profile.
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "core/file_error.h"
@@ -16,6 +12,7 @@
 #include "core/formats/survey_definition.h"
 #include "platform/basic/basic.h"
 #include "platform/files/files.h"
+#include "platform/net/testing/local_socket.h"
 #include "platform/net/testing/relay_stand_in.h"
 #include "tabulon/respondent-data/form_download.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
@@ -712,13 +709,8 @@ TEST_F(WebExchangeTest, AFileToUploadThatCannotBeReadIsAFileError) {
     const std::string pipe = folder / "wave.pos";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string socketPath = folder / "sock.pos";
-    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listening, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const net::standin::LocalSocket socket(socketPath);
+    ASSERT_TRUE(socket.bound());
     // The file layer's message for a file.
     const auto messageFor = [](const std::string& path) {
         try {
@@ -762,7 +754,6 @@ TEST_F(WebExchangeTest, AFileToUploadThatCannotBeReadIsAFileError) {
         f.buttonCancel.click();
     });
     ASSERT_TRUE(main().menuUploadToWeb.choose());
-    ::close(listening);
     EXPECT_EQ(relay.requests().size(), 2u) << "the log-on and the one upload that could be read";
     EXPECT_FALSE(relay.file("alicedir", "wave.pos"));
     EXPECT_FALSE(relay.file("alicedir", "sock.pos"));

@@ -2,13 +2,10 @@
 // checks, reading the reply in chunks, and delivery through a form's timer on the test host.
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +17,7 @@
 #include "platform/files/files.h"
 #include "platform/forms/forms.h"
 #include "platform/net/scripted_transport.h"
+#include "platform/net/testing/local_socket.h"
 #include "platform/net/tests/scratch_folder.h"
 #include "platform/net/transfer.h"
 #include "platform/testing/test_host.h"
@@ -545,13 +543,8 @@ TEST(TransferBodyFile, AFileThatCannotBeReadIsALocalFileError) {
     const std::string pipe = (folder / "pipe.pos").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string socketPath = (folder / "sock.pos").string();
-    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listening, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const standin::LocalSocket socket(socketPath);
+    ASSERT_TRUE(socket.bound());
     const std::vector<std::string> paths = {pipe, socketPath, "/dev/null", folder.string(),
                                             (folder / "missing.pos").string(), (folder / "gone" / "up.pos").string()};
     for (const std::string& path : paths) {
@@ -577,7 +570,6 @@ TEST(TransferBodyFile, AFileThatCannotBeReadIsALocalFileError) {
         EXPECT_EQ(rig.transfer->failure(), Failure::LocalFile);
         EXPECT_EQ(rig.transfer->localFileError(), expected);
     }
-    ::close(listening);
     fs::remove_all(folder);
 }
 

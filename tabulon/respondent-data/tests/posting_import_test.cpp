@@ -272,6 +272,15 @@ struct PostingRun {
 };
 
 const std::string Passed = "Import Data Passed Verification !\r\nSelect Yes to Import, No to Abort";
+
+// The TAB-delimited import's check finds one bad record: the user reviews it and imports anyway.
+void expectOneBadRecordImportedAnyway(forms::TestHost& host) {
+    host.expectMsgBox("ASCII Import Warning",
+                      "There were 1 invalid answer records found.\r\nResponse Values outside rating intervals.\r\n"
+                      "Would you like to review the bad Records?",
+                      forms::MsgResult::Yes);
+    host.expectMsgBox("Import Anyway!", "Shall I try to import any\r\nof the data that is valid?\r\n", forms::MsgResult::Yes);
+}
 const std::string PassedTitle = "Import Survey Data - Status Message";
 
 TEST(PostingImport, StoresEveryAnsweredLineWithTheAccessCode) {
@@ -435,12 +444,7 @@ TEST(PostingImport, MemoryDoesNotGrowWithTheFile) {
 
 TEST(PostingImport, AValueBeyond32BitsIsReportedAndStoredAsNotAnswered) {
     PostingRun p(postingSurvey());
-    p.o.host.expectMsgBox("ASCII Import Warning",
-                          "There were 1 invalid answer records found.\r\nResponse Values outside rating intervals.\r\n"
-                          "Would you like to review the bad Records?",
-                          forms::MsgResult::Yes);
-    p.o.host.expectMsgBox("Import Anyway!", "Shall I try to import any\r\nof the data that is valid?\r\n",
-                          forms::MsgResult::Yes);
+    expectOneBadRecordImportedAnyway(p.o.host);
     p.run("QS3=99999999999&QS5=2\r\n", false);
     ASSERT_EQ(p.o.reports.size(), 1u);
     EXPECT_NE(p.o.reports[0].text.find("<(Range 0 - 5)=2147483647>"), std::string::npos) << p.o.reports[0].text;
@@ -472,12 +476,7 @@ TEST(PostingImport, ALineOfAnyLengthIsReadInBoundedMemory) {
     p.chosenAction = 2;
     const int outcome = rdata_testing::runWithMemoryHeadroom(std::size_t{16} << 20, [&] {
         p.o.host.expectMsgBox("Processing the Posting File", "Check for Duplicate Submissions?", forms::MsgResult::Yes);
-        p.o.host.expectMsgBox("ASCII Import Warning",
-                              "There were 1 invalid answer records found.\r\nResponse Values outside rating intervals.\r\n"
-                              "Would you like to review the bad Records?",
-                              forms::MsgResult::Yes);
-        p.o.host.expectMsgBox("Import Anyway!", "Shall I try to import any\r\nof the data that is valid?\r\n",
-                              forms::MsgResult::Yes);
+        expectOneBadRecordImportedAnyway(p.o.host);
         p.o.state.sourcePath = p.o.file("long.pos");
         p.o.state.fileChosen = -1;
         tabulon::parsePostingFile(p.o.state);
