@@ -225,7 +225,9 @@ bool Transfer::createReplyFile(const std::string& target) {
     std::string name;
     const int fd = createTemporaryBeside(target, name);
     // A local file, not the connection: the caller shows the file error of this number.
-    if (fd < 0) return localFileFailed(files::errorNumberForErrno(errno, target), "the downloaded file cannot be created in its folder");
+    if (fd < 0)
+        return localFileFailed(files::errorNumberForErrno(errno, target),
+                               "the downloaded file cannot be created in its folder");
     replyFd_ = fd;
     replyTemp_ = name;
     replyTarget_ = target;
