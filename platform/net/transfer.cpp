@@ -164,16 +164,33 @@ void Transfer::closeBodyFile() {
     bodyFd_ = -1;
 }
 
+bool Transfer::localFileFailed(int number, const char* why) {
+    localFileError_ = number;
+    error_ = why;
+    failure_ = Failure::LocalFile;
+    return false;
+}
+
 bool Transfer::openBodyFile(const std::string& path, Request& request) {
-    // Without blocking: a named pipe would otherwise hold the program until something writes to it.
-    // Only an ordinary file is sent, and its reads do not heed the flag.
+    // A file that cannot be read is the local file's fault, not the connection's: the file layer
+    // judges it (a name that is not a plain file, a file held by another program, no permission)
+    // and the caller shows that file error, as for a reply file that cannot be made.
+    constexpr const char* Unreadable = "the file to send cannot be read";
+    try {
+        files::ByteFile check;
+        check.open(path, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+    } catch (const basic::BasicError& e) {
+        return localFileFailed(e.number(), Unreadable);
+    }
+    // Without blocking: a named pipe put at the name since the check would otherwise hold the
+    // program until something writes to it. Only an ordinary file is sent, and its reads do not
+    // heed the flag.
     int fd = ::open(basic::toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return localFileFailed(files::errorNumberForErrno(errno, path), Unreadable);
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (fd >= 0) ::close(fd);
-        error_ = "the file to send cannot be read";
-        failure_ = Failure::Unreadable;
-        return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return localFileFailed(basic::err::PathFileAccess, Unreadable);
     }
     bodyFd_ = fd;
     request.bodyFd = fd;
@@ -181,33 +198,78 @@ bool Transfer::openBodyFile(const std::string& path, Request& request) {
     return true;
 }
 
-bool Transfer::createReplyFile(const std::string& target) {
-    const std::size_t cut = target.find_last_of('/');
-    if (target.empty() || cut == target.size() - 1) {
-        error_ = "no file name for the reply";
-        return false;
-    }
-    // Hidden, unique and created only here (O_EXCL), in the target's folder so that the rename
-    // stays on one file system; its name is short whatever the target's (files::temporaryPathBeside).
-    // A name left by an earlier process of the same number is passed over.
-    std::string name;
+namespace {
+
+// Creates a hidden, unique temporary file in the folder of `target`, only here (O_EXCL), so that
+// the rename stays on one file system; its name is short whatever the target's
+// (files::temporaryPathBeside). A name left by an earlier process of the same number is passed
+// over. -1 with errno set when it cannot be made.
+int createTemporaryBeside(const std::string& target, std::string& name) {
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         name = files::temporaryPathBeside(target, "download", files::TemporaryName::Unique);
         fd = ::open(basic::toUtf8(name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) {
-        // A local file, not the connection: the caller shows the file error of this number.
-        localFileError_ = files::errorNumberForErrno(errno, target);
-        error_ = "the downloaded file cannot be created in its folder";
-        failure_ = Failure::LocalFile;
+    return fd;
+}
+
+}  // namespace
+
+bool Transfer::createReplyFile(const std::string& target) {
+    const std::size_t cut = target.find_last_of('/');
+    if (target.empty() || cut == target.size() - 1) {
+        error_ = "no file name for the reply";
         return false;
     }
+    std::string name;
+    const int fd = createTemporaryBeside(target, name);
+    // A local file, not the connection: the caller shows the file error of this number.
+    if (fd < 0)
+        return localFileFailed(files::errorNumberForErrno(errno, target),
+                               "the downloaded file cannot be created in its folder");
     replyFd_ = fd;
     replyTemp_ = name;
     replyTarget_ = target;
     return true;
+}
+
+void Transfer::rewriteReplyFileIfGone() {
+    struct stat held {}, named {};
+    if (::fstat(replyFd_, &held) != 0) throw files::fileError(basic::err::DeviceIO);
+    if (::stat(basic::toUtf8(replyTemp_).c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino)
+        return;
+    // The temporary file went (with its folder, or on its own) while the reply is still held
+    // open: the reply is written again into a new one beside the target. Until that can be made
+    // (the folder is back) the error says why, and a later call tries again.
+    std::string name;
+    const int fd = createTemporaryBeside(replyTarget_, name);
+    if (fd < 0) throw files::fileError(files::errorNumberForErrno(errno, replyTarget_));
+    char block[65536];
+    for (std::uint64_t at = 0; at < replySize_;) {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block, replySize_ - at));
+        ssize_t n;
+        do {
+            n = ::pread(replyFd_, block, count, static_cast<off_t>(at));
+        } while (n < 0 && errno == EINTR);
+        ssize_t written = -1;
+        if (n > 0) {
+            do {
+                written = ::pwrite(fd, block, static_cast<std::size_t>(n), static_cast<off_t>(at));
+            } while (written < 0 && errno == EINTR);
+        }
+        if (n <= 0 || written != n) {
+            const int number = written < 0 ? files::errorNumberForErrno(errno, replyTarget_) : basic::err::DeviceIO;
+            ::close(fd);
+            ::unlink(basic::toUtf8(name).c_str());
+            throw files::fileError(number);
+        }
+        at += static_cast<std::uint64_t>(n);
+    }
+    ::close(replyFd_);
+    replyFd_ = fd;
+    replyTemp_ = name;
 }
 
 void Transfer::discardReply() {
@@ -376,36 +438,36 @@ std::string Transfer::getChunk(int size, int kind) {
 }
 
 bool Transfer::saveReply(int stripTrailing) {
-    if (state_ != StateComplete || replyTemp_.empty()) return false;
-    if (replyFd_ >= 0) {
-        if (stripTrailing >= 0 && stripTrailing <= 255) {
-            // Walk back over the trailing run, a block at a time.
-            std::uint64_t end = replySize_;
-            char block[4096];
-            bool done = false;
-            while (end > 0 && !done) {
-                const std::uint64_t from = end > sizeof block ? end - sizeof block : 0;
-                const auto count = static_cast<std::size_t>(end - from);
-                if (::pread(replyFd_, block, count, static_cast<off_t>(from)) != static_cast<ssize_t>(count))
-                    throw basic::BasicError(basic::err::DeviceIO, "Device I/O error");
-                std::size_t i = count;
-                while (i > 0 && static_cast<unsigned char>(block[i - 1]) == stripTrailing) --i;
-                end = from + i;
-                done = i > 0;
-            }
-            if (end != replySize_ && ::ftruncate(replyFd_, static_cast<off_t>(end)) != 0)
+    if (state_ != StateComplete || replyTemp_.empty() || replyFd_ < 0) return false;
+    // The reply stays open until it has its name, so that no failure on the way loses it.
+    rewriteReplyFileIfGone();
+    if (stripTrailing >= 0 && stripTrailing <= 255) {
+        // Walk back over the trailing run, a block at a time.
+        std::uint64_t end = replySize_;
+        char block[4096];
+        bool done = false;
+        while (end > 0 && !done) {
+            const std::uint64_t from = end > sizeof block ? end - sizeof block : 0;
+            const auto count = static_cast<std::size_t>(end - from);
+            if (::pread(replyFd_, block, count, static_cast<off_t>(from)) != static_cast<ssize_t>(count))
                 throw basic::BasicError(basic::err::DeviceIO, "Device I/O error");
-            replySize_ = end;
+            std::size_t i = count;
+            while (i > 0 && static_cast<unsigned char>(block[i - 1]) == stripTrailing) --i;
+            end = from + i;
+            done = i > 0;
         }
-        // An ordinary file of the user's, not the private mode of a temporary one.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::fchmod(replyFd_, 0666 & ~mask) != 0) throw basic::BasicError(basic::err::PermissionDenied, "Permission denied");
-        ::close(replyFd_);
-        replyFd_ = -1;
+        if (end != replySize_ && ::ftruncate(replyFd_, static_cast<off_t>(end)) != 0)
+            throw basic::BasicError(basic::err::DeviceIO, "Device I/O error");
+        replySize_ = end;
     }
+    // An ordinary file of the user's, not the private mode of a temporary one.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(replyFd_, 0666 & ~mask) != 0) throw basic::BasicError(basic::err::PermissionDenied, "Permission denied");
     // The name as the caller spelt it: never a neighbour whose name differs only in case.
     files::replaceFile(replyTemp_, replyTarget_, files::Spelling::Exact);   // syncs, then renames
+    ::close(replyFd_);
+    replyFd_ = -1;
     replyTemp_.clear();
     replyTarget_.clear();
     readPos_ = replySize_;

@@ -36,8 +36,9 @@
 // read, and ExecuteOptions::replyFile writes the reply as it arrives into a temporary file in the
 // folder of the given path. That file takes the path's name, exactly as spelt, only through
 // saveReply(), which the caller calls after judging the status; otherwise it is deleted, so an
-// error page or a cut reply never replaces a file. A temporary file that cannot be created fails
-// the request with Failure::LocalFile before anything is sent.
+// error page or a cut reply never replaces a file. A temporary file that cannot be created, like
+// a body file that cannot be read, fails the request with Failure::LocalFile before anything is
+// sent.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -134,8 +135,10 @@ public:
     // Gives the completed reply in its temporary file the name of ExecuteOptions::replyFile,
     // replacing a file of that name. With `stripTrailing` 0..255, bytes of that value are first
     // removed from the end of the whole reply. Throws basic::BasicError (the file layer's
-    // numbers) when it cannot; the reply then stays in its temporary file and a second call may
-    // try again. Returns false when there is no completed reply in a file.
+    // numbers) when it cannot; the reply is then still held and a second call may try again,
+    // also when its temporary file went meanwhile (its folder was removed and made again): the
+    // reply is then written anew beside the target. Returns false when there is no completed
+    // reply in a file.
     bool saveReply(int stripTrailing = -1);
     // Deletes a reply's temporary file (also done by the next execute and on destruction).
     void discardReply();
@@ -146,7 +149,8 @@ public:
     const std::string& errorText() const { return error_; }
     // The kind of the last request's failure; Failure::None after a success.
     Failure failure() const { return failure_; }
-    // With Failure::LocalFile: the file layer's error number of the failed creation.
+    // With Failure::LocalFile: the file layer's error number for the local file (the reply's that
+    // could not be created, or the body's that cannot be read).
     int localFileError() const { return localFileError_; }
 
     // Delivers what the transport reports. Returns whether any state was raised.
@@ -161,6 +165,8 @@ private:
     void setPolling(bool on);
     bool openBodyFile(const std::string& path, Request& request);
     bool createReplyFile(const std::string& target);
+    void rewriteReplyFileIfGone();
+    bool localFileFailed(int number, const char* why);   // sets the failure; false
     void closeBodyFile();
 
     std::unique_ptr<Transport> transport_;

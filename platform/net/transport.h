@@ -31,9 +31,9 @@ enum class Failure {
     NoReply,       // connected, but nothing moved for the stall time
     CutShort,      // the connection ended before the whole reply had come
     TooLarge,      // the reply is larger than a transfer takes
-    Unreadable,    // the file to send cannot be read
+    Unreadable,    // the file to send could not be read while it was being sent
     Unreachable,   // the server cannot be found or connected to
-    LocalFile,     // the local file for the reply cannot be created (Transfer::localFileError)
+    LocalFile,     // a local file cannot be made (the reply's) or read (the body's) (Transfer::localFileError)
     Other,         // anything else (the error text says what)
 };
 

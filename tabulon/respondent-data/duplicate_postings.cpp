@@ -95,10 +95,10 @@ void postingFileUnreadable(RespondentDataState& s) {
     s.Status.unload();
 }
 
-std::unique_ptr<PostingFile> readPostingFile(RespondentDataState& s) {
+std::unique_ptr<PostingFile> readPostingFile(RespondentDataState& s, PostingKeys keys) {
     std::unique_ptr<PostingFile> lines;
     try {
-        lines = std::make_unique<PostingFile>(s.sourcePath, s.importBlockSize);
+        lines = std::make_unique<PostingFile>(s.sourcePath, s.importBlockSize, std::move(keys));
     } catch (const basic::BasicError&) {
         postingFileUnreadable(s);
         return nullptr;
@@ -111,7 +111,7 @@ std::unique_ptr<PostingFile> readPostingFile(RespondentDataState& s) {
 DuplicateCheck checkDuplicatePostings(RespondentDataState& s) {
     forms::Host& host = s.survey.host;
     host.doEvents();
-    std::unique_ptr<PostingFile> lines = readPostingFile(s);
+    std::unique_ptr<PostingFile> lines = readPostingFile(s, senderKeys());
     if (!lines) return DuplicateCheck::Failed;
 
     files::RecordFile table;

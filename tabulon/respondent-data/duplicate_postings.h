@@ -25,10 +25,10 @@ enum class DuplicateCheck {
 // last line, little-endian.
 std::string duplicateRecord(const std::string& address, int32_t count, int32_t lastLine);
 
-// Opens the posting file sourcePath for reading line by line and marks it open (sourceOpen set,
-// fileChosen cleared). When it cannot be read, tells the user (postingFileUnreadable) and gives
-// nothing.
-std::unique_ptr<PostingFile> readPostingFile(RespondentDataState& state);
+// Opens the posting file sourcePath for reading line by line, keeping the pairs `keys` names, and
+// marks it open (sourceOpen set, fileChosen cleared). When it cannot be read, tells the user
+// (postingFileUnreadable) and gives nothing.
+std::unique_ptr<PostingFile> readPostingFile(RespondentDataState& state, PostingKeys keys);
 // Tells the user that the posting file could not be opened or read, clears sourceOpen and closes
 // the progress window.
 void postingFileUnreadable(RespondentDataState& state);

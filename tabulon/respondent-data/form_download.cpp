@@ -310,10 +310,11 @@ void formDownload::showFailureCause(int16_t operation, const std::string& cause)
     if (operation == WebLogOn) labelDownloadFailure.setCaption("");
 }
 
-// The file for a download could not be created where the user chose: nothing was sent, and the
-// connection is not to blame. The file error says why; Retry asks for the same file again.
+// The file for a download could not be created where the user chose, or the file to upload
+// cannot be read: nothing was sent, and the connection is not to blame. The file error says why;
+// Retry sends the same request again.
 void formDownload::localFileFailed(const Pending& request) {
-    labelDownloadStatus.setCaption("Download Failed");
+    labelDownloadStatus.setCaption(request.operation == WebUpload ? "Upload Failed" : "Download Failed");
     labelDownloadConnection.setCaption("");
     showFailureCause(request.operation, "");
     const int number = Inet1.localFileError();

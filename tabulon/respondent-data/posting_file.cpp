@@ -29,7 +29,9 @@ bool atPairStart(std::string_view line, std::size_t at) { return at == 0 || line
 
 }  // namespace
 
-PostingLines::PostingLines(BlockBytes& bytes) : bytes_(bytes) {
+PostingKeys senderKeys() { return PostingKeys{{}, {"IPA=", "IPS="}}; }
+
+PostingLines::PostingLines(BlockBytes& bytes, const PostingKeys* keys) : bytes_(bytes), keys_(keys) {
     const long long length = bytes_.length();
     for (long long i = 0; i + 1 < length; ++i) {
         const char c = bytes_.at(i);
@@ -39,22 +41,69 @@ PostingLines::PostingLines(BlockBytes& bytes) : bytes_(bytes) {
     }
 }
 
+void PostingLines::add(char c) {
+    if (c == '&') endPair();
+    else if (pair_.size() < PostingPairLimit) pair_ += c;
+}
+
+void PostingLines::endPair() {
+    std::string& line = *line_;
+    ++pairsRead_;
+    bool keep = keys_ == nullptr;
+    if (!keep) {
+        const std::size_t equals = pair_.find('=');
+        if (equals != std::string::npos) {
+            const std::string name = pair_.substr(0, equals + 1);
+            if (const auto it = keys_->first.find(name); it != keys_->first.end()) {
+                int& taken = taken_[name];
+                keep = taken < it->second;
+                if (keep) ++taken;
+            }
+            for (std::size_t k = 0; k < keys_->last.size(); ++k)
+                if (keys_->last[k] == name) lastPairs_[k] = pair_;
+        }
+    }
+    if (keep) {
+        // Unfiltered, every pair keeps its place, empty ones too.
+        if (keys_ == nullptr ? pairsRead_ > 1 : pairsKept_ > 0) line += '&';
+        line += pair_;
+        ++pairsKept_;
+    }
+    pair_.clear();
+}
+
+void PostingLines::endLine() {
+    endPair();
+    for (auto& last : lastPairs_) {
+        if (!last) continue;
+        if (pairsKept_++ > 0) *line_ += '&';
+        *line_ += *last;
+    }
+    line_ = nullptr;
+}
+
 bool PostingLines::next(std::string& line) {
     const long long length = bytes_.length();
     long long& p = position_;
     if (p >= length) return false;
     line.clear();
+    line_ = &line;
+    pair_.clear();
+    pairsRead_ = pairsKept_ = 0;
+    taken_.clear();
+    lastPairs_.assign(keys_ ? keys_->last.size() : 0, std::nullopt);
     if (textMode_) {
         // Line Input: a line ends with CR or CR LF; a lone LF belongs to the line.
         char c = 0;
         while (p < length && (c = bytes_.at(p)) != '\r') {
-            line += c;
+            add(c);
             ++p;
         }
         if (p < length) {
             ++p;
             if (p < length && bytes_.at(p) == '\n') ++p;
         }
+        endLine();
         return true;
     }
     // Byte mode with 1-based p, starting just before byte 1.
@@ -62,9 +111,10 @@ bool PostingLines::next(std::string& line) {
     if (p <= length && lineEnd(bytes_.at(p - 1))) ++p;
     char c = 0;
     while (p <= length && !lineEnd(c = bytes_.at(p - 1))) {
-        line += c;
+        add(c);
         ++p;
     }
+    endLine();
     return true;
 }
 
@@ -77,8 +127,8 @@ files::ByteFile& openedForReading(files::ByteFile& file, const std::string& path
 
 }  // namespace
 
-PostingFile::PostingFile(const std::string& path, std::size_t blockSize)
-    : bytes_(openedForReading(file_, path), blockSize), lines_(bytes_) {}
+PostingFile::PostingFile(const std::string& path, std::size_t blockSize, std::optional<PostingKeys> keys)
+    : bytes_(openedForReading(file_, path), blockSize), keys_(std::move(keys)), lines_(bytes_, keys_ ? &*keys_ : nullptr) {}
 
 bool PostingFile::next(std::string& line) {
     if (failed_) return false;
@@ -90,11 +140,11 @@ bool PostingFile::next(std::string& line) {
     }
 }
 
-std::vector<std::string> readPostingLines(const std::string& path, std::size_t blockSize) {
+std::vector<std::string> readPostingLines(const std::string& path, std::size_t blockSize, const PostingKeys* keys) {
     std::vector<std::string> lines;
     files::ByteFile file;
     BlockBytes bytes(openedForReading(file, path), blockSize);
-    PostingLines reader(bytes);
+    PostingLines reader(bytes, keys);
     for (std::string line; reader.next(line);) lines.push_back(line);
     return lines;
 }

@@ -4,28 +4,62 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files/files.h"
 #include "tabulon/respondent-data/block_bytes.h"
+#include "tabulon/respondent-data/tab_import.h"
 
 namespace tabulon {
+
+// The most bytes a line keeps of one pair (the bytes between two "&"): room for a key and for
+// any text a survey stores written wholly in "%" codes. The rest of a longer pair is left out; what
+// is kept of a text still decodes to more than any stored text, so the TAB-delimited import cuts
+// it and reports it as it does a long field.
+inline constexpr std::size_t PostingPairLimit = 3 * ImportFieldLimit + 64;
+
+// The pairs a reader keeps of each line, by their name (the text up to and with the first "="):
+// the first `first[name]` pairs of a name, and the last pair of a name in `last` (put at the end
+// of the line, in the order of `last`). Pairs of other names are left out, so that a line of any
+// length holds no more than the pairs its reader looks at.
+struct PostingKeys {
+    std::unordered_map<std::string, int> first;
+    std::vector<std::string> last;
+};
+
+// The pairs the repeated-sender check reads: the sender keys' last values.
+PostingKeys senderKeys();
 
 // The lines of a posting file, one at a time. The first CR or LF among all bytes but the last
 // decides the reading: a CR followed by an LF reads the file as text (lines end with CR or CR LF);
 // anything else reads it byte by byte (CR LF is one line end, and in a run of line ends every
 // second byte after the first ends an empty line). The end of the file ends the last line. Lines
-// may be of any length. A read failure throws basic::BasicError.
+// may be of any length; each pair of a line keeps at most PostingPairLimit bytes, and with `keys`
+// only the pairs they name are kept (without, every pair in its place). A read failure throws
+// basic::BasicError.
 class PostingLines {
 public:
-    explicit PostingLines(BlockBytes& bytes);
+    explicit PostingLines(BlockBytes& bytes, const PostingKeys* keys = nullptr);
     bool next(std::string& line);   // false at the end of the file
     void rewind() { position_ = 0; }
 
 private:
+    void add(char c);        // the next byte of the line
+    void endPair();          // a "&" or the line's end
+    void endLine();
+
     BlockBytes& bytes_;
+    const PostingKeys* keys_;
     bool textMode_ = false;
     long long position_ = 0;   // text mode: 0-based next byte; byte mode: 1-based position reached
+    // The line being read.
+    std::string* line_ = nullptr;
+    std::string pair_;               // the kept bytes of the pair being read
+    int pairsRead_ = 0;              // pairs of the line read so far
+    int pairsKept_ = 0;              // of them, put into the line
+    std::unordered_map<std::string, int> taken_;   // by name: first pairs kept
+    std::vector<std::optional<std::string>> lastPairs_;   // by keys_->last
 };
 
 // A posting file opened (shared, for reading) and read line by line in blocks, so that memory does
@@ -33,7 +67,9 @@ private:
 // a later read failure ends the lines and is kept in failed().
 class PostingFile {
 public:
-    explicit PostingFile(const std::string& path, std::size_t blockSize = ImportBlockSize);
+    // Keeps the pairs `keys` names (every pair without).
+    explicit PostingFile(const std::string& path, std::size_t blockSize = ImportBlockSize,
+                         std::optional<PostingKeys> keys = std::nullopt);
     bool next(std::string& line);   // false at the end, or after a read failure
     void rewind() { lines_.rewind(); }
     bool failed() const { return failed_; }
@@ -41,12 +77,15 @@ public:
 private:
     files::ByteFile file_;
     BlockBytes bytes_;
+    std::optional<PostingKeys> keys_;
     PostingLines lines_;
     bool failed_ = false;
 };
 
-// Every line of the posting file `path`; throws basic::BasicError when it cannot be opened or read.
-std::vector<std::string> readPostingLines(const std::string& path, std::size_t blockSize = ImportBlockSize);
+// Every line of the posting file `path` (with the pairs `keys` names, when given); throws
+// basic::BasicError when it cannot be opened or read.
+std::vector<std::string> readPostingLines(const std::string& path, std::size_t blockSize = ImportBlockSize,
+                                          const PostingKeys* keys = nullptr);
 
 // One key of a posting line: its raw value and the position just past the value's "&" (or the
 // end of the line).

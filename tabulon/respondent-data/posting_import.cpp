@@ -203,6 +203,41 @@ int postingAnswers(RespondentDataState& s, const std::string& line) {
     return count;
 }
 
+PostingKeys postingKeys(const RespondentDataState& s) {
+    PostingKeys keys = senderKeys();
+    auto& first = keys.first;
+    const auto& t = s.survey.tables;
+    for (int q = 1; q <= t.questionCount(); ++q) {
+        const auto qi = static_cast<std::size_t>(q);
+        const int16_t type = t.questionTypes[qi];
+        const int n = std::max<int16_t>(t.answerCounts[qi], 0);
+        switch (type) {
+            case TypeMultiple:
+                // Listed, numbered (searched on from the last one found) and picture choices.
+                first[key("QM", q)] = first[key("QMP", q)] = n;
+                for (int k = 0; k < n; ++k) first[key("QM", q, "_" + std::to_string(k) + "=")] = n;
+                first[key("QMO", q)] = 1;
+                break;
+            case TypeRanking:
+            case TypeFields:
+                for (int k = 1; k <= n; ++k) first[key(type == TypeRanking ? "QR" : "QQ", q, "-" + std::to_string(k) + "=")] = 1;
+                break;
+            case TypeOpen: first[key("QT", q)] = 1; break;
+            case TypeDual:
+                for (int c = 1; c <= 2; ++c)
+                    for (const char* name : {"QD", "QDP", "QDO"}) first[key(name, q, "-" + std::to_string(c) + "=")] = 1;
+                break;
+            default:
+                first[key("QS", q)] = 1;
+                if (type == TypeSingle) first[key("QSP", q)] = first[key("QSO", q)] = 1;
+                break;
+        }
+    }
+    if (s.survey.surveyHeader.surveyOptions.commentsEnabled == 1) first["Comments="] = 1;
+    first["SAC="] = 1;
+    return keys;
+}
+
 namespace {
 
 // Offers the check for duplicate submissions first. False when nothing is to be imported: the
@@ -347,7 +382,7 @@ void parsePostingFile(RespondentDataState& s) {
     s.exportContentMode = 2;
     s.exportSingleLine = -1;
     s.exportAsText = 0;
-    std::unique_ptr<PostingFile> lines = readPostingFile(s);
+    std::unique_ptr<PostingFile> lines = readPostingFile(s, postingKeys(s));
     if (!lines) return;
 
     // The work file beside the survey.

@@ -14,9 +14,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <thread>
@@ -200,11 +203,13 @@ struct Answerer {
     std::string savePath, button = "No";
     std::vector<std::string> boxes;
     std::function<void()> afterSave;   // runs once the save dialog has been accepted
+    std::function<void(QMessageBox*)> onBox;   // runs on a message box before it is answered
     Answerer() {
         QObject::connect(&timer, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 boxes.push_back(box->text().toStdString());
+                if (onBox) onBox(box);
                 for (QAbstractButton* b : box->buttons())
                     if (b->text().remove(QLatin1Char('&')).toStdString() == button) return b->click();
                 box->buttons().front()->click();
@@ -315,6 +320,95 @@ TEST(WebExchangeWindow, SaysWhyATransferFailedAndWhichFileCameDown) {
             click(host, f.buttonCancel);
         }));
     }
+}
+
+// The folder of a download goes while the file comes, and is made again while the file error
+// shows: Retry in the real box saves the file already received, and the window names it.
+TEST(WebExchangeWindow, ADownloadWhoseFolderWentIsSavedOnRetry) {
+    setenv("no_proxy", "127.0.0.1", 1);
+    const std::string certs = NET_TEST_CERT_DIR;
+    net::standin::RelayStandIn relay("/cgi-bin/qxrelay", {certs + "/loopback_cert.pem", certs + "/loopback_key.pem"});
+    relay.addAccount({"alice", "s3cret", 1, 1, "alicedir"});
+    const std::string bytes(300000, 'j');
+    relay.putFile("alicedir", "Spring Poll.jdb", bytes);
+
+    const fs::path folder = fs::path(SURVEY_BUILD_DIR) / "qt_tabulon_tests" / "web_folder_gone";
+    fs::remove_all(folder);
+    const fs::path downloads = folder / "downloads";
+    fs::create_directories(downloads);
+    const std::string target = (downloads / "Spring Poll.jdb").string();
+    forms::QtHost host;
+    Answerer user;
+    user.savePath = target;
+    user.button = "Retry";
+    {
+        tabulon::Session session(host);
+        CloseWindowsFirst closeWindowsFirst{host};
+        startIn(session, folder);
+        session.web.trustedCertificateFile = certs + "/loopback_cert.pem";
+        EXPECT_TRUE(actOnWindow(host, session, session.formMain->menuDownloadJDB, [&](tabulon::formDownload& f, QWidget* window) {
+            type(host, f.textboxUsername, "alice");
+            type(host, f.textboxPassword, "s3cret");
+            type(host, f.textboxWebserver, "https://" + relay.hostAndPort());
+            click(host, f.buttonLogOn);
+            waitForReply(f);
+            ASSERT_EQ(f.labelLoggedOn.caption(), "Logged On");
+            click(host, f.buttonRefresh);
+            waitForReply(f);
+            f.comboFiles.chooseItem(0);
+            QCoreApplication::processEvents();
+
+            // The reply waits at the server until the folder has gone.
+            relay.holdReplies();
+            bool folderBack = false;
+            user.onBox = [&](QMessageBox* box) {
+                const std::string text = box->text().toStdString();
+                if (text == "Would you like to convert it to a SDB file now?") {
+                    user.button = "No";
+                    return;
+                }
+                if (text != "Path does not exist!" || folderBack) {
+                    ADD_FAILURE() << "message box: " << text;
+                    user.button = "Cancel";
+                    return;
+                }
+                EXPECT_EQ(box->windowTitle().toStdString(), "Error Message");
+                std::vector<std::string> buttons;
+                for (QAbstractButton* b : box->buttons()) buttons.push_back(b->text().remove(QLatin1Char('&')).toStdString());
+                std::sort(buttons.begin(), buttons.end());
+                EXPECT_EQ(buttons, (std::vector<std::string>{"Cancel", "Retry"}));
+                saveScreenshot(box, "tabulon_web_exchange_folder_gone_box");
+                fs::create_directories(downloads);
+                folderBack = true;
+            };
+            click(host, f.buttonDownload);   // the save dialog
+            QElapsedTimer waited;
+            waited.start();
+            while (relay.heldRequests() < 1 && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            ASSERT_EQ(relay.heldRequests(), 1);
+            fs::remove_all(downloads);
+            relay.releaseReplies();
+            waitForReply(f);
+            waited.restart();
+            while (user.boxes.size() < 2 && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_TRUE(folderBack);
+            EXPECT_EQ(user.boxes, (std::vector<std::string>{"Path does not exist!", "Would you like to convert it to a SDB file now?"}));
+            EXPECT_EQ(relay.requests().size(), 3u) << "log on, list, one download";
+            std::ifstream in(target, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+            const std::string shown = f.labelDownloadStatus.caption();
+            EXPECT_EQ(shown.substr(shown.size() - std::string("/Spring Poll.jdb").size()), "/Spring Poll.jdb") << shown;
+            EXPECT_EQ(f.labelDownloadConnection.caption(), "");
+            EXPECT_EQ(f.labelDownloadFailure.caption(), "");
+            expectWholeLine(host, f.labelDownloadStatus);
+            expectControlsInside(f);
+            saveScreenshot(window, "tabulon_web_exchange_saved_after_folder_came_back");
+            click(host, f.buttonCancel);
+        }));
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(downloads)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"Spring Poll.jdb"}) << "no temporary file is left";
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include <chrono>
 #include <thread>
 
+#include "core/file_error.h"
 #include "core/formats/java_survey_data.h"
 #include "core/formats/survey_definition.h"
 #include "platform/basic/basic.h"
+#include "platform/files/files.h"
+#include "platform/net/testing/local_socket.h"
 #include "platform/net/testing/relay_stand_in.h"
 #include "tabulon/respondent-data/form_download.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
@@ -676,13 +679,6 @@ TEST_F(WebExchangeTest, AFailedTransferSaysWhyBeneathTheErrorText) {
              browse(f);
          },
          "", "The reply was cut short"},
-        {"upload of a file that cannot be read",
-         [&](formDownload& f) {
-             f.Text1.replaceText(pipe);
-             f.buttonUpload.click();
-             waitForReply(f);
-         },
-         "", "The file to send cannot be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -702,12 +698,113 @@ TEST_F(WebExchangeTest, AFailedTransferSaysWhyBeneathTheErrorText) {
             }
             f.buttonCancel.click();
         });
-        // The upload frame for the upload, the download frame for the rest.
-        forms::Menu& menu = c.downloadFailure == "The file to send cannot be read" ? main().menuUploadToWeb
-                                                                                   : main().menuDownloadJDB;
-        ASSERT_TRUE(menu.choose());
+        ASSERT_TRUE(main().menuDownloadJDB.choose());
     }
-    EXPECT_FALSE(relay.file("alicedir", "wave.pos")) << "nothing was sent for the unreadable file";
+}
+
+// A file to upload that cannot be read is a file error, as a file a download cannot make: the
+// file layer's message for it (not "Communication Error with Host"), nothing sent, and Retry
+// sends the file once it can be read.
+TEST_F(WebExchangeTest, AFileToUploadThatCannotBeReadIsAFileError) {
+    const std::string pipe = folder / "wave.pos";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string socketPath = folder / "sock.pos";
+    const net::standin::LocalSocket socket(socketPath);
+    ASSERT_TRUE(socket.bound());
+    // The file layer's message for a file.
+    const auto messageFor = [](const std::string& path) {
+        try {
+            files::ByteFile check;
+            check.open(path, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+        } catch (const basic::BasicError& e) {
+            return core::fileErrorMessage(e.number(), core::Program::Tabulon).value_or("no message for " + std::to_string(e.number()));
+        }
+        return std::string("readable");
+    };
+    const std::string held = folder / "held.pos";
+    survey_testing::writeFileBytes(held, "QS1=2\r\n");
+    files::ByteFile holder;   // another program holds it for itself
+    holder.open(held, files::Share::Exclusive, files::ByteFile::Mode::ReadWrite);
+    const std::string heldMessage = messageFor(held);
+    start();
+    std::vector<std::string> statuses, connections, causes;
+    host.onModal<formDownload>([&](formDownload& f) {
+        logOn(f);
+        for (const std::string& path : {pipe, socketPath, std::string("/dev/null")}) {
+            SCOPED_TRACE(path);
+            host.expectMsgBox("Error Message", messageFor(path), MsgResult::Cancel);
+            f.Text1.replaceText(path);
+            ASSERT_TRUE(f.buttonUpload.click());
+            waitForReply(f);
+            EXPECT_EQ(f.labelDownloadStatus.caption(), "Upload Failed");
+            EXPECT_EQ(f.labelDownloadConnection.caption(), "");
+            EXPECT_EQ(f.labelDownloadFailure.caption(), "");
+            EXPECT_TRUE(f.buttonUpload.enabled());
+        }
+        // Retry once the other program has let go sends it.
+        host.expectMsgBox("Error Message", heldMessage, MsgResult::Retry);
+        host.setWhileMsgBoxOpen([&](const forms::MsgBoxRecord& box) {
+            if (box.title == "Error Message") holder.close();
+        });
+        f.Text1.replaceText(held);
+        ASSERT_TRUE(f.buttonUpload.click());
+        waitForReply(f);
+        host.setWhileMsgBoxOpen(nullptr);
+        EXPECT_EQ(f.labelDownloadStatus.caption(), "File Uploaded");
+        f.buttonCancel.click();
+    });
+    ASSERT_TRUE(main().menuUploadToWeb.choose());
+    EXPECT_EQ(relay.requests().size(), 2u) << "the log-on and the one upload that could be read";
+    EXPECT_FALSE(relay.file("alicedir", "wave.pos"));
+    EXPECT_FALSE(relay.file("alicedir", "sock.pos"));
+    EXPECT_TRUE(relay.file("alicedir", "held.pos") == "QS1=2\r\n");
+}
+
+// The folder of a download goes while the file comes and is made again: the box says the path
+// is missing, and Retry saves the reply already received, with no second request. Cancel leaves
+// nothing behind.
+TEST_F(WebExchangeTest, ADownloadWhoseFolderWentDuringTheTransferIsSavedOnRetry) {
+    const std::string jdb = jdbBytes();
+    relay.putFile("alicedir", "poll.jdb", jdb);
+    start();
+    const std::string gone = folder / "gone";
+    host.onModal<formDownload>([&](formDownload& f) {
+        logOn(f);
+        browse(f);
+        for (const MsgResult answer : {MsgResult::Retry, MsgResult::Cancel}) {
+            const bool retry = answer == MsgResult::Retry;
+            SCOPED_TRACE(retry ? "Retry" : "Cancel");
+            std::filesystem::create_directories(gone);
+            const std::size_t sent = relay.requests().size();
+            relay.holdReplies();
+            f.comboFiles.setListIndex(f.comboFiles.findExact("poll"));
+            host.expectSaveDialog(gone + "/poll.jdb");
+            ASSERT_TRUE(f.buttonDownload.click());
+            waitUntilHeld(1);
+            std::filesystem::remove_all(gone);
+            relay.releaseReplies();
+            host.expectMsgBox("Error Message", "Path does not exist!", answer);
+            host.setWhileMsgBoxOpen([&](const forms::MsgBoxRecord& box) {
+                if (box.title == "Error Message") std::filesystem::create_directories(gone);
+            });
+            if (retry)
+                host.expectMsgBox("Convert to Orvaliscope database", "Would you like to convert it to a SDB file now?",
+                                  MsgResult::No);
+            waitForReply(f);
+            host.setWhileMsgBoxOpen(nullptr);
+            const std::string status = f.labelDownloadStatus.caption();
+            EXPECT_TRUE(retry ? savedAs(status, "/poll.jdb") : status == "Download Failed") << status;
+            EXPECT_EQ(f.labelDownloadConnection.caption(), "");
+            EXPECT_EQ(relay.requests().size(), sent + 1) << "the server is asked once";
+            if (retry) EXPECT_EQ(readBytes(gone + "/poll.jdb"), jdb);
+            else EXPECT_EQ(filesIn(gone), std::vector<std::string>{}) << "nothing is left in the folder";
+            EXPECT_TRUE(f.buttonDownload.enabled());
+            std::filesystem::remove_all(gone);
+        }
+        f.buttonCancel.click();
+    });
+    ASSERT_TRUE(main().menuDownloadJDB.choose());
+    EXPECT_EQ(host.pendingMsgBoxExpectations(), 0u);
 }
 
 TEST_F(WebExchangeTest, OneRequestAtATime) {

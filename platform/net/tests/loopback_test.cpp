@@ -501,7 +501,7 @@ TEST(LoopbackFailures, EachFailureSaysWhy) {
         {"reply cut short", [](RelayStandIn& r) { r.dropNextReply(); }, cert, 60000, 0, "alice.uaf", "", false,
          Failure::CutShort},
         {"reply too large", nullptr, cert, 60000, 100, "alice.uaf", "", false, Failure::TooLarge},
-        {"file to send not readable", nullptr, cert, 60000, 0, "alicedir/up.pos", pipe, false, Failure::Unreadable},
+        {"file to send not readable", nullptr, cert, 60000, 0, "alicedir/up.pos", pipe, false, Failure::LocalFile},
         {"server not reachable", nullptr, cert, 60000, 0, "alice.uaf", "", true, Failure::Unreachable},
         {"success", nullptr, cert, 60000, 0, "alice.uaf", "", false, Failure::None},
     };

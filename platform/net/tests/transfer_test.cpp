@@ -2,6 +2,7 @@
 // checks, reading the reply in chunks, and delivery through a form's timer on the test host.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/basic/basic_error.h"
+#include "platform/files/files.h"
 #include "platform/forms/forms.h"
 #include "platform/net/scripted_transport.h"
+#include "platform/net/testing/local_socket.h"
 #include "platform/net/tests/scratch_folder.h"
 #include "platform/net/transfer.h"
 #include "platform/testing/test_host.h"
@@ -529,6 +533,92 @@ TEST(TransferBodyFile, TheFileIsTheBodyAndItsSizeTheLength) {
         EXPECT_NE(std::find(r.headers.begin(), r.headers.end(), "Content-Length: " + c.expectedLength), r.headers.end());
     }
     fs::remove_all(folder);
+}
+
+// A file to send that cannot be read is a local file error, as a reply file that cannot be made:
+// the file layer's number for it, and nothing is sent. A pipe, a socket, a device or a folder is
+// refused at once, never waited on.
+TEST(TransferBodyFile, AFileThatCannotBeReadIsALocalFileError) {
+    fs::path folder = scratchFolder("unreadable");
+    const std::string pipe = (folder / "pipe.pos").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string socketPath = (folder / "sock.pos").string();
+    const standin::LocalSocket socket(socketPath);
+    ASSERT_TRUE(socket.bound());
+    const std::vector<std::string> paths = {pipe, socketPath, "/dev/null", folder.string(),
+                                            (folder / "missing.pos").string(), (folder / "gone" / "up.pos").string()};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        // What the file layer says of the file.
+        int expected = 0;
+        try {
+            files::ByteFile check;
+            check.open(path, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+        } catch (const basic::BasicError& e) {
+            expected = e.number();
+        }
+        ASSERT_NE(expected, 0);
+        Rig rig;
+        rig.fake->queueReply(200, "OK");
+        ExecuteOptions options;
+        options.bodyFile = path;
+        EXPECT_EQ(rig.transfer->execute(Url, "POST", "", "Content-Type: orvaliscope/write-text", options),
+                  ExecuteResult::Invalid);
+        rig.run();
+        EXPECT_TRUE(rig.fake->requests().empty()) << "nothing is sent";
+        EXPECT_EQ(rig.states, std::vector<int>({11}));
+        EXPECT_EQ(rig.transfer->failure(), Failure::LocalFile);
+        EXPECT_EQ(rig.transfer->localFileError(), expected);
+    }
+    fs::remove_all(folder);
+}
+
+// The reply is held until it has its name: when its temporary file goes before it is saved (its
+// folder removed, or the file alone), saving says why while the folder is missing and saves the
+// whole reply once it is back.
+TEST(TransferReplyFile, AReplyWhoseTemporaryFileWentIsSavedWhenTheFolderIsBack) {
+    struct Case {
+        const char* what;
+        bool folderGoes;
+        int strip;
+    };
+    const Case cases[] = {
+        {"the folder goes and comes back", true, -1},
+        {"the same, trailing bytes stripped", true, 255},
+        {"the temporary file alone goes", false, -1},
+    };
+    const std::string reply = std::string(200000, 'r') + "end\xFF\xFF";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path folder = scratchFolder("gone");
+        const fs::path target = folder / "sub" / "wave.pos";
+        fs::create_directories(target.parent_path());
+        Rig rig;
+        rig.fake->queueReply(200, reply);
+        ExecuteOptions options;
+        options.replyFile = target.string();
+        ASSERT_EQ(rig.transfer->execute(Url, "POST", "READFILE", LogOnHeaders, options), ExecuteResult::Started);
+        rig.run();
+        ASSERT_TRUE(rig.transfer->replyFileReady());
+        if (c.folderGoes) {
+            fs::remove_all(target.parent_path());
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                try {
+                    rig.transfer->saveReply(c.strip);
+                    ADD_FAILURE() << "saved into a folder that is not there";
+                } catch (const basic::BasicError& e) {
+                    EXPECT_EQ(e.number(), basic::err::PathNotFound);
+                }
+            }
+            fs::create_directories(target.parent_path());
+        } else {
+            for (const std::string& name : namesIn(target.parent_path())) fs::remove(target.parent_path() / name);
+        }
+        EXPECT_TRUE(rig.transfer->saveReply(c.strip));
+        EXPECT_EQ(slurp(target), c.strip == 255 ? reply.substr(0, reply.size() - 2) : reply);
+        EXPECT_EQ(namesIn(target.parent_path()), std::vector<std::string>({"wave.pos"})) << "no temporary file is left";
+        fs::remove_all(folder);
+    }
 }
 
 }  // namespace

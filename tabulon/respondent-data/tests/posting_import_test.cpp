@@ -82,6 +82,56 @@ TEST(PostingFile, AReadFailureEndsTheLines) {
     files::clearInjectedFailures();
 }
 
+// A pair keeps at most PostingPairLimit bytes, whatever the length of the line; a reader given
+// keys keeps only their pairs (the first ones of a name, the last sender pair at the end), and
+// every other line stays as it was.
+TEST(PostingFile, LongPairsAreCutAndOnlyTheKeysReadAreKept) {
+    const std::size_t limit = tabulon::PostingPairLimit;
+    ASSERT_GT(limit, 3 * tabulon::ImportFieldLimit) << "room for any stored text written in % codes";
+    tabulon::PostingKeys keys;
+    keys.first = {{"QS1=", 1}, {"QM2=", 2}, {"QT3=", 1}};
+    keys.last = {"IPA=", "IPS="};
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string kept;          // by the reader given the keys
+        std::string unfiltered;    // by the reader without
+    };
+    const std::string longText(limit + 1000, 'x');
+    const std::vector<Case> cases = {
+        {"names kept as often as they are read",
+         "QS1=1&X=9&QS1=2&IPA=1.1.1.1&QM2=1&QM2=2&QM2=3&IPA=2.2.2.2&&",
+         "QS1=1&QM2=1&QM2=2&IPA=2.2.2.2",
+         "QS1=1&X=9&QS1=2&IPA=1.1.1.1&QM2=1&QM2=2&QM2=3&IPA=2.2.2.2&&"},
+        {"a long value", "QT3=" + longText + "&QS1=4", "QT3=" + longText.substr(0, limit - 4) + "&QS1=4",
+         "QT3=" + longText.substr(0, limit - 4) + "&QS1=4"},
+        {"a long pair of another name", "X" + longText + "&QS1=5&" + longText, "QS1=5",
+         "X" + longText.substr(0, limit - 1) + "&QS1=5&" + longText.substr(0, limit)},
+        {"the sender pairs last", "IPS=&QS1=6&IPA=" + longText, "QS1=6&IPA=" + longText.substr(0, limit - 4) + "&IPS=",
+         "IPS=&QS1=6&IPA=" + longText.substr(0, limit - 4)},
+        {"many short pairs", [] { std::string l; for (int i = 0; i < 5000; ++i) l += "QM2=" + std::to_string(i) + "&"; return l; }(),
+         "QM2=0&QM2=1", ""},
+    };
+    rdata_testing::TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.path() + "/p.pos";
+        for (const std::string end : {"\r\n", "\n"}) {
+            writeFileBytes(path, "QS1=7" + end + c.line + end + "QM2=4&QS1=8" + end);
+            for (const std::size_t block : {std::size_t{3}, std::size_t{4096}, tabulon::ImportBlockSize}) {
+                SCOPED_TRACE(::testing::Message() << c.name << ", blocks of " << block << (end == "\n" ? ", LF" : ", CR LF"));
+                EXPECT_EQ(tabulon::readPostingLines(path, block, &keys),
+                          (std::vector<std::string>{"QS1=7", c.kept, "QM2=4&QS1=8"}));
+                const auto unfiltered = tabulon::readPostingLines(path, block);
+                ASSERT_EQ(unfiltered.size(), 3u);
+                if (!c.unfiltered.empty()) {
+                    EXPECT_EQ(unfiltered[1], c.unfiltered);
+                }
+                EXPECT_EQ(unfiltered[2], "QM2=4&QS1=8");
+            }
+        }
+    }
+}
+
 TEST(PostingFile, SenderAddress) {
     struct Case {
         std::string line;
@@ -154,6 +204,45 @@ TEST(PostingAnswers, KeysOfEveryType) {
     }
 }
 
+// The reader keeps every pair the import reads: the answers of a line read with the survey's
+// keys are those of the whole line.
+TEST(PostingAnswers, TheKeysOfTheSurveyKeepEveryAnswer) {
+    OpenSurvey o(postingSurvey());
+    const tabulon::PostingKeys keys = tabulon::postingKeys(o.state);
+    const auto& w = o.survey.answers;
+    const std::vector<std::string> lines = {
+        "QSO5=Blue+sky&QSP5=2&QS5=1&X=1&QS3=4&Comments=Nice+one&SAC=Key",
+        "QM2=1&Q=1&QM2=3&QM2=2&QM2=4&QM2=1&QMP2=2&QMO2=fig&IPA=1.2.3.4&IPS=5.6.7.8&IPA=9.9.9.9",
+        "QM2_1=3&QM2_0=1&QM2_1=2&QM2_3=4&QM2_2=3&QM2_4=1",
+        "QR4-1=2&QR4-3=1&QR4-2=3&QR4-4=1&QQ8-1=12&QQ8-2=123456&QT7=Hi%00%01there",
+        "QDP6-1=2&QD6-2=1&QDO6-1=was&QDO6-2=is%FFnow&QDP6-2=2&QD6-1=0&QD6-3=1",
+        "XQS3=2&QS3=&QS3=5&QS1=3&QT5=no&IPA=&IPS=",
+    };
+    struct Answers {
+        int count;
+        std::vector<int32_t> chosen;
+        std::vector<std::string> texts, choices;
+        std::string comment;
+        std::optional<std::string> sender, code;
+        bool operator==(const Answers&) const = default;
+    };
+    const auto answersOf = [&](const std::string& line) {
+        const int count = tabulon::postingAnswers(o.state, line);
+        const auto code = tabulon::findPostingKey(line, "SAC=");
+        return Answers{count, w.chosenAnswers, w.verbatimTexts, w.choiceLists, w.respondentComment,
+                       tabulon::senderAddress(line), code ? std::optional(code->raw) : std::nullopt};
+    };
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    writeFileBytes(o.file("p.pos"), bytes);
+    const auto read = tabulon::readPostingLines(o.file("p.pos"), 5, &keys);
+    ASSERT_EQ(read.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_LT(read[i].size(), lines[i].size()) << lines[i] << ": the pairs not read are left out";
+        EXPECT_TRUE(answersOf(read[i]) == answersOf(lines[i])) << lines[i] << " read as " << read[i];
+    }
+}
+
 struct PostingRun {
     explicit PostingRun(SurveyBuilder b) : o(std::move(b)) {
         o.state.windows.showPostOptions = [this](const tabulon::PostOptionsRequest& r, int16_t& action) {
@@ -183,6 +272,15 @@ struct PostingRun {
 };
 
 const std::string Passed = "Import Data Passed Verification !\r\nSelect Yes to Import, No to Abort";
+
+// The TAB-delimited import's check finds one bad record: the user reviews it and imports anyway.
+void expectOneBadRecordImportedAnyway(forms::TestHost& host) {
+    host.expectMsgBox("ASCII Import Warning",
+                      "There were 1 invalid answer records found.\r\nResponse Values outside rating intervals.\r\n"
+                      "Would you like to review the bad Records?",
+                      forms::MsgResult::Yes);
+    host.expectMsgBox("Import Anyway!", "Shall I try to import any\r\nof the data that is valid?\r\n", forms::MsgResult::Yes);
+}
 const std::string PassedTitle = "Import Survey Data - Status Message";
 
 TEST(PostingImport, StoresEveryAnsweredLineWithTheAccessCode) {
@@ -346,12 +444,7 @@ TEST(PostingImport, MemoryDoesNotGrowWithTheFile) {
 
 TEST(PostingImport, AValueBeyond32BitsIsReportedAndStoredAsNotAnswered) {
     PostingRun p(postingSurvey());
-    p.o.host.expectMsgBox("ASCII Import Warning",
-                          "There were 1 invalid answer records found.\r\nResponse Values outside rating intervals.\r\n"
-                          "Would you like to review the bad Records?",
-                          forms::MsgResult::Yes);
-    p.o.host.expectMsgBox("Import Anyway!", "Shall I try to import any\r\nof the data that is valid?\r\n",
-                          forms::MsgResult::Yes);
+    expectOneBadRecordImportedAnyway(p.o.host);
     p.run("QS3=99999999999&QS5=2\r\n", false);
     ASSERT_EQ(p.o.reports.size(), 1u);
     EXPECT_NE(p.o.reports[0].text.find("<(Range 0 - 5)=2147483647>"), std::string::npos) << p.o.reports[0].text;
@@ -360,3 +453,48 @@ TEST(PostingImport, AValueBeyond32BitsIsReportedAndStoredAsNotAnswered) {
 }
 
 }  // namespace
+
+// A posting line of any length is read in blocks and never held whole: a value far longer than
+// any stored text is cut, reported by the TAB-delimited import's check as a long field is, and
+// stored cut; a line of millions of pairs keeps the ones read; the other lines lose nothing. The
+// import runs in a process that may grow by much less than one such line.
+TEST(PostingImport, ALineOfAnyLengthIsReadInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves address space of its own";
+#endif
+    constexpr std::size_t Huge = std::size_t{30} << 20;
+    PostingRun p(postingSurvey());
+    {
+        std::string bytes = "QS3=1&QT7=first&IPA=10.0.0.1\r\n";
+        bytes += "QS3=2&QT7=" + std::string(Huge, 'x') + "&Comments=after&IPA=" + std::string(Huge / 4, '9') + "\r\n";
+        std::string pairs;
+        for (int i = 0; pairs.size() < Huge; ++i) pairs += "QS3=4&QM2=" + std::to_string(i % 5) + "&";
+        bytes += pairs + "IPA=10.0.0.3\r\n";
+        bytes += "QS3=5&QT7=last&IPA=10.0.0.1\r\n";
+        writeFileBytes(p.o.file("long.pos"), bytes);
+    }
+    p.chosenAction = 2;
+    const int outcome = rdata_testing::runWithMemoryHeadroom(std::size_t{16} << 20, [&] {
+        p.o.host.expectMsgBox("Processing the Posting File", "Check for Duplicate Submissions?", forms::MsgResult::Yes);
+        expectOneBadRecordImportedAnyway(p.o.host);
+        p.o.state.sourcePath = p.o.file("long.pos");
+        p.o.state.fileChosen = -1;
+        tabulon::parsePostingFile(p.o.state);
+        const bool reported = p.o.reports.size() == 1 &&
+                              p.o.reports[0].text.find(",<(Length > 100)=" + std::string(tabulon::ImportFieldLimit, 'x') +
+                                                       ">,") != std::string::npos;
+        return reported && p.o.host.pendingMsgBoxExpectations() == 0 && p.requests.size() == 1 &&
+                       p.requests[0].duplicates == std::vector<std::string>{"10.0.0.1\t 2"}
+                   ? 0
+                   : 1;
+    });
+    ASSERT_EQ(outcome, 0) << "99: the import ran out of memory";
+    EXPECT_EQ(p.storedRating(), (std::vector<int32_t>{1, 2, 4, 5}));
+    const auto stored = readSurvey(p.o.path);
+    EXPECT_EQ(stored.respondent(1).answers.at(7).text, "first");
+    EXPECT_EQ(stored.respondent(2).answers.at(7).text, std::string(tabulon::ImportFieldLimit, 'x'))
+        << "cut as the TAB-delimited import cuts a long field";
+    EXPECT_EQ(stored.respondent(2).comment, "after");
+    EXPECT_EQ(stored.respondent(4).answers.at(7).text, "last");
+    EXPECT_FALSE(std::filesystem::exists(p.o.file("Poll.TMP"))) << "the work file is deleted";
+}
