@@ -65,7 +65,13 @@ std::optional<std::string> chooseKeywordFile(Session& s) {
 }  // namespace
 
 void connectKeywordChartCommands(Session& s) {
-    s.analysis.outputs.showGraph = [&s] { s.keywordChart.GraphWIN->show(); };
+    // The chart window's load runs event passes: a close or a reset in one of them leaves nothing
+    // to show.
+    s.analysis.outputs.showGraph = [&s] {
+        s.keywordChart.GraphWIN.get();
+        if (!s.analysis.countsGone()) s.keywordChart.GraphWIN->show();
+        if (s.analysis.countsGone()) s.keywordChart.GraphWIN.unload();
+    };
 
     s.keywordChart.printSettings = &s.printSettings;
     KeywordChartWindows::Hooks& h = s.keywordChart.hooks;

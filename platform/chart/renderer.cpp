@@ -102,9 +102,7 @@ std::string shorten(Ctx& x, const std::string& text, double room, const Font& fo
     return x.c.textWidth("...", font) <= room ? "..." : std::string();
 }
 
-// The text broken at blanks into lines no wider than `room`, at most `maxLines`; what does not
-// fit is shortened.
-std::vector<std::string> wrap(Ctx& x, const std::string& text, double room, const Font& font, int maxLines) {
+std::vector<std::string> wordsOf(const std::string& text) {
     std::vector<std::string> words;
     for (size_t i = 0; i < text.size();) {
         size_t j = text.find(' ', i);
@@ -112,6 +110,30 @@ std::vector<std::string> wrap(Ctx& x, const std::string& text, double room, cons
         if (j > i) words.push_back(text.substr(i, j - i));
         i = j + 1;
     }
+    return words;
+}
+
+// Whether the text shows whole, broken at blanks, on at most `maxLines` lines no wider than `room`.
+bool fitsWhole(Ctx& x, const std::string& text, double room, const Font& font, int maxLines) {
+    int lines = 0;
+    std::string line;
+    for (const std::string& word : wordsOf(text)) {
+        if (x.c.textWidth(word, font) > room) return false;
+        const std::string tried = line.empty() ? word : line + " " + word;
+        if (!line.empty() && x.c.textWidth(tried, font) <= room) {
+            line = tried;
+            continue;
+        }
+        if (++lines > maxLines) return false;
+        line = word;
+    }
+    return true;
+}
+
+// The text broken at blanks into lines no wider than `room`, at most `maxLines`; what does not
+// fit is shortened.
+std::vector<std::string> wrap(Ctx& x, const std::string& text, double room, const Font& font, int maxLines) {
+    const std::vector<std::string> words = wordsOf(text);
     std::vector<std::string> lines;
     std::string line;
     size_t w = 0;
@@ -133,6 +155,53 @@ std::vector<std::string> wrap(Ctx& x, const std::string& text, double room, cons
         for (; w < words.size(); ++w) line += " " + words[w];
     }
     if (!line.empty() || lines.empty()) lines.push_back(shorten(x, line, room, font));
+    return lines;
+}
+
+// Where each category label starts to differ from the others: the start of the word in which it
+// parts from the label it shares the longest beginning with (0 when it shares no whole word).
+std::vector<size_t> differingStarts(const std::vector<std::string>& labels) {
+    std::vector<size_t> out(labels.size(), 0);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        size_t shared = 0;
+        for (size_t j = 0; j < labels.size(); ++j) {
+            if (j == i) continue;
+            const std::string &a = labels[i], &b = labels[j];
+            size_t k = 0;
+            while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
+            shared = std::max(shared, k);
+        }
+        // Back to the start of the word the labels part in; a label that is all shared (another
+        // one goes on past it) keeps its last word.
+        size_t start = std::min(shared, labels[i].size());
+        if (start == labels[i].size()) start = labels[i].empty() ? 0 : labels[i].size() - 1;
+        while (start > 0 && labels[i][start - 1] != ' ') --start;
+        out[i] = start;
+    }
+    return out;
+}
+
+// The lines a category label shows in `room`: the whole label where it fits on `maxLines`. A label
+// that must be cut and shares its beginning with another keeps the part where it differs: its
+// beginning, cut, on the lines that part leaves free, or "..." before that part; any other label
+// is cut at its end.
+std::vector<std::string> categoryLabelLines(Ctx& x, const std::string& text, size_t differsAt, double room,
+                                            const Font& font, int maxLines) {
+    if (differsAt == 0 || differsAt >= text.size() || fitsWhole(x, text, room, font, maxLines))
+        return wrap(x, text, room, font, maxLines);
+    const std::string tail = text.substr(differsAt);
+    std::vector<std::string> tailLines = wrap(x, tail, room, font, maxLines);
+    const int headLines = maxLines - static_cast<int>(tailLines.size());
+    std::vector<std::string> lines;
+    if (headLines >= 1) {
+        // The shared beginning, ended by the mark that it goes on.
+        std::string head = text.substr(0, differsAt);
+        while (!head.empty() && head.back() == ' ') head.pop_back();
+        for (std::string& line : wrap(x, head + " ...", room, font, headLines))
+            if (!line.empty() && line != "...") lines.push_back(std::move(line));
+    }
+    if (lines.empty()) return wrap(x, "... " + tail, room, font, maxLines);
+    lines.insert(lines.end(), tailLines.begin(), tailLines.end());
     return lines;
 }
 
@@ -430,12 +499,14 @@ double depthForSlots(double wanted, double slotShare, double extent, int points)
 
 // Value ticks, grid and category labels; the plot rectangle is what remains inside. Each category
 // label stands at the centre of its own category. Labels wrap onto up to three lines inside their
-// slot and are shortened when still too long; where the slots are too narrow (or, across, too low)
-// for the normal type the labels take a smaller one. Only when even the smallest type does not fit
-// is every n-th label shown, each joined to its own category by a tick on the axis, so that a label
-// wider than its slot still names one bar. With depth (`wantedDepth`, limited to `slotShare` of a
-// slot; Plot::depth is the one drawn) the grid lies on the side and back walls, where the back rows
-// are read.
+// slot (across: in at most a third of the width, on the lines the slot's height takes); a smaller
+// type is taken where it lets every label show whole, and only where none does are labels cut,
+// each so that what shows of it differs from the others (labels that begin alike keep the part
+// where they differ). Where the slots are too narrow (or, across, too low) even for the smallest
+// type, every n-th label is shown, each joined to its own category by a tick on the axis, so that
+// a label wider than its slot still names one bar. With depth (`wantedDepth`, limited to
+// `slotShare` of a slot; Plot::depth is the one drawn) the grid lies on the side and back walls,
+// where the back rows are read.
 Plot drawAxes(Ctx& x, Rect r, Scale value, bool horizontal, bool percent, double wantedDepth = 0,
               double slotShare = 0) {
     double valueLabelW = 0;
@@ -449,32 +520,57 @@ Plot drawAxes(Ctx& x, Rect r, Scale value, bool horizontal, bool percent, double
     Font labelFont = x.text;
     int every = 1, lines = 1;
     std::vector<std::vector<std::string>> labelLines(static_cast<size_t>(x.points) + 1);
+    std::vector<std::string> labels(static_cast<size_t>(x.points) + 1);
+    for (int p = 1; p <= x.points; ++p) labels[static_cast<size_t>(p)] = pointLabel(x.m, p);
+    const std::vector<size_t> differsAt = differingStarts(labels);
+    const int maxLines = 3;
+    // Whether every label shows whole in `room` on `lineCount` lines of type `f`.
+    const auto allWhole = [&](const Font& f, double room, int lineCount) {
+        for (int p = 1; p <= x.points; ++p)
+            if (!fitsWhole(x, labels[static_cast<size_t>(p)], room, f, lineCount)) return false;
+        return true;
+    };
     double leftRoom = valueLabelW;
     if (horizontal) {
         const double slotH = (r.h - depth - x.text.height - x.pad) / std::max(1, x.points);
+        const double widest = r.w / 3;
+        const auto linesIn = [&](double height, const Font& f) {
+            return std::clamp(static_cast<int>(std::floor(height / f.height + 1e-9)), 1, maxLines);
+        };
         labelFont = Font{x.text.height * typeScales.back(), x.text.bold};
-        for (double scale : typeScales) {
+        bool whole = false;
+        for (double scale : typeScales) {   // the largest type in which every label shows whole
             const Font f{x.text.height * scale, x.text.bold};
-            if (f.height <= slotH) {
+            if (f.height <= slotH && allWhole(f, widest, linesIn(slotH, f))) {
                 labelFont = f;
+                whole = true;
                 break;
             }
         }
+        if (!whole)
+            for (double scale : typeScales) {   // else the largest that the slots hold
+                const Font f{x.text.height * scale, x.text.bold};
+                if (f.height <= slotH) {
+                    labelFont = f;
+                    break;
+                }
+            }
         every = std::max(1, static_cast<int>(std::ceil(labelFont.height / std::max(slotH, 1e-9) - 1e-9)));
+        const int lineCount = linesIn(slotH * every, labelFont);
+        for (int p = 1; p <= x.points; p += every)
+            labelLines[static_cast<size_t>(p)] = categoryLabelLines(x, labels[static_cast<size_t>(p)],
+                                                                    differsAt[static_cast<size_t>(p)], widest, labelFont, lineCount);
     } else {
         const double plotW = r.w - valueLabelW - x.pad - depth;
         const double slotW = plotW / std::max(1, x.points);
         // A label is read when it shows whole on up to three lines, or at least its first six
-        // characters before the mark of a shortened text: a label cut to one or two letters
-        // would name several bars alike.
-        const auto readable = [&](const std::string& text, const Font& f) {
+        // characters before the mark of a shortened text (of a label that begins like another,
+        // those of the part where it differs): a label cut to one or two letters would name
+        // several bars alike.
+        const auto readable = [&](const std::string& label, size_t differs, const Font& f) {
+            const std::string text = differs < label.size() ? label.substr(differs) : label;
             double longestWord = 0;
-            for (size_t i = 0; i < text.size();) {
-                size_t j = text.find(' ', i);
-                if (j == std::string::npos) j = text.size();
-                if (j > i) longestWord = std::max(longestWord, x.c.textWidth(text.substr(i, j - i), f));
-                i = j + 1;
-            }
+            for (const std::string& word : wordsOf(text)) longestWord = std::max(longestWord, x.c.textWidth(word, f));
             std::string head = text.substr(0, 6);
             while (!head.empty() && head.back() == ' ') head.pop_back();
             const double cut = head.size() < text.size() ? x.c.textWidth(head + "...", f) : longestWord;
@@ -482,35 +578,46 @@ Plot drawAxes(Ctx& x, Rect r, Scale value, bool horizontal, bool percent, double
         };
         const auto least = [&](const Font& f) {
             double most = 0;
-            for (int p = 1; p <= x.points; ++p) most = std::max(most, readable(pointLabel(x.m, p), f));
+            for (int p = 1; p <= x.points; ++p)
+                most = std::max(most, readable(labels[static_cast<size_t>(p)], differsAt[static_cast<size_t>(p)], f));
             return most;
         };
         labelFont = Font{x.text.height * typeScales.back(), x.text.bold};
-        for (double scale : typeScales) {
+        bool whole = false;
+        for (double scale : typeScales) {   // the largest type in which every label shows whole
             const Font f{x.text.height * scale, x.text.bold};
-            if (slotW - x.pad * scale >= least(f)) {
+            if (allWhole(f, slotW - x.pad * scale, maxLines)) {
                 labelFont = f;
+                whole = true;
                 break;
             }
         }
+        if (!whole)
+            for (double scale : typeScales) {   // else the largest in which every label is read
+                const Font f{x.text.height * scale, x.text.bold};
+                if (slotW - x.pad * scale >= least(f)) {
+                    labelFont = f;
+                    break;
+                }
+            }
         const double pad = x.pad * labelFont.height / x.text.height;
         const double needed = least(labelFont);
-        if (slotW - pad < needed) every = std::max(1, static_cast<int>(std::ceil((needed + pad) / std::max(slotW, 1e-9))));
+        if (!whole && slotW - pad < needed)
+            every = std::max(1, static_cast<int>(std::ceil((needed + pad) / std::max(slotW, 1e-9))));
         const double room = slotW * every - pad;
-        const int maxLines = 3;
         for (int p = 1; p <= x.points; p += every) {
-            labelLines[static_cast<size_t>(p)] = wrap(x, pointLabel(x.m, p), room, labelFont, maxLines);
+            labelLines[static_cast<size_t>(p)] = categoryLabelLines(x, labels[static_cast<size_t>(p)],
+                                                                    differsAt[static_cast<size_t>(p)], room, labelFont, maxLines);
             lines = std::max(lines, static_cast<int>(labelLines[static_cast<size_t>(p)].size()));
         }
     }
     // The ticks that join a label to its category when not every category has one.
     const double tick = every > 1 ? labelFont.height * 0.6 : 0;
     if (horizontal) {
-        double catLabelW = 0;
-        for (int p = 1; p <= x.points; p += every) catLabelW = std::max(catLabelW, x.c.textWidth(pointLabel(x.m, p), labelFont));
-        leftRoom = std::min(catLabelW, r.w / 3);
+        leftRoom = 0;
         for (int p = 1; p <= x.points; p += every)
-            labelLines[static_cast<size_t>(p)] = {shorten(x, pointLabel(x.m, p), leftRoom, labelFont)};
+            for (const std::string& line : labelLines[static_cast<size_t>(p)])
+                leftRoom = std::max(leftRoom, x.c.textWidth(line, labelFont));
         leftRoom += tick;
     }
     const double labelsH = horizontal ? x.text.height : lines * labelFont.height + tick;
@@ -555,8 +662,9 @@ Plot drawAxes(Ctx& x, Rect r, Scale value, bool horizontal, bool percent, double
         }
         for (size_t li = 0; li < ls.size(); ++li) {
             const double tw = x.c.textWidth(ls[li], labelFont);
-            if (horizontal)
-                textInside(x, {a.x - tick - tw - x.pad, a.y + centre - labelFont.height / 2}, ls[li], labelFont, Black);
+            if (horizontal)   // the lines of a label stand together around its category's centre
+                textInside(x, {a.x - tick - tw - x.pad, a.y + centre + (li - ls.size() / 2.0) * labelFont.height}, ls[li],
+                           labelFont, Black);
             else
                 textInside(x, {a.x + centre - tw / 2, a.y + a.h + tick + x.pad / 2 + li * labelFont.height}, ls[li],
                            labelFont, Black);

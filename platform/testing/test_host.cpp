@@ -232,6 +232,7 @@ void TestHost::doEvents() {
     ++doEventsCalls_;
     runPending();
     runDueTimers();
+    if (onDoEvents) onDoEvents(doEventsCalls_);
     collectUnloaded();
 }
 

@@ -95,6 +95,9 @@ public:
     void post(std::function<void()> action);
     void runPending();
     std::size_t pendingActions() const { return actions_.size(); }
+    // Called at the end of each doEvents with the number of doEvents calls so far: a test acts in
+    // the event pass of its choice.
+    std::function<void(int)> onDoEvents;
 
     // ---- virtual time ----
     // Moves the clock on by `ms`, firing every timer that falls due on the way at its due time

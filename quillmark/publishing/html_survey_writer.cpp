@@ -1,6 +1,7 @@
 #include "quillmark/publishing/html_survey_writer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <vector>
 
@@ -992,6 +993,19 @@ bool generateHTMLSurvey(Publishing& p) {
     return writer.run();
 }
 
+namespace {
+
+std::string fullPath(const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    try {
+        return (std::filesystem::path(files::currentFolder()) / path).lexically_normal().string();
+    } catch (const basic::BasicError&) {
+        return path;   // the current folder is gone: the name as it stands is all there is
+    }
+}
+
+}  // namespace
+
 void launchBrowser(Publishing& p, const std::string& path) {
     const std::string browser = p.findBrowser ? p.findBrowser() : std::string();
     if (browser.empty()) {
@@ -999,8 +1013,9 @@ void launchBrowser(Publishing& p, const std::string& path) {
                       "Browser Not Found");
         return;
     }
-    // The page's path is one argument of its own, whatever blanks or signs it holds.
-    p.host.startProgram(browser, {path});
+    // The page's path is one argument of its own, whatever blanks or signs it holds, and a full
+    // one: a browser that is already running resolves a relative name against its own folder.
+    p.host.startProgram(browser, {fullPath(path)});
 }
 
 void menuGenerateHTML_Click(Publishing& p) { runHtmlCommand(p, 0, "Generate Single Screen HTML Survey"); }

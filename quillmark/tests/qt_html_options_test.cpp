@@ -121,10 +121,18 @@ TEST(QuillmarkHtmlOptionsWindow, FromTheInternetMenuThroughTheDialogToThePage) {
 }
 
 // Yes to "Launch Internet Browser" opens the written page with the desktop's opener (a stand-in
-// that notes its argument); without one on the path the program says it found no browser.
+// that notes its argument), by its full path also when the survey was named relative to the
+// current folder (a browser already running resolves a bare name against its own folder); without
+// an opener on the path the program says it found no browser.
 TEST(QuillmarkHtmlOptionsWindow, YesToTheBrowserOfferOpensThePageOrSaysNoneWasFound) {
-    for (const bool opener : {true, false}) {
-        SCOPED_TRACE(opener ? "with an opener" : "without one");
+    struct Case {
+        const char* name;
+        bool opener, relative;
+    };
+    for (const Case& c : {Case{"with an opener", true, false}, Case{"the survey named relative to the current folder", true, true},
+                          Case{"without an opener", false, false}}) {
+        const bool opener = c.opener;
+        SCOPED_TRACE(c.name);
         const fs::path folder = fs::path(SURVEY_BUILD_DIR) / "qt_quillmark_tests" / "html_browser";
         fs::remove_all(folder);
         fs::create_directories(folder / "bin");
@@ -138,9 +146,11 @@ TEST(QuillmarkHtmlOptionsWindow, YesToTheBrowserOfferOpensThePageOrSaysNoneWasFo
         qt_test::ScopedEnvironment path("PATH", (folder / "bin").string());
         const std::string sdb = (folder / "demo.sdb").string();
         examples::writeDemoSurvey(sdb);
+        const fs::path before = fs::current_path();
+        if (c.relative) fs::current_path(folder);
         forms::QtHost host;
         quillmark::DesignProgram program(host);
-        auto& m = qt_test::startDesigner(program, host, sdb, folder.string());
+        auto& m = qt_test::startDesigner(program, host, c.relative ? std::string("demo.sdb") : sdb, folder.string());
         bool offered = false, notFound = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -163,6 +173,7 @@ TEST(QuillmarkHtmlOptionsWindow, YesToTheBrowserOfferOpensThePageOrSaysNoneWasFo
             EXPECT_EQ(readAll(noted.string()), (folder / "demo.htm").string());
         }
         host.closeWindows();
+        fs::current_path(before);
     }
 }
 

@@ -295,6 +295,11 @@ RunResult runAnalysis(AnalysisState& state) {
     if (state.passRunning || !selectionIsSound(state)) return RunResult::Refused;
     core::SurveySession& survey = state.survey;
     forms::Host& host = survey.host;
+    // The survey counted is the one open when the run began: a close or a reset in any event
+    // pass of the run or of its output ends it without output (the windows it would show went
+    // with the survey).
+    state.countedGeneration = survey.surveyGeneration;
+    const auto surveyGone = [&] { return state.countsGone(); };
 
     state.selectedAnswerValues.assign(static_cast<std::size_t>(state.selectedCount) + 1, 0);
     if (const RunResult r = buildRowHeadings(state); r != RunResult::Completed) return r;
@@ -305,6 +310,7 @@ RunResult runAnalysis(AnalysisState& state) {
         const bool accepted = askPrintOptions(state, printsFrequencyReport(state));
         if (!state.outputs.frequencyPrintDialog && !state.outputs.tablePrintDialog)
             host.setPointer(forms::Pointer::Default);
+        if (surveyGone()) return RunResult::SurveyGone;
         if (!accepted) return RunResult::PrintCancelled;
     }
 
@@ -319,10 +325,6 @@ RunResult runAnalysis(AnalysisState& state) {
     // not for every respondent: a pass over a million respondents must not spend its time in the
     // window system.
     core::EventPacer pacer(host);
-    // The survey counted is the one open when the pass began: a close or a reset in any event
-    // pass of the run ends it without output (the windows it would show went with the survey).
-    const uint32_t generation = survey.surveyGeneration;
-    const auto surveyGone = [&] { return survey.surveyGeneration != generation; };
     const std::function<bool()> visit = [&] {
         if (!pacer.due()) return true;
         host.doEvents();
@@ -345,7 +347,7 @@ RunResult runAnalysis(AnalysisState& state) {
     if (surveyGone()) return RunResult::SurveyGone;
 
     deliverOutput(state);
-    return RunResult::Completed;
+    return surveyGone() ? RunResult::SurveyGone : RunResult::Completed;
 }
 
 }  // namespace tabulon

@@ -24,7 +24,7 @@ enum class RunResult {
     PrintCancelled,   // the print dialog was cancelled: no pass, no output
     Cancelled,        // Cancel during the pass: tables partly filled, no output
     Completed,        // counted and handed to the output
-    SurveyGone,       // the survey was closed or reset while the run counted: no output
+    SurveyGone,       // the survey was closed or reset while the run counted or delivered: no output
 };
 
 RunResult runAnalysis(AnalysisState& state);

@@ -122,6 +122,8 @@ struct AnalysisState {
     // therefore counted as unanswered in the last run.
     int32_t skippedValues = 0;
     bool passRunning = false;                // a run is counting; a second run is refused
+    // The survey generation the counts belong to (taken as each run begins).
+    uint32_t countedGeneration = 0;
     BlockPassTuning pass;
 
     AnalysisOutputs outputs;
@@ -134,6 +136,9 @@ struct AnalysisState {
     void finishAnalysis();
     // A new report preview begins at the first block.
     void startNewPreview();
+    // The survey the counts were made from was closed or reset since (in any event pass of the
+    // run or of an output): the outputs deliver nothing from them.
+    bool countsGone() const { return survey.surveyGeneration != countedGeneration; }
 };
 
 }  // namespace tabulon

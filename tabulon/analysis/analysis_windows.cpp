@@ -23,6 +23,7 @@ public:
     void setReportText(const std::string& text) override { w_.DispFreq->textBoxReportAnalysis.setText(text); }
     void setMoreVisible(bool visible) override { w_.DispFreq->buttonMoreData.setVisible(visible); }
     void showModeless() override { w_.DispFreq->showReport(); }
+    void withdraw() override { w_.DispFreq.unload(); }
 
 private:
     AnalysisWindows& w_;

@@ -115,6 +115,7 @@ void outputAnalysisAgain(AnalysisWindows& w, int output) {
     w.DispAnal.unload();   // shows the set-up window again
     host.doEvents();
     host.setPointer(forms::Pointer::Default);
+    if (st.countsGone()) return;   // the survey was closed or reset in one of those passes
 
     switch (output) {
         case OutputPreview:

@@ -21,6 +21,8 @@ constexpr int LabelLinesPerRow = 4;
 // A question could not be read and the user gave up on it (the reader has asked already): the
 // report stops without a further message.
 struct QuestionUnreadable {};
+// The survey whose counts are printed was closed or reset in an event pass of the printing.
+struct CountsGone {};
 
 std::string normalised(std::string text) {
     core::normaliseSpaces(text);
@@ -78,6 +80,7 @@ private:
     void printQuestionLines(int position, int question, const std::vector<std::string>& textLines,
                             const std::vector<std::string>& labelLines, const std::vector<bool>& rowStarts);
     void printRowFigures(int position, int row);
+    void eventPass();
     bool cancelled();
 
     AnalysisState& state_;
@@ -89,8 +92,13 @@ private:
     FrequencyColumns cols_;
 };
 
-bool FrequencyReport::cancelled() {
+void FrequencyReport::eventPass() {
     if (pacer_.due()) host_.doEvents();
+    if (state_.countsGone()) throw CountsGone{};
+}
+
+bool FrequencyReport::cancelled() {
+    eventPass();
     return state_.progress.cancelRequested == -1;
 }
 
@@ -167,7 +175,7 @@ void FrequencyReport::printQuestion(int position, int question) {
     const std::vector<std::string> labels = rowLabels(type, keywords);
     const int rows = static_cast<int>(labels.size()) - 1;
 
-    if (pacer_.due()) host_.doEvents();
+    eventPass();
     std::string q = normalised(survey_.question.questionText);
     if (q.empty()) q = " ";
 
@@ -246,6 +254,7 @@ void FrequencyReport::printQuestionLines(int position, int question, const std::
 
 FrequencyReportResult FrequencyReport::run() {
     if (state_.printDialogAccepted != -1) return FrequencyReportResult::NotAccepted;
+    if (state_.countsGone()) return FrequencyReportResult::SurveyGone;
     state_.pageNumber = 0;
     state_.lineCount = 500;
     cols_ = measureFrequencyColumns(settings_, printer_);
@@ -288,6 +297,12 @@ FrequencyReportResult FrequencyReport::run() {
             printQuestion(s, q);
         }
         if (result == FrequencyReportResult::Printed) printer_.endDoc();
+    } catch (const CountsGone&) {
+        // Pages of counts that no longer belong to an open survey go nowhere.
+        printer_.abortDoc();
+        state_.Status.unload();
+        host_.setPointer(forms::Pointer::Default);
+        return FrequencyReportResult::SurveyGone;
     } catch (const QuestionUnreadable&) {
         printer_.abortDoc();
         state_.Status.unload();

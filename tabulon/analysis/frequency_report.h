@@ -20,6 +20,7 @@ enum class FrequencyReportResult {
     FontTooLarge,   // the question column would be too narrow: the message, nothing printed
     Cancelled,      // Cancel: the pages printed so far went to the printer
     Failed,         // a printer or file error: the document was discarded and the error shown
+    SurveyGone,     // the survey was closed or reset while it printed: the document was discarded
     Printed,
 };
 

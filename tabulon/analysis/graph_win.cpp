@@ -431,9 +431,13 @@ void GraphWIN::radioButtonGraphType_Click(int type) {
 
 void GraphWIN::Form_Load() {
     AnalysisState& a = windows_.analysis;
+    // A close or a reset in one of these passes took the counts with the survey: nothing is
+    // built from them, and the window goes unshown.
     host().doEvents();
+    if (a.countsGone()) return;
     windows_.setOriginVisible(false);
     host().doEvents();
+    if (a.countsGone()) return;
 
     Graph.chart().setInteger(prop::LoadOption, 6);
     radioButtonGraphType(chart::type::Bubble).setEnabled(bubbleChartAvailable(a));

@@ -397,19 +397,31 @@ PreviewChunk buildPreviewChunk(AnalysisState& state) {
 
 void previewAnalysisReport(AnalysisState& state, PreviewWindow& window) {
     forms::Host& host = state.survey.host;
+    if (state.countsGone()) return;
+    // The window's load, this pass and the message box each let the user act: after each the
+    // counts are looked at again.
+    const auto gone = [&] {
+        if (!state.countsGone()) return false;
+        host.setPointer(forms::Pointer::Default);
+        window.withdraw();
+        return true;
+    };
     window.setCaption(previewCaption(state));
     host.doEvents();
+    if (gone()) return;
     host.setPointer(forms::Pointer::Hourglass);
     const PreviewChunk chunk = buildPreviewChunk(state);
     if (chunk.continues) {
         host.setPointer(forms::Pointer::Default);
         host.msgBox("Analysis report too large for preview screen.\r\nClick on More... to review next part of report.",
                     forms::MsgButtons::OK, forms::MsgIcon::Information, "Preview Information");
+        if (gone()) return;
     }
     window.setMoreVisible(chunk.continues);
     window.setReportText(chunk.text);
     host.setPointer(forms::Pointer::Default);
     window.showModeless();
+    gone();
 }
 
 }  // namespace tabulon

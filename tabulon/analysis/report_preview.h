@@ -29,6 +29,8 @@ public:
     virtual void setReportText(const std::string& text) = 0;
     virtual void setMoreVisible(bool visible) = 0;
     virtual void showModeless() = 0;
+    // The window goes unshown: the survey of its report went while it was being filled.
+    virtual void withdraw() = 0;
 };
 
 // One chunk of the report: its text, and whether the report goes on (the resume indexes of the
@@ -46,6 +48,7 @@ std::string previewCaption(const AnalysisState& state);
 PreviewChunk buildPreviewChunk(AnalysisState& state);
 
 // The whole preview call: caption, one chunk into the window, the continuation message and More...
+// Nothing shows once the survey counted was closed or reset, in whichever event pass that ran.
 void previewAnalysisReport(AnalysisState& state, PreviewWindow& window);
 
 // The report's field texts (right-aligned in their width; a longer text is kept whole so that no

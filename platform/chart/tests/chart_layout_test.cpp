@@ -31,10 +31,12 @@ struct Recorded {
     std::vector<Point> points;
 };
 
-// Measures like the SVG canvas (every byte half the line height wide) and records what is drawn.
+// Measures like the SVG canvas (every byte half the line height wide; a dot `dotWidth` of it, as
+// narrow as a proportional type draws it) and records what is drawn.
 class RecordingCanvas : public Canvas {
 public:
     std::vector<Recorded> items;
+    double dotWidth = 0.5;
     void beginGroup(std::string_view role) override { group_ = std::string(role); }
     void endGroup() override { group_.clear(); }
     void line(Point a, Point b, const Pen& pen) override { add("line", {}, bounds({a, b}), pen, {}, {a, b}); }
@@ -47,7 +49,11 @@ public:
     void text(Point at, std::string_view t, const Font& font, Color c) override {
         add("text", std::string(t), Rect{at.x, at.y, textWidth(t, font), font.height}, Pen{c, 1, 0}, {}, {});
     }
-    double textWidth(std::string_view t, const Font& font) override { return static_cast<double>(t.size()) * font.height * 0.5; }
+    double textWidth(std::string_view t, const Font& font) override {
+        double w = 0;
+        for (char ch : t) w += ch == '.' ? dotWidth : 0.5;
+        return w * font.height;
+    }
 
     std::vector<Recorded> of(const std::string& group, const std::string& kind = {}) const {
         std::vector<Recorded> out;
@@ -374,13 +380,20 @@ std::string categoryName(int p) {
     return p <= static_cast<int>(Breakfast.size()) ? Breakfast[static_cast<size_t>(p - 1)] : "Answer " + std::to_string(p);
 }
 
+// The drawn piece without the marks of a shortened text ("..." at its end or before it).
+std::string withoutMarks(std::string t) {
+    if (t.size() >= 3 && t.compare(t.size() - 3, 3, "...") == 0) t.resize(t.size() - 3);
+    if (t.size() >= 3 && t.compare(0, 3, "...") == 0) t.erase(0, 3);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+    return t;
+}
+
 // Whether the drawn piece `piece` (one line of a wrapped label, perhaps shortened with "...")
 // belongs to the label `label`.
 bool partOf(const std::string& piece, const std::string& label) {
-    std::string t = piece;
-    if (t.size() >= 3 && t.compare(t.size() - 3, 3, "...") == 0) t.resize(t.size() - 3);
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    return !t.empty() && label.find(t) != std::string::npos;
+    const std::string t = withoutMarks(piece);
+    return t.empty() ? piece == "..." : label.find(t) != std::string::npos;
 }
 
 // Every category label shown stands at the centre of its own category's bar, names that bar and
@@ -434,6 +447,7 @@ TEST(ChartLayout, EachCategoryLabelNamesTheBarItStandsAt) {
         }
         std::set<int> labelled;
         std::map<int, std::string> drawn;   // what each label shows, its lines run together
+        std::map<int, std::pair<double, double>> extent;   // each label's lines along the category axis
         for (const Recorded& t : canvas.of("axes", "text")) {
             const bool categoryLabel = across ? t.box.x + t.box.w <= a.x + 1e-9 : t.box.y >= a.y + a.h - 1e-9;
             if (!categoryLabel) continue;
@@ -441,18 +455,19 @@ TEST(ChartLayout, EachCategoryLabelNamesTheBarItStandsAt) {
             const int p = static_cast<int>(std::floor((centre - start) / slot)) + 1;
             ASSERT_TRUE(p >= 1 && p <= k.points) << name << ": " << t.text;
             labelled.insert(p);
-            std::string piece = t.text;
-            if (piece.size() >= 3 && piece.compare(piece.size() - 3, 3, "...") == 0) piece.resize(piece.size() - 3);
-            for (char ch : piece)
+            for (char ch : withoutMarks(t.text))
                 if (ch != ' ') drawn[p] += ch;
             EXPECT_TRUE(partOf(t.text, categoryName(p))) << name << ": \"" << t.text << "\" stands at " << categoryName(p);
-            EXPECT_NEAR(centre, barCentre[static_cast<size_t>(p)], slot * 0.05)
-                << name << ": \"" << t.text << "\" is not at the centre of its bar";
             const double lo = across ? t.box.y : t.box.x, hi = lo + (across ? t.box.h : t.box.w);
+            auto [at, fresh] = extent.try_emplace(p, lo, hi);
+            if (!fresh) at->second = {std::min(at->second.first, lo), std::max(at->second.second, hi)};
             const bool withinSlot = lo >= start + (p - 1) * slot - 1e-6 && hi <= start + p * slot + 1e-6;
             EXPECT_TRUE(withinSlot || ticked.count(p))
                 << name << ": \"" << t.text << "\" spreads over the neighbouring bars with nothing to show which it names";
         }
+        for (const auto& [p, span] : extent)
+            EXPECT_NEAR((span.first + span.second) / 2, barCentre[static_cast<size_t>(p)], slot * 0.05)
+                << name << ": \"" << categoryName(p) << "\" is not at the centre of its bar";
         // A label cut to a letter or two would name several bars alike: each shows at least its
         // first five letters, or all of a shorter one.
         for (const auto& [p, letters] : drawn) {
@@ -469,6 +484,98 @@ TEST(ChartLayout, EachCategoryLabelNamesTheBarItStandsAt) {
             for (int p : labelled) EXPECT_TRUE(ticked.count(p)) << name << ": " << categoryName(p) << " has no tick";
         }
     }
+}
+
+// What each category label shows, its lines joined by blanks, by category (the label lines found
+// below the plot, or left of it across).
+std::map<int, std::string> shownLabels(const RecordingCanvas& canvas, const RenderResult& result, int points, bool across) {
+    const Rect& a = result.plot;
+    const double start = across ? a.y : a.x, slot = (across ? a.h : a.w) / points;
+    std::map<int, std::string> shown;
+    for (const Recorded& t : canvas.of("axes", "text")) {
+        const bool categoryLabel = across ? t.box.x + t.box.w <= a.x + 1e-9 : t.box.y >= a.y + a.h - 1e-9;
+        if (!categoryLabel) continue;
+        const double centre = across ? t.box.y + t.box.h / 2 : t.box.x + t.box.w / 2;
+        const int p = static_cast<int>(std::floor((centre - start) / slot)) + 1;
+        std::string& s = shown[p];
+        s += (s.empty() ? "" : " ") + t.text;
+    }
+    return shown;
+}
+
+Chart labelledChart(int chartType, int style, const std::vector<std::string>& labels) {
+    Chart c;
+    buildChart(c, chartType, style, {std::vector<int>(labels.size(), 0)});
+    for (size_t p = 1; p <= labels.size(); ++p) {
+        setPointValue(c, 1, static_cast<int>(p), 2 + static_cast<int>(p * 5 % 9));
+        label(c, static_cast<int>(p), labels[p - 1]);
+    }
+    return c;
+}
+
+// Sixteen answers that begin alike, in every bar style at the chart window's size and printed:
+// what shows of each label differs from all the others, because it keeps (the start of) the word
+// in which its answer differs. (This canvas's letters are wide: in slots too narrow even for the
+// smallest type every other bar is labelled.)
+TEST(ChartLayout, LabelsThatBeginAlikeShowWhereTheyDiffer) {
+    const std::vector<std::string> ends{"price", "service", "staff", "coffee", "cakes", "music", "seating", "cleanliness",
+                                        "opening hours", "location", "parking", "menu", "portions", "wifi",
+                                        "temperature", "queue"};
+    std::vector<std::string> labels;
+    for (const std::string& e : ends) labels.push_back("Very satisfied with the " + e);
+    struct Case { int chartType, style; double w, h; bool printed; };
+    for (const Case& k : {Case{type::Bar2D, 0, 789, 425, false}, Case{type::Bar3D, 0, 789, 425, false},
+                          Case{type::Bar2D, 1, 789, 425, false}, Case{type::Bar3D, 1, 789, 425, false},
+                          Case{type::Bar2D, 0, 600, 300, false}, Case{type::Bar2D, 0, 15840, 8550, true}}) {
+        const std::string name = "type " + std::to_string(k.chartType) + " style " + std::to_string(k.style) + " at " +
+                                 std::to_string(static_cast<int>(k.w));
+        const Chart c = labelledChart(k.chartType, k.style, labels);
+        RecordingCanvas canvas;
+        const RenderResult result = render(c.model(), canvas, Rect{0, 0, k.w, k.h},
+                                           k.printed ? printOptions(c.model()) : screenOptions(c.model()));
+        const std::map<int, std::string> shown = shownLabels(canvas, result, 16, k.style == 1);
+        EXPECT_GE(shown.size(), 8u) << name << ": bars lost their labels";
+        std::set<std::string> distinct;
+        for (const auto& [p, text] : shown) {
+            distinct.insert(text);
+            const std::string& end = ends[static_cast<size_t>(p - 1)];
+            EXPECT_NE(text.find(end.substr(0, std::min<size_t>(4, end.size()))), std::string::npos)
+                << name << ": \"" << labels[static_cast<size_t>(p - 1)] << "\" shows as \"" << text << "\"";
+        }
+        EXPECT_EQ(distinct.size(), shown.size()) << name << ": two bars show the same label";
+    }
+}
+
+// Across, a label longer than a third of the width wraps onto the lines its slot takes, whole.
+TEST(ChartLayout, AcrossLabelsWrapOntoLines) {
+    const std::vector<std::string> labels{"Very satisfied with the friendliness of the staff at the counter",
+                                          "Very satisfied with the choice of cakes and pastries in the window",
+                                          "Neither", "Not satisfied"};
+    for (int chartType : {type::Bar2D, type::Bar3D}) {
+        const Chart c = labelledChart(chartType, 1, labels);
+        RecordingCanvas canvas;
+        const RenderResult result = render(c.model(), canvas, Rect{0, 0, 789, 425}, screenOptions(c.model()));
+        const std::map<int, std::string> shown = shownLabels(canvas, result, 4, true);
+        ASSERT_EQ(shown.size(), 4u) << chartType;
+        for (const auto& [p, text] : shown) EXPECT_EQ(text, labels[static_cast<size_t>(p - 1)]) << chartType;
+    }
+}
+
+// The smaller type is taken before a label is cut: twelve months on the printed page, in a type
+// whose dots are narrow (so that "Septem..." is narrower than "September"), show whole.
+TEST(ChartLayout, SmallerTypeBeforeALabelIsCut) {
+    const std::vector<std::string> months{"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
+    for (int chartType : {type::Bar2D, type::Bar3D})
+        for (double w : {15840.0, 16500.0, 17000.0, 17500.0, 18000.0, 18500.0}) {
+            const Chart c = labelledChart(chartType, 0, months);
+            RecordingCanvas canvas;
+            canvas.dotWidth = 0.25;
+            const RenderResult result = render(c.model(), canvas, Rect{0, 0, w, 8550}, printOptions(c.model()));
+            const std::map<int, std::string> shown = shownLabels(canvas, result, 12, false);
+            ASSERT_EQ(shown.size(), 12u) << chartType << " at " << w;
+            for (const auto& [p, text] : shown) EXPECT_EQ(text, months[static_cast<size_t>(p - 1)]) << chartType << " at " << w;
+        }
 }
 
 }  // namespace

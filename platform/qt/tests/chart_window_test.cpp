@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -17,6 +18,8 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/chart_run_support.h"
+#include "platform/qt/tests/noting_canvas.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "tabulon/analysis/anal_open.h"
 #include "tabulon/analysis/analysis.h"
@@ -296,6 +300,71 @@ TEST_F(ChartWindowTest, Bar3DOf48KeywordsShowsEveryBar) {
     }
     EXPECT_EQ(fronts, 48);
     saveScreenshot(host.windowOf(g), "tabulon_chart_bar3d_48_keywords");
+}
+
+// Sixteen answers that begin alike ("Very satisfied with the ...") as a keyword chart in the chart
+// window, at its size and with the screen's fonts: in the window's own style for them (3D bars
+// across) and as 2D bars, every bar keeps a label that shows the part in which its answer differs,
+// so that no two labels read alike.
+TEST_F(ChartWindowTest, LabelsThatBeginAlikeTellTheirBarsApart) {
+    session->formMain->menuAnalysisComments_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+    tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
+    const std::string alike = "Very satisfied with the ";
+    std::vector<std::string> keywords;
+    for (const char* end : {"price", "service", "staff", "coffee", "cakes", "music", "seating", "cleanliness", "opening hours",
+                            "location", "parking", "menu", "portions", "wifi", "temperature", "queue"})
+        keywords.push_back(alike + end);
+    k.setKeywordList(keywords);
+    clickButton(k.buttonDoAnalysis(1));
+    ASSERT_TRUE(session->keywordChart.GraphWIN.isLoaded());
+    tabulon::GraphWIN& g = *session->keywordChart.GraphWIN;
+    const chart::Chart& c = g.Graph.chart();
+    const chart::ChartModel& m = c.model();
+    ASSERT_EQ(m.pointCount, 16);
+    auto* chartWidget = dynamic_cast<qtui::ChartWidget*>(host.widgetOf(g.Graph));
+    ASSERT_NE(chartWidget, nullptr);
+    const auto check = [&](const std::string& shot, bool across) {
+        SCOPED_TRACE(shot);
+        QCoreApplication::processEvents();
+        chartWidget->repaint();
+        saveScreenshot(host.windowOf(g), shot);
+        // The chart drawn as the widget draws it, its texts noted.
+        const double w = c.width() / double(chart::PixelTwips), h = c.height() / double(chart::PixelTwips);
+        QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        qt_test::NotingCanvas canvas(painter);
+        const chart::RenderResult result = chart::render(m, canvas, chart::Rect{0, 0, w, h}, chart::screenOptions(m));
+        painter.end();
+        const chart::Rect& a = result.plot;
+        const double start = across ? a.y : a.x, slot = (across ? a.h : a.w) / 16;
+        std::map<int, std::string> shown;
+        for (const auto& t : canvas.texts) {
+            const bool categoryLabel = across ? t.box.x + t.box.w <= a.x + 1e-6 : t.box.y >= a.y + a.h - 1e-6;
+            if (!categoryLabel || t.text.empty()) continue;
+            const int p = static_cast<int>(std::floor(((across ? t.box.y + t.box.h / 2 : t.box.x + t.box.w / 2) - start) / slot)) + 1;
+            shown[p] += (shown[p].empty() ? "" : " ") + t.text;
+        }
+        EXPECT_EQ(shown.size(), 16u) << "a bar lost its label";
+        std::set<std::string> distinct;
+        for (const auto& [p, text] : shown) {
+            distinct.insert(text);
+            const std::string end = m.label(p).substr(alike.size());
+            EXPECT_NE(text.find(end.substr(0, 4)), std::string::npos) << m.label(p) << " shows as \"" << text << "\"";
+        }
+        EXPECT_EQ(distinct.size(), shown.size()) << "two bars show the same label";
+    };
+    ASSERT_EQ(m.type, chart::type::Bar3D);
+    ASSERT_EQ(m.style, 1);
+    check("tabulon_chart_alike_labels_across", true);
+    // The user picks "2D" in the "Bar" row: the bars stand up.
+    auto* bar = host.widgetOf(g.radioButtonGraphType(3));
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(8, bar->height() / 2));
+    ASSERT_EQ(m.type, chart::type::Bar2D);
+    check("tabulon_chart_alike_labels_bar", m.style == 1);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "platform/chart/chart.h"
 #include "platform/qt_print/qt_printer.h"
 #include "platform/testing/error_of.h"
 
@@ -470,6 +471,51 @@ TEST_F(UserDefaultPrinter, RefusesNamesThePrintSystemCannotHold) {
     EXPECT_FALSE(setUserDefaultPrinter(QString()));
     EXPECT_FALSE(setUserDefaultPrinter(QStringLiteral("two words")));
     EXPECT_TRUE(options().isEmpty());
+}
+
+// The printed bar chart of twelve months, 2D and 3D, on a letter page in print areas of several
+// widths, in the chart window's proportions: every month's name prints whole (a smaller type is
+// taken before a name is cut). Each page is kept as a picture to look at.
+TEST_F(QtPrinterPdf, ChartMonthsPrintWholeInTheSmallerType) {
+    const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                            "July",    "August",   "September", "October", "November", "December"};
+    for (const int chartType : {chart::type::Bar2D, chart::type::Bar3D}) {
+        for (const int width : {9360, 8640, 7920, 7200, 6480, 5760}) {
+            SCOPED_TRACE(std::to_string(chartType) + " " + std::to_string(width));
+            QtPrinter p(pdfOnly());
+            const QString out = path("months.pdf");
+            p.setPdfPath(out);
+            chart::Chart c;
+            c.setPrinter(&p);
+            c.setWidth(11835);
+            c.setHeight(6390);
+            c.setInteger(chart::prop::Type, static_cast<std::int16_t>(chartType));
+            c.setInteger(chart::prop::DataReset, chart::ResetData);
+            c.setInteger(chart::prop::Style, 0);
+            c.setText(chart::prop::Title, "Visits by month");
+            c.setInteger(chart::prop::SetCount, 1);
+            c.setInteger(chart::prop::PointCount, 12);
+            for (int m = 1; m <= 12; ++m) {
+                c.setInteger(chart::prop::CurrentSet, 1);
+                c.setInteger(chart::prop::CurrentPoint, static_cast<std::int16_t>(m));
+                c.setValue(chart::prop::Value, 3 + m % 5);
+                c.setText(chart::prop::PointLabel, months[m - 1]);
+            }
+            c.setPrintArea(chart::Rect{1440, 1440, static_cast<double>(width), 15840 - 2 * 1440});
+            c.setInteger(chart::prop::Action, chart::action::Print);
+            const QString text = pageText(out, 1);
+            for (const char* month : months) EXPECT_TRUE(text.contains(QString::fromLatin1(month))) << month << " in\n" << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("..."))) << text.toStdString();
+            // The page as a picture.
+            const QString png = QDir(QString::fromUtf8(SURVEY_BUILD_DIR "/screenshots"))
+                                    .filePath(QStringLiteral("chart_months_printed_%1_%2")
+                                                  .arg(chartType == chart::type::Bar2D ? QStringLiteral("2d") : QStringLiteral("3d"))
+                                                  .arg(width));
+            QDir().mkpath(QFileInfo(png).path());
+            QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                            QStringLiteral("-singlefile"), out, png});
+        }
+    }
 }
 
 }  // namespace

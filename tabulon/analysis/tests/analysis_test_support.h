@@ -20,17 +20,11 @@ namespace analysis_testing {
 
 using TempDir = survey_testing::TempFolder;
 
-// Calls `onDoEvents` after each turn of the event loop with the number of turns so far. Its
-// clock moves on by `msPerTick` each time it is read, so that a paced loop visits the event loop
-// on every record (0: the clock stands still).
+// A test host whose clock moves on by `msPerTick` each time it is read, so that a paced loop
+// visits the event loop on every record (0: the clock stands still); `onDoEvents` acts in each.
 class RoundHost : public forms::TestHost {
 public:
-    std::function<void(int)> onDoEvents;
     long long msPerTick = 1000;
-    void doEvents() override {
-        forms::TestHost::doEvents();
-        if (onDoEvents) onDoEvents(doEventsCalls());
-    }
     long long tickMs() override {
         advance(msPerTick);
         return forms::TestHost::tickMs();

@@ -396,9 +396,10 @@ public:
     void setReportText(const std::string& t) override { text = t; }
     void setMoreVisible(bool v) override { more = v; }
     void showModeless() override { ++shown; }
+    void withdraw() override { ++withdrawn; }
     std::string caption, text;
     bool more = true;
-    int shown = 0;
+    int shown = 0, withdrawn = 0;
 };
 
 TEST_F(PreviewTest, CaptionsOfEveryKind) {
