@@ -9,6 +9,7 @@
 #include "platform/files/files.h"
 #include "tabulon/form_main.h"
 #include "tabulon_test_support.h"
+#include "testing/odd_files.h"
 
 namespace {
 
@@ -379,6 +380,28 @@ TEST_F(TabulonTest, RetryAfterTheOtherProcessLetGoOpensTheSurvey) {
     auto& m = startWith(path);
     EXPECT_TRUE(session->sdbOpen());
     EXPECT_EQ(m.labelRespondentCount.caption(), "2 Respondents");
+}
+
+// A folder, a named pipe, a socket or a device in the place of one of the survey's files is
+// refused as a file that cannot be read (OK only, no Retry), and nothing on disk changes: a
+// response file taken for missing would set the survey's count to 0.
+TEST_F(TabulonTest, ANameThatIsNotAPlainFileInASurveyFilesPlaceIsRefusedWithNothingChanged) {
+    for (const std::string& extension : survey_testing::surveyFileExtensions()) {
+        for (const survey_testing::OddKind& kind : survey_testing::oddKinds()) {
+            SCOPED_TRACE(std::string(kind.name) + " as " + extension);
+            const std::string place = folder.folder(std::string(kind.name) + extension);
+            const std::string path = smallSurvey(2).write(place, "Poll");
+            ASSERT_TRUE(survey_testing::replaceWithOdd(core::siblingPath(path, extension), kind));
+            const auto before = survey_testing::folderSnapshot(place);
+            host.expectMsgBox("Error Message", "File type access error.", MsgResult::OK);
+            auto& m = startWith(path);
+            host.verifyExpectations();
+            expectNoSurvey(*session);
+            EXPECT_EQ(m.labelRespondentCount.caption(), "");
+            session.reset();
+            EXPECT_EQ(survey_testing::folderSnapshot(place), before);
+        }
+    }
 }
 
 }  // namespace
