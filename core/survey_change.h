@@ -9,7 +9,8 @@
 //  3. apply: the response file is replaced, the pictures take their new names, the survey
 //     definition is replaced last, and the change list is removed.
 // Whoever opens a survey first settles a change that was cut off: with a change list it is
-// finished (every apply step can run again), without one its work files are removed.
+// finished (every apply step can run again), without one its work files are removed. The new
+// text store a reset writes under a work name goes the same way when the reset was cut off.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,6 +29,7 @@ struct SurveyChangeFiles {
     std::string responsesWork;     // ".rmp": the responses in the new layout
     std::string changeList;        // ".jnl": exists from the commit point until the change is done
     std::string changeListWork;    // ".jnw": the change list while it is written
+    std::string textStoreWork;     // ".tdw": a reset's new text store while it is written
 };
 
 // A question picture's staged name: the picture's own name with ".new" appended.
@@ -83,8 +85,9 @@ struct SettleResult {
     std::string problem;
     int errorNumber = 0;           // Failed: the file error met
 };
-// Finishes or rolls back a change that was cut off, when nobody holds the survey (Busy: another
-// program holds the survey definition, which may be its change under way; nothing is touched).
+// Finishes or rolls back a change that was cut off, and removes the work file of a reset's text
+// store, when nobody holds the survey (Busy: another program holds the survey definition, which
+// may be its change or its reset under way; nothing is touched).
 SettleResult settleInterruptedChange(const std::string& sdbPath);
 
 // Opens the survey definition shared for reading a survey, settling an interrupted change first.

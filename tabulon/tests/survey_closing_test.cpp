@@ -511,7 +511,7 @@ TEST_F(ResetInterruptedTest, AKillAtAnyFileOperationLeavesTheSurveyWhollyAsItWas
             return m.labelRespondentCount.caption() == "0 Respondents" ? 0 : 5;
         });
     };
-    int kills = 0, keptOld = 0, reset = 0;
+    int kills = 0, keptOld = 0, reset = 0, workFilesLeft = 0;
     for (int k = 1; k < 100; ++k) {
         SCOPED_TRACE("kill before operation " + std::to_string(k));
         freshSurvey("kill" + std::to_string(k));
@@ -521,8 +521,12 @@ TEST_F(ResetInterruptedTest, AKillAtAnyFileOperationLeavesTheSurveyWhollyAsItWas
         ++kills;
         const int32_t count = expectWhollyOldOrReset();
         ++(count == 0 ? reset : keptOld);
+        const std::string work = core::siblingPath(path, ".tdw");
+        workFilesLeft += fileExists(work) ? 1 : 0;
         expectStationAndFreshOpenAgree(count);
+        EXPECT_FALSE(fileExists(work)) << "the next open removes the new text store the reset left";
     }
+    EXPECT_GE(workFilesLeft, 1) << "a kill between writing the new text store and its rename";
     EXPECT_GE(keptOld, 2) << "the lock and the header read come before the count";
     EXPECT_GE(reset, 4) << "the deletes and the new text store come after it";
     EXPECT_EQ(kills, keptOld + reset);
