@@ -61,7 +61,15 @@ inline bool replaceWithOdd(const std::string& path, const OddKind& kind) {
     return kind.make(path);
 }
 
-// Every name in `folder` with its kind (not following links), its size and, for a plain file,
+// Puts each kind of node in the place of each of a survey's files in turn, each case in a fresh
+// folder below `root` with the survey `writeSurvey(folder)` writes there (answering its .sdb
+// path), and runs `open(sdbPath, label)`. Answers the labels of the cases in which anything in the
+// folder changed (empty when nothing did) and of those the node could not be made for.
+inline std::vector<std::string> changedByOpeningWithOddFiles(
+    const std::string& root, const std::function<std::string(const std::string& folder)>& writeSurvey,
+    const std::function<void(const std::string& sdbPath, const std::string& label)>& open);
+
+// Every name in `folder` with its kind// Every name in `folder` with its kind (not following links), its size and, for a plain file,
 // its bytes: two snapshots compare equal when nothing in the folder changed.
 inline std::map<std::string, std::string> folderSnapshot(const std::string& folder) {
     std::map<std::string, std::string> snapshot;
@@ -77,6 +85,29 @@ inline std::map<std::string, std::string> folderSnapshot(const std::string& fold
         snapshot[entry.path().filename().string()] = what;
     }
     return snapshot;
+}
+
+inline std::vector<std::string> changedByOpeningWithOddFiles(
+    const std::string& root, const std::function<std::string(const std::string& folder)>& writeSurvey,
+    const std::function<void(const std::string& sdbPath, const std::string& label)>& open) {
+    std::vector<std::string> changed;
+    for (const std::string& extension : surveyFileExtensions()) {
+        for (const OddKind& kind : oddKinds()) {
+            const std::string label = std::string(kind.name) + " as " + extension;
+            const std::string place = root + "/" + kind.name + extension;
+            std::filesystem::create_directories(place);
+            const std::string sdbPath = writeSurvey(place);
+            const std::string odd = sdbPath.substr(0, sdbPath.size() - 4) + extension;
+            if (!replaceWithOdd(odd, kind)) {
+                changed.push_back(label + " (not made)");
+                continue;
+            }
+            const auto before = folderSnapshot(place);
+            open(sdbPath, label);
+            if (folderSnapshot(place) != before) changed.push_back(label);
+        }
+    }
+    return changed;
 }
 
 }  // namespace survey_testing

@@ -198,17 +198,13 @@ TEST_F(StartTest, MissingTextStoreIsCreatedWithItsHeaderText) {
 // response file taken for missing would set the count to 0, a text store taken for missing
 // would be created.
 TEST_F(StartTest, ANameThatIsNotAPlainFileInASurveyFilesPlaceIsRefusedWithNothingChanged) {
-    for (const std::string& extension : survey_testing::surveyFileExtensions()) {
-        for (const survey_testing::OddKind& kind : survey_testing::oddKinds()) {
-            SCOPED_TRACE(std::string(kind.name) + " as " + extension);
-            const std::string place = folder + "/" + kind.name + extension;
-            std::filesystem::create_directory(place);
-            SurveyBuilder b = twoQuestions();
-            b.addRespondent({});
-            b.addRespondent({});
-            const std::string path = b.write(place, "Poll");
-            ASSERT_TRUE(survey_testing::replaceWithOdd(core::siblingPath(path, extension), kind));
-            const auto before = survey_testing::folderSnapshot(place);
+    SurveyBuilder b = twoQuestions();
+    b.addRespondent({});
+    b.addRespondent({});
+    const auto changed = survey_testing::changedByOpeningWithOddFiles(
+        folder, [&](const std::string& place) { return b.write(place, "Poll"); },
+        [&](const std::string& path, const std::string& label) {
+            SCOPED_TRACE(label);
             host.expectMsgBox("Error Message", "File type access error", forms::MsgResult::OK);
             launch(path);
             host.verifyExpectations();
@@ -216,9 +212,8 @@ TEST_F(StartTest, ANameThatIsNotAPlainFileInASurveyFilesPlaceIsRefusedWithNothin
             EXPECT_FALSE(state->session.files.sdb.isOpen() || state->session.files.rdb.isOpen() ||
                          state->session.files.tdb.isOpen());
             state.reset();
-            EXPECT_EQ(survey_testing::folderSnapshot(place), before);
-        }
-    }
+        });
+    EXPECT_EQ(changed, std::vector<std::string>{});
 }
 
 TEST_F(StartTest, QuestionBoxAndFontFollowTheSurveyOptions) {

@@ -278,8 +278,8 @@ TEST_F(TabulonTest, CloseAndResetCloseTheAnalysisWindows) {
 // while the work runs and a folder takes its name, so it cannot be opened again: the definition,
 // or for a reset, which keeps the definition open, the text store.)
 TEST_F(TabulonTest, AReopenGivenUpAfterAnImportAMergeOrAResetClosesTheSurvey) {
-    const char* const AccessError =
-        "Error Accessing a Orvaliscope File\r\nThe Path/File/Access is Read Only,\r\nor, the File is Temporarily Locked!";
+    // A folder in the file's place: a file that cannot be read, given up with OK.
+    const char* const UnreadableError = "File type access error.";
     struct Case {
         const char* what;
         const char* swapped;   // the file taken away
@@ -378,9 +378,9 @@ TEST_F(TabulonTest, AReopenGivenUpAfterAnImportAMergeOrAResetClosesTheSurvey) {
             else
                 swap();
         };
-        host.expectMsgBox("Error Message", AccessError, MsgResult::Cancel);
+        host.expectMsgBox("Error Message", UnreadableError, MsgResult::OK);
         if (c.resetDone) {
-            host.expectMsgBox("Error Message", AccessError, MsgResult::Cancel);
+            host.expectMsgBox("Error Message", UnreadableError, MsgResult::OK);
             host.expectMsgBox("Survey Closed",
                               path + " could not be opened again, so the survey was closed.\r\n" + ResetDone +
                                   "\r\nOpen the survey again when its files can be reached.",

@@ -386,22 +386,18 @@ TEST_F(TabulonTest, RetryAfterTheOtherProcessLetGoOpensTheSurvey) {
 // refused as a file that cannot be read (OK only, no Retry), and nothing on disk changes: a
 // response file taken for missing would set the survey's count to 0.
 TEST_F(TabulonTest, ANameThatIsNotAPlainFileInASurveyFilesPlaceIsRefusedWithNothingChanged) {
-    for (const std::string& extension : survey_testing::surveyFileExtensions()) {
-        for (const survey_testing::OddKind& kind : survey_testing::oddKinds()) {
-            SCOPED_TRACE(std::string(kind.name) + " as " + extension);
-            const std::string place = folder.folder(std::string(kind.name) + extension);
-            const std::string path = smallSurvey(2).write(place, "Poll");
-            ASSERT_TRUE(survey_testing::replaceWithOdd(core::siblingPath(path, extension), kind));
-            const auto before = survey_testing::folderSnapshot(place);
+    const auto changed = survey_testing::changedByOpeningWithOddFiles(
+        folder.path(), [](const std::string& place) { return smallSurvey(2).write(place, "Poll"); },
+        [&](const std::string& path, const std::string& label) {
+            SCOPED_TRACE(label);
             host.expectMsgBox("Error Message", "File type access error.", MsgResult::OK);
             auto& m = startWith(path);
             host.verifyExpectations();
             expectNoSurvey(*session);
             EXPECT_EQ(m.labelRespondentCount.caption(), "");
             session.reset();
-            EXPECT_EQ(survey_testing::folderSnapshot(place), before);
-        }
-    }
+        });
+    EXPECT_EQ(changed, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -158,26 +158,23 @@ TEST_F(SurveyOpeningTest, MissingOrShortFileIsRefusedAndNeverCreated) {
 // refused as a file that cannot be read (OK only, no Retry), and nothing on disk changes: a
 // text store taken for missing would be created for a survey without questions.
 TEST_F(SurveyOpeningTest, ANameThatIsNotAPlainFileInASurveyFilesPlaceIsRefusedWithNothingChanged) {
-    for (const std::string& extension : survey_testing::surveyFileExtensions()) {
-        for (const survey_testing::OddKind& kind : survey_testing::oddKinds()) {
-            for (const int respondents : {0, 2}) {
-                SCOPED_TRACE(std::string(kind.name) + " as " + extension + ", " + std::to_string(respondents));
-                const std::string place = dir.folder(std::string(kind.name) + extension + std::to_string(respondents));
-                survey_testing::SurveyBuilder b;
-                if (respondents > 0)
-                    b.addQuestion(survey_testing::FixtureQuestion::singleChoice("Q1", "Question 1", {{"Yes", 0}}));
-                for (int r = 1; r <= respondents; ++r) b.addRespondent({});
-                const std::string path = b.write(place, "Poll");
-                ASSERT_TRUE(survey_testing::replaceWithOdd(core::siblingPath(path, extension), kind));
-                const auto before = survey_testing::folderSnapshot(place);
+    for (const int respondents : {0, 2}) {
+        SCOPED_TRACE(std::to_string(respondents) + " respondents");
+        survey_testing::SurveyBuilder b;
+        if (respondents > 0)
+            b.addQuestion(survey_testing::FixtureQuestion::singleChoice("Q1", "Question 1", {{"Yes", 0}}));
+        for (int r = 1; r <= respondents; ++r) b.addRespondent({});
+        const auto changed = survey_testing::changedByOpeningWithOddFiles(
+            dir.folder(std::to_string(respondents)), [&](const std::string& place) { return b.write(place, "Poll"); },
+            [&](const std::string& path, const std::string& label) {
+                SCOPED_TRACE(label);
                 host.expectMsgBox("Error Message", "File type access error.", forms::MsgResult::OK);
                 open(path);
                 host.verifyExpectations();
                 EXPECT_EQ(designer.sdbOpen, 0);
                 EXPECT_FALSE(designer.files.sdb.isOpen() || designer.files.tdb.isOpen());
-                EXPECT_EQ(survey_testing::folderSnapshot(place), before);
-            }
-        }
+            });
+        EXPECT_EQ(changed, std::vector<std::string>{});
     }
 }
 
