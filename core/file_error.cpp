@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "platform/files/files.h"
+
 namespace core {
 
 std::string helpKey(Program program) {
@@ -60,6 +62,11 @@ int16_t showFileError(forms::Host& host, int number, Program program, int16_t* r
     if (number == basic::err::PrinterError) {
         host.msgBox(*message, forms::MsgButtons::OK, forms::MsgIcon::None, "Error Message");
         return FileErrorRetry;   // OK, or the box closed in any way
+    }
+    if (number == files::NotAPlainFile) {
+        // A folder, named pipe, socket or device where a file belongs: no retry can read it.
+        host.msgBox(*message, forms::MsgButtons::OK, forms::MsgIcon::None, "Error Message");
+        return FileErrorCancel;
     }
     const forms::MsgResult answer =
         host.msgBox(*message, forms::MsgButtons::RetryCancel, forms::MsgIcon::None, "Error Message");

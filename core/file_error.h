@@ -21,8 +21,8 @@ inline constexpr int16_t FileErrorUnknown = 3;
 std::optional<std::string> fileErrorMessage(int number, Program program);
 
 // Shows the message for `number` titled "Error Message" (Retry and Cancel; OK only for the
-// printer error 482) and answers 0 (try again), 2 (give up) or 3 (a number without a message; no
-// box shown). Error 64 answered with Retry sets *reshowDialog to -1 in the analysis and design
+// printer error 482, answered as Retry, and for 54, a name that is not a plain file, answered as
+// Cancel) and answers 0 (try again), 2 (give up) or 3 (a number without a message; no box shown). Error 64 answered with Retry sets *reshowDialog to -1 in the analysis and design
 // programs.
 int16_t showFileError(forms::Host& host, int number, Program program, int16_t* reshowDialog = nullptr);
 

@@ -155,7 +155,8 @@ SurveyChangeFiles::SurveyChangeFiles(const std::string& sdbPath)
       texts(siblingPath(sdbPath, ".tdb")),
       textsWork(siblingPath(sdbPath, ".tnw")),
       changeList(siblingPath(sdbPath, ".jnl")),
-      changeListWork(siblingPath(sdbPath, ".jnw")) {}
+      changeListWork(siblingPath(sdbPath, ".jnw")),
+      textStoreWork(siblingPath(sdbPath, ".tdw")) {}
 
 std::string stagedPicturePath(const std::string& sdbPath, int32_t question) {
     return questionPicturePath(sdbPath, question) + StagedSuffix;
@@ -307,8 +308,9 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
     SettleResult result;
     try {
         const bool committed = files::exists(f.changeList);
+        const bool textStoreLeft = files::exists(f.textStoreWork);
         if (!committed && !files::exists(f.surveyWork) && !files::exists(f.responsesWork) &&
-            !files::exists(f.textsWork) && !files::exists(f.changeListWork))
+            !files::exists(f.textsWork) && !files::exists(f.changeListWork) && !textStoreLeft)
             return result;
         // Only while nobody holds the survey: a holder may be the program whose change it is.
         files::RecordFile hold;
@@ -321,6 +323,9 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
                 return result;
             }
         }
+        // A reset's new text store that never took the store's name: no reset is under way while
+        // the survey is held here, so it is only a leftover.
+        if (textStoreLeft) removeIfThere(f.textStoreWork);
         if (committed) {
             applyChange(f, parseChangeList(readWhole(f.changeList)), [&] { hold.close(); });
             result.outcome = SettleOutcome::Finished;

@@ -19,6 +19,7 @@ void openSurveyFiles(SurveyFiles& f, const std::string& surveyPath) {
     f.sdb.unlockRecord(1);
     f.rdb.open(siblingPath(surveyPath, ".rdb"), files::Share::Shared);
     const std::string tdbPath = siblingPath(surveyPath, ".tdb");
+    files::checkPlainFile(tdbPath);   // a folder there is refused, not taken for a missing store
     if (files::exists(tdbPath)) f.tdb.open(tdbPath, files::Share::Shared);
 }
 

@@ -124,7 +124,14 @@ Opened openResponseFile(Interview& s, core::RetryScope& retry, const std::string
     forms::Host& host = s.host;
     core::SurveyFiles& f = s.session.files;
     s.rdbPath = core::siblingPath(sdbPath, ".rdb");
-    if (!files::exists(s.rdbPath) && s.header().respondentCount != 0) {
+    // A folder or a pipe in the file's place is refused, never taken for a missing file.
+    bool rdbFound = false;
+    if (!retry.run([&] {
+            files::checkPlainFile(s.rdbPath);
+            rdbFound = files::exists(s.rdbPath);
+        }))
+        return Opened::Failed;
+    if (!rdbFound && s.header().respondentCount != 0) {
         const std::string warning = s.rdbPath + " file not found..." + CrLf +
                                     "Opening survey without previous answers." + CrLf +
                                     "If you continue, any previous answers" + CrLf +
@@ -162,7 +169,13 @@ Opened openResponseFile(Interview& s, core::RetryScope& retry, const std::string
 bool openTextStore(Interview& s, core::RetryScope& retry, const std::string& sdbPath) {
     core::SurveyFiles& f = s.session.files;
     s.tdbPath = core::siblingPath(sdbPath, ".tdb");
-    if (!files::exists(s.tdbPath)) {
+    bool tdbFound = false;
+    if (!retry.run([&] {
+            files::checkPlainFile(s.tdbPath);
+            tdbFound = files::exists(s.tdbPath);
+        }))
+        return false;
+    if (!tdbFound) {
         s.host.msgBox(s.tdbPath + " file not found..." + CrLf + "Creating the file for textual responses.",
                       forms::MsgButtons::OK, forms::MsgIcon::Information, "File Information");
         if (!retry.run([&] { core::createTextStore(s.tdbPath, core::Program::Vantrel); })) return false;
@@ -262,7 +275,13 @@ void openSurveyForInterview(Interview& s) {
     });
 
     s.sdbPath = s.chosenFolder + s.chosenFileName;
-    if (!files::exists(s.sdbPath)) {
+    bool found = false;
+    if (!retry.run([&] {
+            files::checkPlainFile(s.sdbPath);
+            found = files::exists(s.sdbPath);
+        }))
+        return giveUpOpening(s);
+    if (!found) {
         host.msgBox("File " + s.sdbPath + " does not exist!", forms::MsgButtons::OKCancel, forms::MsgIcon::None,
                     "File Error");
         return;

@@ -101,7 +101,12 @@ Opened openResponseFile(Session& s, core::RetryScope& retry, formMain* window, i
     core::SurveyFiles& f = s.files;
     s.rdbPath = core::siblingPath(s.sdbPath, ".rdb");
     bool rdbFound = false;
-    if (!retry.run([&] { rdbFound = files::exists(s.rdbPath); })) return Opened::Failed;
+    // A folder or a pipe in the file's place is refused, never taken for a missing file.
+    if (!retry.run([&] {
+            files::checkPlainFile(s.rdbPath);
+            rdbFound = files::exists(s.rdbPath);
+        }))
+        return Opened::Failed;
     if (rdbFound) s.rdbPath = files::resolveCase(s.rdbPath);
     if (!rdbFound && s.surveyHeader.respondentCount != 0) {
         const auto answer = host.msgBox(s.rdbPath + " file not found.\r\n"
@@ -130,7 +135,11 @@ bool openTextStore(Session& s, core::RetryScope& retry) {
     core::SurveyFiles& f = s.files;
     s.tdbPath = core::siblingPath(s.sdbPath, ".tdb");
     bool tdbFound = false;
-    if (!retry.run([&] { tdbFound = files::exists(s.tdbPath); })) return false;
+    if (!retry.run([&] {
+            files::checkPlainFile(s.tdbPath);
+            tdbFound = files::exists(s.tdbPath);
+        }))
+        return false;
     if (tdbFound) {
         s.tdbPath = files::resolveCase(s.tdbPath);
         return retry.run([&] { f.tdb.open(s.tdbPath, files::Share::Shared); });
@@ -166,7 +175,11 @@ void openSurveyForAnalysis(Session& s) {
     };
 
     bool found = false;
-    if (!retry.run([&] { found = files::exists(s.sdbPath); })) return giveUp();
+    if (!retry.run([&] {
+            files::checkPlainFile(s.sdbPath);
+            found = files::exists(s.sdbPath);
+        }))
+        return giveUp();
     if (!found) {
         host.msgBox("File " + s.sdbPath + " does not exist!", forms::MsgButtons::OKCancel, forms::MsgIcon::None,
                     "File Error");

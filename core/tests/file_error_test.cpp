@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/tests/fake_host.h"
+#include "platform/files/files.h"
 
 using namespace core;
 using core_test::FakeHost;
@@ -19,6 +20,7 @@ TEST(FileErrorTest, MessagesPerProgram) {
     const Case cases[] = {
         {52, "That file name is illegal.", "That file name is illegal"},
         {53, "Cannot overwrite a file,\r\nopen by another user.", "Cannot overwrite a file,\r\nopen by another user."},
+        {54, "File type access error.", "File type access error"},
         {55, "File already open", "File already open"},
         {61, "Disk is full!", "Disk is full"},
         {64, "That file name is illegal!", "That file name is illegal"},
@@ -53,6 +55,10 @@ TEST(FileErrorTest, AnswersAndReshowFlag) {
         {64, Program::Vantrel, MsgResult::Retry, 0, 0, forms::MsgButtons::RetryCancel},
         {70, Program::Tabulon, MsgResult::Cancel, 2, 0, forms::MsgButtons::RetryCancel},
         {482, Program::Tabulon, MsgResult::OK, 0, 0, forms::MsgButtons::OK},
+        // A name that is not a plain file: no retry can read it, so the box offers none.
+        {54, Program::Tabulon, MsgResult::OK, 2, 0, forms::MsgButtons::OK},
+        {54, Program::Quillmark, MsgResult::OK, 2, 0, forms::MsgButtons::OK},
+        {54, Program::Vantrel, MsgResult::OK, 2, 0, forms::MsgButtons::OK},
     };
     for (const Case& c : cases) {
         FakeHost host;
@@ -88,6 +94,20 @@ TEST(RetryScopeTest, FiftySilentTriesThenTheDialog) {
     EXPECT_EQ(host.boxes.size(), 2u);
     EXPECT_EQ(host.boxes[0].text, "Access To File Denied!");
     EXPECT_EQ(host.pointer(), forms::Pointer::Default);
+}
+
+TEST(RetryScopeTest, ANameThatIsNotAPlainFileIsReportedAtOnceAndGivenUp) {
+    FakeHost host;
+    RetryScope retry(host, 50, Program::Vantrel);
+    int tries = 0;
+    EXPECT_FALSE(retry.run([&] {
+        ++tries;
+        throw files::fileError(files::NotAPlainFile);
+    }));
+    EXPECT_EQ(tries, 1);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "File type access error");
+    EXPECT_EQ(host.boxes[0].buttons, forms::MsgButtons::OK);
 }
 
 TEST(RetryScopeTest, CounterSpansTheWholeCall) {

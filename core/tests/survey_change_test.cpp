@@ -151,6 +151,30 @@ TEST(SurveyChangeTest, AChangeUnderWayInAnotherProgramIsLeftAloneAndTheOpenWaits
     EXPECT_TRUE(c.isNew());
 }
 
+// The new text store a reset writes under a work name is a leftover only while nobody holds the
+// survey (the reset holds it open while it writes): then the next open removes it, alone or with
+// the work files of a change.
+TEST(SurveyChangeTest, AResetsTextStoreWorkFileIsRemovedByTheNextOpenOnlyWhileNobodyHoldsTheSurvey) {
+    for (const bool withChange : {false, true}) {
+        SCOPED_TRACE(withChange ? "with a change cut off" : "alone");
+        Change c;
+        if (withChange) c.prepare();
+        writeFileBytes(c.f.textStoreWork, "new text store");
+        {
+            files::RecordFile resetting;   // the program whose reset writes it holds the survey open
+            resetting.open(c.sdb, SurveyRecordLength, files::Share::Shared);
+            EXPECT_EQ(settleInterruptedChange(c.sdb).outcome, SettleOutcome::Busy);
+            EXPECT_EQ(readFileBytes(c.f.textStoreWork), "new text store");
+        }
+        files::RecordFile sdb;
+        openSurveyDefinition(sdb, c.sdb);
+        sdb.close();
+        EXPECT_FALSE(std::filesystem::exists(c.f.textStoreWork));
+        EXPECT_TRUE(c.isOld());
+        EXPECT_EQ(c.leftovers(), "");
+    }
+}
+
 TEST(SurveyChangeTest, BeginRefusesWhileACommittedChangeIsUnfinished) {
     Change c;
     c.prepare();

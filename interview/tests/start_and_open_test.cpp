@@ -10,6 +10,7 @@
 #include "interview/survey_opening.h"
 #include "interview_fixture.h"
 #include "platform/files/files.h"
+#include "testing/odd_files.h"
 
 namespace vantrel_testing {
 namespace {
@@ -190,6 +191,29 @@ TEST_F(StartTest, MissingTextStoreIsCreatedWithItsHeaderText) {
     const std::string tdb = survey_testing::readFileBytes(folder + "/Poll.tdb");
     EXPECT_EQ(tdb, survey_testing::textStoreHeader(true));
     EXPECT_EQ(tdb.size(), 160u);
+}
+
+// A folder, a named pipe, a socket or a device in the place of one of the survey's files is
+// refused as a file that cannot be read (OK only, no Retry), and nothing on disk changes: a
+// response file taken for missing would set the count to 0, a text store taken for missing
+// would be created.
+TEST_F(StartTest, ANameThatIsNotAPlainFileInASurveyFilesPlaceIsRefusedWithNothingChanged) {
+    SurveyBuilder b = twoQuestions();
+    b.addRespondent({});
+    b.addRespondent({});
+    const auto changed = survey_testing::changedByOpeningWithOddFiles(
+        folder, [&](const std::string& place) { return b.write(place, "Poll"); },
+        [&](const std::string& path, const std::string& label) {
+            SCOPED_TRACE(label);
+            host.expectMsgBox("Error Message", "File type access error", forms::MsgResult::OK);
+            launch(path);
+            host.verifyExpectations();
+            EXPECT_FALSE(state->sdbOpen);
+            EXPECT_FALSE(state->session.files.sdb.isOpen() || state->session.files.rdb.isOpen() ||
+                         state->session.files.tdb.isOpen());
+            state.reset();
+        });
+    EXPECT_EQ(changed, std::vector<std::string>{});
 }
 
 TEST_F(StartTest, QuestionBoxAndFontFollowTheSurveyOptions) {

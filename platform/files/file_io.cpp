@@ -232,28 +232,79 @@ bool conflicts(int fd, short type, off_t start, off_t length) {
     return fl.l_type != F_UNLCK;
 }
 
+void raiseNotPlainFile() { raise(NotAPlainFile); }
+
+namespace {
+
+// True when something that is not a plain file (a folder, a named pipe, a socket, a device) takes
+// the name.
+bool holdsOtherKind(const std::string& path) {
+    struct stat st {};
+    return ::stat(sysPath(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+int openRetryingInterrupts(const char* path, int flags, mode_t permissions) {
+    int fd;
+    do {
+        fd = ::open(path, flags, permissions);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// A plain file another process holds a lease on (as a file server sets one) refuses an open
+// without waiting: it is opened again, waiting until the holder gives the lease back, as any other
+// program's open waits. The waiting open goes through the very file found to be plain (its
+// O_PATH handle), so that a named pipe put in its place meanwhile cannot hold the program.
+int openLeasedFile(const std::string& path, int flags, mode_t permissions) {
+    const int probe = openRetryingInterrupts(sysPath(path).c_str(), O_PATH | O_CLOEXEC, 0);
+    if (probe < 0) return -1;
+    struct stat st {};
+    if (::fstat(probe, &st) != 0 || !S_ISREG(st.st_mode)) {
+        closeFd(probe);
+        raiseNotPlainFile();
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(probe);
+    int fd = openRetryingInterrupts(self.c_str(), (flags & ~(O_CREAT | O_EXCL)) | O_CLOEXEC, permissions);
+    const int e = errno;
+    closeFd(probe);
+    if (fd < 0 && e == ENOENT) {
+        // No /proc: the name itself, checked once it is open.
+        fd = openRetryingInterrupts(sysPath(path).c_str(), (flags & ~(O_CREAT | O_EXCL)) | O_CLOEXEC, permissions);
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            closeFd(fd);
+            raiseNotPlainFile();
+        }
+        return fd;
+    }
+    errno = e;
+    return fd;
+}
+
+}  // namespace
+
 int openPlainFile(const std::string& path, int flags, mode_t permissions) {
     // Without blocking: a named pipe would otherwise hold the program until something writes to it
     // (or reads from it). The flag is taken off again once the file is known to be a plain one.
-    int fd;
-    do {
-        fd = ::open(sysPath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, permissions);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openRetryingInterrupts(sysPath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, permissions);
     if (fd < 0) {
-        // A socket cannot be opened at all, and a pipe with no reader refuses a writer: both are
-        // files of the wrong kind, not missing devices.
         const int e = errno;
-        struct stat st {};
-        if (e == ENXIO && ::stat(sysPath(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-            raise(basic::err::PathFileAccess);
+        if (e == EWOULDBLOCK) return openLeasedFile(path, flags, permissions);
+        // A folder, a socket (which cannot be opened at all) and a pipe with no reader (which
+        // refuses a writer) are files of the wrong kind, not missing devices or locked files.
+        if (holdsOtherKind(path)) raiseNotPlainFile();
         errno = e;
         return -1;
     }
     struct stat st {};
     const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!plain || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (!plain) {
         closeFd(fd);
-        raise(basic::err::PathFileAccess);
+        raiseNotPlainFile();
+    }
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int e = errno;
+        closeFd(fd);
+        raiseErrno(e, path);
     }
     return fd;
 }

@@ -38,9 +38,13 @@ bool folderExists(const std::string& folder);
 bool equalsNoCase(const std::string& a, const std::string& b);
 int compareNoCase(const std::string& a, const std::string& b);
 
-// Opens `path` (already resolved) with `flags`, never waiting on it: a name that is not a plain
-// file (a folder, a named pipe, a socket, a device) is refused with 75 and left as it was. Any
-// other failure returns -1 with errno set.
+// Throws the error of a name that is not a plain file (NotAPlainFile).
+[[noreturn]] void raiseNotPlainFile();
+
+// Opens `path` (already resolved) with `flags`, never waiting on something that is not a plain
+// file: a folder, a named pipe, a socket or a device is refused at once with NotAPlainFile and
+// left as it was. A plain file opens as an ordinary open does (waiting while another process's
+// lease on it is given back). Any other failure returns -1 with errno set.
 int openPlainFile(const std::string& path, int flags, mode_t permissions);
 
 // Opens `path` (already resolved) as openPlainFile does and takes the share lock: a read lock on the sentinel

@@ -131,7 +131,7 @@ private:
 };
 
 // The whole of a small file that is read at once (a picture): opened read-only without waiting on
-// it, a name that is not a plain file → 75. Not counted among the operations of the test hook.
+// it, a name that is not a plain file → NotAPlainFile. Not counted among the operations of the test hook.
 std::string readWholeFile(const std::string& path);
 
 // ---- folder and name operations ---------------------------------------------------------
@@ -142,6 +142,11 @@ std::string readWholeFile(const std::string& path);
 std::string dir(const std::string& path);
 bool exists(const std::string& path, Spelling spelling = Spelling::AnyCase);
 std::string resolveCase(const std::string& path);        // the existing spelling, or path itself
+// Refuses (NotAPlainFile) a name, found as resolveCase finds it, that something other than a plain
+// file takes (a folder, a named pipe, a socket, a device); a plain file or nothing passes. A
+// survey's own file is checked so before its existence test, which would take a folder for a
+// missing file and lead to creating or resetting it.
+void checkPlainFile(const std::string& path);
 // Refused (75) while another handle holds it open.
 void kill(const std::string& path, Spelling spelling = Spelling::AnyCase);
 void renameFile(const std::string& from, const std::string& to);   // never replaces: to exists → 58
@@ -180,6 +185,9 @@ basic::BasicError fileError(int number);
 // else 76; ENOSPC 61; EACCES 70; EROFS 75; ...).
 int errorNumberForErrno(int errnoValue, const std::string& path);
 inline constexpr int RenameAcrossDevices = 74;   // Name onto another device
+// A name taken by something that is not a plain file (a folder, a named pipe, a socket, a
+// device): the bad-file-mode error, which no retry can clear.
+inline constexpr int NotAPlainFile = basic::err::BadFileMode;
 
 // ---- test hook -------------------------------------------------------------------------------
 // Makes file operations fail: the k-th operation from now (1 = the next) throws errorNumber,

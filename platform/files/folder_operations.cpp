@@ -168,6 +168,12 @@ std::string resolveCase(const std::string& path) {
     return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
 }
 
+void checkPlainFile(const std::string& path) {
+    checkName(path);
+    struct stat st {};
+    if (::stat(sysPath(resolveCase(path)).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) raiseNotPlainFile();
+}
+
 namespace detail {
 std::string spelt(const std::string& path, Spelling spelling) {
     return spelling == Spelling::Exact ? path : resolveCase(path);

@@ -1,5 +1,7 @@
 #include "platform/files/retry_scope.h"
 
+#include "platform/files/files.h"
+
 #include <optional>
 #include <utility>
 
@@ -22,7 +24,8 @@ bool RetryScope::run(const std::function<void()>& statement) {
             return true;
         } catch (const basic::BasicError& error) {
             ++errors_;
-            if (errors_ < limit_) {
+            // A name that is not a plain file stays so: it goes to the question at once.
+            if (errors_ < limit_ && error.number() != NotAPlainFile) {
                 // Silent repeat after a short pause, so that a lock held briefly elsewhere clears.
                 if (pauseMs_ > 0) env_.sleepMs(pauseMs_);
                 if (pumpEvents_) env_.doEvents();

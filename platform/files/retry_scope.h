@@ -1,7 +1,8 @@
 #pragma once
 // The retry contract: one error counter for the whole call of a procedure, never reset by a
 // success. Below the limit a failing statement runs again silently after a short pause; at the
-// limit the pointer goes back to the arrow and `ask` decides: Retry (0) restarts the count,
+// limit (at once for a name that is not a plain file, which no repeat changes) the pointer goes
+// back to the arrow and `ask` decides: Retry (0) restarts the count,
 // Cancel (2) gives up, Unknown (3) throws the error again. A procedure that must repair something
 // before a retry the user asked for (reopen a file) sets `beforeRetry`.
 #include <functional>

@@ -81,6 +81,10 @@ bool findSurveyFile(Designer& d, core::RetryScope& retry, long long& size) {
     forms::Host& host = d.host;
     bool found = false;
     if (!retry.run([&] {
+            // A folder or a pipe in the place of one of the survey's files is refused, never
+            // taken for a missing file.
+            files::checkPlainFile(d.sdbPath);
+            files::checkPlainFile(core::siblingPath(d.sdbPath, ".rdb"));
             found = files::exists(d.sdbPath);
             if (found) {
                 d.sdbPath = files::resolveCase(d.sdbPath);
@@ -174,7 +178,11 @@ bool openTextStore(Designer& d, core::RetryScope& retry) {
     core::SurveyFiles& f = d.files;
     d.tdbPath = core::siblingPath(d.sdbPath, ".tdb");
     bool tdbFound = false;
-    if (!retry.run([&] { tdbFound = files::exists(d.tdbPath); })) return false;
+    if (!retry.run([&] {
+            files::checkPlainFile(d.tdbPath);
+            tdbFound = files::exists(d.tdbPath);
+        }))
+        return false;
     if (tdbFound) return retry.run([&] { f.tdb.open(files::resolveCase(d.tdbPath), files::Share::Shared); });
     if (d.surveyHeader.questionCount > 0) {
         d.host.msgBox(d.tdbPath + " file not found.\r\nCan not open the survey without this file!",

@@ -995,8 +995,8 @@ TEST_F(AnalysisWalkTest, AResetWhoseReopenIsGivenUpClosesTheSurvey) {
 
     boxes.answerBox("Click on OK to delete all", "OK");
     boxes.answerBox("Confirm deleting all respondents", "OK");
-    boxes.answerBox("Error Accessing a Orvaliscope File", "Cancel");
-    boxes.answerBox("Error Accessing a Orvaliscope File", "Cancel");
+    boxes.answerBox("File type access error.", "OK", "tabulon_walk_not_a_plain_file_box");
+    boxes.answerBox("File type access error.", "OK");
     boxes.answerBox("could not be opened again, so the survey was closed.", "OK", "tabulon_walk_reset_given_up_box");
     chooseMenu(m.menuEdit, m.menuResetSurvey);
     EXPECT_TRUE(boxes.allDone());
@@ -1026,7 +1026,7 @@ TEST_F(AnalysisWalkTest, AResetThatCannotEmptyTheTextStoreSaysItWasDone) {
 
     boxes.answerBox("Click on OK to delete all", "OK");
     boxes.answerBox("Confirm deleting all respondents", "OK");
-    boxes.answerBox("Error Accessing a Orvaliscope File", "Cancel");
+    boxes.answerBox("File type access error.", "OK");
     boxes.answerBox(tdb + " could not be emptied: what it still holds is no longer counted.", "OK",
                     "tabulon_walk_reset_text_store_left_box");
     chooseMenu(m.menuEdit, m.menuResetSurvey);

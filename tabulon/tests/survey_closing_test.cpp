@@ -325,8 +325,8 @@ TEST_F(TabulonTest, CloseAndResetCloseTheAnalysisWindows) {
 // while the work runs and a folder takes its name, so it cannot be opened again: the definition,
 // or for a reset, which keeps the definition open, the text store.)
 TEST_F(TabulonTest, AReopenGivenUpAfterAnImportAMergeOrAResetClosesTheSurvey) {
-    const char* const AccessError =
-        "Error Accessing a Orvaliscope File\r\nThe Path/File/Access is Read Only,\r\nor, the File is Temporarily Locked!";
+    // A folder in the file's place: a file that cannot be read, given up with OK.
+    const char* const UnreadableError = "File type access error.";
     struct Case {
         const char* what;
         const char* swapped;   // the file taken away
@@ -425,9 +425,9 @@ TEST_F(TabulonTest, AReopenGivenUpAfterAnImportAMergeOrAResetClosesTheSurvey) {
             else
                 swap();
         };
-        host.expectMsgBox("Error Message", AccessError, MsgResult::Cancel);
+        host.expectMsgBox("Error Message", UnreadableError, MsgResult::OK);
         if (c.resetDone) {
-            host.expectMsgBox("Error Message", AccessError, MsgResult::Cancel);
+            host.expectMsgBox("Error Message", UnreadableError, MsgResult::OK);
             host.expectMsgBox("Survey Closed",
                               path + " could not be opened again, so the survey was closed.\r\n" + ResetDone +
                                   "\r\nOpen the survey again when its files can be reached.",
@@ -558,7 +558,7 @@ TEST_F(ResetInterruptedTest, AKillAtAnyFileOperationLeavesTheSurveyWhollyAsItWas
             return m.labelRespondentCount.caption() == "0 Respondents" ? 0 : 5;
         });
     };
-    int kills = 0, keptOld = 0, reset = 0;
+    int kills = 0, keptOld = 0, reset = 0, workFilesLeft = 0;
     for (int k = 1; k < 100; ++k) {
         SCOPED_TRACE("kill before operation " + std::to_string(k));
         freshSurvey("kill" + std::to_string(k));
@@ -568,8 +568,12 @@ TEST_F(ResetInterruptedTest, AKillAtAnyFileOperationLeavesTheSurveyWhollyAsItWas
         ++kills;
         const int32_t count = expectWhollyOldOrReset();
         ++(count == 0 ? reset : keptOld);
+        const std::string work = core::siblingPath(path, ".tdw");
+        workFilesLeft += fileExists(work) ? 1 : 0;
         expectStationAndFreshOpenAgree(count);
+        EXPECT_FALSE(fileExists(work)) << "the next open removes the new text store the reset left";
     }
+    EXPECT_GE(workFilesLeft, 1) << "a kill between writing the new text store and its rename";
     EXPECT_GE(keptOld, 2) << "the lock and the header read come before the count";
     EXPECT_GE(reset, 4) << "the deletes and the new text store come after it";
     EXPECT_EQ(kills, keptOld + reset);

@@ -9,6 +9,7 @@
 #include "platform/files/files.h"
 #include "tabulon/form_main.h"
 #include "tabulon_test_support.h"
+#include "testing/odd_files.h"
 
 namespace {
 
@@ -379,6 +380,24 @@ TEST_F(TabulonTest, RetryAfterTheOtherProcessLetGoOpensTheSurvey) {
     auto& m = startWith(path);
     EXPECT_TRUE(session->sdbOpen());
     EXPECT_EQ(m.labelRespondentCount.caption(), "2 Respondents");
+}
+
+// A folder, a named pipe, a socket or a device in the place of one of the survey's files is
+// refused as a file that cannot be read (OK only, no Retry), and nothing on disk changes: a
+// response file taken for missing would set the survey's count to 0.
+TEST_F(TabulonTest, ANameThatIsNotAPlainFileInASurveyFilesPlaceIsRefusedWithNothingChanged) {
+    const auto changed = survey_testing::changedByOpeningWithOddFiles(
+        folder.path(), [](const std::string& place) { return smallSurvey(2).write(place, "Poll"); },
+        [&](const std::string& path, const std::string& label) {
+            SCOPED_TRACE(label);
+            host.expectMsgBox("Error Message", "File type access error.", MsgResult::OK);
+            auto& m = startWith(path);
+            host.verifyExpectations();
+            expectNoSurvey(*session);
+            EXPECT_EQ(m.labelRespondentCount.caption(), "");
+            session.reset();
+        });
+    EXPECT_EQ(changed, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ TEST(ErrnoMapping, MissingFolderAndMissingFile) {
     EXPECT_EQ(errorOf([&] { r.open(tmp / "plain/s.sdb", 10); }), 76);   // a file where a folder should be
     EXPECT_EQ(errorOf([&] { r.open(tmp / std::string(300, 'n'), 10); }), 64);
     ::mkdir((tmp / "folder").c_str(), 0755);
-    EXPECT_EQ(errorOf([&] { r.open(tmp / "folder", 10); }), 75);
-    EXPECT_EQ(errorOf([&] { b.open(tmp / "folder", Share::Shared, ByteFile::Mode::ReadOnly); }), 75);
+    EXPECT_EQ(errorOf([&] { r.open(tmp / "folder", 10); }), NotAPlainFile);
+    EXPECT_EQ(errorOf([&] { b.open(tmp / "folder", Share::Shared, ByteFile::Mode::ReadOnly); }), NotAPlainFile);
 }
 
 // A small mount for conditions root cannot otherwise meet; skipped where mounting is not allowed.

@@ -1,15 +1,13 @@
 // Names that are not plain files (a named pipe, a socket, a device, a folder): every open, copy,
 // delete and rename refuses them at once and leaves them as they were.
+#include <fcntl.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "platform/files/files.h"
 #include "platform/files/tests/temp_folder.h"
 #include "platform/testing/error_of.h"
+#include "testing/odd_files.h"
 
 namespace files {
 namespace {
@@ -25,6 +24,8 @@ using testing::readBytes;
 using testing::TempFolder;
 using testing::writeBytes;
 using test_support::errorOf;
+using survey_testing::OddKind;
+using survey_testing::oddKinds;
 
 // Runs `step` in a child process that may take at most two seconds; the child's exit code is the
 // error number the step raised (0: none), -1 when it hung or ended otherwise.
@@ -39,41 +40,19 @@ int errorInChild(const std::function<void()>& step) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool makeSocket(const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (fd < 0 || path.size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);   // the name stays on the disk
-    return bound;
-}
-
 // The kind of node at `path` without following a link (0 when there is none).
 mode_t kindOf(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
 }
 
-struct Kind {
-    const char* name;
-    std::function<bool(const std::string&)> make;
-};
-
 struct Operation {
     const char* name;
     std::function<void(const std::string& odd, const std::string& plain)> run;
 };
 
-TEST(NotAPlainFile, EveryOperationRefusesItAtOnceWith75AndChangesNothing) {
+TEST(NotAPlainFile, EveryOperationRefusesItAtOnceAndChangesNothing) {
     TempFolder tmp;
-    const std::vector<Kind> kinds = {
-        {"named pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }},
-        {"socket", makeSocket},
-        {"device", [](const std::string& p) { return ::symlink("/dev/null", p.c_str()) == 0; }},
-        {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }},
-    };
     const std::vector<Operation> operations = {
         {"record file", [](auto& odd, auto&) { RecordFile f; f.open(odd, 16); }},
         {"record file exclusive", [](auto& odd, auto&) { RecordFile f; f.open(odd, 16, Share::Exclusive); }},
@@ -92,14 +71,14 @@ TEST(NotAPlainFile, EveryOperationRefusesItAtOnceWith75AndChangesNothing) {
         {"kill", [](auto& odd, auto&) { kill(odd); }},
     };
     int n = 0;
-    for (const Kind& kind : kinds) {
+    for (const OddKind& kind : oddKinds()) {
         for (const Operation& op : operations) {
             const std::string odd = tmp / ("data" + std::to_string(++n) + ".exp");
             const std::string plain = tmp / ("plain" + std::to_string(n) + ".sdb");
             ASSERT_TRUE(kind.make(odd)) << kind.name;
             writeBytes(plain, "stored");
             const mode_t before = kindOf(odd);
-            EXPECT_EQ(errorInChild([&] { op.run(odd, plain); }), 75) << kind.name << ", " << op.name;
+            EXPECT_EQ(errorInChild([&] { op.run(odd, plain); }), NotAPlainFile) << kind.name << ", " << op.name;
             EXPECT_EQ(kindOf(odd), before) << kind.name << ", " << op.name;
             EXPECT_EQ(readBytes(plain), "stored") << kind.name << ", " << op.name;
             EXPECT_EQ(kindOf(plain + ".new"), 0u) << kind.name << ", " << op.name;
@@ -131,6 +110,73 @@ TEST(NotAPlainFile, APlainFileOpensAsBefore) {
     b.write(1, "abc");
     EXPECT_EQ(b.read(1, 3), "abc");
     EXPECT_EQ(errorOf([&] { readWholeFile(tmp / "none"); }), 53);
+}
+
+// The check before a survey file's existence test: anything but a plain file at the name (or at
+// its spelling in another case) is refused; a plain file and a missing name pass.
+TEST(NotAPlainFile, TheCheckBeforeAnExistenceTestRefusesEveryOtherKind) {
+    TempFolder tmp;
+    int n = 0;
+    for (const OddKind& kind : oddKinds()) {
+        const std::string exact = tmp / ("exact" + std::to_string(++n) + ".rdb");
+        const std::string other = tmp / ("OTHER" + std::to_string(n) + ".RDB");
+        ASSERT_TRUE(kind.make(exact) && kind.make(other)) << kind.name;
+        EXPECT_EQ(errorInChild([&] { checkPlainFile(exact); }), NotAPlainFile) << kind.name;
+        EXPECT_EQ(errorInChild([&] { checkPlainFile(tmp / ("other" + std::to_string(n) + ".rdb")); }), NotAPlainFile)
+            << kind.name;
+    }
+    writeBytes(tmp / "Plain.rdb", "x");
+    EXPECT_EQ(errorOf([&] { checkPlainFile(tmp / "Plain.rdb"); }), 0);
+    EXPECT_EQ(errorOf([&] { checkPlainFile(tmp / "plain.RDB"); }), 0);
+    EXPECT_EQ(errorOf([&] { checkPlainFile(tmp / "none.rdb"); }), 0);
+}
+
+// The lease of the holder process below, given back when its break is signalled.
+int leasedFd = -1;
+void giveLeaseBack(int) { ::fcntl(leasedFd, F_SETLEASE, F_UNLCK); }
+
+// Another process holds a read lease on a survey file, as a file server sets one: an open for
+// writing is not refused at once but waits until the holder gives the lease back (on the break
+// signal), and then opens the file as an ordinary open does.
+TEST(NotAPlainFile, AnOpenWaitsForALeaseOnAPlainFileToBeGivenBack) {
+    TempFolder tmp;
+    const std::string path = tmp / "Poll.rdb";
+    writeBytes(path, "stored");
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(ready[0]);
+        ::close(done[1]);
+        struct sigaction action {};
+        action.sa_handler = giveLeaseBack;
+        ::sigaction(SIGIO, &action, nullptr);
+        ::alarm(20);
+        leasedFd = ::open(path.c_str(), O_RDONLY);
+        const char leased = ::fcntl(leasedFd, F_SETLEASE, F_RDLCK) == 0 ? 1 : 0;
+        if (::write(ready[1], &leased, 1) != 1) ::_exit(2);
+        char c = 0;
+        while (::read(done[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        ::_exit(::fcntl(leasedFd, F_GETLEASE) == F_UNLCK ? 0 : 1);
+    }
+    ::close(ready[1]);
+    ::close(done[0]);
+    char leased = 0;
+    ASSERT_EQ(::read(ready[0], &leased, 1), 1);
+    if (leased == 0) {
+        ::close(done[1]);
+        ::waitpid(holder, nullptr, 0);
+        GTEST_SKIP() << "this file system takes no leases";
+    }
+    RecordFile f;
+    EXPECT_EQ(errorOf([&] { f.open(path, 6); }), 0);
+    EXPECT_EQ(errorOf([&] { EXPECT_EQ(f.get(1), "stored"); }), 0);
+    ::close(done[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lease was not given back";
 }
 
 }  // namespace

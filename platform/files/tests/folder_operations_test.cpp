@@ -237,7 +237,7 @@ TEST(Kill, DeletesOrSaysWhy) {
     EXPECT_EQ(errorOf([&] { kill(tmp / "a.tmp"); }), 53);
     EXPECT_EQ(errorOf([&] { kill(tmp / "nofolder/a.tmp"); }), 76);
     ::mkdir((tmp / "sub").c_str(), 0755);
-    EXPECT_EQ(errorOf([&] { kill(tmp / "sub"); }), 75);
+    EXPECT_EQ(errorOf([&] { kill(tmp / "sub"); }), NotAPlainFile);
 }
 
 TEST(Kill, OwnOpenHandleIsRefusedToo) {

@@ -161,7 +161,9 @@ TEST_F(SurveyDistributionTest, ErrorDuringThePicturesCancelled) {
     std::filesystem::create_directories(driveA + "/CARS.012");   // not writable as a file
     host.expectMsgBox("Distribute Survey", PromptStart + driveA + "/", forms::MsgResult::OK);
     host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
-        if (box.title == "Error Message") return forms::MsgResult::Cancel;
+        // A folder in a file's place cannot be read: its box offers OK alone.
+        if (box.title == "Error Message")
+            return box.buttons == forms::MsgButtons::OK ? forms::MsgResult::OK : forms::MsgResult::Cancel;
         return std::nullopt;
     });
     menuDiskDrive_Click(publishing, 0);

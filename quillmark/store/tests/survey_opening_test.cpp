@@ -6,6 +6,7 @@
 #include "store_test_support.h"
 #include "testing/temp_folder.h"
 #include "testing/spelt_family.h"
+#include "testing/odd_files.h"
 
 namespace {
 
@@ -153,6 +154,30 @@ TEST_F(SurveyOpeningTest, MissingOrShortFileIsRefusedAndNeverCreated) {
     EXPECT_EQ(designer.sdbOpen, 0);
     EXPECT_EQ(readFileBytes(shortFile), std::string(100, 'x'));
     EXPECT_FALSE(fileExists(dir.file("Short.tdb")));
+}
+
+// A folder, a named pipe, a socket or a device in the place of one of the survey's files is
+// refused as a file that cannot be read (OK only, no Retry), and nothing on disk changes: a
+// text store taken for missing would be created for a survey without questions.
+TEST_F(SurveyOpeningTest, ANameThatIsNotAPlainFileInASurveyFilesPlaceIsRefusedWithNothingChanged) {
+    for (const int respondents : {0, 2}) {
+        SCOPED_TRACE(std::to_string(respondents) + " respondents");
+        survey_testing::SurveyBuilder b;
+        if (respondents > 0)
+            b.addQuestion(survey_testing::FixtureQuestion::singleChoice("Q1", "Question 1", {{"Yes", 0}}));
+        for (int r = 1; r <= respondents; ++r) b.addRespondent({});
+        const auto changed = survey_testing::changedByOpeningWithOddFiles(
+            dir.folder(std::to_string(respondents)), [&](const std::string& place) { return b.write(place, "Poll"); },
+            [&](const std::string& path, const std::string& label) {
+                SCOPED_TRACE(label);
+                host.expectMsgBox("Error Message", "File type access error.", forms::MsgResult::OK);
+                open(path);
+                host.verifyExpectations();
+                EXPECT_EQ(designer.sdbOpen, 0);
+                EXPECT_FALSE(designer.files.sdb.isOpen() || designer.files.tdb.isOpen());
+            });
+        EXPECT_EQ(changed, std::vector<std::string>{});
+    }
 }
 
 // A definition cut short (its header counts more questions than the file holds) is refused as

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "core/file_error.h"
+#include "platform/files/files.h"
 #include "core/formats/java_survey_data.h"
 #include "core/formats/response_file.h"
 #include "core/formats/survey_definition.h"
@@ -358,7 +359,7 @@ TEST_F(JdbConversionTest, ANamedPipeIsRefusedAtOnce) {
         const bool made = convert(file("Web.jdb"), file("New.sdb"));
         const auto& boxes = host.msgBoxes();
         const bool refused = !boxes.empty() && boxes.back().title == "Error Message" &&
-                             boxes.back().text == *core::fileErrorMessage(75, core::Program::Tabulon);
+                             boxes.back().text == *core::fileErrorMessage(files::NotAPlainFile, core::Program::Tabulon);
         ::_exit(!made && refused ? 0 : 1);
     }
     int status = 0;

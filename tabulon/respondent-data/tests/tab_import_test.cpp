@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "core/file_error.h"
+#include "platform/files/files.h"
 #include "platform/testing/error_of.h"
 #include "tabulon/respondent-data/tab_export.h"
 #include "respondent_data_test_support.h"
@@ -430,7 +431,8 @@ TEST(TabImport, AFileCutBetweenBlocksIsNeverTakenForItsEnd) {
 TEST(TabImport, ANamedPipeIsRefusedAtOnce) {
     OpenSurvey o(oneSingle());
     ASSERT_EQ(::mkfifo(o.file("data.exp").c_str(), 0644), 0);
-    o.host.expectMsgBox("Error Message", *core::fileErrorMessage(75, core::Program::Tabulon), forms::MsgResult::Cancel);
+    o.host.expectMsgBox("Error Message", *core::fileErrorMessage(files::NotAPlainFile, core::Program::Tabulon),
+                        forms::MsgResult::OK);
     const pid_t child = ::fork();
     if (child == 0) {
         ::alarm(5);   // a blocked open ends here
