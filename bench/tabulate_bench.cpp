@@ -4,8 +4,9 @@
 //   tabulate_bench [respondents (1000000)] [questions (50)] [folder (a temporary one)] [threads (0)]
 //
 // The single-choice run is timed twice over: as the first run of a fresh process (the one a user
-// meets after opening a survey; the median of five processes, each started anew) and as the best
-// of three rounds in this process.
+// meets after opening a survey; the median of five processes, each started anew, against the
+// median of five reads of the response file, each by a process started anew, taken in turns) and
+// as the best of three rounds in this process.
 //
 // A folder named on the command line is kept, and the surveys found in it are used again.
 // `threads` is the number of threads a run counts on (0: as many as the program takes).
@@ -218,27 +219,42 @@ RunTimes timeFrequencyRun(const std::string& path, long long respondents, int qu
 }
 
 constexpr const char* OneRunOption = "--one-run";
+constexpr const char* OneReadOption = "--one-read";
 constexpr int FreshProcesses = 5;
 
-// The single-choice run as the first of a fresh process: this program started anew with
-// OneRunOption, which runs once and prints the seconds; the median of FreshProcesses processes,
-// or -1 when one fails or counts wrong.
-double timeFirstRuns(const std::string& path, long long respondents, int questions, int threads) {
-    std::vector<double> times;
+// What this program started anew prints: the seconds of one run (OneRunOption) or of one read of
+// the response file (OneReadOption); -1 when it fails or counts wrong.
+double timeInFreshProcess(const std::string& option, const std::string& path, long long respondents, int questions,
+                          int threads) {
+    const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' " + option +
+                                " '" + path + "' " + std::to_string(respondents) + " " + std::to_string(questions) +
+                                " " + std::to_string(threads);
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) return -1;
+    double seconds = -1;
+    if (std::fscanf(child, "%lf", &seconds) != 1) seconds = -1;
+    return pclose(child) == 0 ? seconds : -1;
+}
+
+struct FirstRuns {
+    double run = -1;    // the median of the single-choice runs; -1 when one failed
+    double read = -1;   // the median of the reads of its response file
+};
+
+// The single-choice run as the first of a fresh process, the one a user meets after opening a
+// survey, and one read of the response file by a fresh process as cat reads it: FreshProcesses of
+// each, taken in turns so that both meet the same load.
+FirstRuns timeFirstRuns(const std::string& path, long long respondents, int questions, int threads) {
+    std::vector<double> runs, reads;
     for (int i = 0; i < FreshProcesses; ++i) {
-        const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' " +
-                                    OneRunOption + " '" + path + "' " +
-                                    std::to_string(respondents) + " " + std::to_string(questions) + " " +
-                                    std::to_string(threads);
-        FILE* child = popen(command.c_str(), "r");
-        if (!child) return -1;
-        double seconds = -1;
-        if (std::fscanf(child, "%lf", &seconds) != 1) seconds = -1;
-        if (pclose(child) != 0 || seconds < 0) return -1;
-        times.push_back(seconds);
+        reads.push_back(timeInFreshProcess(OneReadOption, path, respondents, questions, threads));
+        runs.push_back(timeInFreshProcess(OneRunOption, path, respondents, questions, threads));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.front() < 0 ? -1 : v[v.size() / 2];
+    };
+    return {median(runs), median(reads)};
 }
 
 bool havePspp() { return std::system("command -v pspp >/dev/null 2>&1") == 0; }
@@ -283,6 +299,11 @@ double timePspp(const std::string& folder, long long respondents, int questions)
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == OneReadOption) {
+        const std::string sdb = argv[2];
+        std::printf("%.6f\n", timeRawRead(sdb.substr(0, sdb.size() - 4) + ".rdb"));
+        return 0;
+    }
     if (argc == 6 && std::string(argv[1]) == OneRunOption) {
         const long long respondents = std::atoll(argv[3]);
         const RunTimes t = timeFrequencyRun(argv[2], respondents, std::atoi(argv[4]), false, std::atoi(argv[5]));
@@ -307,8 +328,8 @@ int main(int argc, char** argv) {
     // The first run of fresh processes, then the best of three of each in this process, one after
     // the other, the files in the page cache.
     timeRawRead(singleRdb);
-    const double first = timeFirstRuns(single, respondents, questions, threads);
-    failures += first < 0;
+    const FirstRuns first = timeFirstRuns(single, respondents, questions, threads);
+    failures += first.run < 0 || first.read < 0;
     double raw = 0;
     RunTimes one, many;
     for (int round = 0; round < 3; ++round) {
@@ -327,11 +348,13 @@ int main(int argc, char** argv) {
                 static_cast<double>(std::filesystem::file_size(singleRdb)) / 1e6, raw);
     std::printf("frequency run, single choice      %8.3f s  %6.2f x the read  (%s, best of three)\n", one.seconds, one.seconds / raw,
                 one.countsRight ? "counts right" : "COUNTS WRONG");
-    if (first < 0)
+    if (first.run < 0 || first.read < 0) {
         std::printf("first run of a fresh process      failed or counts wrong\n");
-    else
-        std::printf("first run of a fresh process      %8.3f s  %6.2f x the read  (median of %d)\n", first,
-                    first / raw, FreshProcesses);
+    } else {
+        std::printf("read by a fresh process           %8.3f s  (median of %d)\n", first.read, FreshProcesses);
+        std::printf("first run of a fresh process      %8.3f s  %6.2f x the read by a fresh process  (median of %d)\n",
+                    first.run, first.run / first.read, FreshProcesses);
+    }
     std::printf("frequency run, multiple choice    %8.3f s  %6.2f x single choice  (%s)\n", many.seconds,
                 many.seconds / one.seconds, many.countsRight ? "counts right" : "COUNTS WRONG");
     if (havePspp()) {
