@@ -3,20 +3,29 @@
 //
 //   tabulate_bench [respondents (1000000)] [questions (50)] [folder (a temporary one)] [threads (0)]
 //
+// The single-choice run is timed twice over: as the first run of a fresh process (the one a user
+// meets after opening a survey; the median of five processes, each started anew, against the
+// median of five reads of the response file, each by a process started anew, taken in turns) and
+// as the best of three rounds in this process.
+//
 // A folder named on the command line is kept, and the surveys found in it are used again.
 // `threads` is the number of threads a run counts on (0: as many as the program takes).
 // Writes two surveys of single-choice and multiple-choice questions with five answers each,
 // runs a frequency analysis of every question over each, checks the counts against the values
 // written and prints the times and their ratios.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -125,16 +134,20 @@ std::string writeSurvey(const std::string& folder, const std::string& name, long
     return path;
 }
 
-// Reads the whole response file in blocks of 1 MiB; the sum keeps the reads from being dropped.
+// Reads the whole response file in blocks of 1 MiB, as cat reads a file: into one buffer that
+// starts a page (the kernel's copy into a buffer a few bytes past a page runs several times
+// slower on some processors). The sum keeps the reads from being dropped.
 double timeRawRead(const std::string& rdbPath) {
-    std::vector<char> buffer(1u << 20);
+    constexpr std::size_t Block = std::size_t{1} << 20;
+    const std::unique_ptr<char, void (*)(char*)> buffer(
+        static_cast<char*>(::operator new(Block, std::align_val_t{4096})),
+        [](char* p) { ::operator delete(p, std::align_val_t{4096}); });
     unsigned long long sum = 0;
     const auto start = Clock::now();
-    std::ifstream in(rdbPath, std::ios::binary);
-    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
-        sum += static_cast<unsigned char>(buffer[static_cast<std::size_t>(in.gcount() - 1)]);
-        if (!in) break;
-    }
+    const int fd = ::open(rdbPath.c_str(), O_RDONLY);
+    if (fd < 0) throw std::runtime_error("cannot open " + rdbPath);
+    for (ssize_t n; (n = ::read(fd, buffer.get(), Block)) > 0;) sum += static_cast<unsigned char>(buffer.get()[n - 1]);
+    ::close(fd);
     const double seconds = secondsSince(start);
     if (sum == 1) std::printf(" ");
     return seconds;
@@ -205,6 +218,45 @@ RunTimes timeFrequencyRun(const std::string& path, long long respondents, int qu
     return t;
 }
 
+constexpr const char* OneRunOption = "--one-run";
+constexpr const char* OneReadOption = "--one-read";
+constexpr int FreshProcesses = 5;
+
+// What this program started anew prints: the seconds of one run (OneRunOption) or of one read of
+// the response file (OneReadOption); -1 when it fails or counts wrong.
+double timeInFreshProcess(const std::string& option, const std::string& path, long long respondents, int questions,
+                          int threads) {
+    const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' " + option +
+                                " '" + path + "' " + std::to_string(respondents) + " " + std::to_string(questions) +
+                                " " + std::to_string(threads);
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) return -1;
+    double seconds = -1;
+    if (std::fscanf(child, "%lf", &seconds) != 1) seconds = -1;
+    return pclose(child) == 0 ? seconds : -1;
+}
+
+struct FirstRuns {
+    double run = -1;    // the median of the single-choice runs; -1 when one failed
+    double read = -1;   // the median of the reads of its response file
+};
+
+// The single-choice run as the first of a fresh process, the one a user meets after opening a
+// survey, and one read of the response file by a fresh process as cat reads it: FreshProcesses of
+// each, taken in turns so that both meet the same load.
+FirstRuns timeFirstRuns(const std::string& path, long long respondents, int questions, int threads) {
+    std::vector<double> runs, reads;
+    for (int i = 0; i < FreshProcesses; ++i) {
+        reads.push_back(timeInFreshProcess(OneReadOption, path, respondents, questions, threads));
+        runs.push_back(timeInFreshProcess(OneRunOption, path, respondents, questions, threads));
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.front() < 0 ? -1 : v[v.size() / 2];
+    };
+    return {median(runs), median(reads)};
+}
+
 bool havePspp() { return std::system("command -v pspp >/dev/null 2>&1") == 0; }
 
 int runQuiet(const std::string& command) {
@@ -247,6 +299,17 @@ double timePspp(const std::string& folder, long long respondents, int questions)
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == OneReadOption) {
+        const std::string sdb = argv[2];
+        std::printf("%.6f\n", timeRawRead(sdb.substr(0, sdb.size() - 4) + ".rdb"));
+        return 0;
+    }
+    if (argc == 6 && std::string(argv[1]) == OneRunOption) {
+        const long long respondents = std::atoll(argv[3]);
+        const RunTimes t = timeFrequencyRun(argv[2], respondents, std::atoi(argv[4]), false, std::atoi(argv[5]));
+        std::printf("%.6f\n", t.seconds);
+        return t.countsRight ? 0 : 1;
+    }
     const long long respondents = argc > 1 ? std::atoll(argv[1]) : 1000000;
     const int questions = argc > 2 ? std::atoi(argv[2]) : 50;
     const bool keep = argc > 3;
@@ -262,8 +325,11 @@ int main(int argc, char** argv) {
     const std::string multiple = writeSurvey(folder.string(), "Multiple", respondents, questions, true, keep);
     const std::string singleRdb = single.substr(0, single.size() - 4) + ".rdb";
 
-    // The best of three of each, one after the other, the files in the page cache.
+    // The first run of fresh processes, then the best of three of each in this process, one after
+    // the other, the files in the page cache.
     timeRawRead(singleRdb);
+    const FirstRuns first = timeFirstRuns(single, respondents, questions, threads);
+    failures += first.run < 0 || first.read < 0;
     double raw = 0;
     RunTimes one, many;
     for (int round = 0; round < 3; ++round) {
@@ -280,8 +346,15 @@ int main(int argc, char** argv) {
 
     std::printf("read the response file (%.0f MB)   %8.3f s\n",
                 static_cast<double>(std::filesystem::file_size(singleRdb)) / 1e6, raw);
-    std::printf("frequency run, single choice      %8.3f s  %6.2f x the read  (%s)\n", one.seconds, one.seconds / raw,
+    std::printf("frequency run, single choice      %8.3f s  %6.2f x the read  (%s, best of three)\n", one.seconds, one.seconds / raw,
                 one.countsRight ? "counts right" : "COUNTS WRONG");
+    if (first.run < 0 || first.read < 0) {
+        std::printf("first run of a fresh process      failed or counts wrong\n");
+    } else {
+        std::printf("read by a fresh process           %8.3f s  (median of %d)\n", first.read, FreshProcesses);
+        std::printf("first run of a fresh process      %8.3f s  %6.2f x the read by a fresh process  (median of %d)\n",
+                    first.run, first.run / first.read, FreshProcesses);
+    }
     std::printf("frequency run, multiple choice    %8.3f s  %6.2f x single choice  (%s)\n", many.seconds,
                 many.seconds / one.seconds, many.countsRight ? "counts right" : "COUNTS WRONG");
     if (havePspp()) {

@@ -43,7 +43,7 @@ public:
             tdb_.read(position, static_cast<std::size_t>(size), w.bytes);
             w.start = position;
         }
-        out.assign(w.bytes, static_cast<std::size_t>(position - w.start), n);
+        out.assign(w.bytes.data() + (position - w.start), n);
     }
 
 private:

@@ -42,7 +42,7 @@ ReadStatus advanceToNextRespondent(SurveySession& session);
 // A part of the text store held in memory during a pass over many respondents.
 struct TextWindow {
     static constexpr long long Size = 1 << 18;
-    std::string bytes;
+    files::BlockBuffer bytes;
     long long start = 0;      // 1-based position of bytes[0]; 0 = nothing held
 };
 
@@ -75,7 +75,7 @@ private:
     bool comment_;
     int32_t blockSize_;
     const char* record_ = nullptr;
-    std::string block_;
+    files::BlockBuffer block_;
     int32_t blockFirst_ = 0, blockRecords_ = 0;   // records held in block_
     int32_t blockEnd_ = 0;                        // one past the last record the block covers
     bool blockFailed_ = false;                    // read the covered records one by one
@@ -92,7 +92,7 @@ struct RecordBlock {
     int32_t covered = 0;          // respondents the block stands for
     int32_t held = 0;             // of them, those whose record the response file holds
     int32_t recordLength = 0;
-    std::string records;          // the held records as stored
+    files::BlockBuffer records;   // the held records as stored
     long long storeLength = -1;   // the text store's length when the block was read; -1: none open
     long long textStart = 0;      // 1-based position of texts[0]; 0: no texts held
     std::string texts;            // the texts held, then BlockTextPadding blanks (no meaning while textStart is 0)

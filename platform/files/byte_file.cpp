@@ -76,31 +76,49 @@ void ByteFile::close() {
 bool ByteFile::isOpen() const { return fd_ >= 0; }
 const std::string& ByteFile::path() const { return path_; }
 
-std::string ByteFile::read(long long position, std::size_t count) {
+long long ByteFile::readStart(long long position, std::size_t count) {
     countOperation();
     if (fd_ < 0) raise(basic::err::BadFileNameOrNumber);
     const off_t start = byteStart(position, static_cast<long long>(count));
     if (count > 0 && conflicts(fd_, F_RDLCK, start, static_cast<off_t>(count)))
         raise(basic::err::PermissionDenied);
+    return start;
+}
+
+std::string ByteFile::read(long long position, std::size_t count) {
+    const auto start = static_cast<off_t>(readStart(position, count));
     return readAt(fd_, start, count);
 }
 
 void ByteFile::read(long long position, std::size_t count, std::string& out) {
-    countOperation();
-    if (fd_ < 0) raise(basic::err::BadFileNameOrNumber);
-    const off_t start = byteStart(position, static_cast<long long>(count));
-    if (count > 0 && conflicts(fd_, F_RDLCK, start, static_cast<off_t>(count)))
-        raise(basic::err::PermissionDenied);
+    const auto start = static_cast<off_t>(readStart(position, count));
     readAt(fd_, start, count, out);
 }
 
 std::size_t ByteFile::readAvailable(long long position, std::size_t count, std::string& out) {
-    countOperation();
-    if (fd_ < 0) raise(basic::err::BadFileNameOrNumber);
-    const off_t start = byteStart(position, static_cast<long long>(count));
-    if (count > 0 && conflicts(fd_, F_RDLCK, start, static_cast<off_t>(count)))
-        raise(basic::err::PermissionDenied);
+    const auto start = static_cast<off_t>(readStart(position, count));
     return readAvailableAt(fd_, start, count, out);
+}
+
+char* BlockBuffer::place(long long position, std::size_t count) {
+    constexpr std::size_t Span = 4096;
+    if (storage_.size() < count + Span) storage_.resize(count + Span);   // kept for the next block
+    const auto base = reinterpret_cast<std::uintptr_t>(storage_.data());
+    start_ = (static_cast<std::size_t>(position - 1) - base) & (Span - 1);
+    size_ = 0;
+    return storage_.data() + start_;
+}
+
+void ByteFile::read(long long position, std::size_t count, BlockBuffer& out) {
+    const std::size_t got = readAvailable(position, count, out);
+    std::memset(out.storage_.data() + out.start_ + got, 0, count - got);   // beyond the end → zero bytes
+    out.size_ = count;
+}
+
+std::size_t ByteFile::readAvailable(long long position, std::size_t count, BlockBuffer& out) {
+    const auto start = static_cast<off_t>(readStart(position, count));
+    out.size_ = readAvailableAt(fd_, start, count, out.place(position, count));
+    return out.size_;
 }
 
 void ByteFile::write(long long position, std::string_view data) {

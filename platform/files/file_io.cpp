@@ -335,9 +335,14 @@ void readAt(int fd, off_t offset, std::size_t count, std::string& out) {
 
 std::size_t readAvailableAt(int fd, off_t offset, std::size_t count, std::string& out) {
     out.resize(count);
+    out.resize(readAvailableAt(fd, offset, count, out.data()));
+    return out.size();
+}
+
+std::size_t readAvailableAt(int fd, off_t offset, std::size_t count, char* out) {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::pread(fd, out.data() + done, count - done, offset + static_cast<off_t>(done));
+        const ssize_t n = ::pread(fd, out + done, count - done, offset + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             raiseErrno(errno, "");
@@ -345,7 +350,6 @@ std::size_t readAvailableAt(int fd, off_t offset, std::size_t count, std::string
         if (n == 0) break;   // end of file
         done += static_cast<std::size_t>(n);
     }
-    out.resize(done);
     return done;
 }
 

@@ -63,6 +63,7 @@ std::string readAt(int fd, off_t offset, std::size_t count);
 void readAt(int fd, off_t offset, std::size_t count, std::string& out);
 // The same, without the zeros: `out` ends with the last byte read. Returns its size.
 std::size_t readAvailableAt(int fd, off_t offset, std::size_t count, std::string& out);
+std::size_t readAvailableAt(int fd, off_t offset, std::size_t count, char* out);
 void writeAt(int fd, off_t offset, const char* data, std::size_t count);
 long long lengthOf(int fd);
 void syncFd(int fd);

@@ -56,6 +56,27 @@ private:
     std::string path_;
 };
 
+// A buffer that a pass over a file reads block after block into, its storage kept from one block
+// to the next. Each read places its bytes at the same offset within 4 KiB of memory as they have
+// within 4 KiB of the file: the kernel's copy from the page cache runs several times slower on
+// some processors when its destination lies a few bytes past its source within 4 KiB, as a fresh
+// large allocation's start does (16 bytes past a page), and at full speed when the two agree.
+class BlockBuffer {
+public:
+    const char* data() const { return storage_.data() + start_; }
+    std::size_t size() const { return size_; }
+    std::string_view view() const { return {data(), size_}; }
+
+private:
+    friend class ByteFile;
+    // Room for `count` bytes read from the 1-based file `position`, placed as the class says.
+    char* place(long long position, std::size_t count);
+
+    std::string storage_;
+    std::size_t start_ = 0;   // of the bytes held in storage_
+    std::size_t size_ = 0;
+};
+
 // Binary access at 1-based byte positions. Opening read-write creates a missing file and never
 // truncates; ReadOnly opens a missing file → 53.
 class ByteFile {
@@ -81,6 +102,9 @@ public:
     // The bytes there are from `position`, at most `count`, into `out` (nothing is added for what
     // lies beyond the end); returns how many were read.
     std::size_t readAvailable(long long position, std::size_t count, std::string& out);
+    // The same two reads into a block buffer (see BlockBuffer).
+    void read(long long position, std::size_t count, BlockBuffer& out);
+    std::size_t readAvailable(long long position, std::size_t count, BlockBuffer& out);
     void write(long long position, std::string_view data);
     int16_t readInt16(long long position);
     int32_t readInt32(long long position);
@@ -96,6 +120,10 @@ public:
     void sync();
 
 private:
+    // Where a read of `count` bytes at `position` starts in the file, once the handle, the
+    // position and the others' locks on the range allow it.
+    long long readStart(long long position, std::size_t count);
+
     int fd_ = -1;
     Mode mode_ = Mode::ReadWrite;
     std::string path_;

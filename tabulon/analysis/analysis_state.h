@@ -56,7 +56,7 @@ struct AnalysisOutputs {
 // suit the machine, tests make blocks small.
 struct BlockPassTuning {
     int threads = 0;                 // 0: the machine's processors, at most 4
-    int32_t blockRecords = 0;        // respondents a block; 0: about 1 MiB of records
+    int32_t blockRecords = 0;        // respondents a block; 0: about 256 KiB of records
     int32_t smallestBlockPass = 4;   // fewer blocks than this: counted respondent by respondent
 };
 

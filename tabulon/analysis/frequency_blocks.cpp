@@ -19,7 +19,9 @@ namespace tabulon {
 namespace {
 
 constexpr int MaxPassThreads = 4;
-constexpr int32_t BlockBytes = 1 << 20;
+// Records a block reads at most: a block stays in a core's own cache from the read that copies it
+// in to the counting that reads it (blocks of 1 MiB measured slower, 64 to 512 KiB alike).
+constexpr int32_t BlockBytes = 1 << 18;
 constexpr int32_t VisitEvery = 64;   // respondents counted one by one between two visits
 // Multiple-choice questions of at most this many answers are counted by the set of answers a
 // list names (one count a list), and each set's count is added to its answers at the end.

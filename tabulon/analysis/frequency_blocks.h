@@ -29,7 +29,7 @@ BlockPassEnd countFrequencyInBlocks(AnalysisState& state, const std::function<bo
 // blocks: at least 1, at most 4 and at most one a block.
 int blockPassThreads(int requested, int32_t blocks);
 // The respondents of one block for records of `recordLength` bytes with `requested` records a
-// block (0: about 1 MiB of records).
+// block (0: about 256 KiB of records).
 int32_t blockPassRecords(int32_t requested, int32_t recordLength);
 
 }  // namespace tabulon

@@ -15,7 +15,7 @@ char BlockBytes::load(long long index) {
     const auto count = static_cast<std::size_t>(std::min<long long>(static_cast<long long>(blockSize_), length_ - index));
     if (file_->readAvailable(index + 1, count, block_) < count) throw files::fileError(basic::err::InputPastEnd);
     start_ = index;
-    view_ = block_;
+    view_ = block_.view();
     return view_[0];
 }
 

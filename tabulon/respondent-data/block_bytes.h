@@ -40,7 +40,7 @@ private:
     std::size_t blockSize_ = ImportBlockSize;
     long long length_ = 0;
     long long start_ = 0;     // file position of view_'s first byte
-    std::string block_;       // the block read from the file
+    files::BlockBuffer block_;   // the block read from the file
     std::string_view view_;   // the bytes held: the block, or the whole text in memory
 };
 

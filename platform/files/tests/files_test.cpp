@@ -1,7 +1,9 @@
 // Record and byte files: creation, no truncation, positions, little-endian numbers, zeros past the
-// end, and the statement errors.
+// end, reads in blocks, and the statement errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/files/files.h"
@@ -115,6 +117,36 @@ TEST(ByteFile, BeyondTheEndReadsZeroNumbers) {
     EXPECT_EQ(f.readInt32(100), 0);
     EXPECT_EQ(f.readDouble(100), 0.0);
     EXPECT_EQ(f.read(2, 3), std::string(3, '\0'));
+}
+
+// A block buffer read at any position holds the bytes there (zeros past the end for read, none
+// for readAvailable), placed at the file position's offset within 4 KiB, its storage kept when
+// a smaller block follows a larger one.
+TEST(ByteFile, BlockBufferReadsPlaceEachBlockAsTheFileDoes) {
+    TempFolder dir;
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) bytes += static_cast<char>('a' + i % 26);
+    writeBytes(dir / "b.rdb", bytes);
+    ByteFile f;
+    f.open(dir / "b.rdb", Share::Shared, ByteFile::Mode::ReadOnly);
+    struct Case {
+        long long position;
+        std::size_t count;
+    };
+    BlockBuffer block;
+    for (const Case& c : {Case{1, 9000}, Case{17, 4096}, Case{4097, 5}, Case{5000, 15001}, Case{19990, 30},
+                          Case{12345, 1}, Case{3, 0}}) {
+        SCOPED_TRACE(std::to_string(c.position) + ", " + std::to_string(c.count));
+        const auto inFile = std::min<std::size_t>(c.count, bytes.size() - static_cast<std::size_t>(c.position - 1));
+        const std::string want = bytes.substr(static_cast<std::size_t>(c.position - 1), inFile);
+        EXPECT_EQ(f.readAvailable(c.position, c.count, block), inFile);
+        EXPECT_EQ(block.view(), want);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data()) % 4096, static_cast<std::uintptr_t>(c.position - 1) % 4096);
+        f.read(c.position, c.count, block);
+        EXPECT_EQ(block.view(), want + std::string(c.count - inFile, '\0'));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data()) % 4096, static_cast<std::uintptr_t>(c.position - 1) % 4096);
+    }
+    EXPECT_EQ(errorOf([&] { f.read(0, 1, block); }), 63);
 }
 
 TEST(ByteFile, ExclusiveReadWriteOpenKeepsTheContent) {

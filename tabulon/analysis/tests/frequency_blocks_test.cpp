@@ -287,13 +287,58 @@ TEST(FrequencyBlocksProgress, TheWindowCountsToAHundredPercent) {
     EXPECT_EQ(t.state.baseCounts.at(1, 0), 171);
 }
 
+// Blocks of the size a pass takes by itself: records of 826 bytes, 317 to a block, the 318th
+// lying across the block's byte size; two whole blocks and part of a third, on one thread and four.
+TEST(FrequencyBlocksProgress, BlocksOfTheirOwnSizeCountEveryRespondentOnce) {
+    constexpr int Questions = 100, Stored = 700;
+    SurveyBuilder b;
+    for (int q = 1; q <= Questions; ++q)
+        b.addQuestion(FixtureQuestion::singleChoice("Q" + std::to_string(q), "Which?", {{"A"}, {"B"}, {"C"}}));
+    const auto answerOf = [](int r, int q) { return (r * 7 + q) % 4; };   // 0: unanswered
+    for (int r = 1; r <= Stored; ++r) {
+        FixtureRespondent x;
+        for (int q : {1, 50, Questions}) {
+            FixtureAnswerValue v;
+            v.choice = answerOf(r, q);
+            if (v.choice != 0) x.answers[q] = v;
+        }
+        b.addRespondent(x);
+    }
+    OpenSurvey t(b);
+    std::vector<int16_t> all;
+    for (int16_t q = 1; q <= Questions; ++q) all.push_back(q);
+    t.select(tabulon::KindFrequency, all);
+    const int32_t records = tabulon::blockPassRecords(0, core::responseRecordLength(Questions));
+    ASSERT_EQ(records, 317);
+
+    t.state.pass = {1, 0, INT32_MAX};
+    ASSERT_FALSE(tabulon::countsInBlocks(t.state));
+    ASSERT_EQ(tabulon::runAnalysis(t.state), RunResult::Completed);
+    const Counts want = countsOf(t.state);
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        t.state.pass = {threads, 0, 1};
+        ASSERT_TRUE(tabulon::countsInBlocks(t.state));
+        ASSERT_EQ(tabulon::runAnalysis(t.state), RunResult::Completed);
+        EXPECT_EQ(countsOf(t.state), want);
+        EXPECT_EQ(t.state.crossCounts.at(0, 0, 0), Stored);
+        for (int q : {1, 50, Questions})
+            for (int a = 1; a <= 3; ++a) {
+                int32_t chosen = 0;
+                for (int r = 1; r <= Stored; ++r) chosen += answerOf(r, q) == a;
+                EXPECT_EQ(t.state.crossCounts.at(0, q, a), chosen) << "question " << q << " answer " << a;
+            }
+    }
+}
+
 TEST(FrequencyBlocksTuning, ThreadsAndBlockSizes) {
     EXPECT_EQ(tabulon::blockPassThreads(1, 100), 1);
     EXPECT_EQ(tabulon::blockPassThreads(9, 100), 4);
     EXPECT_EQ(tabulon::blockPassThreads(4, 2), 2);
     EXPECT_GE(tabulon::blockPassThreads(0, 100), 1);
-    EXPECT_EQ(tabulon::blockPassRecords(0, core::responseRecordLength(50)), 2048);
-    EXPECT_EQ(tabulon::blockPassRecords(0, core::responseRecordLength(2000)), 65);
+    EXPECT_EQ(tabulon::blockPassRecords(0, core::responseRecordLength(2)), 2048);
+    EXPECT_EQ(tabulon::blockPassRecords(0, core::responseRecordLength(50)), 615);
+    EXPECT_EQ(tabulon::blockPassRecords(0, core::responseRecordLength(2000)), 16);
     EXPECT_EQ(tabulon::blockPassRecords(0, core::responseRecordLength(30000)), 16);
     EXPECT_EQ(tabulon::blockPassRecords(7, 400), 7);
 }
