@@ -61,6 +61,8 @@ void readAt(int fd, off_t offset, std::size_t count, std::string& out);
 std::size_t readAvailableAt(int fd, off_t offset, std::size_t count, std::string& out);
 void writeAt(int fd, off_t offset, const char* data, std::size_t count);
 long long lengthOf(int fd);
+// Whether `fd` is the file that `path` names now (device and inode); false when the name is gone.
+bool isFileAt(int fd, const std::string& path);
 void syncFd(int fd);
 void closeFd(int fd) noexcept;
 
