@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "core/formats/byte_order.h"
 #include "core/respondent_store.h"
 #include "core/tests/answers_view.h"
 #include "core/tests/test_support.h"
@@ -159,6 +160,51 @@ TEST(ReplacedAnswerFilesTest, AReopenThatFailsWaitsWithoutTheLockOnRecordOne) {
     EXPECT_TRUE(lockFreeWhileWaiting);
     EXPECT_EQ(survey_testing::readSurvey(path).header.respondentCount, 2);
     EXPECT_EQ(survey_testing::readSurvey(path).rdb.size(), 2u * 98u);
+}
+
+}  // namespace
+
+namespace {
+
+// A respondent under review when another program resets the survey is no longer stored: writing
+// it back reports that, and writes nothing (no record beyond the count, no texts).
+TEST(ReplacedAnswerFilesTest, AnEditedRespondentIsNotWrittenBackOnceAResetNoLongerCountsIt) {
+    TempDir dir;
+    FakeHost host;
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    for (int i = 1; i <= 3; ++i) b.addRespondent(SurveyBuilder::allTypesRespondent(100 + i));
+    const std::string path = b.write(dir.path(), "Poll");
+    auto s = openSession(host, path);
+    WorkingAnswers& w = s->answers;
+    w.reviewRespondent = w.loadedRespondent = 2;
+    ASSERT_EQ(readRespondentRecord(*s, s->files.rdb, 2), ReadStatus::Read);
+    ASSERT_EQ(loadRespondentAnswers(*s), ReadStatus::Read);
+    w.verbatimTexts[8] = "Edited remark";
+    w.answerModified[8] = -1;
+    w.respondentModified = -1;
+
+    // Another program resets the survey: the count 0, the response file emptied in place.
+    ASSERT_EQ(survey_testing::exitCodeOfChild([&] {
+                  files::RecordFile sdb;
+                  sdb.open(path, SurveyRecordLength);
+                  std::string header = sdb.get(1);
+                  bytes::put<int32_t>(header, headerOffset::RespondentCount, 0);
+                  sdb.put(1, header);
+                  files::ByteFile rdb;
+                  rdb.open(siblingPath(path, ".rdb"));
+                  rdb.truncate(0);
+                  return 0;
+              }),
+              0);
+    const std::string tdbBefore = survey_testing::readFileBytes(siblingPath(path, ".tdb"));
+    host.answers = {MsgResult::Yes};
+    EXPECT_EQ(saveEditedRespondent(*s), EditOutcome::NotStored);
+    EXPECT_EQ(survey_testing::readFileBytes(siblingPath(path, ".rdb")), "");
+    EXPECT_EQ(survey_testing::readFileBytes(siblingPath(path, ".tdb")), tdbBefore);
+    EXPECT_EQ(survey_testing::readSurvey(path).header.respondentCount, 0);
+    files::RecordFile other;
+    other.open(path, SurveyRecordLength);
+    EXPECT_NO_THROW(other.lockRecord(1)) << "the lock on record 1 is let go";
 }
 
 }  // namespace
