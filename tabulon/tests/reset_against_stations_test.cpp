@@ -25,6 +25,7 @@
 #include "platform/files/files.h"
 #include "tabulon/form_main.h"
 #include "tabulon_test_support.h"
+#include "testing/child_processes.h"
 
 namespace {
 
@@ -333,21 +334,10 @@ TEST(ResetAgainstStationsTest, StationsAndResetsAtOnceAllEndAndEveryStoredRespon
     };
 
     std::vector<pid_t> resetters, stations;
-    auto start = [](const std::function<int()>& work) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int code = 3;
-            try {
-                code = work();
-            } catch (...) {
-                code = 4;
-            }
-            ::_exit(code);
-        }
-        return pid;
-    };
-    for (int i = 0; i < Stations; ++i) stations.push_back(start([&, i] { return runStation(i); }));
-    for (int i = 0; i < Resetters; ++i) resetters.push_back(start([&, i] { return runResets(i); }));
+    for (int i = 0; i < Stations; ++i)
+        stations.push_back(survey_testing::startChildProcess([&, i] { return runStation(i); }));
+    for (int i = 0; i < Resetters; ++i)
+        resetters.push_back(survey_testing::startChildProcess([&, i] { return runResets(i); }));
     const auto limit = std::chrono::seconds(soakSeconds() + 120);
     for (int code : waitForChildren(resetters, limit)) EXPECT_EQ(code, 0) << "a Reset was given up or failed";
     std::ofstream(resetsOver) << "over";
