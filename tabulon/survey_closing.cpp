@@ -114,7 +114,8 @@ Held holdAnswerFiles(Session& s, core::RetryScope& retry, bool hadRdb, bool hadT
             try {
                 file.open(path, files::Share::Exclusive);
             } catch (const basic::BasicError& e) {
-                if (e.number() != basic::err::PathFileAccess) throw;
+                // Held by another program; anything else (not a plain file) is a file error.
+                if (e.number() != basic::err::PathFileAccess || !files::isHeldOpen(path)) throw;
                 elsewhere = true;
             }
         });
