@@ -88,6 +88,36 @@ void releaseRecordOneLock(SurveySession& s) {
     }
 }
 
+namespace {
+
+// The handle opened again at its name when its file is no longer there (see
+// lockRecordOneForStoring). The old handle stays until the new one is open.
+void reopenIfReplaced(files::ByteFile& file, const std::function<void(files::ByteFile&)>& fill = {}) {
+    if (!file.isOpen() || file.isFileAtItsName()) return;
+    files::ByteFile fresh;
+    fresh.open(file.path(), files::Share::Shared, files::ByteFile::Mode::ReadWrite, files::Spelling::Exact);
+    if (fill) fill(fresh);
+    file = std::move(fresh);
+}
+
+}  // namespace
+
+bool lockRecordOneForStoring(SurveySession& s, files::RetryScope& retry) {
+    SurveyFiles& f = s.files;
+    return retry.run([&] {
+        f.sdb.lockRecord(1);
+        try {
+            reopenIfReplaced(f.rdb);
+            reopenIfReplaced(f.tdb, [&](files::ByteFile& tdb) {
+                if (tdb.length() == 0) tdb.write(1, tdbHeaderText(s.program));
+            });
+        } catch (const basic::BasicError&) {
+            releaseRecordOneLock(s);
+            throw;
+        }
+    });
+}
+
 bool updateSurveyHeader(SurveySession& s, files::RetryScope& retry, const std::function<void(SurveyHeader&)>& change) {
     files::RecordFile& sdb = s.files.sdb;
     if (!retry.run([&] { sdb.lockRecord(1); })) return false;
@@ -119,7 +149,7 @@ StoreOutcome storeRespondentUnderLock(SurveySession& s, files::RetryScope& retry
         s.lastProblem = "The survey is not open.";
         return out;
     }
-    if (!retry.run([&] { f.sdb.lockRecord(1); })) {
+    if (!lockRecordOneForStoring(s, retry)) {
         s.lastProblem = "The survey could not be locked for storing.";
         return out;
     }
@@ -410,19 +440,32 @@ void queueEditedTexts(SurveySession& s, int n, bool commentsCollected, TextAppen
     }
 }
 
-// Appends the changed texts under the lock on record 1. False when the user gave up; the lock is
-// released either way.
-bool storeEditedTexts(SurveySession& s, RetryScope& retry, int n, bool commentsCollected) {
+// Writes the edited respondent back under the lock on record 1: its changed texts are appended,
+// then its record is written, once the header read under the lock still counts it.
+EditOutcome writeEditedRespondent(SurveySession& s, RetryScope& retry, int32_t record, int n, bool commentsCollected) {
     SurveyFiles& f = s.files;
-    if (!retry.run([&] { f.sdb.lockRecord(1); })) return false;
-    TextAppender texts;
-    queueEditedTexts(s, n, commentsCollected, texts);
-    if (!texts.flush(retry, f.tdb)) {
-        releaseRecordOneLock(s);
-        return false;
+    if (!lockRecordOneForStoring(s, retry)) return EditOutcome::GaveUp;
+    auto end = [&](EditOutcome outcome) {
+        // After a give-up the lock goes without further tries.
+        if (outcome == EditOutcome::GaveUp || !retry.run([&] { f.sdb.unlockRecord(1); })) releaseRecordOneLock(s);
+        return outcome;
+    };
+    std::string header;
+    if (!retry.run([&] { header = f.sdb.get(1); })) return end(EditOutcome::GaveUp);
+    const int32_t count = bytes::get<int32_t>(header, headerOffset::RespondentCount);
+    if (record > count) {
+        s.surveyHeader.respondentCount = count;
+        s.lastProblem = "Respondent " + std::to_string(record) + " is no longer counted: the survey was reset meanwhile.";
+        return end(EditOutcome::NotStored);
     }
-    if (!retry.run([&] { f.sdb.unlockRecord(1); })) releaseRecordOneLock(s);
-    return true;
+    if (f.tdbOpen()) {
+        TextAppender texts;
+        queueEditedTexts(s, n, commentsCollected, texts);
+        if (!texts.flush(retry, f.tdb)) return end(EditOutcome::GaveUp);
+    }
+    storeRespondentAnswers(s);
+    if (!retry.run([&] { writeRespondentRecord(s, f.rdb, record); })) return end(EditOutcome::GaveUp);
+    return end(EditOutcome::Saved);
 }
 
 // Without a text store the changed texts cannot be kept: their references are cleared, and the
@@ -482,16 +525,10 @@ EditOutcome saveEditedRespondent(SurveySession& s) {
     RetryScope retry(s.host, 50, s.program, &s.reshowDialog);
     SurveyFiles& f = s.files;
 
-    if (f.tdbOpen()) {
-        if (!storeEditedTexts(s, retry, n, commentsCollected)) return EditOutcome::GaveUp;
-    } else {
-        dropEditedTexts(s, n, commentsCollected, title);
-    }
-
-    storeRespondentAnswers(s);
-    if (!retry.run([&] { writeRespondentRecord(s, f.rdb, record); })) return EditOutcome::GaveUp;
-    clearModifiedFlags(w);
-    return EditOutcome::Saved;
+    if (!f.tdbOpen()) dropEditedTexts(s, n, commentsCollected, title);
+    const EditOutcome outcome = writeEditedRespondent(s, retry, record, n, commentsCollected);
+    if (outcome == EditOutcome::Saved) clearModifiedFlags(w);
+    return outcome;
 }
 
 }  // namespace core

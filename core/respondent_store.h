@@ -62,10 +62,11 @@ StoreOutcome saveInterviewResponse(SurveySession& session, files::RetryScope& re
 enum class EditOutcome { Saved, Declined, GaveUp, NotStored };
 
 // Asks "Response record <n> has been modified. / Do you want to update the survey file?" and on
-// Yes writes the reviewed respondent back: every changed text is appended under the lock on
-// record 1 (no stored text is written over), then the record in one write, which switches the
-// respondent from its old texts to the new ones. A kill at any point leaves the respondent wholly
-// old or wholly new. 50 tries per call; a give-up leaves the modified flags set.
+// Yes writes the reviewed respondent back under the lock on record 1: every changed text is
+// appended (no stored text is written over), then the record in one write, which switches the
+// respondent from its old texts to the new ones. A respondent the header no longer counts (the
+// survey was reset meanwhile) is not written: NotStored. A kill at any point leaves the respondent
+// wholly old or wholly new. 50 tries per call; a give-up leaves the modified flags set.
 EditOutcome saveEditedRespondent(SurveySession& session);
 
 // Changes the header the way every header update must: lock record 1, read the header again,
@@ -77,5 +78,14 @@ bool updateSurveyHeader(SurveySession& session, files::RetryScope& retry,
 // Releases the lock on record 1 without fail: unlocks, and when that fails closes and reopens the
 // survey definition (closing drops the handle's locks).
 void releaseRecordOneLock(SurveySession& session);
+
+// Takes the lock on record 1 for storing or editing respondents, the one way every program does
+// (one statement under `retry`). Under the lock the response file and the text store this program
+// holds are checked to be the files at their names (device and inode); a handle whose file was
+// deleted or replaced meanwhile is opened again at its name (a text store made anew gets its
+// header text), so that what is stored always lands in the files the survey names. While that
+// fails the lock is let go before the retry waits: no program holds record 1 while it waits for a
+// file another program holds (the order every program keeps: file holds first, record 1 after).
+bool lockRecordOneForStoring(SurveySession& session, files::RetryScope& retry);
 
 }  // namespace core

@@ -88,15 +88,41 @@ bool resetConfirmed(forms::Host& host) {
                        forms::MsgIcon::Exclamation, "Reset Survey") == forms::MsgResult::OK;
 }
 
-// Another program that has the response file or the text store open would go on writing into
-// a deleted file: the reset is refused while one does (this program's own handles are closed
-// by then, so that only other programs' handles count).
-bool answerFilesHeldElsewhere(Session& s, bool hadRdb, bool hadTdb) {
-    try {
-        return (hadRdb && files::isHeldOpen(s.rdbPath)) || (hadTdb && files::isHeldOpen(s.tdbPath));
-    } catch (const basic::BasicError&) {
-        return true;
+// The response file and the text store, held exclusively while the survey is reset: no other
+// program has them open meanwhile, and none can open them until the reset lets them go.
+struct ResetHolds {
+    files::ByteFile rdb;
+    files::ByteFile tdb;
+    void release() {
+        rdb.close();
+        tdb.close();
     }
+};
+
+enum class Held { ByReset, Elsewhere, GaveUp };
+
+// Takes the files the survey had open exclusively (this program's own handles are closed by then,
+// so that only other programs' handles count). This comes before the lock on record 1, the order
+// of every program (file holds first, record 1 after them): a program that holds record 1 never
+// waits for these files, and the reset never waits for a file while it holds record 1. Another
+// program that has a file open would go on using a file the reset empties: the reset is then
+// refused at once.
+Held holdAnswerFiles(Session& s, core::RetryScope& retry, bool hadRdb, bool hadTdb, ResetHolds& holds) {
+    bool elsewhere = false;
+    auto take = [&](files::ByteFile& file, const std::string& path) {
+        return retry.run([&] {
+            try {
+                file.open(path, files::Share::Exclusive);
+            } catch (const basic::BasicError& e) {
+                // Held by another program; anything else (not a plain file) is a file error.
+                if (e.number() != basic::err::PathFileAccess || !files::isHeldOpen(path)) throw;
+                elsewhere = true;
+            }
+        });
+    };
+    if (hadRdb && !take(holds.rdb, s.rdbPath)) return Held::GaveUp;
+    if (!elsewhere && hadTdb && !take(holds.tdb, s.tdbPath)) return Held::GaveUp;
+    return elsewhere ? Held::Elsewhere : Held::ByReset;
 }
 
 // The reset itself: the header, read again so that other users' changes to it survive, gets the
@@ -122,25 +148,17 @@ struct Emptied {
     bool tdb = false;           // the text store holds only its header text
 };
 
-// Deletes the response file; the program makes it anew, empty, when it opens it again. A missing
-// file counts as deleted.
-bool deleteResponseFile(Session& s, core::RetryScope& retry) {
-    return retry.run([&] {
-        if (files::exists(s.rdbPath)) files::kill(s.rdbPath);
-    });
-}
-
 // The new text store, holding only its header text, is written completely under a work name
-// beside the survey and then takes the store's name in one step: whenever the work stops, the
-// store is the old one or the new one, never one without its header text.
-bool renewTextStore(Session& s, core::RetryScope& retry) {
+// beside the survey and then takes the place of the store the reset holds in one step: whenever
+// the work stops, the store is the old one or the new one, never one without its header text.
+bool renewTextStore(Session& s, core::RetryScope& retry, files::ByteFile& held) {
     const std::string work = core::siblingPath(s.tdbPath, ".tdw");
     const bool written = retry.run([&] {
         files::TextFile out;
         out.open(work, files::TextFile::Mode::Output);   // truncates what an earlier attempt left
         out.print(s.tdbBanner);
     });
-    if (written && retry.run([&] { files::replaceFile(work, s.tdbPath); })) return true;
+    if (written && retry.run([&] { held.replaceBy(work); })) return true;
     basic::tidyUp([&] {
         if (files::exists(work)) files::kill(work);
     });
@@ -150,19 +168,20 @@ bool renewTextStore(Session& s, core::RetryScope& retry) {
 // Empties the files the survey had open. Each step runs only while the ones before it succeeded:
 // a step the user gave up leaves the rest as it is (the count already says the survey holds no
 // respondents).
-Emptied emptyAnswerFiles(Session& s, core::RetryScope& retry, bool hadRdb, bool hadTdb) {
+Emptied emptyAnswerFiles(Session& s, core::RetryScope& retry, bool hadRdb, bool hadTdb, ResetHolds& holds) {
     Emptied e;
-    // The count reaches the disk before any file is deleted.
+    // The count reaches the disk before any file is emptied.
     e.countOnDisk = retry.run([&] { s.files.sdb.sync(); });
     if (!e.countOnDisk) return e;
-    e.rdb = !hadRdb || deleteResponseFile(s, retry);
+    // The response file is emptied where it is: it stays the file at its name.
+    e.rdb = !hadRdb || retry.run([&] { holds.rdb.truncate(0); });
     if (!e.rdb) return e;
-    e.tdb = !hadTdb || renewTextStore(s, retry);
+    e.tdb = !hadTdb || renewTextStore(s, retry, holds.tdb);
     return e;
 }
 
-// Opens the survey's files again; a missing response file is made anew, empty. False when the
-// user gave up.
+// Opens the survey's files again (after the lock on record 1 is let go); a missing response file
+// is made anew, empty. False when the user gave up.
 bool reopenAnswerFiles(Session& s, core::RetryScope& retry, bool hadRdb, bool hadTdb) {
     core::SurveyFiles& f = s.files;
     if (hadRdb && !retry.run([&] { f.rdb.open(s.rdbPath, files::Share::Shared); })) return false;
@@ -209,24 +228,28 @@ void resetSurvey(Session& s) {
     closeAnalysisWindows(s);
 
     core::RetryScope retry(host, 50, core::Program::Tabulon, &s.reshowDialog);
-    // No program can store a respondent while record 1 is locked.
-    if (!retry.run([&] { f.sdb.lockRecord(1); })) return showResetRefused(host);
-    auto release = [&] {
-        if (!retry.run([&] { f.sdb.unlockRecord(1); })) core::releaseRecordOneLock(s);
-    };
-
     const bool hadRdb = f.rdb.isOpen();
     const bool hadTdb = f.tdb.isOpen();
     f.rdb.close();
     f.tdb.close();
+    ResetHolds holds;
     // Up to the count 0 in the header nothing is changed: a refusal or a give-up leaves the
     // survey as it was, with its files open again.
-    if (answerFilesHeldElsewhere(s, hadRdb, hadTdb) || !writeZeroCount(s, retry)) {
+    auto refuse = [&] {
+        holds.release();
         const bool reopened = reopenAnswerFiles(s, retry, hadRdb, hadTdb);
-        release();
         showResetRefused(host);
         if (!reopened) closeSurveyNotReopened(s.data);
-        return;
+    };
+    if (holdAnswerFiles(s, retry, hadRdb, hadTdb, holds) != Held::ByReset) return refuse();
+    // No program can store a respondent while record 1 is locked.
+    if (!retry.run([&] { f.sdb.lockRecord(1); })) return refuse();
+    auto release = [&] {
+        if (!retry.run([&] { f.sdb.unlockRecord(1); })) core::releaseRecordOneLock(s);
+    };
+    if (!writeZeroCount(s, retry)) {
+        release();
+        return refuse();
     }
 
     // The reset is done: the window counts no respondents, whatever happens to the files.
@@ -236,10 +259,10 @@ void resetSurvey(Session& s) {
     s.answers.respondentModified = 0;
     s.answers.commentModified = 0;
 
-    const Emptied emptied = emptyAnswerFiles(s, retry, hadRdb, hadTdb);
-    const bool reopened = reopenAnswerFiles(s, retry, hadRdb, hadTdb);
+    const Emptied emptied = emptyAnswerFiles(s, retry, hadRdb, hadTdb, holds);
+    holds.release();
     release();
-    if (!reopened) return closeResetSurvey(s);
+    if (!reopenAnswerFiles(s, retry, hadRdb, hadTdb)) return closeResetSurvey(s);
     if (!(emptied.countOnDisk && emptied.rdb && emptied.tdb)) showResetLeftFiles(s, emptied, hadRdb, hadTdb);
 }
 

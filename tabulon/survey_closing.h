@@ -10,13 +10,14 @@ namespace tabulon {
 // Writes nothing.
 void closeSurvey(Session& session);
 
-// After two confirmations deletes every stored response. Under the lock on record 1 the header's
-// respondent count becomes 0 first: that write is the reset, and before it nothing is changed (a
-// refusal while another program has the response file or the text store open, or a give-up,
-// leaves the survey as it was and says it cannot be reset). Then the response file is deleted and
-// made anew, empty, and the text store is replaced by one holding only its header text; what a
-// step the user gave up leaves lies beyond the count and is said so. Once both confirmations are
-// given the analysis windows close.
+// After two confirmations deletes every stored response. The response file and the text store
+// are held exclusively first (another program that has one open refuses the reset at once), then
+// record 1 is locked; under that lock the header's respondent count becomes 0 first: that write is
+// the reset, and before it nothing is changed (a refusal or a give-up leaves the survey as it was
+// and says it cannot be reset). Then the response file is emptied in place and the text store is
+// replaced by one holding only its header text; what a step the user gave up leaves lies beyond
+// the count and is said so. The files are opened again after the lock is let go. Once both
+// confirmations are given the analysis windows close.
 void resetSurvey(Session& session);
 
 }  // namespace tabulon

@@ -27,10 +27,10 @@ inline void runInChildProcesses(int first, int count, const std::function<int(in
     }
 }
 
-// For crash tests: runs `work` in a child process of its own and answers how the child ended: the
-// code `work` answered, 3 when it threw, -1 when it did not end normally. The work stops itself
-// at a chosen file operation (files::stopBeforeOperation), as a kill there would.
-inline int exitCodeOfChild(const std::function<int()>& work) {
+// Starts `work` in a child process of its own, which ends with the code `work` answers (3 when it
+// threw) and never runs the parent's tests or exit handlers. Answers the child's process id (-1
+// when none could be started).
+inline pid_t startChildProcess(const std::function<int()>& work) {
     const pid_t child = fork();
     if (child == 0) {
         int code = 3;
@@ -39,8 +39,16 @@ inline int exitCodeOfChild(const std::function<int()>& work) {
         } catch (...) {
             code = 3;
         }
-        _exit(code);   // never run the parent's tests or exit handlers in the child
+        _exit(code);
     }
+    return child;
+}
+
+// For crash tests: runs `work` in a child process of its own and answers how the child ended: the
+// code `work` answered, 3 when it threw, -1 when it did not end normally. The work stops itself
+// at a chosen file operation (files::stopBeforeOperation), as a kill there would.
+inline int exitCodeOfChild(const std::function<int()>& work) {
+    const pid_t child = startChildProcess(work);
     if (child < 0) return -1;
     int status = 0;
     if (waitpid(child, &status, 0) != child) return -1;

@@ -3,6 +3,7 @@
 // answered from a queue (or by a default answer); pauses are counted and by default not slept.
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@ public:
     forms::MsgResult defaultAnswer = forms::MsgResult::Cancel;
     int sleeps = 0;
     bool realSleep = false;                       // for other processes holding a real lock
+    std::function<void()> onSleep;               // runs at each pause (what happens while a retry waits)
 
     FakeHost() {
         setNow(forms::DateTime{2024, 3, 7, 14, 5, 9});
@@ -42,6 +44,7 @@ public:
     }
     void sleepMs(int ms) override {
         ++sleeps;
+        if (onSleep) onSleep();
         if (realSleep) {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         } else {

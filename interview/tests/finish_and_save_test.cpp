@@ -13,6 +13,7 @@
 #include "testing/temp_folder.h"
 #include "platform/files/files.h"
 #include "testing/spelt_family.h"
+#include "testing/child_processes.h"
 
 namespace vantrel_testing {
 namespace {
@@ -296,6 +297,45 @@ TEST_F(FinishTest, WhatLiesBeyondACountOfZeroIsNothingToAStation) {
         EXPECT_EQ(first.comment, "");
         EXPECT_EQ(s.rdb.size(), c.responses == Responses::Old ? oldRdbSize : 26u + 8u * 9u);
     }
+}
+
+// While a station holds the survey open, another program resets it the way a file-level reset
+// does: the count 0, an empty response file and a text store holding only its header text put in
+// place of the files the station holds. The station's interview is stored in the files the survey
+// names now, as respondent 1 with its texts, and not into the files taken off their names.
+TEST_F(FinishTest, AnInterviewIsStoredInTheFilesTheSurveyNamesWhenTheyWereReplacedMeanwhile) {
+    SurveyBuilder b = roadSurvey();
+    for (int r = 1; r <= 2; ++r) b.addRespondent(survey_testing::FixtureRespondent{});
+    const std::string path = write(b);
+    const std::string rdb = core::siblingPath(path, ".rdb");
+    const std::string tdb = core::siblingPath(path, ".tdb");
+    launch(path);
+    closeThankYouAlways();
+    ASSERT_TRUE(main().button(3).click());
+    ASSERT_TRUE(main().textBoxAnswerOther1.typeText("New other"));
+
+    const int reset = survey_testing::exitCodeOfChild([&] {
+        std::string sdb = survey_testing::readFileBytes(path);
+        sdb[8] = 0;
+        survey_testing::writeFileBytes(path, sdb);
+        survey_testing::writeFileBytes(rdb + ".new", "");
+        std::filesystem::rename(rdb + ".new", rdb);
+        survey_testing::writeFileBytes(tdb + ".new", core::tdbHeaderText(core::Program::Tabulon));
+        std::filesystem::rename(tdb + ".new", tdb);
+        return 0;
+    });
+    ASSERT_EQ(reset, 0);
+    finishWith(vantrel::endSave);
+    EXPECT_TRUE(state->responseSaved);
+    state.reset();
+
+    const auto s = stored(path);
+    EXPECT_EQ(s.header.respondentCount, 1);
+    ASSERT_EQ(s.rdb.size(), 26u + 8u * 9u);
+    EXPECT_EQ(s.respondent(1).answers.at(1).choice, 3);
+    EXPECT_EQ(s.respondent(1).answers.at(1).otherText, "New other");
+    EXPECT_EQ(s.tdb.substr(0, core::tdbHeaderText(core::Program::Tabulon).size()),
+              core::tdbHeaderText(core::Program::Tabulon));
 }
 
 // "*" and "?" are characters of Linux file names: a survey named with them opens from the command

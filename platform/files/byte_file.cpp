@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -43,13 +44,14 @@ std::string toLittleEndian(T value) {
 ByteFile::~ByteFile() { close(); }
 
 ByteFile::ByteFile(ByteFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), mode_(other.mode_), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)), mode_(other.mode_), share_(other.share_), path_(std::move(other.path_)) {}
 
 ByteFile& ByteFile::operator=(ByteFile&& other) noexcept {
     if (this != &other) {
         close();
         fd_ = std::exchange(other.fd_, -1);
         mode_ = other.mode_;
+        share_ = other.share_;
         path_ = std::move(other.path_);
     }
     return *this;
@@ -65,6 +67,7 @@ void ByteFile::open(const std::string& path, Share share, Mode mode, Spelling sp
         flags = share == Share::Exclusive ? O_RDWR : O_RDONLY;   // the write lock needs write access
     fd_ = openShared(actual, flags, share);
     mode_ = mode;
+    share_ = share;
     path_ = actual;
 }
 
@@ -165,6 +168,20 @@ void ByteFile::sync() {
     countOperation();
     if (fd_ < 0) raise(basic::err::BadFileNameOrNumber);
     syncFd(fd_);
+}
+
+void ByteFile::truncate(long long length) {
+    countOperation();
+    if (fd_ < 0) raise(basic::err::BadFileNameOrNumber);
+    if (mode_ == Mode::ReadOnly) raise(basic::err::BadFileMode);
+    if (length < 0) raise(basic::err::BadRecordNumber);
+    while (::ftruncate(fd_, static_cast<off_t>(length)) != 0)
+        if (errno != EINTR) raiseErrno(errno, path_);
+}
+
+bool ByteFile::isFileAtItsName() const {
+    if (fd_ < 0) raise(basic::err::BadFileNameOrNumber);
+    return isFileAt(fd_, path_);
 }
 
 }  // namespace files

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct FailurePlan {
     std::vector<InjectedFailure> failures;
     long stopAt = 0;        // operation number before which the process ends (0: none)
     int stopExitCode = 0;
+    std::function<void()> beforeEach;   // run before every operation (a test's pause)
 };
 
 FailurePlan& plan() {
@@ -114,6 +116,12 @@ void stopBeforeOperation(int k, int exitCode) {
     p.stopExitCode = exitCode;
 }
 
+void beforeEachOperation(std::function<void()> action) {
+    auto& p = plan();
+    std::lock_guard lock(p.mutex);
+    p.beforeEach = std::move(action);
+}
+
 long operationCount() {
     auto& p = plan();
     std::lock_guard lock(p.mutex);
@@ -129,6 +137,13 @@ void raiseErrno(int e, const std::string& path) { raise(errorNumberForErrno(e, p
 void countOperation() {
     auto& p = plan();
     int number = 0;
+    std::function<void()> beforeEach;
+    {
+        std::lock_guard lock(p.mutex);
+        beforeEach = p.beforeEach;
+    }
+    // Outside the lock: the action may use files itself.
+    if (beforeEach) beforeEach();
     {
         std::lock_guard lock(p.mutex);
         const long current = ++p.operations;
@@ -370,6 +385,17 @@ long long lengthOf(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) raiseErrno(errno, "");
     return static_cast<long long>(st.st_size);
+}
+
+bool isFileAt(int fd, const std::string& path) {
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0) raiseErrno(errno, path);
+    if (::stat(sysPath(path).c_str(), &named) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return false;
+        raiseErrno(errno, path);
+    }
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 void syncFd(int fd) {

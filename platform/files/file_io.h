@@ -66,6 +66,8 @@ std::size_t readAvailableAt(int fd, off_t offset, std::size_t count, std::string
 std::size_t readAvailableAt(int fd, off_t offset, std::size_t count, char* out);
 void writeAt(int fd, off_t offset, const char* data, std::size_t count);
 long long lengthOf(int fd);
+// Whether `fd` is the file that `path` names now (device and inode); false when the name is gone.
+bool isFileAt(int fd, const std::string& path);
 void syncFd(int fd);
 void closeFd(int fd) noexcept;
 

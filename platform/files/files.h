@@ -118,6 +118,17 @@ public:
     void lockRange(long long position, long long count);    // used by tests and fixtures
     void unlockRange(long long position, long long count);
     void sync();
+    // Cuts the file to `length` bytes; a read-only handle → 54.
+    void truncate(long long length);
+    // Whether this handle is still the file at its name (the device and inode of the handle against
+    // the name's): false once the name was deleted or another file took it. Not an operation of
+    // the test hook.
+    bool isFileAtItsName() const;
+    // Replaces the file this handle holds exclusively by the file `from` (synced, renamed over it,
+    // the folder synced) and closes the handle. The exclusive hold keeps every other handle off
+    // the old file until the new one has the name, so none goes on using the old one. A handle
+    // that is not exclusive → 54; one whose name meanwhile names another file → 75.
+    void replaceBy(const std::string& from);
 
 private:
     // Where a read of `count` bytes at `position` starts in the file, once the handle, the
@@ -126,6 +137,7 @@ private:
 
     int fd_ = -1;
     Mode mode_ = Mode::ReadWrite;
+    Share share_ = Share::Shared;
     std::string path_;
 };
 
@@ -227,6 +239,10 @@ void clearInjectedFailures();
 // Ends the process at once (`_exit(exitCode)`) when the k-th operation from now is about to run,
 // as a kill there would: for crash tests in a forked child. k < 1 switches it off.
 void stopBeforeOperation(int k, int exitCode);
+// Runs `action` before every file operation from now on (an empty one switches it off): a test
+// holds a program at a chosen point while another program works. The action runs outside the
+// layer's own bookkeeping and may itself use files.
+void beforeEachOperation(std::function<void()> action);
 long operationCount();
 
 }  // namespace files

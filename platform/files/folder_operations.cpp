@@ -222,6 +222,24 @@ void replaceFile(const std::string& from, const std::string& to, Spelling target
     if (parentFolder(source) != parentFolder(target)) syncFolder(parentFolder(source));
 }
 
+// Here, beside replaceFile, for the folder sync.
+void ByteFile::replaceBy(const std::string& from) {
+    countOperation();
+    checkName(from);
+    if (fd_ < 0) raise(basic::err::BadFileNameOrNumber);
+    if (share_ != Share::Exclusive || mode_ == Mode::ReadOnly) raise(basic::err::BadFileMode);
+    // The name may have been given to another file by a program that does not share the files'
+    // rules: that file is not this handle's to replace.
+    if (!isFileAt(fd_, path_)) raise(basic::err::PathFileAccess);
+    const std::string source = resolveCase(from);
+    ShareGuard sourceHold(source, true);
+    syncFd(sourceHold.fd());   // the new content is on disk before it takes the name
+    if (::rename(sysPath(source).c_str(), sysPath(path_).c_str()) != 0) raiseErrno(errno, source);
+    close();
+    syncFolder(parentFolder(path_));
+    if (parentFolder(source) != parentFolder(path_)) syncFolder(parentFolder(source));
+}
+
 void copyFile(const std::string& from, const std::string& to, Spelling targetSpelling) {
     countOperation();
     checkName(from);

@@ -537,7 +537,7 @@ Stop copyRespondentsUnderLock(MergeContext& m, files::RetryScope& retry, bool co
     Stop stop = Stop::None;
     bool locked = false;
     try {
-        if (!retry.run([&] { s.files.sdb.lockRecord(1); })) throw Stop::FileError;
+        if (!core::lockRecordOneForStoring(s, retry)) throw Stop::FileError;
         locked = true;
         std::string header;
         if (!retry.run([&] { header = s.files.sdb.get(1); })) throw Stop::FileError;

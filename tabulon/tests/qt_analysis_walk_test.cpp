@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "core/respondent_store.h"
+#include "platform/files/files.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/qt_test_support.h"
@@ -982,16 +983,22 @@ TEST_F(AnalysisWalkTest, ResetSurveyClosesThePreviewAndTheKeywordWindow) {
     EXPECT_TRUE(window(m)->isVisible());
 }
 
-// Reset Survey whose reopen of the emptied files the user gives up (a folder has taken the text
-// store's name, so the new text store can neither take it nor be opened): the survey is closed as
-// Close Survey closes it and a message says so, and that its respondents were deleted.
+// Reset Survey whose reopen of the emptied files the user gives up (once the count 0 is written a
+// folder takes the text store's name, so the new text store can neither take it nor be opened):
+// the survey is closed as Close Survey closes it and a message says so, and that its respondents
+// were deleted.
 TEST_F(AnalysisWalkTest, AResetWhoseReopenIsGivenUpClosesTheSurvey) {
     auto& m = *session->formMain;
     qtui::FormWindow* mainWindow = window(m);
     ASSERT_NE(mainWindow, nullptr);
     const std::string tdb = sdb.substr(0, sdb.size() - 4) + ".tdb";
-    fs::rename(tdb, tdb + ".moved");
-    fs::create_directory(tdb);
+    bool taken = false;
+    files::beforeEachOperation([&] {
+        if (taken || survey_testing::readSurvey(sdb).header.respondentCount != 0) return;
+        taken = true;
+        fs::rename(tdb, tdb + ".moved");
+        fs::create_directory(tdb);
+    });
 
     boxes.answerBox("Click on OK to delete all", "OK");
     boxes.answerBox("Confirm deleting all respondents", "OK");
@@ -999,6 +1006,8 @@ TEST_F(AnalysisWalkTest, AResetWhoseReopenIsGivenUpClosesTheSurvey) {
     boxes.answerBox("File type access error.", "OK");
     boxes.answerBox("could not be opened again, so the survey was closed.", "OK", "tabulon_walk_reset_given_up_box");
     chooseMenu(m.menuEdit, m.menuResetSurvey);
+    files::beforeEachOperation({});
+    EXPECT_TRUE(taken);
     EXPECT_TRUE(boxes.allDone());
     EXPECT_FALSE(session->sdbOpen() || session->rdbOpen() || session->tdbOpen());
     EXPECT_EQ(mainWindow->windowTitle().toStdString(), "Tabulon Enterprise Edition");

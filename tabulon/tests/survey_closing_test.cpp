@@ -393,8 +393,22 @@ TEST_F(TabulonTest, AReopenGivenUpAfterAnImportAMergeOrAResetClosesTheSurvey) {
              ::unsetenv("SURVEY_DRIVE_A");
          },
          3},
-        {"reset", ".tdb", [&](tabulon::formMain& m, const std::function<void()>& takeAway) { reset(m, takeAway); }, 0,
-         true},
+        // The text store is taken away once the count 0 is written (before that, a text store it
+        // cannot hold refuses the reset).
+        {"reset", ".tdb",
+         [&](tabulon::formMain& m, const std::function<void()>& takeAway) {
+             const std::string sdb = session->files.surveyPath;
+             bool taken = false;
+             files::beforeEachOperation([&] {
+                 if (taken || headerOnDisk(sdb).respondentCount != 0) return;
+                 taken = true;
+                 takeAway();
+             });
+             reset(m, [] {});
+             files::beforeEachOperation({});
+             EXPECT_TRUE(taken);
+         },
+         0, true},
         {"reset refused while another process holds the response file", ".tdb",
          [&](tabulon::formMain& m, const std::function<void()>& takeAway) {
              OtherProcess other([rdb = session->rdbPath] {

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -129,6 +131,15 @@ public:
     ~TabulonTest() override { session.reset(); }
 };
 
+// A process forked from a test stands for another program: it shares none of the test's open
+// files (an inherited descriptor would keep the test program's share locks alive in it). Closes
+// every descriptor but the standard ones and `keep`.
+inline void closeInheritedFiles(std::initializer_list<int> keep) {
+    const long last = std::min(::sysconf(_SC_OPEN_MAX), 65536L);
+    for (int fd = 3; fd < last; ++fd)
+        if (std::find(keep.begin(), keep.end(), fd) == keep.end()) ::close(fd);
+}
+
 // Runs `child` in a forked process that keeps running until the parent calls release(); the
 // child reports readiness through a pipe before the parent goes on.
 class OtherProcess {
@@ -137,8 +148,7 @@ public:
         if (::pipe(ready_) != 0 || ::pipe(go_) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::close(ready_[0]);
-            ::close(go_[1]);
+            closeInheritedFiles({ready_[1], go_[0]});
             try {
                 child();
             } catch (...) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -184,6 +185,56 @@ TEST(TwoHandles, HeldOpenCheck) {
     EXPECT_TRUE(isHeldOpen(path));
     f.close();
     EXPECT_FALSE(isHeldOpen(path));
+}
+
+// A program that holds a file exclusively keeps every other handle off it, its own later share
+// checks included: it empties the file in place, or replaces it through the handle that holds it.
+// A handle knows whether its name still names its file.
+TEST(TwoHandles, AnExclusiveHolderEmptiesOrReplacesItsOwnFile) {
+    TempFolder dir;
+    const std::string path = dir / "s.tdb";
+    const std::string work = dir / "s.tdw";
+    auto write = [](const std::string& p, const std::string& text, Share share = Share::Shared) {
+        ByteFile f;
+        f.open(p, share);
+        f.write(1, text);
+    };
+    write(path, "old texts");
+    write(work, "banner");
+    ByteFile holder;
+    holder.open(path, Share::Exclusive);
+    EXPECT_EQ(outcome(openShared, path), 75);
+    EXPECT_EQ(outcome([&](const std::string& p) { replaceFile(work, p); }, path), 75);
+    holder.replaceBy(work);
+    EXPECT_FALSE(holder.isOpen());
+    EXPECT_FALSE(exists(work));
+    ByteFile reader;
+    reader.open(path, Share::Shared, ByteFile::Mode::ReadOnly);
+    EXPECT_EQ(reader.read(1, 6), "banner");
+    EXPECT_EQ(reader.length(), 6);
+    reader.close();
+
+    holder.open(path, Share::Exclusive);
+    holder.truncate(0);
+    EXPECT_EQ(holder.length(), 0);
+    EXPECT_TRUE(holder.isFileAtItsName());
+    holder.close();
+
+    // Only an exclusive holder replaces; a name given to another file is not its to replace.
+    write(work, "again");
+    ByteFile shared;
+    shared.open(path);
+    EXPECT_EQ(outcome([&](const std::string&) { shared.replaceBy(work); }, path), 54);
+    EXPECT_TRUE(shared.isFileAtItsName());
+    shared.close();
+    holder.open(path, Share::Exclusive);
+    ASSERT_EQ(std::rename(work.c_str(), path.c_str()), 0);   // by a program outside the share rules
+    EXPECT_FALSE(holder.isFileAtItsName());
+    write(work, "third");
+    EXPECT_EQ(outcome([&](const std::string&) { holder.replaceBy(work); }, path), 75);
+    kill(work);
+    kill(path);
+    EXPECT_FALSE(holder.isFileAtItsName());
 }
 
 // The child takes the hold, signals through one pipe, waits on the other until the parent has
