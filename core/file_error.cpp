@@ -110,8 +110,14 @@ RecordRetryScope::RecordRetryScope(forms::Host& host, int limit, std::string tit
     setPointerAtLimit(false);
 }
 
-void showHelp(forms::Host& host, const std::string& key) { host.showHelp("SURVEY.HLP", key); }
+namespace {
+constexpr const char* HelpFile = "SURVEY.HLP";
+}  // namespace
+
+void showHelp(forms::Host& host, const std::string& key) { host.showHelp(HelpFile, key); }
 
 void showHelp(forms::Host& host, Program program) { showHelp(host, helpKey(program)); }
+
+void useHelpPage(forms::Form& form, Program program) { form.setHelpPage(HelpFile, helpKey(program)); }
 
 }  // namespace core

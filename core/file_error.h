@@ -8,6 +8,7 @@
 
 #include "core/formats/program.h"
 #include "platform/files/retry_scope.h"
+#include "platform/forms/form.h"
 #include "platform/forms/host.h"
 
 namespace core {
@@ -61,5 +62,7 @@ std::string helpKey(Program program);
 // Opens the help file "SURVEY.HLP" at a topic key.
 void showHelp(forms::Host& host, const std::string& key);
 void showHelp(forms::Host& host, Program program);
+// Gives the window the program's help page: F1 shows it from every control of the window.
+void useHelpPage(forms::Form& form, Program program);
 
 }  // namespace core

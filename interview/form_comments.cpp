@@ -10,6 +10,7 @@ namespace vantrel {
 
 formComments::formComments(Interview& s) : forms::Form(s.host, "formComments"), state(s) {
     setCaption("Comments");
+    core::useHelpPage(*this, core::Program::Vantrel);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(11910, 8100);
     textBoxComments.move(0, 0, 11895, 7350);
@@ -21,14 +22,13 @@ formComments::formComments(Interview& s) : forms::Form(s.host, "formComments"), 
     textBoxComments.setFontSize(12);
     textBoxComments.setFontBold(true);
     buttonBackToSurvey.setCaption("&Return to Survey");
+    buttonBackToSurvey.setCancel(true);   // the one way out: Escape presses it
     buttonBackToSurvey.move((11910 - 2535) / 2.0, 7410, 2535, 465);
 
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };
     textBoxComments.onChange = [this] { textBoxComments_Change(); };
     textBoxComments.onKeyPress = [this](int& k) { textBoxComments_KeyPress(k); };
-    textBoxComments.onKeyDown = [this](int& k, int) { keyDown(k); };
-    buttonBackToSurvey.onKeyDown = [this](int& k, int) { keyDown(k); };
     buttonBackToSurvey.onClick = [this] { buttonBackToSurvey_Click(); };
 }
 
@@ -58,10 +58,6 @@ void formComments::textBoxComments_KeyPress(int& keyAscii) {
 void formComments::buttonBackToSurvey_Click() {
     resetIdleCount(state);
     hide();
-}
-
-void formComments::keyDown(int& keyCode) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), HelpKey);
 }
 
 void clearComment(Interview& state) {

@@ -22,7 +22,6 @@ public:
     void textBoxComments_Change();
     void textBoxComments_KeyPress(int& keyAscii);
     void buttonBackToSurvey_Click();
-    void keyDown(int& keyCode);
 };
 
 // Empties the comment (and the comment box when the window is loaded).

@@ -1,5 +1,6 @@
 #include "interview/form_confirm.h"
 
+#include "core/file_error.h"
 #include "interview/form_main.h"
 
 namespace vantrel {
@@ -14,6 +15,7 @@ void buttonFont(forms::CommandButton& b, double size) {
 
 formConfirm::formConfirm(Interview& s) : forms::Form(s.host, "formConfirm"), state(s) {
     setCaption("End of Survey Options");
+    core::useHelpPage(*this, core::Program::Vantrel);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(4470, 1890);
     // Low enough to hold Save Answers whole inside its border.
@@ -22,6 +24,7 @@ formConfirm::formConfirm(Interview& s) : forms::Form(s.host, "formConfirm"), sta
     buttonDiscardAnswers.move(120, 240, 1965, 615);
     buttonFont(buttonDiscardAnswers, 9.75);
     buttonReturnToSurvey.setCaption("&Return to Survey");
+    buttonReturnToSurvey.setCancel(true);   // Escape goes back to the interview
     buttonReturnToSurvey.move(2130, 240, 1965, 615);
     buttonFont(buttonReturnToSurvey, 9.75);
     buttonSaveAnswers.setCaption("&Save Answers");

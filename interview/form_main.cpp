@@ -48,6 +48,7 @@ void designButton(forms::CommandButton& b, const char* caption, double left, dou
 
 formMain::formMain(Interview& s) : forms::Form(s.host, "formMain"), state(s) {
     setCaption(ProgramCaption);
+    core::useHelpPage(*this, core::Program::Vantrel);
     setBorderStyle(forms::BorderStyle::FixedSingle);
     setClientSize(11910, 8100);
     forms::tryFont([&] { setFontName("Arial"); });
@@ -427,19 +428,11 @@ void formMain::routeKey(int& keyCode, bool consume, int shift) {
     // an answer.
     const bool shortcut = (shift & (forms::shift::Ctrl | forms::shift::Alt)) != 0 &&
                           ((keyCode >= key::A && keyCode <= key::Z) || (keyCode >= key::Digit0 && keyCode <= key::Digit9));
-    if (keyCode == key::F1) {
-        core::showHelp(host(), HelpKey);
-    } else if (!shortcut) {
-        handleAnswerKey(keyCode);
-    }
+    if (!shortcut) handleAnswerKey(keyCode);
     if (consume) keyCode = 0;
 }
 
 void formMain::otherBoxKeyDown(int& keyCode) {
-    if (keyCode == key::F1) {
-        core::showHelp(host(), HelpKey);
-        return;
-    }
     if (keyCode == key::F7 || keyCode == key::PageUp || keyCode == key::F8 || keyCode == key::PageDown ||
         keyCode == key::Enter)
         handleAnswerKey(keyCode);

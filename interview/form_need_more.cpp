@@ -19,6 +19,7 @@ void designButton(forms::CommandButton& b, const char* caption, double left) {
 
 formNeedMore::formNeedMore(Interview& s) : forms::Form(s.host, "formNeedMore"), state(s) {
     setCaption("Continue With Survey?");
+    core::useHelpPage(*this, core::Program::Vantrel);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(7110, 1095);
     designButton(buttonMoreTime, "&Need More Time", 240);
@@ -30,8 +31,6 @@ formNeedMore::formNeedMore(Interview& s) : forms::Form(s.host, "formNeedMore"), 
     buttonMoreTime.onClick = [this] { buttonMoreTime_Click(); };
     buttonStartOver.onClick = [this] { buttonStartOver_Click(); };
     timerNeedMore.onTimer = [this] { timerNeedMore_Timer(); };
-    buttonMoreTime.onKeyDown = [this](int& k, int) { keyDown(k); };
-    buttonStartOver.onKeyDown = [this](int& k, int) { keyDown(k); };
 }
 
 void formNeedMore::Form_Load() {
@@ -56,10 +55,6 @@ void formNeedMore::timerNeedMore_Timer() {
     timerNeedMore.setTimerEnabled(false);
     timerNeedMore.setInterval(0);
     hide();
-}
-
-void formNeedMore::keyDown(int& keyCode) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), HelpKey);
 }
 
 }  // namespace vantrel

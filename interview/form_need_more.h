@@ -23,7 +23,6 @@ public:
     void buttonMoreTime_Click();
     void buttonStartOver_Click();
     void timerNeedMore_Timer();
-    void keyDown(int& keyCode);
 };
 
 }  // namespace vantrel

@@ -8,6 +8,7 @@ namespace vantrel {
 
 formRespID::formRespID(Interview& s) : forms::Form(s.host, "formRespID"), state(s) {
     setCaption("Survey Access Authentication");
+    core::useHelpPage(*this, core::Program::Vantrel);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(4500, 1905);
     frameRespID.move(120, 0, 4245, 1440);
@@ -24,9 +25,6 @@ formRespID::formRespID(Interview& s) : forms::Form(s.host, "formRespID"), state(
     onLoad = [this] { Form_Load(); };
     buttonOk.onClick = [this] { buttonOk_Click(); };
     textBoxRespondentID.onKeyPress = [this](int& k) { textBoxRespondentID_KeyPress(k); };
-    textBoxRespondentID.onKeyDown = [this](int& k, int) { keyDown(k); };
-    buttonOk.onKeyDown = [this](int& k, int) { keyDown(k); };
-    onKeyDown = [this](int& k, int) { keyDown(k); };
 }
 
 void formRespID::Form_Load() {
@@ -41,10 +39,6 @@ void formRespID::textBoxRespondentID_KeyPress(int& keyAscii) {
         keyAscii = 0;
         host().beep();
     }
-}
-
-void formRespID::keyDown(int& keyCode) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), HelpKey);
 }
 
 }  // namespace vantrel

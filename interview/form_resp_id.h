@@ -20,7 +20,6 @@ public:
     void Form_Load();
     void buttonOk_Click();
     void textBoxRespondentID_KeyPress(int& keyAscii);
-    void keyDown(int& keyCode);
 
     static constexpr int MaxCodeLength = 20;
 };

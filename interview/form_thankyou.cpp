@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/file_error.h"
 #include "platform/basic/basic.h"
 
 namespace vantrel {
@@ -16,6 +17,7 @@ void labelFont(forms::Control& c, double size) {
 
 formThankyou::formThankyou(Interview& s) : forms::Form(s.host, "formThankyou"), state(s) {
     setCaption("Thank You");
+    core::useHelpPage(*this, core::Program::Vantrel);
     setBorderStyle(forms::BorderStyle::None);
     setClientSize(5775, 2280);
     forms::tryFont([&] { setFontName("MS Sans Serif"); });

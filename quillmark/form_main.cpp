@@ -28,6 +28,7 @@ formMain::formMain(forms::Host& host, DesignProgram& program)
     : forms::Form(host, "formMain"),
       program_(program) {
     setCaption("Quillmark Enterprise Edition");
+    core::useHelpPage(*this, core::Program::Quillmark);
     // A fixed border: no Maximize button, and the user cannot drag the size (see Form_Resize).
     setBorderStyle(forms::BorderStyle::FixedSingle);
     move(0, 0, MainWidth, MainHeight);

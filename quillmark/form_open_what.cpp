@@ -8,6 +8,7 @@ namespace quillmark {
 formOpenWhat::formOpenWhat(forms::Host& host, DesignProgram& program)
     : forms::Form(host, "formOpenWhat"), buttonOpenStart(*this, "buttonOpenStart", 1, 2), program_(program) {
     setCaption("Create and Open Options");
+    core::useHelpPage(*this, core::Program::Quillmark);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(4080, 1620);
     buttonOpenStart(1).setCaption("&Create a New Survey");
@@ -17,9 +18,6 @@ formOpenWhat::formOpenWhat(forms::Host& host, DesignProgram& program)
 
     onLoad = [this] { Form_Load(); };
     buttonOpenStart.onClick = [this](int index) { buttonOpenStart_Click(index); };
-    buttonOpenStart.onKeyDown = [this](int index, int& keyCode, int shift) {
-        buttonOpenStart_KeyDown(index, keyCode, shift);
-    };
 }
 
 void formOpenWhat::Form_Load() {
@@ -32,10 +30,6 @@ void formOpenWhat::Form_Load() {
 void formOpenWhat::buttonOpenStart_Click(int index) {
     program_.openWhatChoice = static_cast<int16_t>(index);
     unload();
-}
-
-void formOpenWhat::buttonOpenStart_KeyDown(int /*index*/, int& keyCode, int /*shift*/) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Quillmark);
 }
 
 }  // namespace quillmark

@@ -15,7 +15,6 @@ public:
 
     void Form_Load();
     void buttonOpenStart_Click(int index);
-    void buttonOpenStart_KeyDown(int index, int& keyCode, int shift);
 
 private:
     DesignProgram& program_;

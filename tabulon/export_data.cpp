@@ -33,13 +33,13 @@ ExportData::ExportData(forms::Host& host, Session& session)
       buttonExportCancel(*this, "buttonExportCancel"),
       session_(session) {
     setCaption("Export Survey Data");
+    core::useHelpPage(*this, core::Program::Tabulon);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(7650, 3555);
     layoutOptionFrames();
     layoutRangeFrames();
     layoutFileAndButtons();
     connectEvents();
-    connectHelpKeys();
 }
 
 // The column title choice and the export options.
@@ -122,18 +122,6 @@ void ExportData::connectEvents() {
     buttonExportCancel.onClick = [this] { buttonExportCancel_Click(); };
 }
 
-// F1 opens help everywhere but on the as-text box.
-void ExportData::connectHelpKeys() {
-    auto f1 = [this](int& keyCode, int shift) { anyControl_KeyDown(keyCode, shift); };
-    radioButtonColumns.onKeyDown = [f1](int, int& keyCode, int shift) { f1(keyCode, shift); };
-    for (forms::CheckBox* box : {&checkBoxFixedChoice, &checkBoxOpenEnded, &checkBoxMultipleLines}) box->onKeyDown = f1;
-    for (forms::TextBox* box :
-         {&textBoxPrntstart, &textBoxPrntstop, &textBoxQuestionStart, &textBoxQuestionStop, &textboxFilename})
-        box->onKeyDown = f1;
-    buttonExportOk.onKeyDown = f1;
-    buttonExportCancel.onKeyDown = f1;
-}
-
 void ExportData::Form_Load() {
     RespondentDataState& d = session_.data;
     textboxFilename.setText(d.workPath);
@@ -201,10 +189,6 @@ void ExportData::buttonExportOk_Click() {
 void ExportData::buttonExportCancel_Click() {
     session_.data.exportAccepted = 0;
     unload();
-}
-
-void ExportData::anyControl_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Tabulon);
 }
 
 }  // namespace tabulon

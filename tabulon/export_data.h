@@ -49,7 +49,6 @@ public:
     void checkBoxMultipleLines_Click();
     void buttonExportOk_Click();
     void buttonExportCancel_Click();
-    void anyControl_KeyDown(int& keyCode, int shift);
 
 private:
     Session& session_;
@@ -59,7 +58,6 @@ private:
     void layoutRangeFrames();
     void layoutFileAndButtons();
     void connectEvents();
-    void connectHelpKeys();
 };
 
 // The whole number a range box stands for when its number lies in 1..maximum; otherwise the box

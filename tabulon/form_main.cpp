@@ -77,6 +77,7 @@ formMain::formMain(forms::Host& host, Session& session)
       menuHelpHelp(menuHelp, "menuHelpHelp"),
       session_(session) {
     setCaption("Tabulon Enterprise Edition");
+    core::useHelpPage(*this, core::Program::Tabulon);
     // The border can be dragged; the window snaps back to its size (see Form_Resize).
     setBorderStyle(forms::BorderStyle::Sizable);
     setMaxButton(false);
@@ -170,7 +171,6 @@ void formMain::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onResize = [this] { Form_Resize(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };
-    onKeyDown = [this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); };
     imageGlobal.onClick = [this] { imageGlobal_Click(); };
     menuOpenFile.onClick = [this] { menuOpenFile_Click(); };
     menuCloseFile.onClick = [this] { menuCloseFile_Click(); };
@@ -250,10 +250,6 @@ void formMain::endProgram() {
     for (forms::Form* f : std::vector<forms::Form*>(host().loadedForms()))
         if (f != this) f->endInstance();
     endInstance();
-}
-
-void formMain::Form_KeyDown(int& keyCode, int /*shift*/) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Tabulon);
 }
 
 void formMain::menuExitStudy_Click() { endProgram(); }

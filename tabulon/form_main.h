@@ -87,7 +87,6 @@ public:
     void Form_Load();
     void Form_Resize();
     void Form_Unload(bool& cancel);
-    void Form_KeyDown(int& keyCode, int shift);
     void imageGlobal_Click();
     void menuOpenFile_Click();
     void menuCloseFile_Click();

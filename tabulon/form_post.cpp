@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/file_error.h"
 #include "tabulon/session.h"
 
 namespace tabulon {
@@ -24,6 +25,7 @@ formPost::formPost(forms::Host& host, Session& session)
       Command2(*this, "Command2"),
       session_(session) {
     setCaption("Posting File Duplicate Submission Processsing Options");
+    core::useHelpPage(*this, core::Program::Tabulon);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(9540, 6420);
     forms::Font big;

@@ -6,7 +6,8 @@ namespace core {
 
 FileNameDialog::FileNameDialog(forms::Host& host, const char* formName, const FileNameDialogTexts& texts,
                                Program helpProgram)
-    : Form(host, formName), helpProgram_(helpProgram) {
+    : Form(host, formName) {
+    useHelpPage(*this, helpProgram);
     setCaption(texts.caption);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(5940, 2115);
@@ -25,16 +26,8 @@ FileNameDialog::FileNameDialog(forms::Host& host, const char* formName, const Fi
     buttonCancel.setCancel(true);   // Escape presses it
 
     onPaint = [this] { Form_Paint(); };
-    auto f1 = [this](int& keyCode, int shift) { anyControl_KeyDown(keyCode, shift); };
-    textboxFilename.onKeyDown = f1;
-    buttonOK.onKeyDown = f1;
-    buttonCancel.onKeyDown = f1;
 }
 
 void FileNameDialog::Form_Paint() { host().pointerDefault(); }
-
-void FileNameDialog::anyControl_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) showHelp(host(), helpProgram_);
-}
 
 }  // namespace core

@@ -26,10 +26,6 @@ public:
     forms::CommandButton buttonCancel{frameOptions, "buttonCancel"};
 
     void Form_Paint();
-    void anyControl_KeyDown(int& keyCode, int shift);
-
-private:
-    Program helpProgram_;
 };
 
 }  // namespace core

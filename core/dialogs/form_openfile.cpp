@@ -54,6 +54,8 @@ formOpenfile::formOpenfile(forms::Host& host, OpenFileChoice& choice, DialogOwne
       DriveDropDown(FrameFileOpen, "DriveDropDown"),
       choice_(choice),
       owner_(owner) {
+    // F1 shows the page of the program the dialog runs in, whichever control has the focus.
+    useHelpPage(*this, owner.program);
     setCaption("");
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(7380, 4035);
@@ -91,14 +93,6 @@ formOpenfile::formOpenfile(forms::Host& host, OpenFileChoice& choice, DialogOwne
     FileListBox.onClick = [this] { FileListBox_Click(); };
     FileListBox.onDblClick = [this] { FileListBox_DblClick(); };
     TextBox.onChange = [this] { TextBox_Change(); };
-
-    // F1: the folder list opens the interviewing program's help topic, every other control the
-    // design program's, whichever program shows the dialog.
-    DirsBox.onKeyDown = [this](int& keyCode, int) { helpKey_KeyDown(keyCode, "Vantrel"); };
-    TextBox.onKeyDown = [this](int& keyCode, int) { helpKey_KeyDown(keyCode, "Quillmark"); };
-    DlgButton.onKeyDown = [this](int, int& keyCode, int) { helpKey_KeyDown(keyCode, "Quillmark"); };
-    FileListBox.onKeyDown = [this](int& keyCode, int) { helpKey_KeyDown(keyCode, "Quillmark"); };
-    DriveDropDown.onKeyDown = [this](int& keyCode, int) { helpKey_KeyDown(keyCode, "Quillmark"); };
 }
 
 void formOpenfile::Form_Load() {
@@ -171,10 +165,6 @@ void formOpenfile::FileListBox_DblClick() {
 }
 
 void formOpenfile::TextBox_Change() { lastInputSource = 1; }
-
-void formOpenfile::helpKey_KeyDown(int& keyCode, const char* key) {
-    if (keyCode == forms::key::F1) showHelp(host(), key);
-}
 
 void formOpenfile::acceptFile() {
     std::string folder = DirsBox.path();

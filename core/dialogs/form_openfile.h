@@ -74,7 +74,6 @@ public:
     void FileListBox_Click();
     void FileListBox_DblClick();
     void TextBox_Change();
-    void helpKey_KeyDown(int& keyCode, const char* key);
 
 private:
     void acceptFile();

@@ -1,5 +1,7 @@
 #include "core/dialogs/status.h"
 
+#include "core/file_error.h"
+
 namespace core {
 
 Status::Status(forms::Host& host, ProgressLink& link, DialogOwner& owner)
@@ -13,6 +15,7 @@ Status::Status(forms::Host& host, ProgressLink& link, DialogOwner& owner)
       link_(link),
       owner_(owner) {
     setCaption("Status");
+    useHelpPage(*this, owner.program);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(4920, 2700);
     forms::Font bold;

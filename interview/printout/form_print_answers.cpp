@@ -52,6 +52,7 @@ formPrintAnswers::formPrintAnswers(forms::Host& host, PrintSettings& settings, P
       textBoxPrntstop(frameOptions, "textBoxPrntstop"),
       settings_(settings),
       options_(std::move(options)) {
+    core::useHelpPage(*this, options_.program);   // F1 at the page of the program it runs in
     setCaption("Print Options");
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(7410, 3165);
@@ -66,6 +67,7 @@ void formPrintAnswers::layoutMarginsFrame() {
     pictureBoxPaper.setBackColor(forms::colors::WindowBackground);
     pictureBoxPaper.setBorderStyle(forms::ControlBorder::None);
     pictureBoxPaper.setAutoRedraw(true);
+    pictureBoxPaper.setTabStop(false);   // a picture to look at: the dialog opens on a control the user works
     pictureBoxPaper.setDrawMode(forms::DrawMode::Invert);
     scrollBarTop.move(1410, 165, 300, 435);
     scrollBarBottom.move(1410, 2055, 300, 435);
@@ -101,6 +103,7 @@ void formPrintAnswers::layoutOptionsFrame() {
     frameOptions.move(3225, 0, 4185, 3165);
     pictureBoxSample.move(75, 225, 4035, 690);
     pictureBoxSample.setAutoRedraw(true);
+    pictureBoxSample.setTabStop(false);
     comboBoxFontName.setStyle(forms::ComboStyle::DropDownList);
     comboBoxFontName.setSorted(true);
     comboBoxFontName.move(75, 930, 3165, 315);
@@ -119,7 +122,7 @@ void formPrintAnswers::layoutOptionsFrame() {
     textBoxPrntstop.move(3540, 2760, 570, 285);
 }
 
-// The window's and its controls' events; the controls pass the help key to the window.
+// The window's and its controls' events.
 void formPrintAnswers::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };
@@ -133,14 +136,6 @@ void formPrintAnswers::connectEvents() {
     textBoxPrntstop.onChange = [this] { textBoxPrntstop_Change(); };
     buttonOK.onClick = [this] { buttonOK_Click(); };
     buttonCancel.onClick = [this] { buttonCancel_Click(); };
-    const auto help = [this](int& keyCode, int shift) { control_KeyDown(keyCode, shift); };
-    buttonOK.onKeyDown = help;
-    buttonCancel.onKeyDown = help;
-    checkBoxAddress.onKeyDown = help;
-    comboBoxFontName.onKeyDown = help;
-    comboBoxFontSize.onKeyDown = help;
-    textBoxPrntstart.onKeyDown = help;
-    textBoxPrntstop.onKeyDown = help;
 }
 
 formPrintAnswers::~formPrintAnswers() = default;
@@ -422,10 +417,6 @@ void formPrintAnswers::buttonCancel_Click() {
     settings_.printDialogAccepted = 0;
     guardedPrinterStep([&] { printer().endDoc(); });
     hide();
-}
-
-void formPrintAnswers::control_KeyDown(int& keyCode, int /*shift*/) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), options_.program);
 }
 
 }  // namespace vantrel

@@ -79,7 +79,6 @@ public:
     void textBoxPrntstop_Change();
     void buttonOK_Click();
     void buttonCancel_Click();
-    void control_KeyDown(int& keyCode, int shift);   // F1 opens help
 
     bool firstPaint() const { return firstPaint_; }
     const PrintSettings& settings() const { return settings_; }

@@ -331,6 +331,11 @@ CommandButton* Form::defaultButton() const { return default_; }
 
 void Form::setDefaultButton(CommandButton* b) { default_ = b; }
 
+void Form::setHelpPage(std::string file, std::string key) {
+    helpFile_ = std::move(file);
+    helpKey_ = std::move(key);
+}
+
 std::vector<Menu*> Form::menuBar() const {
     std::vector<Menu*> v;
     for (Control* c : controls_)
@@ -489,6 +494,10 @@ bool Form::deliverKey(Control* target, int keyCode, int shiftMask, int keyAscii,
     }
     if ((shiftMask & shift::Alt) && ((keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9')))
         return accessKey(static_cast<char>(keyCode));
+    if (keyCode == key::F1 && !helpKey_.empty()) {
+        host_.showHelp(helpFile_, helpKey_);
+        return true;
+    }
     if (keyCode == key::Enter && plain) {
         // A focused button takes Enter itself; otherwise the default button, from any control
         // (a multi-line box included); its key events are not raised.

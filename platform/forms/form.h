@@ -116,6 +116,14 @@ public:
     CommandButton* cancelButton() const { return cancel_; }
     std::vector<Menu*> menuBar() const;   // top-level menus
 
+    // ---- help ----
+    // The help page of the window: F1 shows it (the host's showHelp with this file and key)
+    // whatever control holds the focus, also none; no KeyDown handler sees the key. Without a
+    // page F1 is an ordinary key.
+    void setHelpPage(std::string file, std::string key);
+    const std::string& helpFile() const { return helpFile_; }
+    const std::string& helpKey() const { return helpKey_; }
+
     // ---- events (handlers as std::function members) ----
     std::function<void()> onLoad;
     std::function<void(bool& cancel)> onUnload;
@@ -195,6 +203,8 @@ private:
     int nextToken_ = 1;
 
     std::string caption_;
+    std::string helpFile_;
+    std::string helpKey_;
     double left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
     BorderStyle border_ = BorderStyle::Sizable;
     WindowState state_ = WindowState::Normal;

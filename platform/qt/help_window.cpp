@@ -47,14 +47,14 @@ HelpWindow::HelpWindow() : QDialog(nullptr) {
 
 void HelpWindow::showPage(const std::string& key, const std::string& file, bool exists) {
     key_ = toQt(key);
-    if (exists) {
-        text_->clearHistory();
+    if (exists)
         text_->setSource(QUrl::fromLocalFile(toQt(file)));
-    } else {
-        text_->clearHistory();
+    else
         text_->setPlainText(QStringLiteral("Help is not available.\n\nThe help page %1 is not installed.")
                                 .arg(QString::fromStdString(file)));
-    }
+    // Help opened anew starts with no history: Back leads only to pages of this visit. (Cleared
+    // after the page is set: setting it puts the page shown before on the history.)
+    text_->clearHistory();
     showTitle();
     text_->setFocus();
 }

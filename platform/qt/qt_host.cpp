@@ -310,10 +310,10 @@ void QtHost::windowActivated(Form& form) {
     activated_.push_back(&form);
 }
 
-QWidget* QtHost::ownerWindowFor(const Form& form) const {
-    const FormWindow* own = windowOf(form);
+QWidget* QtHost::openerWindow(const Form* opened) const {
+    const FormWindow* own = opened ? windowOf(*opened) : nullptr;
     auto shownWindow = [&](const Form* f) -> QWidget* {
-        if (!f || f == &form || !f->isLoaded() || !f->visible()) return nullptr;
+        if (!f || f == opened || !f->isLoaded() || !f->visible()) return nullptr;
         FormWindow* w = windowOf(*f);
         QWidget* top = w ? w->window() : nullptr;
         return top && top != own && top->isVisible() ? top : nullptr;
@@ -337,10 +337,13 @@ void QtHost::adoptByOwner(Form& form) {
 }
 
 void QtHost::windowGone(Form& form) {
+    const FormWindow* gone = windowOf(form);
+    const QWindow* goneHandle = gone ? gone->windowHandle() : nullptr;
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [&](auto& p) { return p.first == &form; }),
                    windows_.end());
     activated_.erase(std::remove(activated_.begin(), activated_.end(), &form), activated_.end());
     std::replace(inputForms_.begin(), inputForms_.end(), &form, static_cast<Form*>(nullptr));
+    handOnOwnedWindows(form, goneHandle);
     for (auto& [f, loop] : bridge_->modalLoops)
         if (f == &form) loop->quit();
     QTimer::singleShot(0, bridge_.get(), [this] { checkMainLoop(); });
@@ -495,6 +498,13 @@ void QtHost::showHelp(const std::string&, const std::string& key) {
         w->hide();
         w->setWindowModality(modality);
     }
+    // It belongs to the window it was opened from (the modal dialog's while one shows), so that
+    // it stays above that window.
+    QWidget* owner = openerWindow(nullptr);
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != w) owner = modal;
+    w->winId();
+    if (owner) owner->winId();
+    if (QWindow* handle = w->windowHandle()) handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
     w->showPage(key, h.file, h.exists);
     w->show();
     w->raise();
@@ -581,13 +591,19 @@ void QtHost::formShown(Form& form) {
 }
 
 void QtHost::formHidden(Form& form) {
-    // The windows that belonged to a window now hidden belong to the window active before it
-    // (a window owned by a hidden one would have no place on the desktop).
-    if (FormWindow* gone = windowOf(form); gone && gone->windowHandle())
-        for (auto& [f, w] : windows_)
-            if (f != &form && w->windowHandle() && w->windowHandle()->transientParent() == gone->windowHandle())
-                adoptByOwner(*f);
+    if (FormWindow* gone = windowOf(form)) handOnOwnedWindows(form, gone->windowHandle());
     QTimer::singleShot(0, bridge_.get(), [this] { checkMainLoop(); });
+}
+
+void QtHost::handOnOwnedWindows(const Form& gone, const QWindow* goneHandle) {
+    if (!goneHandle) return;
+    for (auto& [f, w] : windows_)
+        if (f != &gone && w->windowHandle() && w->windowHandle()->transientParent() == goneHandle) adoptByOwner(*f);
+    if (QWidget* help = bridge_->helpWindow; help && help->windowHandle() &&
+                                             help->windowHandle()->transientParent() == goneHandle) {
+        QWidget* owner = openerWindow(&gone);
+        help->windowHandle()->setTransientParent(owner ? owner->windowHandle() : nullptr);
+    }
 }
 
 void QtHost::formUnloading(Form&) {}

@@ -18,6 +18,7 @@
 #include "platform/forms/host.h"
 
 class QWidget;
+class QWindow;
 class QFont;
 class QColor;
 
@@ -105,7 +106,7 @@ public:
     // Around one user action in the window of `form`: the window a command opens belongs to it.
     void enterFormInput(Form* form) { inputForms_.push_back(form); }
     void leaveFormInput() { if (!inputForms_.empty()) inputForms_.pop_back(); }
-    QWidget* ownerWindowFor(const Form& form) const;
+    QWidget* ownerWindowFor(const Form& form) const { return openerWindow(&form); }
     // Makes the window of `form` belong to its owner window (none when no other window shows).
     void adoptByOwner(Form& form);
     qtui::FormWindow* ensureWindowOf(Form& form) { return ensureWindow(form); }
@@ -115,6 +116,11 @@ private:
     print::QtPrinter& qtPrinter() const;
     void fireTimers();
     qtui::FormWindow* ensureWindow(Form& form);
+    // The window that opens a window now (of `opened`, when a form's): as ownerWindowFor.
+    QWidget* openerWindow(const Form* opened) const;
+    // The windows that belonged to the window of `gone` (hidden or closed) belong to the window
+    // active before it: a window owned by one no longer shown has no place on the desktop.
+    void handOnOwnedWindows(const Form& gone, const QWindow* goneHandle);
 
     Options options_;
     std::unique_ptr<qtui::HostBridge> bridge_;

@@ -11,6 +11,7 @@ namespace quillmark {
 
 formMatrix::formMatrix(forms::Host& host, QuestionEditor& editor) : Form(host, "formMatrix"), editor_(editor) {
     setCaption("Group Questions into Matrix");
+    core::useHelpPage(*this, core::Program::Quillmark);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     labelGridInfo.setWordWrap(true);
     labelGridInfo.setCaption(
@@ -42,8 +43,6 @@ formMatrix::formMatrix(forms::Host& host, QuestionEditor& editor) : Form(host, "
     buttonCancel.onClick = [this] { buttonCancel_Click(); };
     buttonClearAll.onClick = [this] { buttonClearAll_Click(); };
     buttonRestore.onClick = [this] { buttonRestore_Click(); };
-    auto keys = [this](int& keyCode, int shift) { button_KeyDown(keyCode, shift); };
-    for (auto* b : {&buttonOK, &buttonCancel, &buttonClearAll, &buttonRestore}) b->onKeyDown = keys;
 }
 
 Designer& formMatrix::d() { return editor_.designer; }
@@ -92,9 +91,5 @@ void formMatrix::buttonCancel_Click() { unload(); }
 void formMatrix::buttonClearAll_Click() { buildList(false); }
 
 void formMatrix::buttonRestore_Click() { loadMatrixSelections(); }
-
-void formMatrix::button_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Quillmark);
-}
 
 }  // namespace quillmark

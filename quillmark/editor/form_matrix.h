@@ -28,7 +28,6 @@ public:
     void buttonCancel_Click();
     void buttonClearAll_Click();
     void buttonRestore_Click();
-    void button_KeyDown(int& keyCode, int shift);
 
 private:
     void buildList(bool withSelections);

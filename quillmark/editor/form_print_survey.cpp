@@ -41,7 +41,6 @@ formPrintSurvey::formPrintSurvey(forms::Host& host, QuestionnairePrintSettings& 
     setCaption("Print Options");
     checkBoxAddress.onClick = [this] { checkBoxAddress_Click(); };
     checkboxNoQNums.onClick = [this] { checkboxNoQNums_Click(); };
-    checkboxNoQNums.onKeyDown = [this](int& keyCode, int shift) { checkboxNoQNums_KeyDown(keyCode, shift); };
 }
 
 void formPrintSurvey::checkBoxAddress_Click() {
@@ -54,10 +53,6 @@ void formPrintSurvey::checkboxNoQNums_Click() {
         host().msgBox("Skip Patterns are enabled for this survey.\r\nIf question numbers are suppressed, the\r\n"
                       "respondent will not know where to skip!",
                       forms::MsgButtons::OK, forms::MsgIcon::Information, "Skip Pattern Warning");
-}
-
-void formPrintSurvey::checkboxNoQNums_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), "Quillmark");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -24,7 +24,6 @@ public:
 
     void checkBoxAddress_Click();
     void checkboxNoQNums_Click();
-    void checkboxNoQNums_KeyDown(int& keyCode, int shift);
 
     static vantrel::PrintSetupOptions surveyOptions(int32_t questionCount, const forms::Form* owner,
                                                     print::Printer* printer);

@@ -48,6 +48,7 @@ std::string numberText(double v) { return basic::trim(basic::generalDouble(v)); 
 formQuestionEditor::formQuestionEditor(forms::Host& host, QuestionEditor& editor)
     : Form(host, "formQuestionEditor"), editor_(editor) {
     setCaption("Question Editor");
+    core::useHelpPage(*this, core::Program::Quillmark);
     // The type, count and display boxes are fixed lists: typing chooses an entry, never edits one.
     for (forms::ComboBox* c : {&comboBoxRatingType, &comboBoxPossibleAnswers, &comboBoxPossibleLength,
                                &comboBoxPossible2Scales, &comboBoxPossibleIsNone, &comboBoxDisplayAnswers,
@@ -146,8 +147,8 @@ void formQuestionEditor::connectEvents() {
     scrollBarQuestion.onScroll = [this] { scrollBarQuestion_Scroll(); };
     scrollBarQuestion.onKeyDown = [this](int& keyCode, int shift) { scrollBarQuestion_KeyDown(keyCode, shift); };
     button.onClick = [this](int index) { button_Click(index); };
-    button.onKeyDown = [this](int, int& keyCode, int) { control_KeyDown(keyCode, true); };
-    scrollBarAnswerOption.onKeyDown = [this](int& keyCode, int) { control_KeyDown(keyCode, true); };
+    button.onKeyDown = [this](int, int& keyCode, int) { navigateQuestionsByKey(keyCode); };
+    scrollBarAnswerOption.onKeyDown = [this](int& keyCode, int) { navigateQuestionsByKey(keyCode); };
     textBoxFieldQTY.onClick = [this](int index) {
         auto& box = textBoxAnswer(index);
         if (box.enabled() && box.visible()) {
@@ -164,25 +165,17 @@ void formQuestionEditor::connectEvents() {
         t->onKeyPress = [this](int& keyAscii) { textBoxPlain_KeyPress(keyAscii); };
 }
 
-// F1 everywhere; the page keys move between questions from the controls that allow it.
+// The page keys move between questions from the controls that allow it (F1 is the window's).
 void formQuestionEditor::connectKeys() {
-    auto withQuestionKeys = [this](int& keyCode, int) { control_KeyDown(keyCode, true); };
-    auto helpOnly = [this](int& keyCode, int) { control_KeyDown(keyCode, false); };
+    auto questionKeys = [this](int& keyCode, int) { navigateQuestionsByKey(keyCode); };
     for (auto* b : {&buttonAddQuestion, &buttonInsertQuestion, &buttonDuplicateQuestion, &buttonModifyQuestion,
                     &buttonClearQuestion, &buttonDeleteQuestion, &buttonApplyOptions, &buttonCommandToggle})
-        b->onKeyDown = withQuestionKeys;
-    buttonRate.onKeyDown = [this](int, int& keyCode, int) { control_KeyDown(keyCode, true); };
+        b->onKeyDown = questionKeys;
+    buttonRate.onKeyDown = [this](int, int& keyCode, int) { navigateQuestionsByKey(keyCode); };
     for (auto* c : {&comboBoxKeyword, &comboBoxRatingType, &comboBoxPossibleAnswers, &comboBoxPossibleLength,
                     &comboBoxPossible2Scales})
-        c->onKeyDown = withQuestionKeys;
-    textBoxAnswer.onKeyDown = [this](int, int& keyCode, int) { control_KeyDown(keyCode, true); };
-    buttonActionOK.onKeyDown = helpOnly;
-    buttonActionCancel.onKeyDown = helpOnly;
-    radioButtonQTYType.onKeyDown = [this](int, int& keyCode, int) { control_KeyDown(keyCode, false); };
-    textBoxQuestion.onKeyDown = [this](int, int& keyCode, int) { control_KeyDown(keyCode, false); };
-    for (auto* t : {&textBoxKeyword, &textBoxExtremeLeft, &textBoxExtremeRight, &textBoxExtremeCenter,
-                    &textBoxFieldSize, &textBoxQtyMin, &textBoxQtyMax})
-        t->onKeyDown = helpOnly;
+        c->onKeyDown = questionKeys;
+    textBoxAnswer.onKeyDown = [this](int, int& keyCode, int) { navigateQuestionsByKey(keyCode); };
 }
 
 Designer& formQuestionEditor::d() { return editor_.designer; }
@@ -438,10 +431,6 @@ void formQuestionEditor::scrollBarQuestion_Scroll() {
 }
 
 void formQuestionEditor::scrollBarQuestion_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) {
-        core::showHelp(host(), core::Program::Quillmark);
-        return;
-    }
     navigateQuestionsByKey(keyCode);
     // The scroll bar must not page by itself as well.
     if (keyCode == forms::key::PageUp || keyCode == forms::key::PageDown) keyCode = 0;
@@ -610,14 +599,6 @@ void formQuestionEditor::textBoxPlain_KeyPress(int& keyAscii) {
         keyAscii = 0;
         host().beep();
     }
-}
-
-void formQuestionEditor::control_KeyDown(int& keyCode, bool questionKeys) {
-    if (keyCode == forms::key::F1) {
-        core::showHelp(host(), core::Program::Quillmark);
-        return;
-    }
-    if (questionKeys) navigateQuestionsByKey(keyCode);
 }
 
 void formQuestionEditor::focusQuestionScroll() {

@@ -168,7 +168,6 @@ public:
     void textBoxQuestion_KeyPress(int index, int& keyAscii);
     void textBoxExtreme_KeyPress(int& keyAscii);
     void textBoxPlain_KeyPress(int& keyAscii);
-    void control_KeyDown(int& keyCode, bool questionKeys);
 
 private:
     void connectEvents();

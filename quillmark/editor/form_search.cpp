@@ -21,6 +21,7 @@ bool contains(const std::string& text, const std::string& word) {
 
 formSearch::formSearch(forms::Host& host, QuestionEditor& editor) : Form(host, "formSearch"), editor_(editor) {
     setCaption("Find");
+    core::useHelpPage(*this, core::Program::Quillmark);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     // The word box on top, where to look below it, the two buttons at the right.
     textBoxSearchWord.move(120, 120, 3600, 315);
@@ -117,10 +118,6 @@ void formSearch::findNextMatch() {
 }
 
 void formSearch::control_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) {
-        core::showHelp(host(), core::Program::Quillmark);
-        return;
-    }
     stepQuestionByKey(keyCode);
 }
 

@@ -34,6 +34,7 @@ int16_t labelTarget(const forms::Label& label) {
 formSkipPatterns::formSkipPatterns(forms::Host& host, QuestionEditor& editor)
     : Form(host, "formSkipPatterns"), editor_(editor) {
     setCaption("Question Skip Patterns");
+    core::useHelpPage(*this, core::Program::Quillmark);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     labelFromQuestion.setCaption("From Question");
     labelFromAnswer.setCaption("From Answer");
@@ -41,6 +42,7 @@ formSkipPatterns::formSkipPatterns(forms::Host& host, QuestionEditor& editor)
     buttonClearThisSkip.setCaption("&Reset Current Question");
     buttonClearAllSkips.setCaption("Reset &All Questions");
     buttonExitSkipPatterns.setCaption("&Done");
+    buttonExitSkipPatterns.setCancel(true);   // the one way out: Escape presses it
     listBoxFromAnswer.setVisible(false);
     // Three columns: the questions to choose from, the chosen question's rows with their
     // targets beside them, the target questions; the commands along the bottom.
@@ -66,10 +68,6 @@ formSkipPatterns::formSkipPatterns(forms::Host& host, QuestionEditor& editor)
     buttonClearThisSkip.onClick = [this] { buttonClearThisSkip_Click(); };
     buttonClearAllSkips.onClick = [this] { buttonClearAllSkips_Click(); };
     buttonExitSkipPatterns.onClick = [this] { buttonExitSkipPatterns_Click(); };
-    auto keys = [this](int& keyCode, int shift) { control_KeyDown(keyCode, shift); };
-    onKeyDown = keys;
-    for (auto* l : {&listBoxFromQuestion, &listBoxFromAnswer, &listBoxToQuestion}) l->onKeyDown = keys;
-    for (auto* b : {&buttonClearThisSkip, &buttonClearAllSkips, &buttonExitSkipPatterns}) b->onKeyDown = keys;
 }
 
 Designer& formSkipPatterns::d() { return editor_.designer; }
@@ -220,10 +218,6 @@ void formSkipPatterns::buttonExitSkipPatterns_Click() {
     commitShownQuestion();
     hide();
     unload();
-}
-
-void formSkipPatterns::control_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Quillmark);
 }
 
 }  // namespace quillmark

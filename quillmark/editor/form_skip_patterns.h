@@ -39,7 +39,6 @@ public:
     void buttonClearThisSkip_Click();
     void buttonClearAllSkips_Click();
     void buttonExitSkipPatterns_Click();
-    void control_KeyDown(int& keyCode, int shift);
 
 private:
     Designer& d();

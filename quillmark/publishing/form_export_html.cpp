@@ -57,6 +57,7 @@ const std::array<ColorScheme, 25>& colorSchemes() {
 
 formExportHTML::formExportHTML(forms::Host& host, Publishing& state) : Form(host, "formExportHTML"), state_(state) {
     setCaption("Generate HTML Survey Form");
+    core::useHelpPage(*this, core::Program::Quillmark);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(7530, 6465);
     layoutPageSettings();
@@ -162,7 +163,7 @@ void formExportHTML::layoutFileName() {
     buttonExportCancel.setCancel(true);   // Escape presses it
 }
 
-// The dialog's events; F1 from every control.
+// The dialog's events.
 void formExportHTML::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };
@@ -180,18 +181,6 @@ void formExportHTML::connectEvents() {
     textBoxBackImage.onChange = [this] { textBoxBackImage_Change(); };
     buttonExportOk.onClick = [this] { buttonExportOk_Click(); };
     buttonExportCancel.onClick = [this] { buttonExportCancel_Click(); };
-    auto f1 = [this](int& keyCode, int shift) { anyControl_KeyDown(keyCode, shift); };
-    onKeyDown = f1;
-    for (forms::TextBox* t : {&textBoxFormAction, &textBoxSurveyTitle, &textBoxTopImage, &textBoxBackImage, &textboxFilename})
-        t->onKeyDown = f1;
-    for (forms::CheckBox* c : {&checkBoxSurveyTitle, &checkBoxTopImage, &checkBoxBackImage, &checkboxNoQNums,
-                               &checkBoxPrintAddress, &checkboxPreExpire, &checkboxNoCache})
-        c->onKeyDown = f1;
-    for (forms::ComboBox* c : {&htmlFormatSingle, &htmlFormatMultiple, &htmlFormatDual, &comboBoxHTMLcolors})
-        c->onKeyDown = f1;
-    scrollBarBorder.onKeyDown = f1;
-    buttonExportOk.onKeyDown = f1;
-    buttonExportCancel.onKeyDown = f1;
 }
 
 void formExportHTML::Form_Load() {
@@ -294,10 +283,6 @@ void formExportHTML::buttonExportOk_Click() {
 void formExportHTML::buttonExportCancel_Click() {
     state_.exportAccepted = 0;
     unload();
-}
-
-void formExportHTML::anyControl_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Quillmark);
 }
 
 HtmlDefinitions formExportHTML::controlsAsDefinitions() const {

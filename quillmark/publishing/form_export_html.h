@@ -76,7 +76,6 @@ public:
     void textBoxBackImage_Change();
     void buttonExportOk_Click();
     void buttonExportCancel_Click();
-    void anyControl_KeyDown(int& keyCode, int shift);
 
     // The .idf file: read into the controls when the dialog opens, written from them on OK.
     void loadHTMLDefinitions();

@@ -8,6 +8,7 @@ namespace quillmark {
 
 formExportQues::formExportQues(forms::Host& host, Publishing& state) : Form(host, "formExportQues"), state_(state) {
     setCaption("Export Survey Questions");
+    core::useHelpPage(*this, core::Program::Quillmark);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(6000, 2900);
     forms::Font bold;
@@ -37,12 +38,6 @@ formExportQues::formExportQues(forms::Host& host, Publishing& state) : Form(host
     checkBoxIncludeSkip.onClick = [this] { checkBoxIncludeSkip_Click(); };
     buttonExportOk.onClick = [this] { buttonExportOk_Click(); };
     buttonExportCancel.onClick = [this] { buttonExportCancel_Click(); };
-    auto f1 = [this](int& keyCode, int shift) { anyControl_KeyDown(keyCode, shift); };
-    radioButtonLineOption.onKeyDown = [f1](int, int& keyCode, int shift) { f1(keyCode, shift); };
-    checkBoxIncludeSkip.onKeyDown = f1;
-    textboxFilename.onKeyDown = f1;
-    buttonExportOk.onKeyDown = f1;
-    buttonExportCancel.onKeyDown = f1;
 }
 
 void formExportQues::Form_Load() {
@@ -71,10 +66,6 @@ void formExportQues::buttonExportOk_Click() {
 void formExportQues::buttonExportCancel_Click() {
     state_.exportAccepted = 0;
     unload();
-}
-
-void formExportQues::anyControl_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Quillmark);
 }
 
 }  // namespace quillmark

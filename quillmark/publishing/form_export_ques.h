@@ -25,7 +25,6 @@ public:
     void checkBoxIncludeSkip_Click();
     void buttonExportOk_Click();
     void buttonExportCancel_Click();
-    void anyControl_KeyDown(int& keyCode, int shift);
 
 private:
     Publishing& state_;

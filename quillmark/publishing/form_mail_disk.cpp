@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "core/dialogs/form_openfile.h"
+#include "core/file_error.h"
 #include "quillmark/publishing/publishing.h"
 
 namespace quillmark {
 
 formMailDisk::formMailDisk(forms::Host& host, Publishing& state) : Form(host, "formMailDisk"), state_(state) {
     setCaption("Mail Diskette");
+    core::useHelpPage(*this, core::Program::Quillmark);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(7560, 5340);
     forms::Font bold;

@@ -1,12 +1,14 @@
 #include "quillmark/publishing/form_status.h"
 
 #include "core/dialogs/form_openfile.h"
+#include "core/file_error.h"
 #include "quillmark/publishing/publishing.h"
 
 namespace quillmark {
 
 formStatus::formStatus(forms::Host& host, Publishing& state) : Form(host, "formStatus"), state_(state) {
     setCaption("Status");
+    core::useHelpPage(*this, core::Program::Quillmark);
     setBorderStyle(forms::BorderStyle::FixedSingle);
     setClientSize(4395, 1860);
     frameStatus.move(0, 0, 4395, 1860);

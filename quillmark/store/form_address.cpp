@@ -8,6 +8,7 @@ namespace quillmark {
 
 formAddress::formAddress(forms::Host& host, Designer& state) : Form(host, "formAddress"), state_(state) {
     setCaption("Company Address Information");
+    core::useHelpPage(*this, core::Program::Quillmark);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(6600, 3600);
     frameAddress.move(120, 120, 6240, 2415);
@@ -31,13 +32,6 @@ formAddress::formAddress(forms::Host& host, Designer& state) : Form(host, "formA
     onPaint = [this] { Form_Paint(); };
     buttonOK.onClick = [this] { buttonOK_Click(); };
     buttonCancel.onClick = [this] { buttonCancel_Click(); };
-    auto help = [this](int& keyCode, int shift) { control_KeyDown(keyCode, shift); };
-    buttonOK.onKeyDown = help;
-    buttonCancel.onKeyDown = help;
-    textboxName.onKeyDown = help;
-    textboxAdd1.onKeyDown = help;
-    textboxAdd2.onKeyDown = help;
-    textboxAdd3.onKeyDown = help;
 }
 
 void formAddress::Form_Load() { core::placeOverMainWindow(*this, state_.owner); }
@@ -58,10 +52,6 @@ void formAddress::buttonOK_Click() {
 void formAddress::buttonCancel_Click() {
     state_.addressAccepted = 0;
     hide();
-}
-
-void formAddress::control_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Quillmark);
 }
 
 }  // namespace quillmark

@@ -24,7 +24,6 @@ public:
     void Form_Paint();
     void buttonOK_Click();
     void buttonCancel_Click();
-    void control_KeyDown(int& keyCode, int shift);
 
 private:
     Designer& state_;

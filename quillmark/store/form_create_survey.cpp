@@ -8,6 +8,7 @@ namespace quillmark {
 
 formCreateSurvey::formCreateSurvey(forms::Host& host, Designer& state) : Form(host, "formCreateSurvey"), state_(state) {
     setCaption("Survey Creation");
+    core::useHelpPage(*this, core::Program::Quillmark);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(5160, 2340);
     frameFilename.move(120, 120, 4800, 1215);
@@ -27,9 +28,6 @@ formCreateSurvey::formCreateSurvey(forms::Host& host, Designer& state) : Form(ho
     onPaint = [this] { Form_Paint(); };
     buttonOK.onClick = [this] { buttonOK_Click(); };
     buttonCancel.onClick = [this] { buttonCancel_Click(); };
-    buttonOK.onKeyDown = [this](int& keyCode, int shift) { buttonOK_KeyDown(keyCode, shift); };
-    buttonCancel.onKeyDown = [this](int& keyCode, int shift) { buttonCancel_KeyDown(keyCode, shift); };
-    textBoxFilename.onKeyDown = [this](int& keyCode, int shift) { textBoxFilename_KeyDown(keyCode, shift); };
 }
 
 void formCreateSurvey::Form_Load() { core::placeOverMainWindow(*this, state_.owner); }
@@ -50,18 +48,6 @@ void formCreateSurvey::buttonOK_Click() {
 void formCreateSurvey::buttonCancel_Click() {
     state_.optionsAccepted = 0;
     hide();
-}
-
-void formCreateSurvey::buttonOK_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Quillmark);
-}
-
-void formCreateSurvey::buttonCancel_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Quillmark);
-}
-
-void formCreateSurvey::textBoxFilename_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Quillmark);
 }
 
 }  // namespace quillmark

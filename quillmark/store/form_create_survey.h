@@ -21,9 +21,6 @@ public:
     void Form_Paint();
     void buttonOK_Click();
     void buttonCancel_Click();
-    void buttonOK_KeyDown(int& keyCode, int shift);
-    void buttonCancel_KeyDown(int& keyCode, int shift);
-    void textBoxFilename_KeyDown(int& keyCode, int shift);
 
 private:
     Designer& state_;

@@ -14,6 +14,7 @@ int16_t flagOf(const forms::CheckBox& box) { return box.value() != forms::CheckB
 
 formOptions::formOptions(forms::Host& host, Designer& state) : Form(host, "formOptions"), state_(state) {
     setCaption("Survey Options");
+    core::useHelpPage(*this, core::Program::Quillmark);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(7440, 6360);
     frameTitle.move(120, 120, 7080, 735);
@@ -81,20 +82,6 @@ void formOptions::connectEvents() {
     buttonOK.onClick = [this] { buttonOK_Click(); };
     buttonCancel.onClick = [this] { buttonCancel_Click(); };
     scrollBarDuration.onChange = [this] { scrollBarDuration_Change(); };
-    auto help = [this](int& keyCode, int shift) { control_KeyDown(keyCode, shift); };
-    onKeyDown = help;
-    buttonOK.onKeyDown = help;
-    buttonCancel.onKeyDown = help;
-    textBoxSurveyTitle.onKeyDown = help;
-    textBoxSurveyAccess.onKeyDown = help;
-    checkBoxSkip.onKeyDown = help;
-    checkBoxAuto.onKeyDown = help;
-    checkBoxTimer.onKeyDown = help;
-    scrollBarDuration.onKeyDown = help;
-    checkBoxComments.onKeyDown = help;
-    checkBoxAllowPrint.onKeyDown = help;
-    checkBoxAllowBackup.onKeyDown = help;
-    checkBoxQuestionStatus.onKeyDown = help;
 }
 
 void formOptions::Form_Load() {
@@ -128,10 +115,6 @@ void formOptions::scrollBarDuration_Change() {
     host().doEvents();
     labelDurationValue.setCaption(std::to_string(scrollBarDuration.value()));
     host().doEvents();
-}
-
-void formOptions::control_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Quillmark);
 }
 
 void formOptions::fill(const SurveyOptionValues& v) {

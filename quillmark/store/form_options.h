@@ -46,7 +46,6 @@ public:
     void buttonOK_Click();
     void buttonCancel_Click();
     void scrollBarDuration_Change();
-    void control_KeyDown(int& keyCode, int shift);
 
 private:
     void connectEvents();

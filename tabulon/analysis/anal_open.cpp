@@ -45,6 +45,7 @@ AnalOpen::AnalOpen(forms::Host& host, KeywordChartWindows& windows)
       buttonClose(*this, "buttonClose"),
       windows_(windows) {
     setCaption("Verbatim Keyword Analysis");
+    core::useHelpPage(*this, core::Program::Tabulon);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setFontName("MS Sans Serif");
     setFontSize(8.25);
@@ -55,7 +56,6 @@ AnalOpen::AnalOpen(forms::Host& host, KeywordChartWindows& windows)
     layoutKeywordList();
     layoutAnalysisOptions();
     connectEvents();
-    connectHelpKeys();
 }
 
 // The available and selected questions and their buttons.
@@ -164,22 +164,6 @@ void AnalOpen::connectEvents() {
     checkBoxSortKeywords.onClick = [this] { checkBoxSortKeywords_Click(); };
     buttonDoAnalysis.onClick = [this](int index) { buttonDoAnalysis_Click(index); };
     buttonClose.onClick = [this] { buttonClose_Click(); };
-}
-
-// The controls that pass the help key to the window.
-void AnalOpen::connectHelpKeys() {
-    auto help = [this](int& keyCode, int shift) { helpKey_KeyDown(keyCode, shift); };
-    for (forms::CommandButton* b : {&buttonAddKeyword, &buttonCancelSaveFile, &buttonClearKeywords, &buttonClose,
-                                    &buttonDeleteKeyword, &buttonGetKeywords, &buttonModifyKeyword,
-                                    &buttonOkSaveFile, &buttonSaveKeywords})
-        b->onKeyDown = help;
-    buttonDoAnalysis.onKeyDown = [help](int, int& keyCode, int shift) { help(keyCode, shift); };
-    listBoxKeywords.onKeyDown = [help](int, int& keyCode, int shift) { help(keyCode, shift); };
-    checkBoxMultipleInstances.onKeyDown = help;
-    checkBoxSortKeywords.onKeyDown = help;
-    checkBoxWordBoundary.onKeyDown = help;
-    textBoxAddKeyword.onKeyDown = help;
-    textBoxFileName.onKeyDown = help;
 }
 
 // ---- the keyword list ------------------------------------------------------------------------
@@ -387,7 +371,9 @@ void AnalOpen::buildKeywordList() {
         {[this](const std::string& gauge) { guageBuild.setText(gauge); }}, words);
     guageBuild.setVisible(false);
     buttonCancelBuild.setVisible(false);
-    buttonClose.setCancel(true);
+    // Escape goes back to what it did before the build: ending the file-name step while it
+    // shows, else closing the window.
+    (buttonCancelSaveFile.visible() ? buttonCancelSaveFile : buttonClose).setCancel(true);
     if (!isLoaded() || result == KeywordBuildResult::Cancelled) return;
     if (result == KeywordBuildResult::OutOfMemory)
         host().msgBox("Insufficient String Space to build\r\na Comprehensive Keyword List!", forms::MsgButtons::OK,
@@ -513,9 +499,5 @@ void AnalOpen::buttonDoAnalysis_Click(int index) {
 }
 
 void AnalOpen::buttonClose_Click() { unload(); }
-
-void AnalOpen::helpKey_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), "Tabulon");
-}
 
 }  // namespace tabulon

@@ -77,7 +77,6 @@ public:
     void checkBoxSortKeywords_Click();
     void buttonDoAnalysis_Click(int index);
     void buttonClose_Click();
-    void helpKey_KeyDown(int& keyCode, int shift);
 
 private:
     forms::ListBox& shownList();
@@ -100,7 +99,6 @@ private:
     void layoutKeywordList();
     void layoutAnalysisOptions();
     void connectEvents();
-    void connectHelpKeys();
 };
 
 }  // namespace tabulon

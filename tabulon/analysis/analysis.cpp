@@ -81,6 +81,7 @@ Analysis::Analysis(forms::Host& host, AnalysisWindows& windows)
       buttonClose(frameAnalysis, "buttonClose"),
       w_(windows) {
     setCaption("Browse Analysis");
+    core::useHelpPage(*this, core::Program::Tabulon);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     forms::Font bold;
     bold.bold = true;
@@ -189,9 +190,6 @@ void Analysis::connectEvents() {
     buttonShowQuestion.onClick = [this] { buttonShowQuestion_Click(); };
     buttonDoAnalysis.onClick = [this](int i) { buttonDoAnalysis_Click(i); };
     buttonClose.onClick = [this] { buttonClose_Click(); };
-    const auto help = [this](int& keyCode, int shift) { help_KeyDown(keyCode, shift); };
-    radioButtonAnalysis.onKeyDown = [help](int, int& keyCode, int shift) { help(keyCode, shift); };
-    buttonDoAnalysis.onKeyDown = [help](int, int& keyCode, int shift) { help(keyCode, shift); };
 }
 
 std::vector<int16_t>& Analysis::selected() {
@@ -231,10 +229,6 @@ void Analysis::Form_Unload(bool& /*cancel*/) { w_.showMainWindow(); }
 void Analysis::buttonClose_Click() {
     w_.state.analysisActive = 0;
     unload();
-}
-
-void Analysis::help_KeyDown(int& keyCode, int /*shift*/) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Tabulon);
 }
 
 // ---- the question list --------------------------------------------------------------------------

@@ -55,7 +55,6 @@ public:
     void buttonShowQuestion_Click();
     void buttonDoAnalysis_Click(int index);
     void buttonClose_Click();
-    void help_KeyDown(int& keyCode, int shift);
 
 private:
     void resetSelections();

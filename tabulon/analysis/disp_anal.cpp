@@ -18,6 +18,7 @@ DispAnal::DispAnal(forms::Host& host, AnalysisWindows& windows)
       buttonCancel(framePercent, "buttonCancel"),
       w_(windows) {
     setCaption("For This Analysis");
+    core::useHelpPage(*this, core::Program::Tabulon);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     forms::Font bold;
     bold.bold = true;
@@ -37,6 +38,7 @@ DispAnal::DispAnal(forms::Host& host, AnalysisWindows& windows)
     buttonDoAnalysis(2).setCaption("&Print");
     buttonDoAnalysis(2).move(600, 2190, 2025, 435);
     buttonCancel.setCaption("&Finished");
+    buttonCancel.setCancel(true);   // the one way out: Escape presses it
     buttonCancel.move(600, 2820, 2025, 435);
 
     onLoad = [this] { Form_Load(); };
@@ -44,7 +46,6 @@ DispAnal::DispAnal(forms::Host& host, AnalysisWindows& windows)
     radioButtonPercent.onClick = [this](int i) { radioButtonPercent_Click(i); };
     buttonDoAnalysis.onClick = [this](int i) { buttonDoAnalysis_Click(i); };
     buttonCancel.onClick = [this] { buttonCancel_Click(); };
-    buttonDoAnalysis.onKeyDown = [this](int, int& keyCode, int shift) { help_KeyDown(keyCode, shift); };
 }
 
 void DispAnal::Form_Load() {
@@ -75,10 +76,6 @@ void DispAnal::buttonCancel_Click() {
 }
 
 void DispAnal::buttonDoAnalysis_Click(int index) { outputAnalysisAgain(w_, index); }
-
-void DispAnal::help_KeyDown(int& keyCode, int /*shift*/) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Tabulon);
-}
 
 void outputAnalysisAgain(AnalysisWindows& w, int output) {
     AnalysisState& st = w.state;

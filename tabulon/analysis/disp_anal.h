@@ -23,7 +23,6 @@ public:
     void radioButtonPercent_Click(int index);
     void buttonDoAnalysis_Click(int index);
     void buttonCancel_Click();
-    void help_KeyDown(int& keyCode, int shift);
 
 private:
     AnalysisWindows& w_;

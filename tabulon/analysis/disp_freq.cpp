@@ -37,6 +37,7 @@ DispFreq::DispFreq(forms::Host& host, AnalysisWindows& windows, bool importRepor
       w_(windows),
       importReport_(importReport) {
     setBorderStyle(forms::BorderStyle::Sizable);
+    core::useHelpPage(*this, core::Program::Tabulon);
     menuEdit.setCaption("&Copy");
     menuCopyText.setCaption("&Copy Selected Text");
     menuCopyText.setEnabled(false);
@@ -70,9 +71,6 @@ DispFreq::DispFreq(forms::Host& host, AnalysisWindows& windows, bool importRepor
     menuEdit.onClick = [this] { menuEdit_Click(); };
     menuCopyText.onClick = [this] { menuCopyText_Click(); };
     menuCopyAll.onClick = [this] { menuCopyAll_Click(); };
-    const auto help = [this](int& keyCode, int shift) { help_KeyDown(keyCode, shift); };
-    textBoxReportAnalysis.onKeyDown = help;
-    buttonDismiss.onKeyDown = help;
 }
 
 void DispFreq::placeButtons() {
@@ -145,10 +143,6 @@ void DispFreq::menuCopyAll_Click() {
     } catch (...) {
         // The clipboard may be taken by another program: nothing is copied and nothing said.
     }
-}
-
-void DispFreq::help_KeyDown(int& keyCode, int /*shift*/) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Tabulon);
 }
 
 }  // namespace tabulon

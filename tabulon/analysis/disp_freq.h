@@ -33,7 +33,6 @@ public:
     void menuEdit_Click();
     void menuCopyText_Click();
     void menuCopyAll_Click();
-    void help_KeyDown(int& keyCode, int shift);
 
 private:
     void placeButtons();

@@ -96,6 +96,7 @@ GraphWIN::GraphWIN(forms::Host& host, KeywordChartWindows& windows)
 // The window's caption, border, font, colour and size.
 void GraphWIN::styleWindow() {
     setCaption("GraphWIN");
+    core::useHelpPage(*this, core::Program::Tabulon);
     setBorderStyle(forms::BorderStyle::Sizable);
     setFontName("MS Sans Serif");
     setFontSize(8.25);

@@ -1,5 +1,7 @@
 #include "tabulon/analysis/print_graph.h"
 
+#include "core/file_error.h"
+
 namespace tabulon {
 
 namespace {
@@ -17,6 +19,7 @@ PrintGraph::PrintGraph(forms::Host& host, AnalysisWindows& windows)
       buttonPrintGraphCancel(*this, "buttonPrintGraphCancel"),
       w_(windows) {
     setCaption("Graph Print Options");
+    core::useHelpPage(*this, core::Program::Tabulon);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(DesignWidth, DesignHeight);
 

@@ -95,9 +95,6 @@ PrintResults::PrintResults(forms::Host& host, AnalysisWindows& windows)
     radioButtonRating.onClick = [this](int i) { w_.state.topTwoRating = static_cast<int16_t>(i); };
     radioButtonScroll.onClick = [this](int i) { w_.state.topTwoScroll = static_cast<int16_t>(i); };
     radioButtonDualSC.onClick = [this](int i) { w_.state.topTwoDual = static_cast<int16_t>(i); };
-    const auto help = [this](int& keyCode, int shift) { control_KeyDown(keyCode, shift); };
-    checkBoxTopTwo.onKeyDown = help;
-    for (auto* row : rowButtons) row->onKeyDown = [help](int, int& keyCode, int shift) { help(keyCode, shift); };
 }
 
 void PrintResults::Form_Load() {

@@ -33,6 +33,7 @@ PrintTables::PrintTables(forms::Host& host, AnalysisWindows& windows)
       buttonPrintCancel(*this, "buttonPrintCancel"),
       w_(windows) {
     setCaption("Print Analysis");
+    core::useHelpPage(*this, core::Program::Tabulon);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     forms::Font bold;
     bold.bold = true;
@@ -83,13 +84,6 @@ PrintTables::PrintTables(forms::Host& host, AnalysisWindows& windows)
     comboBoxLinesPerPage.onClick = [this] { comboBoxLinesPerPage_Click(); };
     buttonPrintOk.onClick = [this] { buttonPrintOk_Click(); };
     buttonPrintCancel.onClick = [this] { buttonPrintCancel_Click(); };
-    const auto help = [this](int& keyCode, int shift) { help_KeyDown(keyCode, shift); };
-    comboBoxFontName.onKeyDown = help;
-    comboBoxFontSize.onKeyDown = help;
-    comboBoxLinesPerPage.onKeyDown = help;
-    checkBoxPrintAddress.onKeyDown = help;
-    buttonPrintOk.onKeyDown = help;
-    buttonPrintCancel.onKeyDown = help;
 }
 
 void PrintTables::Form_Load() {
@@ -166,10 +160,6 @@ void PrintTables::buttonPrintOk_Click() {
 void PrintTables::buttonPrintCancel_Click() {
     w_.printSettings.printDialogAccepted = 0;
     hide();
-}
-
-void PrintTables::help_KeyDown(int& keyCode, int /*shift*/) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Tabulon);
 }
 
 }  // namespace tabulon

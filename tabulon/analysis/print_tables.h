@@ -34,7 +34,6 @@ public:
     void comboBoxLinesPerPage_Click();
     void buttonPrintOk_Click();
     void buttonPrintCancel_Click();
-    void help_KeyDown(int& keyCode, int shift);
 
 private:
     AnalysisWindows& w_;

@@ -35,6 +35,7 @@ Answers::Answers(forms::Host& host, ReviewState& review)
       textBoxCommentField(*this, "textBoxCommentField"),
       review_(review) {
     setCaption("Edit Respondent's Answers");
+    core::useHelpPage(*this, core::Program::Tabulon);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(ClientWidth, ClientHeight);
     forms::Font bold;
@@ -103,11 +104,8 @@ void Answers::connectEvents() {
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };
-    onKeyDown = [this](int& keyCode, int shift) { helpKey_KeyDown(keyCode, shift); };
     scrollBarRespondent.onScroll = [this] { scrollBarRespondent_Scroll(); };
     scrollBarRespondent.onChange = [this] { scrollBarRespondent_Change(); };
-    scrollBarRespondent.onKeyDown = [this](int& keyCode, int shift) { helpKey_KeyDown(keyCode, shift); };
-    buttonClose.onKeyDown = [this](int& keyCode, int shift) { helpKey_KeyDown(keyCode, shift); };
     textBoxCommentField.onClick = [this] { textBoxCommentField_Click(); };
     // A key typed into the box is the user's edit as much as a click into it: without this, a
     // comment typed after reaching the box with Tab showed but was never stored.
@@ -180,10 +178,6 @@ void Answers::Form_Unload(bool& /*cancel*/) {
     saveIfModified();
     review_.editArmed = 0;
     if (review_.progress.setMainMenus) review_.progress.setMainMenus(-1);
-}
-
-void Answers::helpKey_KeyDown(int& keyCode, int /*shift*/) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Tabulon);
 }
 
 void Answers::scrollBarRespondent_Scroll() {

@@ -49,7 +49,6 @@ public:
     void buttonExportAnswers_Click();
     void buttonPrintAnswers_Click();
     void buttonClose_Click();
-    void helpKey_KeyDown(int& keyCode, int shift);
 
 private:
     bool hasRespondents(const char* message, const char* title);

@@ -49,6 +49,7 @@ formDownload::formDownload(forms::Host& host, WebExchangeState& state, const cor
       state_(state),
       owner_(owner) {
     setCaption("Download a JDB Survey");
+    core::useHelpPage(*this, core::Program::Tabulon);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(DesignWidth, DesignHeight);
     layOutProfile();
@@ -174,14 +175,6 @@ void formDownload::wireEvents() {
     comboCgirun.onChange = [this] { logOnBox_Change(state_.postScript, comboCgirun.text()); };
     comboCgirun.onClick = [this] { logOnBox_Change(state_.postScript, comboCgirun.text()); };
     Inet1.onStateChanged = [this](int s) { Inet1_StateChanged(s); };
-    auto f1 = [this](int& keyCode, int shift) { anyControl_KeyDown(keyCode, shift); };
-    for (forms::TextBox* box : {&textboxUsername, &textboxPassword, &textboxWebserver, &textboxcgibin, &Text1})
-        box->onKeyDown = f1;
-    for (forms::CommandButton* b : {&buttonLogOn, &buttonLogOff, &buttonCancel, &buttonSave, &buttonRecall,
-                                    &buttonRefresh, &buttonDownload, &selectFile, &buttonUpload, &buttonStop})
-        b->onKeyDown = f1;
-    comboCgirun.onKeyDown = f1;
-    comboFiles.onKeyDown = f1;
 }
 
 formDownload::~formDownload() = default;
@@ -678,10 +671,6 @@ void formDownload::recallProfile() {
         comboCgirun.setText(script);
     }
     host().setPointer(forms::Pointer::Default);
-}
-
-void formDownload::anyControl_KeyDown(int& keyCode, int) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Tabulon);
 }
 
 }  // namespace tabulon

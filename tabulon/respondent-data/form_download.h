@@ -95,7 +95,6 @@ public:
     void Text1_Change();
     void logOnBox_Change(std::string& variable, const std::string& text);
     void Inet1_StateChanged(int state);
-    void anyControl_KeyDown(int& keyCode, int shift);
     // The status line after a download: "Downloaded: " and the path, shortened to the line.
     void showDownloaded(const std::string& path);
 

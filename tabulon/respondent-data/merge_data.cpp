@@ -19,6 +19,7 @@ MergeData::MergeData(forms::Host& host, MergeSourceState& merge, core::DialogOwn
       merge_(merge),
       owner_(owner) {
     setCaption("Merge Survey Data");
+    core::useHelpPage(*this, core::Program::Tabulon);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(7095, 3270);
     forms::Font bold;
@@ -56,11 +57,8 @@ MergeData::MergeData(forms::Host& host, MergeSourceState& merge, core::DialogOwn
     onLoad = [this] { Form_Load(); };
     onPaint = [this] { Form_Paint(); };
     onUnload = [this](bool& cancel) { Form_Unload(cancel); };
-    onKeyDown = [this](int& keyCode, int shift) { anyControl_KeyDown(keyCode, shift); };
     buttonMergeOk.onClick = [this] { buttonMergeOk_Click(); };
     buttonMergeCancel.onClick = [this] { buttonMergeCancel_Click(); };
-    buttonMergeOk.onKeyDown = [this](int& keyCode, int shift) { anyControl_KeyDown(keyCode, shift); };
-    buttonMergeCancel.onKeyDown = [this](int& keyCode, int shift) { anyControl_KeyDown(keyCode, shift); };
 }
 
 void MergeData::Form_Load() {
@@ -84,10 +82,6 @@ void MergeData::buttonMergeOk_Click() {
 void MergeData::buttonMergeCancel_Click() {
     merge_.mergeConfirmed = 0;
     hide();
-}
-
-void MergeData::anyControl_KeyDown(int& keyCode, int /*shift*/) {
-    if (keyCode == forms::key::F1) core::showHelp(host(), core::Program::Tabulon);
 }
 
 }  // namespace tabulon

@@ -30,7 +30,6 @@ public:
     void Form_Unload(bool& cancel);
     void buttonMergeOk_Click();
     void buttonMergeCancel_Click();
-    void anyControl_KeyDown(int& keyCode, int shift);
 
 private:
     MergeSourceState& merge_;

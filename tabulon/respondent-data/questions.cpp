@@ -69,6 +69,7 @@ Questions::Questions(forms::Host& host, ReviewState& review)
       labelBalanceValue(frameSumTotal, "labelBalanceValue"),
       review_(review) {
     setCaption("Survey Question Review");
+    core::useHelpPage(*this, core::Program::Tabulon);
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setClientSize(9540, 6465);
     setFont(sansSerif(8.25, true));
@@ -470,10 +471,6 @@ void Questions::loadReviewRespondent() {
 // ---- keys -------------------------------------------------------------------------------------------
 
 void Questions::routeKey(int& keyCode, int routing, int shift) {
-    if (keyCode == forms::key::F1) {
-        core::showHelp(host(), core::Program::Tabulon);
-        return;
-    }
     // With Ctrl or Alt a letter or digit is a shortcut (Ctrl+A, C, V and X edit a box), never
     // an answer.
     const int k = (shift & (forms::shift::Ctrl | forms::shift::Alt)) != 0 &&

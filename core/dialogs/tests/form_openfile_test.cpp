@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "core/file_error.h"
 #include "dialog_test_support.h"
 
 namespace {
@@ -413,26 +415,26 @@ TEST_F(FormOpenfileTest, FolderOfTheDialogCanBeReadWithoutShowingIt) {
     EXPECT_FALSE(state.formOpenfile->visible());
 }
 
-TEST_F(FormOpenfileTest, F1OpensHelpAtTheKeyOfEachControl) {
-    auto& d = openDialog();
-    struct KeyCase {
-        forms::Control* control;
-        const char* key;
-    };
-    const std::vector<KeyCase> cases = {
-        {&d.DirsBox, "Vantrel"},        {&d.TextBox, "Quillmark"},       {&d.DlgButton(0), "Quillmark"},
-        {&d.DlgButton(1), "Quillmark"}, {&d.FileListBox, "Quillmark"},   {&d.DriveDropDown, "Quillmark"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.control->displayName());
-        const std::size_t before = host.helpCalls().size();
-        ASSERT_TRUE(c.control->setFocus());
-        c.control->pressKey(forms::key::F1);
-        ASSERT_EQ(host.helpCalls().size(), before + 1);
-        EXPECT_EQ(host.helpCalls().back().key, c.key);
-        EXPECT_EQ(host.helpCalls().back().file, "SURVEY.HLP");
+// F1 opens help at the key of the program the dialog runs in, from every control.
+TEST_F(FormOpenfileTest, F1OpensHelpAtTheKeyOfItsProgramFromEveryControl) {
+    for (const core::Program program : {core::Program::Tabulon, core::Program::Vantrel, core::Program::Quillmark}) {
+        ProgramState running{host, program};
+        running.openFile.chosenFolder = root + "/";
+        auto& d = running.formOpenfile.get();
+        d.show();
+        for (forms::Control* control : std::initializer_list<forms::Control*>{
+                 &d.DirsBox, &d.TextBox, &d.DlgButton(0), &d.DlgButton(1), &d.FileListBox, &d.DriveDropDown}) {
+            SCOPED_TRACE(core::helpKey(program) + " " + control->displayName());
+            const std::size_t before = host.helpCalls().size();
+            ASSERT_TRUE(control->setFocus());
+            control->pressKey(forms::key::F1);
+            ASSERT_EQ(host.helpCalls().size(), before + 1);
+            EXPECT_EQ(host.helpCalls().back().key, core::helpKey(program));
+            EXPECT_EQ(host.helpCalls().back().file, "SURVEY.HLP");
+        }
+        EXPECT_TRUE(d.visible());
+        running.formOpenfile.unload();
     }
-    EXPECT_TRUE(d.visible());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +35,12 @@
 #include "core/dialogs/form_openfile.h"
 #include "core/dialogs/status.h"
 #include "examples/demo_survey.h"
+#include "interview/form_comments.h"
+#include "interview/form_confirm.h"
 #include "interview/form_main.h"
+#include "interview/form_need_more.h"
+#include "interview/form_resp_id.h"
+#include "interview/form_thankyou.h"
 #include "interview/interview.h"
 #include "interview/printout/form_print_answers.h"
 #include "platform/basic/basic.h"
@@ -42,29 +48,41 @@
 #include "platform/qt/help_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/await_window.h"
+#include "platform/qt/tests/chart_run_support.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "platform/qt/tests/three_programs_fixture.h"
 #include "quillmark/design_program.h"
 #include "quillmark/editor/form_matrix.h"
+#include "quillmark/editor/form_print_survey.h"
 #include "quillmark/editor/form_question_editor.h"
 #include "quillmark/editor/form_search.h"
+#include "quillmark/editor/form_skip_patterns.h"
 #include "quillmark/form_main.h"
+#include "quillmark/form_open_what.h"
 #include "quillmark/publishing/form_export_html.h"
+#include "quillmark/publishing/form_export_java.h"
 #include "quillmark/publishing/form_export_ques.h"
+#include "quillmark/publishing/form_mail_disk.h"
 #include "quillmark/publishing/form_status.h"
 #include "quillmark/store/form_address.h"
 #include "quillmark/store/form_create_survey.h"
 #include "quillmark/store/form_options.h"
+#include "tabulon/analysis/anal_open.h"
+#include "tabulon/analysis/analysis.h"
+#include "tabulon/analysis/disp_anal.h"
+#include "tabulon/analysis/disp_freq.h"
+#include "tabulon/analysis/graph_win.h"
+#include "tabulon/analysis/print_graph.h"
+#include "tabulon/analysis/print_results.h"
+#include "tabulon/analysis/print_tables.h"
+#include "tabulon/analysis/print_verbatim.h"
 #include "tabulon/export_data.h"
 #include "tabulon/form_main.h"
 #include "tabulon/form_post.h"
-#include "tabulon/analysis/anal_open.h"
-#include "tabulon/analysis/analysis.h"
-#include "tabulon/analysis/disp_freq.h"
-#include "tabulon/analysis/print_graph.h"
-#include "tabulon/analysis/print_tables.h"
+#include "tabulon/print_respondents.h"
 #include "tabulon/respondent-data/answers.h"
 #include "tabulon/respondent-data/form_download.h"
+#include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon/respondent-data/merge_data.h"
 #include "tabulon/respondent-data/questions.h"
 #include "tabulon/respondent-data/review_state.h"
@@ -185,6 +203,9 @@ protected:
         }
     }
 
+public:
+    void closeHelpWindow() { closeHelp(); }
+
 };
 
 template <class T>
@@ -197,8 +218,7 @@ forms::Form* shown(forms::FormRef<T>& ref) {
 
 // ---- help ----------------------------------------------------------------------------------
 
-// Each program's folder holds the pages of all three programs: the shared file-open dialog asks
-// for the Vantrel and Quillmark pages in every program, and the pages link to one another.
+// Each program's folder holds the pages of all three programs: the pages link to one another.
 TEST(HelpPages, AllThreePagesAreInstalledBesideEachProgram) {
     for (const char* program : {"interview", "tabulon", "quillmark"})
         for (const std::string file : {"Vantrel.html", "Tabulon.html", "Quillmark.html", "help.css"}) {
@@ -207,35 +227,43 @@ TEST(HelpPages, AllThreePagesAreInstalledBesideEachProgram) {
         }
 }
 
-// F1 in the file-open dialog of each program: the folder list opens the Vantrel page, the other
-// controls the Quillmark page, each in the help window.
-TEST_F(HelpAndKeys, F1InTheFileOpenDialogShowsItsPagesInEveryProgram) {
+// F1 in the file-open dialog of each program shows that program's page from every control, and
+// the page says what the program's "Select a Survey" does.
+TEST_F(HelpAndKeys, F1InTheFileOpenDialogShowsThePageOfItsProgram) {
     startTabulon();
     struct Case {
         const char* program;
         std::function<core::formOpenfile&()> dialog;
+        QString title;
+        QString caption;   // of the dialog its File > Open (or Select Survey) shows
     };
     const std::vector<Case> cases = {
-        {"vantrel", [&]() -> core::formOpenfile& { return interview->formOpenfile.get(); }},
-        {"tabulon", [&]() -> core::formOpenfile& { return session->formOpenfile.get(); }},
-        {"quillmark", [&]() -> core::formOpenfile& { return design->formOpenfile.get(); }},
+        {"vantrel", [&]() -> core::formOpenfile& { return interview->formOpenfile.get(); }, QStringLiteral("Vantrel Help"),
+         QStringLiteral("Select a Survey")},
+        {"tabulon", [&]() -> core::formOpenfile& { return session->formOpenfile.get(); }, QStringLiteral("Tabulon Help"),
+         QStringLiteral("Select a Survey")},
+        {"quillmark", [&]() -> core::formOpenfile& { return design->formOpenfile.get(); }, QStringLiteral("Quillmark Help"),
+         QStringLiteral("Select a Survey to Open")},
     };
     for (const Case& c : cases) {
         core::formOpenfile& d = c.dialog();
+        d.setCaption(c.caption.toStdString());
         d.show();
         settle();
-        const std::vector<std::pair<forms::Control*, QString>> controls = {
-            {&d.DirsBox, QStringLiteral("Vantrel Help")}, {&d.TextBox, QStringLiteral("Quillmark Help")},
-            {&d.FileListBox, QStringLiteral("Quillmark Help")}, {&d.DlgButton(0), QStringLiteral("Quillmark Help")}};
-        for (const auto& [control, title] : controls) {
+        qt_test::saveScreenshot(host.windowOf(d), std::string("select_a_survey_") + c.program);
+        const std::vector<forms::Control*> controls = {&d.DirsBox, &d.TextBox, &d.FileListBox, &d.DriveDropDown,
+                                                       &d.DlgButton(0), &d.DlgButton(1)};
+        for (forms::Control* control : controls) {
             SCOPED_TRACE(std::string(c.program) + " " + control->displayName());
             control->setFocus();
             QTest::keyClick(widget(*control), Qt::Key_F1);
             settle();
             qtui::HelpWindow* h = shownHelp();
             ASSERT_NE(h, nullptr) << "no help window";
-            EXPECT_EQ(h->windowTitle(), title);
-            EXPECT_FALSE(h->text()->toPlainText().contains(QStringLiteral("not available")));
+            EXPECT_EQ(h->windowTitle(), c.title);
+            const QString page = h->text()->toPlainText();
+            EXPECT_FALSE(page.contains(QStringLiteral("not available")));
+            EXPECT_TRUE(page.contains(QLatin1Char('"') + c.caption + QLatin1Char('"'))) << "the page does not name the dialog";
             closeHelp();
         }
         d.unload();
@@ -678,6 +706,357 @@ TEST_F(HelpAndKeys, EscapeClosesEveryDialogWithACancelOrCloseButton) {
         if (window) f->unload();
         settle();
     }
+}
+
+// ---- F1 in every window -----------------------------------------------------------------------
+
+// The window shows with a control holding the focus, and F1 shows the program's page from that
+// control and from every other control that can take the focus.
+void expectHelpEverywhere(HelpAndKeys& t, forms::QtHost& host, forms::Form& f, const QString& title, bool dialog = true) {
+    settle();
+    bool anyFocusable = false;
+    for (forms::Control* c : f.controls()) anyFocusable = anyFocusable || c->canTakeFocus();
+    if (!anyFocusable) {   // a window with nothing to work (a progress window): F1 on the window
+        QTest::keyClick(host.windowOf(f), Qt::Key_F1);
+        settle();
+        qtui::HelpWindow* h = shownHelp();
+        ASSERT_NE(h, nullptr) << "F1 showed nothing";
+        EXPECT_EQ(h->windowTitle(), title);
+        t.closeHelpWindow();
+        return;
+    }
+    // A dialog opens with a control holding the focus (a main window keeps it in its child form).
+    forms::Control* first = f.activeControl();
+    if (dialog) {
+        ASSERT_NE(first, nullptr) << "the window opens with no control holding the focus";
+        EXPECT_NE(first->kind(), forms::ControlKind::PictureBox) << "the focus opens on a picture";
+        QWidget* focused = host.widgetOf(*first);
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), focused) << "the window's focus is not on " << first->displayName();
+    }
+    std::vector<forms::Control*> controls;
+    if (first) controls.push_back(first);
+    for (forms::Control* c : f.controls())
+        if (c != first && c->canTakeFocus()) controls.push_back(c);
+    for (forms::Control* c : controls) {
+        SCOPED_TRACE(c->displayName());
+        if (!f.isLoaded() || !f.visible()) return;
+        c->setFocus();
+        settle();
+        QWidget* w = host.widgetOf(*c);
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, Qt::Key_F1);
+        settle();
+        qtui::HelpWindow* h = shownHelp();
+        ASSERT_NE(h, nullptr) << "F1 showed nothing";
+        EXPECT_EQ(h->windowTitle(), title);
+        t.closeHelpWindow();
+    }
+}
+
+// Every window of the three programs, each as its program loads it; the dialogs that commands
+// show modal (the print dialogs) are tried inside their modal loops, as they open.
+TEST_F(HelpAndKeys, EveryWindowOpensOnAControlAndShowsItsPageOnF1) {
+    startTabulon();
+    startQuillmark();
+    const QString vantrelHelp = QStringLiteral("Vantrel Help"), tabulonHelp = QStringLiteral("Tabulon Help"),
+                  quillmarkHelp = QStringLiteral("Quillmark Help");
+    struct Case {
+        const char* name;
+        std::function<forms::Form*()> open;
+        QString title;
+        bool unloadAfter = true;   // false: a main window, which stays
+    };
+    const std::vector<Case> cases = {
+        {"vantrel formMain", [&] { return shown(interview->formMain); }, vantrelHelp, false},
+        {"vantrel formConfirm", [&] { return shown(interview->formConfirm); }, vantrelHelp},
+        {"vantrel formRespID", [&] { return shown(interview->formRespID); }, vantrelHelp},
+        {"vantrel formThankyou", [&] { return shown(interview->formThankyou); }, vantrelHelp},
+        {"vantrel formComments", [&] { return shown(interview->formComments); }, vantrelHelp},
+        {"vantrel formNeedMore", [&] { return shown(interview->formNeedMore); }, vantrelHelp},
+        {"vantrel formPrintAnswers", [&] { return shown(interview->formPrintAnswers); }, vantrelHelp},
+        {"vantrel formOpenfile", [&] { return shown(interview->formOpenfile); }, vantrelHelp},
+        {"tabulon formMain", [&] { return &session->formMain.get(); }, tabulonHelp, false},
+        {"tabulon Status", [&] { return shown(session->Status); }, tabulonHelp},
+        {"tabulon PrintSurvey", [&] { return shown(session->PrintSurvey); }, tabulonHelp},
+        {"tabulon ExportData", [&] { return shown(session->ExportData); }, tabulonHelp},
+        {"tabulon formPost", [&] { return shown(session->formPost); }, tabulonHelp},
+        {"tabulon formJDB2SDB", [&] { return shown(session->formJDB2SDB); }, tabulonHelp},
+        {"tabulon formOpenfile", [&] { return shown(session->formOpenfile); }, tabulonHelp},
+        {"tabulon Analysis", [&] { return shown(session->analysisWindows.Analysis); }, tabulonHelp},
+        {"tabulon DispAnal", [&] { return shown(session->analysisWindows.DispAnal); }, tabulonHelp},
+        {"tabulon DispFreq", [&] { return shown(session->analysisWindows.DispFreq); }, tabulonHelp},
+        {"tabulon PrintTables", [&] { return shown(session->analysisWindows.PrintTables); }, tabulonHelp},
+        {"tabulon AnalOpen", [&] { return shown(session->keywordChart.AnalOpen); }, tabulonHelp},
+        {"tabulon MergeData", [&] { return shown(session->MergeData); }, tabulonHelp},
+        {"tabulon formDownload", [&] { return shown(session->formDownload); }, tabulonHelp},
+        {"tabulon GraphWIN",
+         [&] {
+             qt_test::addChartRespondents(*session);
+             EXPECT_EQ(qt_test::runChartAnalysis(*session, tabulon::KindFrequency, {2, 4}), tabulon::RunResult::Completed);
+             settle();
+             return &session->keywordChart.GraphWIN.get();
+         },
+         tabulonHelp},
+        {"tabulon Answers",
+         [&] {
+             tabulon::openAnswersWindow(session->review);
+             settle();
+             return &session->review.Answers.get();
+         },
+         tabulonHelp},
+        {"quillmark formMain", [&] { return &design->formMain.get(); }, quillmarkHelp, false},
+        {"quillmark formQuestionEditor", [&] { return &design->editor.formQuestionEditor.get(); }, quillmarkHelp, false},
+        {"quillmark formOpenWhat", [&] { return shown(design->formOpenWhat); }, quillmarkHelp},
+        {"quillmark formCreateSurvey", [&] { return shown(design->formCreateSurvey); }, quillmarkHelp},
+        {"quillmark formOptions", [&] { return shown(design->formOptions); }, quillmarkHelp},
+        {"quillmark formAddress", [&] { return shown(design->formAddress); }, quillmarkHelp},
+        {"quillmark formExportQues", [&] { return shown(design->publishing.formExportQues); }, quillmarkHelp},
+        {"quillmark formStatus", [&] { return shown(design->publishing.formStatus); }, quillmarkHelp},
+        {"quillmark formExportJAVA", [&] { return shown(design->publishing.formExportJAVA); }, quillmarkHelp},
+        {"quillmark formExportHTML", [&] { return shown(design->publishing.formExportHTML); }, quillmarkHelp},
+        {"quillmark formMailDisk", [&] { return shown(design->publishing.formMailDisk); }, quillmarkHelp},
+        {"quillmark formSkipPatterns", [&] { return shown(design->editor.formSkipPatterns); }, quillmarkHelp},
+        {"quillmark formMatrix", [&] { return shown(design->editor.formMatrix); }, quillmarkHelp},
+        {"quillmark formSearch", [&] { return shown(design->editor.formSearch); }, quillmarkHelp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::Form* f = c.open();
+        ASSERT_NE(f, nullptr);
+        expectHelpEverywhere(*this, host, *f, c.title, c.unloadAfter);
+        if (c.unloadAfter && f->isLoaded()) f->unload();
+        settle();
+    }
+
+    struct ModalCase {
+        const char* caption;
+        std::function<void()> command;
+        QString title;
+    };
+    auto& w = session->analysisWindows;
+    const std::vector<ModalCase> modalCases = {
+        {"Print Frequency",
+         [&] {
+             tabulon::FrequencyPrintSetup setup;
+             setup.caption = "Print Frequency";
+             w.showFrequencyPrintDialog(setup);
+         },
+         tabulonHelp},
+        {"Graph Print Options", [&] { w.showPrintGraph(nullptr); }, tabulonHelp},
+        {"Print Respondents", [&] { tabulon::printAllRespondents(*session); }, tabulonHelp},
+        {"Print Comments Responses",
+         [&] {
+             session->verbatimComments = -1;
+             w.printVerbatim();
+         },
+         tabulonHelp},
+        {"Print Options", [&] { design->printQuestions(); }, quillmarkHelp},
+    };
+    for (const ModalCase& c : modalCases) {
+        SCOPED_TRACE(c.caption);
+        bool ran = false;
+        qt_test::when(
+            [&] {
+                auto* m = dynamic_cast<qtui::FormWindow*>(QApplication::activeModalWidget());
+                return m && m->form() && m->windowTitle() == QString::fromUtf8(c.caption);
+            },
+            [&] {
+                auto* m = dynamic_cast<qtui::FormWindow*>(QApplication::activeModalWidget());
+                forms::Form& f = *m->form();
+                qt_test::saveScreenshot(m, "f1_opens_" + QString::fromUtf8(c.caption).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString());
+                expectHelpEverywhere(*this, host, f, c.title);
+                ran = true;
+                if (forms::CommandButton* cancel = f.cancelButton())
+                    QTest::mouseClick(host.widgetOf(*cancel), Qt::LeftButton);
+            },
+            10000);
+        c.command();
+        settle();
+        EXPECT_TRUE(ran);
+    }
+}
+
+// ---- Escape where one button is the way out -------------------------------------------------
+
+// Escape in a dialog whose one way out is a single button presses that button.
+TEST_F(HelpAndKeys, EscapePressesTheOneWayOutOfADialog) {
+    startTabulon();
+    startQuillmark();
+    struct Case {
+        const char* name;
+        std::function<forms::Form*()> open;
+        std::function<bool()> pressed;   // what the button does, besides closing the window
+    };
+    const std::vector<Case> cases = {
+        {"vantrel Comments (Return to Survey)", [&] { return shown(interview->formComments); }, [] { return true; }},
+        {"vantrel End of Survey Options (Return to Survey)",
+         [&] {
+             interview->endChoice = vantrel::endSave;
+             return shown(interview->formConfirm);
+         },
+         [&] { return interview->endChoice == vantrel::endReturn; }},
+        {"quillmark Question Skip Patterns (Done)", [&] { return shown(design->editor.formSkipPatterns); }, [] { return true; }},
+        {"tabulon For This Analysis (Finished)",
+         [&] {
+             session->analysis.analysisActive = 1;
+             return shown(session->analysisWindows.DispAnal);
+         },
+         [&] { return session->analysis.analysisActive == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::Form* f = c.open();
+        ASSERT_NE(f, nullptr);
+        settle();
+        qt_test::saveScreenshot(host.windowOf(*f), std::string("escape_") + f->name());
+        QPointer<QWidget> window = host.windowOf(*f);
+        pressIn(*f, Qt::Key_Escape);
+        EXPECT_FALSE(window && window->isVisible()) << "Escape left the dialog open";
+        EXPECT_TRUE(c.pressed()) << "Escape did not do what the button does";
+        if (window) f->unload();
+        settle();
+    }
+}
+
+// In the keyword window Escape during the file-name step of Save Keywords ends that step only,
+// also when a Build ran before the save or while the step showed: the window and the keywords
+// it holds stay.
+TEST_F(HelpAndKeys, EscapeInTheKeywordFileNameStepEndsOnlyThatStep) {
+    startTabulon();
+    qt_test::addChartRespondents(*session);   // comments to build keywords from
+    struct Order {
+        const char* name;
+        bool buildDuringTheStep;
+    };
+    for (const Order& o : {Order{"build, save", false}, Order{"build, save, build", true}}) {
+        SCOPED_TRACE(o.name);
+        session->formMain->menuAnalysisComments_Click();
+        settle();
+        ASSERT_TRUE(session->keywordChart.AnalOpen.isLoaded());
+        tabulon::AnalOpen& k = *session->keywordChart.AnalOpen;
+        QPointer<QWidget> window = host.windowOf(k);
+        auto click = [&](forms::CommandButton& b) {
+            QTest::mouseClick(widget(b), Qt::LeftButton);
+            settle();
+        };
+        click(k.buttonBuildKeywords);
+        ASSERT_FALSE(k.keywordList().empty()) << "no keywords built";
+        click(k.buttonSaveKeywords);
+        if (o.buildDuringTheStep) click(k.buttonBuildKeywords);
+        ASSERT_TRUE(k.buttonCancelSaveFile.visible()) << "no file-name step";
+        qt_test::saveScreenshot(window, std::string("keyword_name_step_") + (o.buildDuringTheStep ? "build_during" : "build_before"));
+        const std::vector<std::string> keywords = k.keywordList();
+        QTest::keyClick(widget(k.textBoxFileName), Qt::Key_Escape);
+        settle();
+        ASSERT_TRUE(window && window->isVisible()) << "Escape closed the keyword window";
+        EXPECT_FALSE(k.buttonCancelSaveFile.visible()) << "the file-name step still shows";
+        EXPECT_FALSE(k.buttonOkSaveFile.visible());
+        EXPECT_EQ(k.keywordList(), keywords);
+        // Now Escape closes the window, as before the save.
+        QTest::keyClick(widget(*k.activeControl()), Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(window && window->isVisible()) << "Escape after the step left the window open";
+        session->keywordChart.AnalOpen.unload();
+        settle();
+    }
+}
+
+// ---- the windows a window belongs to --------------------------------------------------------
+
+QWindow* ownerOf(QWidget* w) { return w && w->windowHandle() ? w->windowHandle()->transientParent() : nullptr; }
+
+// The help window belongs to the window F1 was pressed in; over a modal dialog it belongs to the
+// dialog and is modal, so that it stays above it.
+TEST_F(HelpAndKeys, TheHelpWindowBelongsToTheWindowItWasOpenedFrom) {
+    startTabulon();
+    tabulon::formMain& m = session->formMain.get();
+    pressIn(m, Qt::Key_F1);
+    ASSERT_NE(shownHelp(), nullptr);
+    EXPECT_EQ(ownerOf(shownHelp()), host.windowOf(m)->windowHandle());
+    closeHelp();
+
+    bool ran = false;
+    qt_test::when(
+        [&] { return session->analysisWindows.PrintTables.isLoaded() && session->analysisWindows.PrintTables->visible(); },
+        [&] {
+            tabulon::PrintTables& dialog = *session->analysisWindows.PrintTables;
+            settle();
+            pressIn(dialog, Qt::Key_F1);
+            qtui::HelpWindow* h = shownHelp();
+            EXPECT_NE(h, nullptr);
+            if (h) {
+                EXPECT_EQ(ownerOf(h), host.windowOf(dialog)->windowHandle());
+                EXPECT_EQ(h->windowModality(), Qt::ApplicationModal);
+                EXPECT_EQ(QApplication::activeModalWidget(), h);
+                qt_test::saveScreenshot(h, "help_over_print_analysis");
+            }
+            closeHelp();
+            ran = true;
+            QTest::mouseClick(widget(dialog.buttonPrintCancel), Qt::LeftButton);
+        },
+        10000);
+    session->analysisWindows.showTablePrintDialog();
+    settle();
+    EXPECT_TRUE(ran);
+}
+
+// The output chooser, shown as the preview closes, does not stay with the closed preview: it
+// belongs to the window active before it, or to none when no other window shows.
+TEST_F(HelpAndKeys, TheOutputChooserDoesNotBelongToTheClosedPreview) {
+    startTabulon();
+    qt_test::addChartRespondents(*session);
+    tabulon::formMain& m = session->formMain.get();
+    auto& w = session->analysisWindows;
+    host.windowOf(m)->actionOf(m.menuAnalysisFrequency)->trigger();
+    settle();
+    ASSERT_TRUE(w.Analysis.isLoaded());
+    QTest::mouseClick(widget(w.Analysis->buttonDoAnalysis(0)), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(w.DispFreq.isLoaded());
+    QWindow* preview = host.windowOf(*w.DispFreq)->windowHandle();
+    QTest::mouseClick(widget(w.DispFreq->buttonDismiss), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(w.DispAnal.isLoaded());
+    QWidget* chooser = host.windowOf(*w.DispAnal);
+    ASSERT_TRUE(chooser->isVisible());
+    QWindow* owner = ownerOf(chooser);
+    EXPECT_NE(owner, preview) << "the chooser belongs to the closed preview";
+    if (owner) {
+        EXPECT_TRUE(owner->isVisible()) << "the chooser belongs to a hidden window";
+    }
+    qt_test::saveScreenshot(chooser, "output_chooser_after_preview");
+    QTest::mouseClick(widget(w.DispAnal->buttonCancel), Qt::LeftButton);
+    settle();
+    QTest::mouseClick(widget(w.Analysis->buttonClose), Qt::LeftButton);
+    settle();
+}
+
+// ---- help opened anew ------------------------------------------------------------------------
+
+// Help opened again with F1 starts with no history: Back is off, whatever pages the last visit
+// went through.
+TEST_F(HelpAndKeys, HelpOpenedAnewStartsWithNoHistory) {
+    vantrel::formMain& m = interview->formMain.get();
+    m.show();
+    settle();
+    pressIn(m, Qt::Key_F1);
+    qtui::HelpWindow* h = shownHelp();
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(clickLink(h->text(), QStringLiteral("Tabulon.html")));
+    ASSERT_TRUE(clickLink(h->text(), QStringLiteral("Quillmark.html")));
+    EXPECT_TRUE(h->backButton()->isEnabled());
+    closeHelp();
+    pressIn(m, Qt::Key_F1);
+    h = shownHelp();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->windowTitle(), QStringLiteral("Vantrel Help"));
+    EXPECT_FALSE(h->backButton()->isEnabled()) << "Back leads into the last visit";
+    QTest::mouseClick(h->backButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(h->windowTitle(), QStringLiteral("Vantrel Help"));
+    qt_test::saveScreenshot(h, "help_opened_anew");
+    closeHelp();
 }
 
 }  // namespace
