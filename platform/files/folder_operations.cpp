@@ -230,7 +230,10 @@ void ByteFile::replaceBy(const std::string& from) {
     if (share_ != Share::Exclusive || mode_ == Mode::ReadOnly) raise(basic::err::BadFileMode);
     // The name may have been given to another file by a program that does not share the files'
     // rules: that file is not this handle's to replace.
-    if (!isFileAt(fd_, path_)) raise(basic::err::PathFileAccess);
+    if (!isFileAt(fd_, path_)) {
+        checkPlainFile(path_);   // a folder or the like there is a file that cannot be read
+        raise(basic::err::PathFileAccess);
+    }
     const std::string source = resolveCase(from);
     ShareGuard sourceHold(source, true);
     syncFd(sourceHold.fd());   // the new content is on disk before it takes the name

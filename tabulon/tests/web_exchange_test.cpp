@@ -732,7 +732,8 @@ TEST_F(WebExchangeTest, AFileToUploadThatCannotBeReadIsAFileError) {
         logOn(f);
         for (const std::string& path : {pipe, socketPath, std::string("/dev/null")}) {
             SCOPED_TRACE(path);
-            host.expectMsgBox("Error Message", messageFor(path), MsgResult::Cancel);
+            // Not a plain file: the unreadable-file box, with OK only.
+            host.expectMsgBox("Error Message", messageFor(path), MsgResult::OK);
             f.Text1.replaceText(path);
             ASSERT_TRUE(f.buttonUpload.click());
             waitForReply(f);

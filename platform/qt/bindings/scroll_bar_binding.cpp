@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "platform/qt/bindings/control_binding.h"
+#include "platform/qt/control_widgets.h"
 
 namespace qtui {
 
@@ -67,6 +68,7 @@ protected:
     QWidget* makeWidget(QWidget* parent) override {
         auto* bar = new QScrollBar(orientation_, parent);
         drawThumbDarkerThanTrack(bar);
+        FocusFrame::attach(bar);   // the style draws no mark on a scroll bar that has the focus
         return bar;
     }
 

@@ -36,6 +36,7 @@
 #include "tabulon/analysis/anal_open.h"
 #include "tabulon/analysis/analysis.h"
 #include "tabulon/analysis/print_tables.h"
+#include "tabulon/analysis/print_results.h"
 #include "tabulon/export_data.h"
 #include "tabulon/form_main.h"
 #include "tabulon/respondent-data/answers.h"
@@ -249,6 +250,24 @@ TEST_F(FocusMark, TheFocusedControlShowsItsFrameHoweverTheFocusCameThere) {
                  check(widget(q.textBoxFieldQTY(1)));
              });
              session->review.Answers.unload();
+         }},
+        // A print dialog opens on its first control in tab order, the top margin's scroll bar.
+        {"tabulon_print_frequency_as_it_opens",
+         [&](const Check& check) {
+             qt_test::when(
+                 [&] {
+                     auto* m = QApplication::activeModalWidget();
+                     return m && m->windowTitle() == QStringLiteral("Print Frequency");
+                 },
+                 [&] {
+                     settle();
+                     check(QApplication::focusWidget());
+                     QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+                 });
+             tabulon::FrequencyPrintSetup setup;
+             setup.caption = "Print Frequency";
+             session->analysisWindows.showFrequencyPrintDialog(setup);
+             settle();
          }},
         {"tabulon_print_tables_font_box",
          [&](const Check& check) {
