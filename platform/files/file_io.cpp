@@ -249,14 +249,12 @@ bool conflicts(int fd, short type, off_t start, off_t length) {
 
 void raiseNotPlainFile() { raise(NotAPlainFile); }
 
-namespace {
-
-// True when something that is not a plain file (a folder, a named pipe, a socket, a device) takes
-// the name.
 bool holdsOtherKind(const std::string& path) {
     struct stat st {};
     return ::stat(sysPath(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
+
+namespace {
 
 int openRetryingInterrupts(const char* path, int flags, mode_t permissions) {
     int fd;

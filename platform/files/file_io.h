@@ -40,6 +40,9 @@ int compareNoCase(const std::string& a, const std::string& b);
 
 // Throws the error of a name that is not a plain file (NotAPlainFile).
 [[noreturn]] void raiseNotPlainFile();
+// True when something that is not a plain file (a folder, a named pipe, a socket, a device) takes
+// `path` (already resolved).
+bool holdsOtherKind(const std::string& path);
 
 // Opens `path` (already resolved) with `flags`, never waiting on something that is not a plain
 // file: a folder, a named pipe, a socket or a device is refused at once with NotAPlainFile and

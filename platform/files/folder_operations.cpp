@@ -170,8 +170,7 @@ std::string resolveCase(const std::string& path) {
 
 void checkPlainFile(const std::string& path) {
     checkName(path);
-    struct stat st {};
-    if (::stat(sysPath(resolveCase(path)).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) raiseNotPlainFile();
+    if (holdsOtherKind(resolveCase(path))) raiseNotPlainFile();
 }
 
 namespace detail {
