@@ -148,6 +148,15 @@ int main(int argc, char** argv) {
          "QQ7-1=12&QQ7-2=7&QT8=Hello%20there%0D%0Aagain&QD9-1=1&QD9-2=2&QDP9-1=3&QDO9-1=x&QDO9-2=y&"
          "Comments=Fine&SAC=Key&IPA=10.0.0.1&IPS=10.0.0.2\r\nQS2=2&IPS=10.0.0.3\r\n");
     seed(out, "fuzz_posting_reader", "lf_lines", "QS2=1\nQT8=%FF%00%41\n\nQS4=99999999999\n");
+    // The same lines for the kept pairs, and lines whose reading depends on more than the first
+    // pairs of a name or the first bytes of a value (bytes 1, 2 and 3 stand for long runs).
+    seed(out, "fuzz_posting_pairs", "all_keys",
+         "QS2=1&QSP2=2&QSO2=Other+text&QM3=1&QM3=2&QM3_0=1&QMP3=3&QMO3=more&QS4=3&QS5=2&QR6-1=1&QR6-2=2&"
+         "QQ7-1=12&QQ7-2=7&QT8=Hello%20there%0D%0Aagain&QD9-1=1&QD9-2=2&QDP9-1=3&QDO9-1=x&QDO9-2=y&"
+         "Comments=Fine&SAC=Key&IPA=10.0.0.1&IPS=10.0.0.2\r\nQS2=2&IPS=10.0.0.3\r\n");
+    seed(out, "fuzz_posting_pairs", "numbered",
+         "QM3_1=1&QM3_1=1&QM3_1=1&QM3_1=1&QM3_1=1&QM3_0=1&QM3_1=2\nQM3_2=1&QM3_1=2&QM3_2=3&QM3_0=4&QM3_2=5\n");
+    seed(out, "fuzz_posting_pairs", "runs", "QS4=\x01" "3&QT8=\x02&Comments=\x03x&IPA=\x01" "1.2.3.4\r\n");
 
     seedJavaSurveyData(out, sdb);
 

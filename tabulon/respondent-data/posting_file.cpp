@@ -1,5 +1,7 @@
 #include "tabulon/respondent-data/posting_file.h"
 
+#include <algorithm>
+
 #include "platform/basic/basic.h"
 #include "platform/files/files.h"
 
@@ -20,16 +22,26 @@ std::optional<PostingValue> valueAt(std::string_view line, std::size_t keyAt, st
     const std::size_t from = keyAt + keyLength;
     const std::size_t amp = line.find('&', from);
     PostingValue v;
-    v.raw = std::string(line.substr(from, amp == std::string_view::npos ? std::string_view::npos : amp - from));
+    v.raw = postingValue(line.substr(from, amp == std::string_view::npos ? std::string_view::npos : amp - from));
     v.next = amp == std::string_view::npos ? line.size() : amp + 1;
     return v;
 }
+
+constexpr std::size_t KeptLeadingBlanks = 2;
 
 bool atPairStart(std::string_view line, std::size_t at) { return at == 0 || line[at - 1] == '&'; }
 
 }  // namespace
 
-PostingKeys senderKeys() { return PostingKeys{{}, {"IPA=", "IPS="}}; }
+PostingKeys senderKeys() { return PostingKeys{{}, {"IPA=", "IPS="}, {}}; }
+
+std::string postingValue(std::string_view raw) {
+    std::size_t blanks = raw.find_first_not_of(' ');
+    if (blanks == std::string_view::npos) blanks = raw.size();
+    std::string kept(std::min(blanks, KeptLeadingBlanks), ' ');
+    kept += raw.substr(blanks, PostingValueLimit);
+    return kept;
+}
 
 PostingLines::PostingLines(BlockBytes& bytes, const PostingKeys* keys) : bytes_(bytes), keys_(keys) {
     const long long length = bytes_.length();
@@ -39,46 +51,100 @@ PostingLines::PostingLines(BlockBytes& bytes, const PostingKeys* keys) : bytes_(
         textMode_ = c == '\r' && bytes_.at(i + 1) == '\n';
         break;
     }
+    if (keys_)
+        for (std::size_t list = 0; list < keys_->ascending.size(); ++list)
+            for (std::size_t rank = 0; rank < keys_->ascending[list].size(); ++rank)
+                ascendingRank_.emplace(keys_->ascending[list][rank], std::pair{list, rank});
 }
 
 void PostingLines::add(char c) {
-    if (c == '&') endPair();
-    else if (pair_.size() < PostingPairLimit) pair_ += c;
+    if (c == '&') {
+        endPair();
+    } else if (keys_ == nullptr) {
+        if (pair_.size() < PostingPairLimit) pair_ += c;
+    } else if (!named_) {
+        // The name, as far as a key's name can reach; the value is kept only for a key.
+        if (name_.size() < PostingNameLimit) name_ += c;
+        else nameCut_ = true;
+        if (c == '=') {
+            named_ = true;
+            wanted_ = !nameCut_ && (keys_->first.contains(name_) || ascendingRank_.contains(name_) ||
+                                    std::find(keys_->last.begin(), keys_->last.end(), name_) != keys_->last.end());
+        }
+    } else if (wanted_) {
+        // As postingValue keeps it: two of the leading blanks, then the first bytes of the rest.
+        if (!valueStarted_ && c == ' ') {
+            if (leadingBlanks_ < KeptLeadingBlanks) {
+                ++leadingBlanks_;
+                value_ += c;
+            }
+        } else {
+            valueStarted_ = true;
+            if (value_.size() < leadingBlanks_ + PostingValueLimit) value_ += c;
+        }
+    }
+}
+
+// Of the names searched in turn, a pair is found when no pair of an earlier name in the list was
+// found after the pair found before it: it replaces the pairs found so far from the first of a
+// later name on (their searches now start past it), unless a pair of its own name was found
+// already, and then the searches that follow it find nothing sooner.
+void PostingLines::keepAscending(std::size_t list, std::size_t rank, std::string pair) {
+    auto& found = ascendingPairs_[list];
+    std::size_t at = 0;
+    while (at < found.size() && found[at].first < rank) ++at;
+    if (at < found.size() && found[at].first == rank) return;
+    found.resize(at);
+    found.emplace_back(rank, std::move(pair));
 }
 
 void PostingLines::endPair() {
     std::string& line = *line_;
     ++pairsRead_;
-    bool keep = keys_ == nullptr;
-    if (!keep) {
-        const std::size_t equals = pair_.find('=');
-        if (equals != std::string::npos) {
-            const std::string name = pair_.substr(0, equals + 1);
-            if (const auto it = keys_->first.find(name); it != keys_->first.end()) {
-                int& taken = taken_[name];
-                keep = taken < it->second;
-                if (keep) ++taken;
+    std::optional<std::string> kept;
+    if (keys_ == nullptr) {
+        kept = std::move(pair_);
+    } else if (wanted_) {
+        std::string pair = name_ + value_;
+        if (const auto it = keys_->first.find(name_); it != keys_->first.end()) {
+            int& taken = taken_[name_];
+            if (taken < it->second) {
+                ++taken;
+                kept = pair;
             }
-            for (std::size_t k = 0; k < keys_->last.size(); ++k)
-                if (keys_->last[k] == name) lastPairs_[k] = pair_;
         }
+        if (const auto it = ascendingRank_.find(name_); it != ascendingRank_.end())
+            keepAscending(it->second.first, it->second.second, pair);
+        for (std::size_t k = 0; k < keys_->last.size(); ++k)
+            if (keys_->last[k] == name_) lastPairs_[k] = pair;
     }
-    if (keep) {
+    if (kept) {
         // Unfiltered, every pair keeps its place, empty ones too.
         if (keys_ == nullptr ? pairsRead_ > 1 : pairsKept_ > 0) line += '&';
-        line += pair_;
+        line += *kept;
         ++pairsKept_;
     }
+    startPair();
+}
+
+void PostingLines::startPair() {
     pair_.clear();
+    name_.clear();
+    value_.clear();
+    named_ = nameCut_ = wanted_ = valueStarted_ = false;
+    leadingBlanks_ = 0;
 }
 
 void PostingLines::endLine() {
     endPair();
-    for (auto& last : lastPairs_) {
-        if (!last) continue;
+    const auto append = [&](const std::string& pair) {
         if (pairsKept_++ > 0) *line_ += '&';
-        *line_ += *last;
-    }
+        *line_ += pair;
+    };
+    for (const auto& found : ascendingPairs_)
+        for (const auto& [rank, pair] : found) append(pair);
+    for (const auto& last : lastPairs_)
+        if (last) append(*last);
     line_ = nullptr;
 }
 
@@ -88,10 +154,11 @@ bool PostingLines::next(std::string& line) {
     if (p >= length) return false;
     line.clear();
     line_ = &line;
-    pair_.clear();
+    startPair();
     pairsRead_ = pairsKept_ = 0;
     taken_.clear();
     lastPairs_.assign(keys_ ? keys_->last.size() : 0, std::nullopt);
+    ascendingPairs_.assign(keys_ ? keys_->ascending.size() : 0, {});
     if (textMode_) {
         // Line Input: a line ends with CR or CR LF; a lone LF belongs to the line.
         char c = 0;

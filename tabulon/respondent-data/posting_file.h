@@ -13,19 +13,34 @@
 
 namespace tabulon {
 
-// The most bytes a line keeps of one pair (the bytes between two "&"): room for a key and for
-// any text a survey stores written wholly in "%" codes. The rest of a longer pair is left out; what
-// is kept of a text still decodes to more than any stored text, so the TAB-delimited import cuts
-// it and reports it as it does a long field.
+// The most bytes an unfiltered line keeps of one pair (the bytes between two "&"): room for a key
+// and for any text a survey stores written wholly in "%" codes. The rest of a longer pair is left out.
 inline constexpr std::size_t PostingPairLimit = 3 * ImportFieldLimit + 64;
+
+// How much of a value counts, in every reading of a line: its leading blanks up to two (every
+// reading trims them; two keep a sender value's length as the sender rule counts it), then at most
+// PostingValueLimit bytes of the rest, room for any text a survey stores written wholly in "%"
+// codes. What is kept of a longer text still decodes to more than any stored text, so the
+// TAB-delimited import cuts it and reports it as it does a long field. A value is read the same
+// from the whole line and from the pairs a reader keeps, and no reading holds more of it.
+inline constexpr std::size_t PostingValueLimit = 3 * ImportFieldLimit + 64;
+std::string postingValue(std::string_view raw);
+
+// The longest name (the text up to and with the first "=") a reader given keys looks at; a pair
+// with a longer one is no key.
+inline constexpr std::size_t PostingNameLimit = 64;
 
 // The pairs a reader keeps of each line, by their name (the text up to and with the first "="):
 // the first `first[name]` pairs of a name, and the last pair of a name in `last` (put at the end
-// of the line, in the order of `last`). Pairs of other names are left out, so that a line of any
-// length holds no more than the pairs its reader looks at.
+// of the line, in the order of `last`). Each list of `ascending` names keys searched in turn, each
+// search starting past the last pair found by an earlier one: of them the reader keeps the pairs
+// such a search finds, in their order (put at the end of the line, before the `last` pairs), at
+// most one per name. A name belongs to one of the three. Pairs of other names are left out, so
+// that a line of any length holds no more than the pairs its reader looks at.
 struct PostingKeys {
     std::unordered_map<std::string, int> first;
     std::vector<std::string> last;
+    std::vector<std::vector<std::string>> ascending;
 };
 
 // The pairs the repeated-sender check reads: the sender keys' last values.
@@ -35,9 +50,9 @@ PostingKeys senderKeys();
 // decides the reading: a CR followed by an LF reads the file as text (lines end with CR or CR LF);
 // anything else reads it byte by byte (CR LF is one line end, and in a run of line ends every
 // second byte after the first ends an empty line). The end of the file ends the last line. Lines
-// may be of any length; each pair of a line keeps at most PostingPairLimit bytes, and with `keys`
-// only the pairs they name are kept (without, every pair in its place). A read failure throws
-// basic::BasicError.
+// may be of any length. With `keys` only the pairs they name are kept, each value as postingValue
+// keeps it; without, every pair in its place, each cut to PostingPairLimit bytes. A read failure
+// throws basic::BasicError.
 class PostingLines {
 public:
     explicit PostingLines(BlockBytes& bytes, const PostingKeys* keys = nullptr);
@@ -48,18 +63,30 @@ private:
     void add(char c);        // the next byte of the line
     void endPair();          // a "&" or the line's end
     void endLine();
+    void startPair();
+    void keepAscending(std::size_t list, std::size_t rank, std::string pair);
 
     BlockBytes& bytes_;
     const PostingKeys* keys_;
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> ascendingRank_;   // list, place
     bool textMode_ = false;
     long long position_ = 0;   // text mode: 0-based next byte; byte mode: 1-based position reached
     // The line being read.
     std::string* line_ = nullptr;
-    std::string pair_;               // the kept bytes of the pair being read
+    std::string pair_;               // unfiltered: the kept bytes of the pair being read
+    // Given keys, the pair being read: its name while it is read (with a cut one marked), then
+    // the kept part of its value, when the name is one of the keys.
+    std::string name_;
+    bool named_ = false, nameCut_ = false, wanted_ = false;
+    std::string value_;
+    std::size_t leadingBlanks_ = 0;  // kept of the value's leading blanks
+    bool valueStarted_ = false;      // past the value's leading blanks
     int pairsRead_ = 0;              // pairs of the line read so far
     int pairsKept_ = 0;              // of them, put into the line
     std::unordered_map<std::string, int> taken_;   // by name: first pairs kept
     std::vector<std::optional<std::string>> lastPairs_;   // by keys_->last
+    // By keys_->ascending: the pairs the searches in turn find so far, with their places in the list.
+    std::vector<std::vector<std::pair<std::size_t, std::string>>> ascendingPairs_;
 };
 
 // A posting file opened (shared, for reading) and read line by line in blocks, so that memory does

@@ -213,9 +213,11 @@ PostingKeys postingKeys(const RespondentDataState& s) {
         const int n = std::max<int16_t>(t.answerCounts[qi], 0);
         switch (type) {
             case TypeMultiple:
-                // Listed, numbered (searched on from the last one found) and picture choices.
+                // Listed and picture choices, each name read n times on; numbered choices searched
+                // in turn, each from the last one found.
                 first[key("QM", q)] = first[key("QMP", q)] = n;
-                for (int k = 0; k < n; ++k) first[key("QM", q, "_" + std::to_string(k) + "=")] = n;
+                keys.ascending.emplace_back();
+                for (int k = 0; k < n; ++k) keys.ascending.back().push_back(key("QM", q, "_" + std::to_string(k) + "="));
                 first[key("QMO", q)] = 1;
                 break;
             case TypeRanking:

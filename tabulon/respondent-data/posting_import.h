@@ -11,8 +11,8 @@ namespace tabulon {
 int postingAnswers(RespondentDataState& state, const std::string& line);
 
 // The pairs postingAnswers and the import's filters read, for the open survey: each answer key
-// as often as its question reads it (a name repeated beyond that is not read), "SAC=" once and
-// the sender keys' last values.
+// as often as its question reads it (a name repeated beyond that is not read), the numbered
+// choices a search in turn finds, "SAC=" once and the sender keys' last values.
 PostingKeys postingKeys(const RespondentDataState& state);
 
 // Imports sourcePath when fileChosen is set. Asks whether repeated senders are checked, filters

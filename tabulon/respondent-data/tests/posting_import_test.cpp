@@ -83,14 +83,17 @@ TEST(PostingFile, AReadFailureEndsTheLines) {
 }
 
 // A pair keeps at most PostingPairLimit bytes, whatever the length of the line; a reader given
-// keys keeps only their pairs (the first ones of a name, the last sender pair at the end), and
-// every other line stays as it was.
+// keys keeps only their pairs (the first ones of a name, the numbered ones a search in turn finds,
+// the last sender pair at the end), each value after at most two of its leading blanks and to
+// PostingValueLimit bytes, and every other line stays as it was.
 TEST(PostingFile, LongPairsAreCutAndOnlyTheKeysReadAreKept) {
-    const std::size_t limit = tabulon::PostingPairLimit;
+    const std::size_t limit = tabulon::PostingPairLimit, valueLimit = tabulon::PostingValueLimit;
     ASSERT_GT(limit, 3 * tabulon::ImportFieldLimit) << "room for any stored text written in % codes";
+    ASSERT_GT(valueLimit, 3 * tabulon::ImportFieldLimit) << "room for any stored text written in % codes";
     tabulon::PostingKeys keys;
     keys.first = {{"QS1=", 1}, {"QM2=", 2}, {"QT3=", 1}};
     keys.last = {"IPA=", "IPS="};
+    keys.ascending = {{"QM2_0=", "QM2_1=", "QM2_2="}};
     struct Case {
         const char* name;
         std::string line;
@@ -103,11 +106,17 @@ TEST(PostingFile, LongPairsAreCutAndOnlyTheKeysReadAreKept) {
          "QS1=1&X=9&QS1=2&IPA=1.1.1.1&QM2=1&QM2=2&QM2=3&IPA=2.2.2.2&&",
          "QS1=1&QM2=1&QM2=2&IPA=2.2.2.2",
          "QS1=1&X=9&QS1=2&IPA=1.1.1.1&QM2=1&QM2=2&QM2=3&IPA=2.2.2.2&&"},
-        {"a long value", "QT3=" + longText + "&QS1=4", "QT3=" + longText.substr(0, limit - 4) + "&QS1=4",
+        {"a long value", "QT3=" + longText + "&QS1=4", "QT3=" + longText.substr(0, valueLimit) + "&QS1=4",
          "QT3=" + longText.substr(0, limit - 4) + "&QS1=4"},
+        {"a value after more blanks than a pair holds", "QS1=" + std::string(limit + 1000, ' ') + "5 &QT3=  +x",
+         "QS1=  5 &QT3=  +x", ""},
+        {"a long name", std::string(tabulon::PostingNameLimit, 'Q') + "QS1=8&QS1=5", "QS1=5", ""},
+        {"numbered names repeated before an earlier one",
+         "QM2_1=1&QM2_1=1&QM2_1=1&QM2_1=1&QM2_1=1&QM2_0=1&QM2_1=2&QM2_2=3&QM2_0=4", "QM2_0=1&QM2_1=2&QM2_2=3", ""},
+        {"numbered names found again from an earlier one", "QM2_2=1&QM2_1=2&QM2_2=3&QM2_0=4&QM2_2=5", "QM2_0=4&QM2_2=5", ""},
         {"a long pair of another name", "X" + longText + "&QS1=5&" + longText, "QS1=5",
          "X" + longText.substr(0, limit - 1) + "&QS1=5&" + longText.substr(0, limit)},
-        {"the sender pairs last", "IPS=&QS1=6&IPA=" + longText, "QS1=6&IPA=" + longText.substr(0, limit - 4) + "&IPS=",
+        {"the sender pairs last", "IPS=&QS1=6&IPA=" + longText, "QS1=6&IPA=" + longText.substr(0, valueLimit) + "&IPS=",
          "IPS=&QS1=6&IPA=" + longText.substr(0, limit - 4)},
         {"many short pairs", [] { std::string l; for (int i = 0; i < 5000; ++i) l += "QM2=" + std::to_string(i) + "&"; return l; }(),
          "QM2=0&QM2=1", ""},
@@ -210,6 +219,7 @@ TEST(PostingAnswers, TheKeysOfTheSurveyKeepEveryAnswer) {
     OpenSurvey o(postingSurvey());
     const tabulon::PostingKeys keys = tabulon::postingKeys(o.state);
     const auto& w = o.survey.answers;
+    const std::string manyBlanks(tabulon::PostingPairLimit + 1000, ' ');
     const std::vector<std::string> lines = {
         "QSO5=Blue+sky&QSP5=2&QS5=1&X=1&QS3=4&Comments=Nice+one&SAC=Key",
         "QM2=1&Q=1&QM2=3&QM2=2&QM2=4&QM2=1&QMP2=2&QMO2=fig&IPA=1.2.3.4&IPS=5.6.7.8&IPA=9.9.9.9",
@@ -217,6 +227,11 @@ TEST(PostingAnswers, TheKeysOfTheSurveyKeepEveryAnswer) {
         "QR4-1=2&QR4-3=1&QR4-2=3&QR4-4=1&QQ8-1=12&QQ8-2=123456&QT7=Hi%00%01there",
         "QDP6-1=2&QD6-2=1&QDO6-1=was&QDO6-2=is%FFnow&QDP6-2=2&QD6-1=0&QD6-3=1",
         "XQS3=2&QS3=&QS3=5&QS1=3&QT5=no&IPA=&IPS=",
+        // A numbered choice repeated more often than the question has answers before an earlier
+        // one: the search for the next number starts past the earlier one.
+        "QM2_1=1&QM2_1=1&QM2_1=1&QM2_1=1&QM2_1=1&QM2_0=1&QM2_1=2",
+        // Values after more blanks than a pair holds.
+        "QS3=" + manyBlanks + "4&QT7=" + manyBlanks + "Hi&IPA=" + manyBlanks + "1.2.3.4&SAC=" + manyBlanks + "Key",
     };
     struct Answers {
         int count;
@@ -239,8 +254,17 @@ TEST(PostingAnswers, TheKeysOfTheSurveyKeepEveryAnswer) {
     ASSERT_EQ(read.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_LT(read[i].size(), lines[i].size()) << lines[i] << ": the pairs not read are left out";
-        EXPECT_TRUE(answersOf(read[i]) == answersOf(lines[i])) << lines[i] << " read as " << read[i];
+        EXPECT_TRUE(answersOf(read[i]) == answersOf(lines[i])) << lines[i].substr(0, 100) << " read as " << read[i];
     }
+    answersOf(read[6]);
+    EXPECT_EQ(w.choiceLists[2], "2  1  2  ");
+    Answers afterBlanks = answersOf(read[7]);
+    EXPECT_EQ(afterBlanks.count, 2);
+    EXPECT_EQ(afterBlanks.chosen[3], 4);
+    EXPECT_EQ(afterBlanks.texts[7], "Hi");
+    EXPECT_EQ(afterBlanks.sender, "1.2.3.4");
+    ASSERT_TRUE(afterBlanks.code);
+    EXPECT_EQ(tabulon::urlDecode(*afterBlanks.code), "Key");
 }
 
 struct PostingRun {
@@ -440,6 +464,17 @@ TEST(PostingImport, MemoryDoesNotGrowWithTheFile) {
     EXPECT_EQ(stored.respondent(1).comment, comment);
     EXPECT_EQ(stored.response(Postings).values[3], (Postings - 1) % 5 + 1);
     EXPECT_FALSE(std::filesystem::exists(p.o.file("Poll.TMP"))) << "the work file is deleted";
+}
+
+// The answers of a line are those of the whole line, also where the reader keeps only part of it.
+TEST(PostingImport, RepeatedNumberedChoicesAndValuesAfterLongBlanksAreStored) {
+    PostingRun p(postingSurvey());
+    p.o.host.expectMsgBox(PassedTitle, Passed, forms::MsgResult::Yes);
+    p.run("QS3=" + std::string(tabulon::PostingPairLimit + 1000, ' ') + "4\r\n"
+          "QM2_1=1&QM2_1=1&QM2_1=1&QM2_1=1&QM2_1=1&QM2_0=1&QM2_1=2&QS3=1\r\n",
+          false);
+    EXPECT_EQ(p.storedRating(), (std::vector<int32_t>{4, 1}));
+    EXPECT_EQ(readSurvey(p.o.path).respondent(2).answers.at(2).chosen, (std::vector<int>{1, 2}));
 }
 
 TEST(PostingImport, AValueBeyond32BitsIsReportedAndStoredAsNotAnswered) {
