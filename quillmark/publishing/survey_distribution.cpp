@@ -204,7 +204,7 @@ private:
             }))
             return false;
         d_.surveyHeader = header_;
-        d_.files.sdb.unlockRecord(1);
+        if (!step([&] { d_.files.sdb.unlockRecord(1); })) return false;   // cleanUp tries it once more
         locked_ = false;
         bool listed = false;
         if (!step([&] { listed = files::exists(sdbWritten(), spelling_); })) return false;

@@ -294,9 +294,10 @@ TEST_F(SurveyDistributionTest, AKilledNetworkCopyLeavesTheOldSurveyOrTheCopy) {
 TEST_F(SurveyDistributionTest, ANetworkCopyLeftToTheNextOpenIsNotReportedAsTransferred) {
     openCars(2);
     const auto net = dir.folder("net");
+    // Silent retries hide a failure, so every operation of a whole copy gets its turn.
+    int operations = 0;
     int pendingRuns = 0;
-    bool finished = false;
-    for (int k = 1; !finished && k < 200; ++k) {
+    for (int k = 0; k <= operations; ++k) {
         SCOPED_TRACE("failure at operation " + std::to_string(k));
         for (const std::string& n : namesIn(net)) std::filesystem::remove(net + "/" + n);
         survey_testing::writeSpelt(twelveQuestions(4), net, {"Poll.sdb", "Poll.rdb", "Poll.tdb"});
@@ -308,8 +309,13 @@ TEST_F(SurveyDistributionTest, ANetworkCopyLeftToTheNextOpenIsNotReportedAsTrans
             return forms::MsgResult::OK;
         });
         host.expectSaveDialog(net + "/Poll.sdb");
-        files::injectFailure(k, 57);
+        if (k == 0) {
+            files::beforeEachOperation([&] { ++operations; });
+        } else {
+            files::injectFailure(k, 57);
+        }
         menuNetwork_Click(publishing);
+        files::beforeEachOperation({});
         files::clearInjectedFailures();
         int pending = 0, transferred = 0, failed = 0;
         for (const auto& box : boxes) {
@@ -322,12 +328,11 @@ TEST_F(SurveyDistributionTest, ANetworkCopyLeftToTheNextOpenIsNotReportedAsTrans
             EXPECT_EQ(pending, 1);
             EXPECT_EQ(transferred, 0);
         }
-        finished = failed == 0;
-        if (finished) {
+        if (k == 0 || (failed == 0 && pending == 0)) {
             EXPECT_EQ(transferred, 1);
         }
     }
-    EXPECT_TRUE(finished);
+    EXPECT_GT(operations, 10);
     EXPECT_GT(pendingRuns, 0);
 }
 
