@@ -272,12 +272,14 @@ ChangeResult commitSurveyChange(const std::string& sdbPath, const std::vector<in
         releaseSurvey);
 }
 
-void holdSurveyToReplace(const std::string& sdbPath, files::RecordFile& replaced) {
+files::FileIdentity holdSurveyToReplace(const std::string& sdbPath, files::RecordFile& replaced) {
     const SettleResult r = settleInterruptedChange(sdbPath);
     if (r.outcome == SettleOutcome::Failed) throw files::fileError(r.errorNumber);
     if (r.outcome == SettleOutcome::Busy) throw files::fileError(basic::err::PathFileAccess);
-    if (files::exists(sdbPath))
-        replaced.open(files::resolveCase(sdbPath), SurveyRecordLength, files::Share::Exclusive);
+    if (!files::exists(sdbPath)) return {};
+    replaced.open(files::resolveCase(sdbPath), SurveyRecordLength, files::Share::Exclusive);
+    // Held exclusively, the file cannot be renamed over or removed: this is what will be replaced.
+    return files::identityOf(replaced.path());
 }
 
 void writeNewSurveyTextStore(const std::string& sdbPath, const std::string& banner) {
@@ -290,8 +292,32 @@ void writeNewSurveyTextStore(const std::string& sdbPath, const std::string& bann
     f.close();
 }
 
-ChangeResult commitNewSurvey(const std::string& sdbPath, const std::function<void()>& releaseSurvey) {
-    return commitChange(
+ChangeResult commitNewSurvey(const std::string& sdbPath, const std::function<void()>& releaseSurvey,
+                             const files::FileIdentity& replacing, const files::FileIdentity& written) {
+    const SurveyChangeFiles f(sdbPath);
+    const bool checked = written.present;
+    const auto identityOf = [](const std::string& path) {
+        try {
+            return files::identityOf(path);
+        } catch (const basic::BasicError&) {
+            return files::FileIdentity{};   // a name that cannot be examined counts as changed
+        }
+    };
+    // Last look before the commit point: the survey there is still the one held (or there is still
+    // none), and the work definition is still the one written here. A work file that is not ours
+    // is another program's and stays.
+    if (checked && !(identityOf(f.surveyWork) == written)) {
+        ChangeResult refused;
+        refused.problem = "Another program is making a survey of this name at the same time.";
+        return refused;
+    }
+    if (checked && !(identityOf(f.survey) == replacing)) {
+        discardSurveyChange(sdbPath);
+        ChangeResult refused;
+        refused.problem = "Another program made a survey of this name meanwhile; it is left as it is.";
+        return refused;
+    }
+    ChangeResult result = commitChange(
         sdbPath,
         [&] {
             ChangeList list;
@@ -299,6 +325,15 @@ ChangeResult commitNewSurvey(const std::string& sdbPath, const std::function<voi
             return list;
         },
         releaseSurvey);
+    if (checked && result.outcome == ChangeOutcome::Committed) {
+        const files::FileIdentity now = identityOf(f.survey);
+        if (!now.present || now.device != written.device || now.inode != written.inode) {
+            result.outcome = ChangeOutcome::Superseded;
+            result.problem = "Another program made a survey of this name at the same time; the survey there is "
+                             "not the one written here.";
+        }
+    }
+    return result;
 }
 
 bool surveyChangePending(const std::string& sdbPath) { return files::exists(SurveyChangeFiles(sdbPath).changeList); }

@@ -68,6 +68,7 @@ enum class ChangeOutcome {
     Committed,     // the survey is the new one
     Pending,       // committed, but an apply step failed: the next open of the survey finishes it
     NotCommitted,  // nothing changed; the work files are removed
+    Superseded,    // another program made a survey of that name meanwhile: what is there is not this one
 };
 struct ChangeResult {
     ChangeOutcome outcome = ChangeOutcome::NotCommitted;
@@ -84,8 +85,10 @@ ChangeResult commitSurveyChange(const std::string& sdbPath, const std::vector<in
 // Before a survey is made under the name `sdbPath` (then beginSurveyChange): finishes or rolls back
 // what a killed run left, and holds a survey of that name exclusively in `replaced` until
 // commitNewSurvey replaces it, so that no program opens it meanwhile or takes the work files for
-// those of a killed run. Throws BasicError (75 while another program holds that survey).
-void holdSurveyToReplace(const std::string& sdbPath, files::RecordFile& replaced);
+// those of a killed run. Answers what it holds (nothing when no survey is there), which the caller
+// compares with what the user agreed to replace. Throws BasicError (75 while another program
+// holds that survey).
+files::FileIdentity holdSurveyToReplace(const std::string& sdbPath, files::RecordFile& replaced);
 // The new survey's text store: `banner` alone, complete and synced under its work name (".tnw").
 void writeNewSurveyTextStore(const std::string& sdbPath, const std::string& banner);
 
@@ -94,7 +97,12 @@ void writeNewSurveyTextStore(const std::string& sdbPath, const std::string& bann
 // response file of a survey of that name is removed, the text store and then the definition are
 // replaced. Found in any case, the files replaced are those of the survey of that name (spelt as
 // files::resolveCase finds them), so a family spelt in mixed case is replaced as a whole.
-ChangeResult commitNewSurvey(const std::string& sdbPath, const std::function<void()>& releaseSurvey);
+// `replacing` is what holdSurveyToReplace answered and `written` the work definition as its writer
+// left it: when another program put a survey under that name meanwhile, or took the work file,
+// nothing is committed (NotCommitted); when what has the name after the commit is not the work
+// definition written here, the outcome is Superseded. Empty identities skip these checks.
+ChangeResult commitNewSurvey(const std::string& sdbPath, const std::function<void()>& releaseSurvey,
+                             const files::FileIdentity& replacing = {}, const files::FileIdentity& written = {});
 
 // True while the survey has a committed change that is not yet applied.
 bool surveyChangePending(const std::string& sdbPath);

@@ -196,6 +196,16 @@ void replaceFile(const std::string& from, const std::string& to, Spelling target
 void copyFile(const std::string& from, const std::string& to, Spelling targetSpelling = Spelling::AnyCase);
 bool isHeldOpen(const std::string& path);                 // another handle has it open (share check)
 bool sameFile(const std::string& a, const std::string& b); // one file under two names (device and inode)
+// What a name stands for at one moment: the plain file's device, inode and size, or nothing.
+// Two moments compare equal only when the very same file of the same size is there (a file
+// renamed over the name, or one that grew or shrank, differs).
+struct FileIdentity {
+    bool present = false;
+    unsigned long long device = 0, inode = 0;
+    long long size = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity identityOf(const std::string& path);          // found as resolveCase finds it
 std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern); // sorted
 std::vector<std::string> listFolders(const std::string& folder);                            // sorted
 void changeFolder(const std::string& folder);             // ChDir; missing → 76

@@ -115,7 +115,12 @@ private:
     // its spelling and replaces it, once the user agrees.
     bool sameNameInAnotherCase() {
         std::string existing;
-        if (!step([&] { existing = files::dir(sdbName()); })) return false;
+        if (!step([&] {
+                existing = files::dir(sdbName());
+                // What is there now is what the copy may replace, and nothing else.
+                agreed_ = existing.empty() ? files::FileIdentity{} : files::identityOf(sdbName());
+            }))
+            return false;
         if (existing.empty() || existing == base_ + ".sdb") return true;
         host_.setPointer(forms::Pointer::Default);
         if (host_.msgBox("File Already Exists : " + existing + " Overwrite it?", forms::MsgButtons::YesNo,
@@ -130,7 +135,22 @@ private:
     // place, and clears earlier work files.
     bool beginReplacement() {
         const std::string target = sdbName();
-        if (!step([&] { core::holdSurveyToReplace(target, replaced_); })) return false;
+        // What is held must be what the copy was to replace; a survey put there meanwhile by
+        // another program is asked about again.
+        for (;;) {
+            if (!step([&] { held_ = core::holdSurveyToReplace(target, replaced_); })) return false;
+            if (!held_.present || held_ == agreed_) break;
+            replaced_.close();
+            std::string existing;
+            if (!step([&] { existing = files::dir(target); })) return false;
+            if (existing.empty()) continue;
+            host_.setPointer(forms::Pointer::Default);
+            if (host_.msgBox("File Already Exists : " + existing + " Overwrite it?", forms::MsgButtons::YesNo,
+                             forms::MsgIcon::None, "File Information") != forms::MsgResult::Yes)
+                return false;
+            host_.setPointer(forms::Pointer::Hourglass);
+            agreed_ = held_;
+        }
         if (const std::string problem = core::beginSurveyChange(target); !problem.empty()) {
             host_.setPointer(forms::Pointer::Default);
             host_.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Distribute Survey Error");
@@ -141,14 +161,25 @@ private:
     }
 
     bool commitReplacement() {
-        const core::ChangeResult result = core::commitNewSurvey(sdbName(), [&] { replaced_.close(); });
+        files::FileIdentity written;
+        if (!step([&] { written = files::identityOf(sdbWritten()); })) return false;
+        const core::ChangeResult result =
+            core::commitNewSurvey(sdbName(), [&] { replaced_.close(); }, held_, written);
         replaced_.close();
         begun_ = false;
         if (result.outcome == core::ChangeOutcome::Committed) return true;
         host_.setPointer(forms::Pointer::Default);
         host_.msgBox(result.problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Distribute Survey Error");
-        return result.outcome == core::ChangeOutcome::Pending;
+        pending_ = result.outcome == core::ChangeOutcome::Pending;
+        return pending_;
     }
+
+public:
+    // The copy is in place but its last step is left to the next open of the survey there (said
+    // already): no success is reported.
+    bool pending() const { return pending_; }
+
+private:
 
     bool destinationIsOwnSurvey() const {
         std::vector<std::string> targets{sdbName(), folder_ + tdbName(), bmpName()};
@@ -173,7 +204,7 @@ private:
             }))
             return false;
         d_.surveyHeader = header_;
-        d_.files.sdb.unlockRecord(1);
+        if (!step([&] { d_.files.sdb.unlockRecord(1); })) return false;   // cleanUp tries it once more
         locked_ = false;
         bool listed = false;
         if (!step([&] { listed = files::exists(sdbWritten(), spelling_); })) return false;
@@ -261,6 +292,9 @@ private:
     bool locked_ = false;
     files::RecordFile replaced_;   // the survey a Network copy replaces, held until it is replaced
     bool begun_ = false;           // work files of a Network copy may lie there
+    bool pending_ = false;         // committed, finished by the next open
+    files::FileIdentity agreed_;   // the survey there that the copy may replace (or none)
+    files::FileIdentity held_;     // what beginReplacement holds
 };
 
 }  // namespace
@@ -307,7 +341,7 @@ void menuNetwork_Click(Publishing& p) {
     DistributionRun copy(p, CopyKind::Network);
     const bool done = copy.run(0, folder, base);
     p.host.setPointer(forms::Pointer::Default);
-    if (!done) return;
+    if (!done || copy.pending()) return;
     p.host.msgBox("Survey successfully transferred to\r\n" + *chosen, forms::MsgButtons::OK, forms::MsgIcon::None,
                   "Distribute Survey");
 }

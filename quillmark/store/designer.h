@@ -155,6 +155,7 @@ struct Designer : core::SurveySession {
     core::SurveyHeader creationHeader;
     std::string workPath, responsePath;
     files::RecordFile workFile;                    // the existing file whose options are read
+    files::FileIdentity replaceAgreed;             // the survey at workPath the user agreed to replace (or none)
     int16_t optionsAccepted = 0;
     SurveyOptionValues surveyOptions;              // what the options dialog holds
     bool createFocusSet = false;                   // the file-name dialog took the focus once

@@ -67,6 +67,20 @@ bool targetInUse(Designer& d) {
 
 int16_t flag(int16_t word) { return word == 1 ? 1 : 0; }
 
+bool confirmOverwrite(Designer& d, const std::string& existing) {
+    return d.host.msgBox("File Already Exists : " + existing + " Overwrite it?", forms::MsgButtons::YesNo,
+                         forms::MsgIcon::None, "File Information") == forms::MsgResult::Yes;
+}
+
+// The paths take the spelling of the survey of that name found there.
+void takeSpelling(Designer& d, const std::string& existing) {
+    if (existing.empty() || existing == fileNamePart(d.workPath)) return;
+    const std::string typed = d.workPath;
+    d.workPath = typed.substr(0, typed.size() - fileNamePart(typed).size()) + existing;
+    d.responsePath = creationPath(d.workPath, ".rdb");
+    d.tdbPath = creationPath(d.workPath, ".tdb");
+}
+
 int32_t leadingNumber(const std::string& line) {
     double v = 0;
     try {
@@ -163,14 +177,15 @@ void prepareSurveyCreation(Designer& d) {
     // Names are taken literally: "*" and "?" are characters of the name, never a pattern. A survey
     // whose name differs only in case is the survey of that name: it is made again, under its own
     // spelling, and every file of it is replaced.
+    // What is there now is what the user is asked about; the writer replaces nothing else.
     std::string existing;
-    if (!runStep(d, [&] { existing = files::dir(d.workPath); })) return;
-    if (!existing.empty() && existing != fileNamePart(d.workPath)) {
-        const std::string typed = d.workPath;
-        d.workPath = typed.substr(0, typed.size() - fileNamePart(typed).size()) + existing;
-        d.responsePath = creationPath(d.workPath, ".rdb");
-        d.tdbPath = creationPath(d.workPath, ".tdb");
-    }
+    d.replaceAgreed = {};
+    if (!runStep(d, [&] {
+            existing = files::dir(d.workPath);
+            if (!existing.empty()) d.replaceAgreed = files::identityOf(d.workPath);
+        }))
+        return;
+    takeSpelling(d, existing);
     if (targetInUse(d)) {
         d.host.msgBox("The survey " + d.workPath + " is open in this or another program." +
                           "\r\nIt cannot be replaced; please choose another name.",
@@ -181,9 +196,7 @@ void prepareSurveyCreation(Designer& d) {
     // Nothing of the survey there is deleted here: the new survey replaces it, its response file
     // and its text store only once it has been written in full (createSurveyFromSelection).
     if (!existing.empty()) {
-        const auto answer = d.host.msgBox("File Already Exists : " + existing + " Overwrite it?",
-                                          forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information");
-        if (answer != forms::MsgResult::Yes) return;
+        if (!confirmOverwrite(d, existing)) return;
         d.host.doEvents();
         do {
             loadExistingSurveyOptions(d);
@@ -303,7 +316,21 @@ void createSurveyFromSelection(Designer& d) {
     };
 
     // Not held: the work files there may be another program's change under way, and stay.
-    if (!runStep(d, [&] { core::holdSurveyToReplace(d.workPath, replaced); })) return replaced.close();
+    // Held: it must be what the user agreed to replace (nothing, or the survey the question named);
+    // a survey another program made or replaced meanwhile is asked about again.
+    files::FileIdentity held;
+    for (;;) {
+        if (!runStep(d, [&] { held = core::holdSurveyToReplace(d.workPath, replaced); })) return replaced.close();
+        if (!held.present || held == d.replaceAgreed) break;
+        replaced.close();
+        std::string existing;
+        if (!runStep(d, [&] { existing = files::dir(d.workPath); })) return;
+        if (existing.empty()) continue;
+        d.host.setPointer(forms::Pointer::Default);
+        if (!confirmOverwrite(d, existing)) return;
+        takeSpelling(d, existing);
+        d.replaceAgreed = held;
+    }
     if (const std::string problem = core::beginSurveyChange(d.workPath); !problem.empty()) {
         abandon();
         return refuse(problem);
@@ -314,22 +341,28 @@ void createSurveyFromSelection(Designer& d) {
     takeOptionsIntoCreationHeader(d);
     const std::string headerBytes = d.creationHeader.encode();
     if (!runStep(d, [&] { work.put(1, headerBytes); })) return abandon();
+    files::FileIdentity written;
     if (!runStep(d, [&] {
             work.sync();
+            written = files::identityOf(change.surveyWork);
             work.close();
         }))
         return abandon();
     if (!runStep(d, [&] { core::writeNewSurveyTextStore(d.workPath, d.tdbBanner); })) return abandon();
     // The commit: the old survey's response file goes, the text store and then the definition are
     // replaced; a kill from here on is finished by the next open of the survey.
-    const core::ChangeResult result = core::commitNewSurvey(d.workPath, [&] { replaced.close(); });
+    const core::ChangeResult result =
+        core::commitNewSurvey(d.workPath, [&] { replaced.close(); }, held, written);
     replaced.close();
-    if (result.outcome == core::ChangeOutcome::NotCommitted) return refuse(result.problem);
+    if (result.outcome == core::ChangeOutcome::NotCommitted || result.outcome == core::ChangeOutcome::Superseded)
+        return refuse(result.problem);
+    // One message: a survey whose last step is left to the next open is not reported finished.
     if (result.outcome == core::ChangeOutcome::Pending)
-        d.host.msgBox(result.problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Survey Creation");
-
-    d.host.msgBox(pathWithFolder(d.workPath) + " Successfully Created!", forms::MsgButtons::OK, forms::MsgIcon::Information,
-                  "Survey Created");
+        d.host.msgBox(pathWithFolder(d.workPath) + " was created, but not completely:\r\n" + result.problem,
+                      forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Survey Creation");
+    else
+        d.host.msgBox(pathWithFolder(d.workPath) + " Successfully Created!", forms::MsgButtons::OK,
+                      forms::MsgIcon::Information, "Survey Created");
     d.optionsAccepted = -1;
     d.keywordSelections.clear();
 }

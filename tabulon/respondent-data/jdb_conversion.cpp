@@ -75,6 +75,19 @@ int32_t storedRespondentCount(const std::string& sdb) {
     }
 }
 
+// Asks before the survey at `target` is replaced, saying how many responses it holds.
+bool confirmOverwrite(JavaConversionState& s, const std::string& target) {
+    forms::Host& host = s.survey.host;
+    host.pointerDefault();
+    const int32_t responses = storedRespondentCount(target);
+    std::string text = "File Already Exists : " + nameWithoutFolder(target) + " Overwrite it?";
+    text += "\r\n\r\nThe survey's definition, its response file";
+    if (responses >= 0) text += " (" + std::to_string(responses) + " responses)";
+    text += " and its text store will be replaced when the conversion is complete.";
+    return host.msgBox(text, forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information") ==
+           forms::MsgResult::Yes;
+}
+
 }  // namespace
 
 std::string surveyDefinitionName(std::string_view typed) {
@@ -122,16 +135,11 @@ void prepareConversionTarget(JavaConversionState& s) {
         return;
     }
 
+    s.replaceAgreed = {};
     if (listed) {
-        host.pointerDefault();
-        const int32_t responses = storedRespondentCount(target);
-        std::string text = "File Already Exists : " + nameWithoutFolder(target) + " Overwrite it?";
-        text += "\r\n\r\nThe survey's definition, its response file";
-        if (responses >= 0) text += " (" + std::to_string(responses) + " responses)";
-        text += " and its text store will be replaced when the conversion is complete.";
-        if (host.msgBox(text, forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information") !=
-            forms::MsgResult::Yes)
-            return;
+        // What the question names is what the conversion may replace, and nothing else.
+        if (!runChecked(s, [&] { s.replaceAgreed = files::identityOf(target); })) return;
+        if (!confirmOverwrite(s, target)) return;
         s.replaceExisting = true;
     }
     s.targetPath = target;
@@ -194,12 +202,13 @@ Copied copyDefinition(JavaConversionState& s, files::ByteFile& in, files::ByteFi
 
 // The complete copy and its text store take the place of the survey of that name, the definition
 // last; the replaced survey's response file goes at the same commit.
-bool installConvertedSurvey(JavaConversionState& s, const std::string& target, files::RecordFile& replaced) {
+bool installConvertedSurvey(JavaConversionState& s, const std::string& target, files::RecordFile& replaced,
+                            const files::FileIdentity& held, const files::FileIdentity& converted) {
     forms::Host& host = s.survey.host;
     const bool written = runChecked(
         s, [&] { core::writeNewSurveyTextStore(target, core::tdbHeaderText(core::Program::Tabulon)); });
     const core::ChangeResult result =
-        written ? core::commitNewSurvey(target, [&] { replaced.close(); }) : core::ChangeResult{};
+        written ? core::commitNewSurvey(target, [&] { replaced.close(); }, held, converted) : core::ChangeResult{};
     replaced.close();
     s.replaceExisting = false;
     host.pointerDefault();
@@ -207,7 +216,7 @@ bool installConvertedSurvey(JavaConversionState& s, const std::string& target, f
         core::discardSurveyChange(target);
         return false;
     }
-    if (result.outcome == core::ChangeOutcome::NotCommitted) {
+    if (result.outcome == core::ChangeOutcome::NotCommitted || result.outcome == core::ChangeOutcome::Superseded) {
         refuse(s, result.problem);
         return false;
     }
@@ -239,7 +248,17 @@ bool convertJDBToSDB(JavaConversionState& s) {
     };
 
     core::RetryScope retry(host, 20, core::Program::Tabulon, &s.survey.reshowDialog);
-    if (!retry.run([&] { core::holdSurveyToReplace(target, replaced); })) return discard();
+    // What is held must be what the user agreed to replace (nothing, or the survey the question
+    // named); a survey put there meanwhile is asked about again.
+    files::FileIdentity held;
+    for (;;) {
+        if (!retry.run([&] { held = core::holdSurveyToReplace(target, replaced); })) return discard();
+        if (!held.present || held == s.replaceAgreed) break;
+        replaced.close();
+        if (!confirmOverwrite(s, target)) return discard();
+        host.pointerHourglass();
+        s.replaceAgreed = held;
+    }
     if (const std::string problem = core::beginSurveyChange(target); !problem.empty()) {
         discard();
         refuse(s, problem);
@@ -265,7 +284,9 @@ bool convertJDBToSDB(JavaConversionState& s) {
         return false;
     }
     if (copied == Copied::Cancelled) return discard();
-    return installConvertedSurvey(s, target, replaced);
+    files::FileIdentity converted;
+    if (!retry.run([&] { converted = files::identityOf(work); })) return discard();
+    return installConvertedSurvey(s, target, replaced, held, converted);
 }
 
 }  // namespace tabulon

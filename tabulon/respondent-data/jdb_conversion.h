@@ -10,6 +10,7 @@
 #include "core/dialogs/status.h"
 #include "core/formats/java_survey_data.h"
 #include "core/survey_session.h"
+#include "platform/files/files.h"
 #include "platform/forms/forms.h"
 
 namespace tabulon {
@@ -30,6 +31,7 @@ struct JavaConversionState {
     std::string sdbPath;                // the survey definition last converted into
     int16_t convertAccepted = 0;        // -1 after the dialog was accepted and the target checked
     bool replaceExisting = false;       // the user agreed to replace a survey of that name
+    files::FileIdentity replaceAgreed;  // the survey at targetPath then (or none): nothing else is replaced
     std::string lastProblem;            // why the last conversion was refused (empty when none)
 };
 

@@ -289,6 +289,53 @@ TEST_F(SurveyDistributionTest, AKilledNetworkCopyLeavesTheOldSurveyOrTheCopy) {
     EXPECT_GT(copies, 1);
 }
 
+// A step after the commit point that fails once leaves the copy to be finished by the next open of
+// the survey there: that is said once, and no success is reported beside it.
+TEST_F(SurveyDistributionTest, ANetworkCopyLeftToTheNextOpenIsNotReportedAsTransferred) {
+    openCars(2);
+    const auto net = dir.folder("net");
+    // Silent retries hide a failure, so every operation of a whole copy gets its turn.
+    int operations = 0;
+    int pendingRuns = 0;
+    for (int k = 0; k <= operations; ++k) {
+        SCOPED_TRACE("failure at operation " + std::to_string(k));
+        for (const std::string& n : namesIn(net)) std::filesystem::remove(net + "/" + n);
+        survey_testing::writeSpelt(twelveQuestions(4), net, {"Poll.sdb", "Poll.rdb", "Poll.tdb"});
+        std::vector<forms::MsgBoxRecord> boxes;
+        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+            boxes.push_back(box);
+            if (box.title == "File Information") return forms::MsgResult::Yes;
+            if (box.title == "Error Message") return forms::MsgResult::Cancel;
+            return forms::MsgResult::OK;
+        });
+        host.expectSaveDialog(net + "/Poll.sdb");
+        if (k == 0) {
+            files::beforeEachOperation([&] { ++operations; });
+        } else {
+            files::injectFailure(k, 57);
+        }
+        menuNetwork_Click(publishing);
+        files::beforeEachOperation({});
+        files::clearInjectedFailures();
+        int pending = 0, transferred = 0, failed = 0;
+        for (const auto& box : boxes) {
+            pending += box.text.find("it is completed when the survey is opened again") != std::string::npos;
+            transferred += box.text.find("Survey successfully transferred to") != std::string::npos;
+            failed += box.title == "Error Message" || box.title == "Distribute Survey Error";
+        }
+        if (pending > 0) {
+            ++pendingRuns;
+            EXPECT_EQ(pending, 1);
+            EXPECT_EQ(transferred, 0);
+        }
+        if (k == 0 || (failed == 0 && pending == 0)) {
+            EXPECT_EQ(transferred, 1);
+        }
+    }
+    EXPECT_GT(operations, 10);
+    EXPECT_GT(pendingRuns, 0);
+}
+
 TEST_F(SurveyDistributionTest, NetworkDialogCancelledDoesNothing) {
     openCars();
     host.expectSaveDialog(std::nullopt);

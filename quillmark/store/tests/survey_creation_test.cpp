@@ -692,3 +692,139 @@ TEST_F(SurveyCreationTest, CloseBoxCountsAsCancelAndF1OpensHelp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another designer, in a process of its own, making the survey `name` with the title "Theirs" and
+// answering Yes when asked to overwrite. Ends with 0 when it made the survey.
+int otherDesignerMakes(const std::string& name) {
+    forms::TestHost otherHost;
+    Designer other{otherHost};
+    struct TitledView : HeadlessDesignerView {
+        using HeadlessDesignerView::HeadlessDesignerView;
+        bool showOptionsDialog(SurveyOptionValues& v) override {
+            v.title = "Theirs";
+            return true;
+        }
+    } view{other};
+    other.setView(view);
+    otherHost.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        if (box.title == "File Information") return forms::MsgResult::Yes;
+        if (box.title == "Error Message") return forms::MsgResult::Cancel;
+        return forms::MsgResult::OK;
+    });
+    otherHost.onModal<formCreateSurvey>([name](formCreateSurvey& f) {
+        f.textBoxFilename.setText(name);
+        f.buttonOK.click();
+    });
+    menuCreateSurvey_Click(other);
+    return other.sdbOpen == -1 ? 0 : 5;
+}
+
+}  // namespace
+
+// The designer names a survey that is not there and stays in the options; meanwhile another
+// designer makes a survey of that name and a station stores a respondent in it. OK then must not
+// replace it unasked: the question comes again, No keeps that survey byte for byte, Yes replaces
+// it. Likewise when the survey the question named was replaced by another one meanwhile.
+TEST_F(SurveyCreationTest, ASurveyMadeElsewhereWhileTheOptionsAreAskedIsAskedAboutAgain) {
+    struct Case {
+        bool existedBefore;    // a survey was there (and replacing it agreed) when the name was typed
+        bool overwrite;        // the answer to the second question
+    };
+    const std::vector<Case> cases = {{false, false}, {false, true}, {true, false}, {true, true}};
+    const std::vector<std::string> family = {"Poll.sdb", "Poll.rdb", "Poll.tdb"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.existedBefore ? "replacing a survey" : "a new name") +
+                     (c.overwrite ? ", Yes" : ", No"));
+        if (c.existedBefore) {
+            threeQuestionSurvey(2, "Poll");
+            host.expectMsgBox("File Information", "File Already Exists : Poll.sdb Overwrite it?", forms::MsgResult::Yes);
+        }
+        nameSurvey(dir.file("Poll"));
+        Family theirs;
+        options = [&](SurveyOptionValues& v) {
+            v.title = "Mine";
+            // The other designer's survey (made in place of the old one, if any) with one respondent.
+            const int code = survey_testing::exitCodeOfChild([&] {
+                const int made = otherDesignerMakes(dir.file("Poll"));
+                if (made != 0) return made;
+                survey_testing::SurveyBuilder withRespondent = threeQuestions(1);
+                withRespondent.header().title = "Theirs";
+                withRespondent.write(dir.path(), "Poll");
+                return 0;
+            });
+            EXPECT_EQ(code, 0);
+            theirs = familyOf(family);
+            return true;
+        };
+        host.expectMsgBox("File Information", "File Already Exists : Poll.sdb Overwrite it?",
+                          c.overwrite ? forms::MsgResult::Yes : forms::MsgResult::No);
+        if (c.overwrite) expectCreated(dir.file("Poll.sdb"));
+        menuCreateSurvey_Click(designer);
+        if (c.overwrite) {
+            EXPECT_EQ(designer.sdbOpen, -1);
+            menuCloseSurvey_Click(designer);
+            EXPECT_EQ(basic::rtrim(headerOf(dir.file("Poll.sdb")).title), "Mine");
+            EXPECT_EQ(namesIn(dir.path()), sorted({"Poll.sdb", "Poll.tdb"}));
+        } else {
+            EXPECT_EQ(designer.sdbOpen, 0);
+            EXPECT_EQ(familyOf(family), theirs);
+            EXPECT_EQ(namesIn(dir.path()), sorted(family));
+        }
+        for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
+    }
+}
+
+namespace {
+
+// A step after the commit point that fails once leaves the new survey to be finished by the next
+// open: the user is told that once, and not also that the survey was created.
+TEST_F(SurveyCreationTest, AStepLeftToTheNextOpenIsReportedOnceAndNotAsSuccess) {
+    const std::vector<std::string> family = {"Poll.sdb", "Poll.rdb", "Poll.tdb"};
+    int pendingRuns = 0;
+    bool finished = false;
+    for (int k = 1; !finished && k < 200; ++k) {
+        SCOPED_TRACE("failure at operation " + std::to_string(k));
+        mixedCaseSurvey(family);
+        std::vector<forms::MsgBoxRecord> boxes;
+        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+            boxes.push_back(box);
+            if (box.title == "File Information") return forms::MsgResult::Yes;
+            if (box.title == "Error Message") return forms::MsgResult::Cancel;
+            return forms::MsgResult::OK;
+        });
+        nameSurvey(dir.file("Poll"));
+        options = [k](SurveyOptionValues&) {
+            files::injectFailure(k, 57);
+            return true;
+        };
+        menuCreateSurvey_Click(designer);
+        files::clearInjectedFailures();
+        int pending = 0, created = 0, failed = 0;
+        for (const auto& box : boxes) {
+            pending += box.text.find("it is completed when the survey is opened again") != std::string::npos;
+            created += box.text.find("Successfully Created") != std::string::npos;
+            failed += box.title == "Error Message" || box.text.find("was not created") != std::string::npos;
+        }
+        if (pending > 0) {
+            ++pendingRuns;
+            EXPECT_EQ(pending, 1);
+            EXPECT_EQ(created, 0);
+            EXPECT_EQ(boxes.back().title, "Survey Creation");
+            EXPECT_EQ(boxes.back().text.rfind(dir.file("Poll.sdb") + " was created, but not completely:\r\n", 0), 0u)
+                << boxes.back().text;
+        }
+        finished = pending == 0 && failed == 0;
+        if (finished) {
+            EXPECT_EQ(created, 1);
+        }
+        if (designer.sdbOpen == -1) menuCloseSurvey_Click(designer);
+        nextOpen(family);
+        for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(pendingRuns, 0);
+}
+
+}  // namespace
