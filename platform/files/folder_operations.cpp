@@ -83,9 +83,12 @@ bool entryIsKind(const std::string& folder, const Entry& e, Kind kind) {
 // with their own extensions).
 std::string surveyStem(const std::string& name) { return name.substr(0, name.find('.')); }
 
+// A survey definition is a name that ends in ".sdb" in any case. A copy kept beside it under
+// another name ("poll.sdb.bak", "poll.sdb~", "POLL.SDB.old", "poll.sdbx") is no survey and never
+// takes a survey's files from it.
 bool isDefinitionName(const std::string& name) {
-    const auto dot = name.find('.');
-    return dot != std::string::npos && equalsNoCase(name.substr(dot, 4), ".sdb");
+    constexpr std::size_t Length = 4;   // ".sdb"
+    return name.size() >= Length && equalsNoCase(name.substr(name.size() - Length), ".sdb");
 }
 
 // Existing spelling of the last component, matched exactly first, then without regard to case.

@@ -35,13 +35,14 @@ TEST(Dir, ExactNameThenCaseInsensitiveFallback) {
 }
 
 // Two surveys whose names differ only in case never find each other's files; a survey alone with
-// its name keeps the fallback for a family spelt in mixed case.
+// its name keeps the fallback for a family spelt in mixed case. Only a name that ends in ".sdb" is a
+// survey's definition: a copy kept beside it under another name makes no second survey.
 TEST(Dir, CaseFallbackNeverCrossesToAnotherSurvey) {
     struct Case {
         std::vector<std::string> onDisk;
         std::string asked, found;   // found: "" when nothing may be taken
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         // a family made on the Windows platform, one definition
         {{"Poll.SDB", "poll.rdb", "poll.tdb"}, "Poll.rdb", "poll.rdb"},
         {{"Poll.SDB", "poll.rdb", "poll.tdb"}, "Poll.tdb", "poll.tdb"},
@@ -56,9 +57,17 @@ TEST(Dir, CaseFallbackNeverCrossesToAnotherSurvey) {
         {{"fruit.sdb", "FRUIT.SDB", "Fruit.001"}, "fruit.001", ""},
         // other names are not touched by the rule
         {{"fruit.sdb", "Fruit.sdb", "Notes.TXT"}, "notes.txt", "Notes.TXT"},
+        // a definition ends in ".sdb" in any case, whatever lies between
+        {{"Poll.SDB", "poll.old.sdb", "poll.rdb"}, "Poll.rdb", ""},
+        {{"Poll.SDB", "poll.old.SDB", "Poll.rdb"}, "Poll.rdb", "Poll.rdb"},
     };
+    // backups and editors' copies of a definition beside a family made on the Windows platform
+    for (const std::string copy : {"poll.sdb.bak", "poll.sdb~", "POLL.SDB.old", "poll.sdbx", "poll.sdb.orig"})
+        for (const auto& [asked, found] : {std::pair<std::string, std::string>{"Poll.rdb", "poll.rdb"},
+                                           {"Poll.tdb", "poll.tdb"}, {"poll.sdb", "Poll.SDB"}})
+            cases.push_back({{"Poll.SDB", "poll.rdb", "poll.tdb", copy}, asked, found});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.asked);
+        SCOPED_TRACE(c.asked + " beside " + c.onDisk.back());
         TempFolder tmp;
         for (const std::string& name : c.onDisk) writeBytes(tmp / name, name);
         EXPECT_EQ(dir(tmp / c.asked), c.found);
