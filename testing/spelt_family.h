@@ -25,4 +25,12 @@ inline std::string writeSpelt(const SurveyBuilder& b, const std::string& folder,
     return folder + "/" + names.at(0);
 }
 
+// Names under which a copy of the definition of "Poll.SDB" (with "poll.rdb" and "poll.tdb") is
+// kept beside it: backups and editors' copies, none of which owns "poll.rdb" or "poll.tdb".
+inline const std::vector<std::string>& pollDefinitionCopies() {
+    static const std::vector<std::string> names{"poll.sdb.bak", "poll.sdb~",     "POLL.SDB.old",
+                                                "poll.sdbx",    "poll.sdb.orig", "poll.bak.sdb"};
+    return names;
+}
+
 }  // namespace survey_testing

@@ -170,19 +170,22 @@ TEST_F(FinishTest, NextRespondentStartsCleanAndIsStoredAsTheNextRecord) {
 
 // Surveys whose names differ only in case are two surveys: a station stores into the response file
 // of the survey it opened and never into the other's; a survey whose files are spelt in mixed case
-// stores into its own files, whatever their case.
+// stores into its own files, whatever their case, also beside a copy of its definition kept under
+// another name (a backup is no survey).
 TEST_F(FinishTest, EachSurveyStoresIntoItsOwnFilesWhateverTheCase) {
     struct Case {
         std::string opened;
         std::vector<std::string> family, other;   // definition, responses, texts as on disk
         int respondents;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"fruit.sdb", {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}, 0},
         {"Fruit.sdb", {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}, {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, 2},
         {"fruit.sdb", {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, {"Fruit.sdb", "FRUIT.rdb", "FRUIT.tdb"}, 1},
         {"Poll.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {}, 2},
     };
+    for (const std::string& copy : survey_testing::pollDefinitionCopies())
+        cases.push_back({"Poll.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {copy}, 2});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opened + " beside " + (c.other.empty() ? "nothing" : c.other[0]));
         for (const auto& e : std::filesystem::directory_iterator(folder))

@@ -177,8 +177,8 @@ std::string readWholeFile(const std::string& path);
 // ---- folder and name operations ---------------------------------------------------------
 // Existence test (Dir): the name as stored, "" when missing; "*" and "?" are its own characters. Falls back to a
 // case-insensitive match when the exact name is missing, never to another survey's file: where the folder holds
-// definitions (".sdb") whose names differ only in case, only a name spelt as asked before its first "." is taken
-// (every lookup in any case follows this rule). With Spelling::Exact a file only of that very spelling counts.
+// definitions (names ending in ".sdb", any case; "a.sdb.bak" is none) that differ only in case, only a name spelt
+// as asked before its first "." is taken (so does every lookup in any case). Spelling::Exact: that spelling only.
 std::string dir(const std::string& path);
 bool exists(const std::string& path, Spelling spelling = Spelling::AnyCase);
 std::string resolveCase(const std::string& path);        // the existing spelling, or path itself

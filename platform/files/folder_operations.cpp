@@ -83,24 +83,37 @@ bool entryIsKind(const std::string& folder, const Entry& e, Kind kind) {
 // with their own extensions).
 std::string surveyStem(const std::string& name) { return name.substr(0, name.find('.')); }
 
+// A survey definition is a name that ends in ".sdb" in any case. A copy kept beside it under
+// another name ("poll.sdb.bak", "poll.sdb~", "POLL.SDB.old", "poll.sdbx") is no survey and never
+// takes a survey's files from it.
 bool isDefinitionName(const std::string& name) {
+    constexpr std::size_t Length = 4;   // ".sdb"
+    return name.size() >= Length && equalsNoCase(name.substr(name.size() - Length), ".sdb");
+}
+
+// What follows the extension: a survey's files are its definition's name with the four characters
+// from the first "." replaced, so "poll.old.sdb" owns "poll.rdb.sdb" and never "poll.rdb".
+std::string afterExtension(const std::string& name) {
     const auto dot = name.find('.');
-    return dot != std::string::npos && equalsNoCase(name.substr(dot, 4), ".sdb");
+    return dot == std::string::npos || dot + 4 >= name.size() ? std::string() : name.substr(dot + 4);
 }
 
 // Existing spelling of the last component, matched exactly first, then without regard to case.
 // The fallback never crosses from one survey to another: where the folder holds survey
 // definitions whose names differ only in case, each of those surveys owns exactly the files
-// spelt with its own name (only the extension may differ in case).
+// spelt with its own name (only the extension may differ in case). Only definitions that could
+// own the name asked for count.
 std::string findName(const std::string& path, Kind kind) {
     if (isKind(path, kind)) return lastComponent(path);
     const std::string folder = parentFolder(path);
     const std::string wanted = lastComponent(path);
     const std::string stem = surveyStem(wanted);
+    const std::string tail = afterExtension(wanted);
     const std::vector<std::string> names = entriesOf(folder, false);
     std::vector<std::string> definitionStems;
     for (const auto& name : names)
         if (isDefinitionName(name) && equalsNoCase(surveyStem(name), stem) &&
+            equalsNoCase(afterExtension(name), tail) &&
             std::find(definitionStems.begin(), definitionStems.end(), surveyStem(name)) == definitionStems.end())
             definitionStems.push_back(surveyStem(name));
     const bool stemMustMatch = definitionStems.size() > 1;

@@ -161,19 +161,22 @@ TEST_F(TabulonTest, ResetDeletesEveryResponseAndKeepsHeaderChangesOfOtherUsers) 
 
 // Surveys whose names differ only in case are two surveys: the open and the Reset of one use its
 // own files and never the other's; a survey whose files are spelt in mixed case is opened and
-// reset in its own files, whatever their case.
+// reset in its own files, whatever their case, also beside a copy of its definition kept under
+// another name (a backup is no survey).
 TEST_F(TabulonTest, OpenAndResetUseOnlyTheSurveysOwnFilesWhateverTheCase) {
     struct Case {
         std::string opened;
         std::vector<std::string> family, other;   // definition, responses, texts as on disk
         int respondents;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"fruit.sdb", {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}, 1},
         {"Fruit.sdb", {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}, {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, 2},
         {"fruit.sdb", {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, {"Fruit.sdb", "FRUIT.rdb", "FRUIT.tdb"}, 1},
         {"Poll.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {}, 2},
     };
+    for (const std::string& copy : survey_testing::pollDefinitionCopies())
+        cases.push_back({"Poll.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {copy}, 2});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opened + " beside " + (c.other.empty() ? "nothing" : c.other[0]));
         for (const std::string& name : survey_testing::namesIn(folder.path()))

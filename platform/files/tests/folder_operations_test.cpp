@@ -35,13 +35,14 @@ TEST(Dir, ExactNameThenCaseInsensitiveFallback) {
 }
 
 // Two surveys whose names differ only in case never find each other's files; a survey alone with
-// its name keeps the fallback for a family spelt in mixed case.
+// its name keeps the fallback for a family spelt in mixed case. Only a name that ends in ".sdb" is a
+// survey's definition: a copy kept beside it under another name makes no second survey.
 TEST(Dir, CaseFallbackNeverCrossesToAnotherSurvey) {
     struct Case {
         std::vector<std::string> onDisk;
         std::string asked, found;   // found: "" when nothing may be taken
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         // a family made on the Windows platform, one definition
         {{"Poll.SDB", "poll.rdb", "poll.tdb"}, "Poll.rdb", "poll.rdb"},
         {{"Poll.SDB", "poll.rdb", "poll.tdb"}, "Poll.tdb", "poll.tdb"},
@@ -56,9 +57,18 @@ TEST(Dir, CaseFallbackNeverCrossesToAnotherSurvey) {
         {{"fruit.sdb", "FRUIT.SDB", "Fruit.001"}, "fruit.001", ""},
         // other names are not touched by the rule
         {{"fruit.sdb", "Fruit.sdb", "Notes.TXT"}, "notes.txt", "Notes.TXT"},
+        // a definition with more than one "." owns its own files only ("poll.old.sdb": "poll.rdb.sdb")
+        {{"poll.old.sdb", "POLL.OLD.SDB", "POLL.rdb.sdb"}, "poll.rdb.sdb", ""},
+        {{"poll.old.sdb", "POLL.OLD.SDB", "POLL.rdb.sdb"}, "POLL.RDB.SDB", "POLL.rdb.sdb"},
     };
+    // backups and editors' copies of a definition beside a family made on the Windows platform
+    for (const std::string copy :
+         {"poll.sdb.bak", "poll.sdb~", "POLL.SDB.old", "poll.sdbx", "poll.sdb.orig", "poll.bak.sdb"})
+        for (const auto& [asked, found] : {std::pair<std::string, std::string>{"Poll.rdb", "poll.rdb"},
+                                           {"Poll.tdb", "poll.tdb"}, {"poll.sdb", "Poll.SDB"}})
+            cases.push_back({{"Poll.SDB", "poll.rdb", "poll.tdb", copy}, asked, found});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.asked);
+        SCOPED_TRACE(c.asked + " beside " + c.onDisk.back());
         TempFolder tmp;
         for (const std::string& name : c.onDisk) writeBytes(tmp / name, name);
         EXPECT_EQ(dir(tmp / c.asked), c.found);
@@ -366,6 +376,8 @@ TEST(Listing, MatchesPattern) {
         {"a.sdb", "?.sdb", true},         {"noext", "*.*", true},          {"a.b.c", "*.c", true},
         {"abc", "a*c", true},             {"abd", "a*c", false},           {"anything", "", true},
         {"r\xE9sum\xE9.txt", "R\xC9SUM\xC9.*", true},  // Windows-1252 letters fold too
+        // the survey list of the open dialogs offers no copy of a definition
+        {"poll.sdb.bak", "*.sdb", false}, {"poll.sdb~", "*.sdb", false}, {"POLL.SDB.old", "*.sdb", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / " + c.patterns);

@@ -266,6 +266,40 @@ TEST_F(SurveyCreationTest, ASurveyNamedInAnotherCaseIsMadeAgain) {
     }
 }
 
+// A copy of a survey's definition kept beside it under another name (a backup, an editor's copy)
+// is no survey: New Survey of that name makes the survey again in its own files, its responses
+// gone and its text store new, keeps the copy, and the new survey opens with or without the copy.
+TEST_F(SurveyCreationTest, ACopyOfTheDefinitionBesideASurveyIsNoSurvey) {
+    const Family family{"Poll.SDB", "poll.rdb", "poll.tdb"};
+    for (const std::string& copy : survey_testing::pollDefinitionCopies()) {
+        SCOPED_TRACE(copy);
+        mixedCaseSurvey(family);
+        survey_testing::writeFileBytes(dir.file(copy), oldFamily[0]);
+        host.expectMsgBox("File Information", "File Already Exists : Poll.SDB Overwrite it?", forms::MsgResult::Yes);
+        nameSurvey(dir.file("Poll"));
+        expectCreated(dir.file("Poll.SDB"));
+        menuCreateSurvey_Click(designer);
+        host.verifyExpectations();
+        EXPECT_EQ(designer.sdbPath, dir.file("Poll.SDB"));
+        menuCloseSurvey_Click(designer);
+        EXPECT_EQ(namesIn(dir.path()), sorted({"Poll.SDB", "poll.tdb", copy}));
+        EXPECT_EQ(headerOf(dir.file("Poll.SDB")).questionCount, 0);
+        EXPECT_EQ(readFileBytes(dir.file("poll.tdb")), survey_testing::textStoreHeader());
+        EXPECT_EQ(readFileBytes(dir.file(copy)), oldFamily[0]);
+        for (const bool copyKept : {true, false}) {
+            if (!copyKept) std::filesystem::remove(dir.file(copy));
+            const std::size_t shown = host.msgBoxes().size();
+            designer.sdbPath = dir.file("Poll.SDB");
+            openSurveyForEditing(designer);
+            EXPECT_EQ(designer.sdbOpen, -1) << (copyKept ? "beside the copy" : "alone");
+            EXPECT_EQ(host.msgBoxes().size(), shown) << host.msgBoxes().back().text;
+            menuCloseSurvey_Click(designer);
+        }
+        EXPECT_EQ(namesIn(dir.path()), sorted({"Poll.SDB", "poll.tdb"}));
+        for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
+    }
+}
+
 // Two surveys whose names differ only in case are two surveys: making one again replaces its own
 // files and never the other's.
 TEST_F(SurveyCreationTest, TwoSurveysThatDifferOnlyInCaseKeepTheirOwnFiles) {

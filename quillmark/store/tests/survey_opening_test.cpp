@@ -265,17 +265,20 @@ TEST_F(SurveyOpeningTest, ResponseFileOfTheWrongSizeIsReported) {
 
 // Surveys whose names differ only in case are two surveys: opening one checks and uses its own
 // response file and text store, never the other's; a survey whose files are spelt in mixed case
-// is opened with its own files, whatever their case.
+// is opened with its own files, whatever their case, also beside a copy of its definition kept
+// under another name (a backup is no survey).
 TEST_F(SurveyOpeningTest, EachSurveyOpensWithItsOwnFilesWhateverTheCase) {
     struct Case {
         std::string opened;
         std::vector<std::string> family, other;   // definition, responses, texts as on disk
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"fruit.sdb", {"fruit.sdb", "", "fruit.tdb"}, {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}},
         {"fruit.sdb", {"fruit.sdb", "", "fruit.tdb"}, {"Fruit.sdb", "FRUIT.rdb", "FRUIT.tdb"}},
         {"Poll.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {}},
     };
+    for (const std::string& copy : survey_testing::pollDefinitionCopies())
+        cases.push_back({"Poll.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {copy}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opened + " beside " + (c.other.empty() ? "nothing" : c.other[0]));
         for (const std::string& name : survey_testing::namesIn(dir.path())) std::filesystem::remove(dir.file(name));
@@ -301,6 +304,7 @@ TEST_F(SurveyOpeningTest, EachSurveyOpensWithItsOwnFilesWhateverTheCase) {
         const std::size_t shown = host.msgBoxes().size();
         open(dir.file(c.opened));
         EXPECT_EQ(designer.sdbOpen, -1);
+        EXPECT_EQ(designer.surveyHeader.respondentCount, c.family[1].empty() ? 0 : 2);
         EXPECT_EQ(host.msgBoxes().size(), shown) << host.msgBoxes().back().text;
         menuCloseSurvey_Click(designer);
         EXPECT_EQ(survey_testing::namesIn(dir.path()), survey_testing::sorted(everything));
