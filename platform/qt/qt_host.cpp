@@ -511,6 +511,10 @@ void QtHost::showHelp(const std::string&, const std::string& key) {
     w->activateWindow();
 }
 
+void QtHost::closeHelp() {
+    if (qtui::HelpWindow* help = bridge_->helpWindow; help && help->isVisible()) help->reject();   // as its Close
+}
+
 bool QtHost::startProgram(const std::string& path, const std::vector<std::string>& args) {
     return sys::startProgram(path, args);
 }
