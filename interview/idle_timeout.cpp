@@ -61,6 +61,10 @@ void startOver(Interview& s) {
     s.host.doEvents();
     s.formThankyou.unload();
     s.host.doEvents();
+    // Help opened during the interview (F1 in any of its windows) goes with it: the next
+    // respondent starts on the first question, not on the last one's help page.
+    s.host.closeHelp();
+    s.host.doEvents();
     s.keepSurveyOpen = true;
     endSession(s);
     formMain& m = *s.formMain;

@@ -47,6 +47,8 @@ public:
     // Ends the instance without asking its Unload handler (end of program).
     void endInstance();
     bool isLoaded() const { return loaded_; }
+    // Its Unload handler runs: the form is on its way out (unless the handler cancels).
+    bool isUnloading() const { return unloading_; }
     bool visible() const { return visible_; }
     bool isModal() const { return modal_; }
     bool isDesigning() const { return designing_; }

@@ -87,6 +87,9 @@ public:
 
     // ---- help, programs, clipboard ----
     virtual void showHelp(const std::string& helpFile, const std::string& key) = 0;
+    // Closes the help window if one shows, so that a station starting afresh leaves none of it
+    // for the next user.
+    virtual void closeHelp() {}
     virtual bool startProgram(const std::string& path, const std::vector<std::string>& args) = 0;
     virtual void clipboardClear() = 0;
     virtual void clipboardSetText(const std::string& text) = 0;

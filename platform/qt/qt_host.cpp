@@ -312,8 +312,12 @@ void QtHost::windowActivated(Form& form) {
 
 QWidget* QtHost::openerWindow(const Form* opened) const {
     const FormWindow* own = opened ? windowOf(*opened) : nullptr;
+    // A window whose form is unloading opens nothing that outlives it: what its Unload handler
+    // shows (the output chooser as a preview closes) belongs to the window active before it.
+    // (The window system takes a window's owner when the window shows; an owner changed later
+    // does not reach it.)
     auto shownWindow = [&](const Form* f) -> QWidget* {
-        if (!f || f == opened || !f->isLoaded() || !f->visible()) return nullptr;
+        if (!f || f == opened || !f->isLoaded() || f->isUnloading() || !f->visible()) return nullptr;
         FormWindow* w = windowOf(*f);
         QWidget* top = w ? w->window() : nullptr;
         return top && top != own && top->isVisible() ? top : nullptr;
@@ -509,6 +513,10 @@ void QtHost::showHelp(const std::string&, const std::string& key) {
     w->show();
     w->raise();
     w->activateWindow();
+}
+
+void QtHost::closeHelp() {
+    if (qtui::HelpWindow* help = bridge_->helpWindow; help && help->isVisible()) help->reject();   // as its Close
 }
 
 bool QtHost::startProgram(const std::string& path, const std::vector<std::string>& args) {

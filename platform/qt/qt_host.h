@@ -69,6 +69,7 @@ public:
     std::vector<std::string> screenFonts() const override;
     print::Printer& printer() override;
     void showHelp(const std::string& helpFile, const std::string& key) override;
+    void closeHelp() override;
     bool startProgram(const std::string& path, const std::vector<std::string>& args) override;
     void clipboardClear() override;
     void clipboardSetText(const std::string& text) override;

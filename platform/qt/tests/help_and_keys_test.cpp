@@ -1032,6 +1032,119 @@ TEST_F(HelpAndKeys, TheOutputChooserDoesNotBelongToTheClosedPreview) {
     settle();
 }
 
+// The owner a window had as it showed: the window system takes it then and keeps it, whatever
+// owner the window is given later.
+class OwnerAtShow : public QObject {
+public:
+    explicit OwnerAtShow(std::string formName) : formName_(std::move(formName)) { qApp->installEventFilter(this); }
+    ~OwnerAtShow() override { qApp->removeEventFilter(this); }
+    bool shown = false;
+    bool hadOwner = false;
+    QPointer<QWindow> owner;   // null again once that window is gone
+    QString ownerTitle;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show) return false;
+        auto* w = dynamic_cast<qtui::FormWindow*>(o);
+        if (!w || !w->form() || w->form()->name() != formName_ || !w->windowHandle()) return false;
+        shown = true;
+        owner = w->windowHandle()->transientParent();
+        hadOwner = owner != nullptr;
+        ownerTitle = owner ? owner->title() : QString();
+        return false;
+    }
+
+private:
+    std::string formName_;
+};
+
+// The output chooser "For This Analysis" shows as the preview or chart window closes: from the
+// first it belongs to a window that stays open (the main window where that one shows), never to
+// the closing output window, so that a click on the main window leaves it in front.
+TEST_F(HelpAndKeys, TheOutputChooserBelongsToAWindowThatStaysOpen) {
+    startTabulon();
+    qt_test::addChartRespondents(*session);
+    tabulon::formMain& m = session->formMain.get();
+    auto& w = session->analysisWindows;
+    auto& k = session->keywordChart;
+    const auto fromSetup = [&](int output) {
+        host.windowOf(m)->actionOf(m.menuAnalysisFrequency)->trigger();
+        settle();
+        ASSERT_TRUE(w.Analysis.isLoaded());
+        QTest::mouseClick(widget(w.Analysis->buttonDoAnalysis(output)), Qt::LeftButton);
+        settle();
+    };
+    const auto fromKeywords = [&](int output) {
+        m.menuAnalysisComments_Click();
+        settle();
+        ASSERT_TRUE(k.AnalOpen.isLoaded());
+        QTest::mouseClick(widget(k.AnalOpen->buttonBuildKeywords), Qt::LeftButton);
+        settle();
+        QTest::mouseClick(widget(k.AnalOpen->buttonDoAnalysis(output)), Qt::LeftButton);
+        settle();
+    };
+    const auto closeSetup = [&] {
+        if (w.Analysis.isLoaded()) QTest::mouseClick(widget(w.Analysis->buttonClose), Qt::LeftButton);
+        if (k.AnalOpen.isLoaded()) QTest::mouseClick(widget(k.AnalOpen->buttonClose), Qt::LeftButton);
+        settle();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<forms::Form*()> output;
+        std::function<const forms::Control&()> close;
+        bool mainShows;
+    };
+    const auto preview = [&]() -> forms::Form* { return w.DispFreq.ifLoaded(); };
+    const auto chart = [&]() -> forms::Form* { return k.GraphWIN.ifLoaded(); };
+    const auto dismiss = [&]() -> const forms::Control& { return w.DispFreq->buttonDismiss; };
+    const auto closeChart = [&]() -> const forms::Control& { return k.GraphWIN->buttonClose; };
+    const std::vector<Case> cases = {
+        {"preview of the analysis set-up", [&] { fromSetup(0); }, preview, dismiss, false},
+        {"chart of the analysis set-up", [&] { fromSetup(1); }, chart, closeChart, false},
+        {"preview of the keyword window", [&] { fromKeywords(0); }, preview, dismiss, true},
+        {"chart of the keyword window", [&] { fromKeywords(1); }, chart, closeChart, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        forms::Form* output = c.output();
+        ASSERT_NE(output, nullptr);
+        const QString outputTitle = host.windowOf(*output)->windowTitle();
+        OwnerAtShow chooserShown("DispAnal");
+        QTest::mouseClick(widget(c.close()), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(w.DispAnal.isLoaded());
+        QWidget* chooser = host.windowOf(*w.DispAnal);
+        ASSERT_TRUE(chooser->isVisible());
+        ASSERT_TRUE(chooserShown.shown);
+        EXPECT_NE(chooserShown.ownerTitle.toStdString(), outputTitle.toStdString())
+            << "the chooser showed as a window of the closing output window";
+        if (chooserShown.hadOwner) {
+            EXPECT_TRUE(chooserShown.owner && chooserShown.owner->isVisible())
+                << "the chooser belongs to " << chooserShown.ownerTitle.toStdString() << ", which is gone";
+        }
+        EXPECT_EQ(ownerOf(chooser), chooserShown.owner.data()) << "the owner changed after the chooser showed";
+        QWidget* mainWindow = host.windowOf(m);
+        EXPECT_EQ(mainWindow->isVisible(), c.mainShows);
+        if (c.mainShows) {
+            EXPECT_EQ(chooserShown.owner.data(), mainWindow->windowHandle());
+            // A click on the main window raises it; the chooser, its own window, stays in front.
+            mainWindow->raise();
+            mainWindow->activateWindow();
+            settle();
+            EXPECT_TRUE(chooser->isVisible());
+            EXPECT_EQ(ownerOf(chooser), mainWindow->windowHandle());
+            qt_test::saveScreenshot(chooser, "output_chooser_over_main_window");
+        }
+        QTest::mouseClick(widget(w.DispAnal->buttonCancel), Qt::LeftButton);
+        settle();
+        closeSetup();
+        EXPECT_TRUE(host.windowOf(m)->isVisible());
+    }
+}
+
 // ---- help opened anew ------------------------------------------------------------------------
 
 // Help opened again with F1 starts with no history: Back is off, whatever pages the last visit

@@ -36,6 +36,7 @@
 #include "interview/interview.h"
 #include "interview/printout/form_print_answers.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/help_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/await_window.h"
 #include "platform/qt/tests/message_box_steps.h"
@@ -578,6 +579,110 @@ TEST_F(VantrelAnswerWalk, IdlePromptGivesMoreTimeOrStartsOver) {
     EXPECT_EQ(survey_testing::readSurvey(state->commandLine).header.respondentCount, 0);
 }
 
+
+// A respondent presses F1 and walks away: the time-out's prompt comes over the help, and when no
+// one answers it the interview starts over with no window of the last one left: the help window
+// (opened from the question screen, the comment window or the print-setup dialog) goes with the
+// window it was opened from. What was stored stays stored, nothing else is.
+TEST_F(VantrelAnswerWalk, StartOverLeavesNoHelpOrDialogOfTheLastInterview) {
+    survey_testing::SurveyBuilder b;
+    b.header().options.timerEnabled = 1;
+    b.header().options.timerDuration = 1;
+    b.header().options.commentsEnabled = 1;
+    b.header().options.allowPrintAnswers = 1;
+    b.addQuestion(FixtureQuestion::singleChoice("A", "First?", answers({"Yes", "No"})));
+    b.addQuestion(FixtureQuestion::singleChoice("B", "Second?", answers({"Yes", "No"})));
+    startOn(b, "IdleHelp");
+    ASSERT_TRUE(m().buttonFinishSurvey.visible());
+
+    auto shownHelp = []() -> qtui::HelpWindow* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = dynamic_cast<qtui::HelpWindow*>(w); h && h->isVisible()) return h;
+        return nullptr;
+    };
+    auto shownWindows = [] {
+        std::vector<std::string> titles;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) titles.push_back(w->windowTitle().toStdString());
+        return titles;
+    };
+    auto shownForm = [](auto& ref) { return [&ref] { return ref.isLoaded() && ref->visible(); }; };
+    // F1 where the focus is in the window of `form`.
+    auto pressF1In = [&](forms::Form& form) {
+        QWidget* target = form.activeControl() ? widget(*form.activeControl()) : nullptr;
+        QTest::keyClick(target ? target : host->windowOf(form), Qt::Key_F1);
+        QCoreApplication::processEvents();
+    };
+    // The minute passes with the help open; the prompt comes over it and its 15 seconds run out.
+    bool prompted = false;
+    auto timeOutOverHelp = [&](const std::string& where) {
+        prompted = false;
+        when(shownForm(state->formNeedMore), [&, where] {
+            prompted = true;
+            EXPECT_NE(shownHelp(), nullptr) << where;
+            EXPECT_EQ(QApplication::activeModalWidget(), host->windowOf(*state->formNeedMore))
+                << where << ": the prompt is not the window in front";
+            state->formNeedMore->timerNeedMore_Timer();
+        });
+        m().timerTimeOut_Timer();
+    };
+
+    struct Case {
+        std::string where;
+        int stored;   // responses on file afterwards
+        std::function<void(const std::string&)> walk;
+    };
+    const std::vector<Case> cases = {
+        {"question screen", 0,
+         [&](const std::string& where) {
+             press(Qt::Key_A);
+             click(m().buttonNextQuestion);
+             pressF1In(m());
+             ASSERT_NE(shownHelp(), nullptr);
+             timeOutOverHelp(where);
+         }},
+        {"comment window", 0,
+         [&](const std::string& where) {
+             when(shownForm(state->formComments), [&, where] {
+                 QTest::keyClicks(widget(state->formComments->textBoxComments), QStringLiteral("Back soon"));
+                 pressF1In(*state->formComments);
+                 EXPECT_NE(shownHelp(), nullptr) << where;
+                 timeOutOverHelp(where);
+             });
+             click(m().buttonEnterComments);
+             EXPECT_TRUE(state->answers().respondentComment.empty()) << "the comment outlived Start Over";
+         }},
+        {"print-setup dialog", 1,
+         [&](const std::string& where) {
+             press(Qt::Key_A);
+             when(shownForm(state->formConfirm),
+                  [&] { QTest::mouseClick(widget(state->formConfirm->buttonSaveAnswers), Qt::LeftButton); });
+             when([] { return boxTitled("Print Answers") != nullptr; },
+                  [] { clickBoxButton(boxTitled("Print Answers"), "Yes"); });
+             when(shownForm(state->formPrintAnswers), [&, where] {
+                 pressF1In(*state->formPrintAnswers);
+                 EXPECT_NE(shownHelp(), nullptr) << where;
+                 timeOutOverHelp(where);
+             });
+             click(m().buttonFinishSurvey);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        c.walk(c.where);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(prompted);
+        EXPECT_EQ(shownHelp(), nullptr) << "the help of the last interview is still open";
+        EXPECT_EQ(shownWindows(), std::vector<std::string>{window()->windowTitle().toStdString()});
+        for (const forms::Form* f : {static_cast<const forms::Form*>(state->formComments.ifLoaded()),
+                                     static_cast<const forms::Form*>(state->formPrintAnswers.ifLoaded())})
+            EXPECT_FALSE(f && f->visible()) << f->name();
+        EXPECT_EQ(state->currentQuestion, 1);
+        EXPECT_TRUE(onTop(m().button(1)));
+        EXPECT_EQ(survey_testing::readSurvey(state->commandLine).header.respondentCount, c.stored);
+    }
+    saveScreenshot(window(), "vantrel_start_over_after_help");
+}
 
 // The print-setup dialog used with mouse and keys: a font and size from its lists, a margin moved
 // on the page preview, a question range typed; the printout holds that range only. Not satisfied:
