@@ -274,7 +274,7 @@ ChangeResult commitSurveyChange(const std::string& sdbPath, const std::vector<in
 
 void holdSurveyToReplace(const std::string& sdbPath, files::RecordFile& replaced) {
     const SettleResult r = settleInterruptedChange(sdbPath);
-    if (r.outcome == SettleOutcome::Failed) throw files::fileError(r.errorNumber);
+    if (r.outcome == SettleOutcome::Failed) throw files::fileError(r.errorNumber, r.errorFile);
     if (r.outcome == SettleOutcome::Busy) throw files::fileError(basic::err::PathFileAccess);
     if (files::exists(sdbPath))
         replaced.open(files::resolveCase(sdbPath), SurveyRecordLength, files::Share::Exclusive);
@@ -340,6 +340,7 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
     } catch (const basic::BasicError& e) {
         result.outcome = SettleOutcome::Failed;
         result.errorNumber = e.number();
+        result.errorFile = e.fileName();
         result.problem = "An interrupted change of the survey could not be settled (" + describe(e) + ").";
     }
     return result;
@@ -348,7 +349,7 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
 void openSurveyDefinition(files::RecordFile& sdb, const std::string& sdbPath) {
     auto settle = [&] {
         const SettleResult r = settleInterruptedChange(sdbPath);
-        if (r.outcome == SettleOutcome::Failed) throw files::fileError(r.errorNumber);
+        if (r.outcome == SettleOutcome::Failed) throw files::fileError(r.errorNumber, r.errorFile);
     };
     settle();
     sdb.open(sdbPath, SurveyRecordLength, files::Share::Shared);

@@ -104,6 +104,7 @@ struct SettleResult {
     SettleOutcome outcome = SettleOutcome::Nothing;
     std::string problem;
     int errorNumber = 0;           // Failed: the file error met
+    std::string errorFile;         // Failed: the file that error names, if any
 };
 // Finishes or rolls back a change that was cut off, and removes the work file of a reset's text
 // store, when nobody holds the survey (Busy: another program holds the survey definition, which
