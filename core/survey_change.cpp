@@ -141,6 +141,31 @@ void applyChange(const SurveyChangeFiles& f, const ChangeList& list, const std::
     removeIfThere(f.changeList);
 }
 
+// A reset writes its new text store (the header text alone, synced) under a work name before it
+// sets the respondent count to 0, and lets it take the store's name after emptying the response
+// file. Cut off in between (killed, or a step given up), it is finished here while `hold` keeps
+// every other program out of the survey: when the work file is whole and the count is still 0,
+// every record of the response file and every text of the store lie beyond the count, and the
+// response file is emptied and the new store takes the old one's place. Once a respondent has been
+// stored (the count is not 0), those files hold its answers and nothing is emptied. Answers
+// whether the work file belongs to a reset to finish: then the reset is finished, or left for a
+// later open while another program still has the response file or the text store open; false,
+// with nothing touched, when the work file is only a leftover.
+bool finishCutOffReset(const SurveyChangeFiles& f, files::RecordFile& hold) {
+    const std::string store = readWhole(f.textStoreWork);
+    if (store != tdbHeaderText(Program::Tabulon) && store != tdbHeaderText(Program::Vantrel)) return false;
+    if (SurveyHeader::decode(hold.get(1)).respondentCount != 0) return false;
+    if (files::isHeldOpen(f.responses) || files::isHeldOpen(f.texts)) return true;
+    if (files::exists(f.responses)) {
+        files::ByteFile responses;
+        responses.open(files::resolveCase(f.responses), files::Share::Exclusive);
+        responses.truncate(0);
+        responses.sync();
+    }
+    files::replaceFile(f.textStoreWork, f.texts);
+    return true;
+}
+
 void removeStagedPictures(const std::string& sdbPath) {
     for (const std::string& path : stagedPictures(sdbPath)) removeIfThere(path);
 }
@@ -324,8 +349,9 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
             }
         }
         // A reset's new text store that never took the store's name: no reset is under way while
-        // the survey is held here, so it is only a leftover.
-        if (textStoreLeft) removeIfThere(f.textStoreWork);
+        // the survey is held here. The reset it belongs to is finished when its count 0 reached the
+        // header, else it is only a leftover.
+        if (textStoreLeft && !(hold.isOpen() && finishCutOffReset(f, hold))) removeIfThere(f.textStoreWork);
         if (committed) {
             applyChange(f, parseChangeList(readWhole(f.changeList)), [&] { hold.close(); });
             result.outcome = SettleOutcome::Finished;
