@@ -772,10 +772,14 @@ TEST_F(ResetInterruptedTest, AResetGivenUpAfterItsCountSaysWhatIsLeftAndTheNextO
 
             EXPECT_EQ(headerOnDisk(path).respondentCount, 0);
             EXPECT_EQ(readBytes(rdb), step.rdbLeft ? rdbBefore : "");
-            if (step.textStore) EXPECT_EQ(readBytes(tdb), step.tdbLeft ? tdbBefore : banner);
+            if (step.textStore) {
+                EXPECT_EQ(readBytes(tdb), step.tdbLeft ? tdbBefore : banner);
+            }
             EXPECT_EQ(fileExists(work), step.tdbLeft) << "the new text store waits under its work name";
             EXPECT_EQ(session->sdbOpen(), !step.closed);
-            if (!step.closed) EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+            if (!step.closed) {
+                EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+            }
 
             int32_t stored = 0;
             if (stationFirst) {
