@@ -56,9 +56,11 @@ std::optional<std::string> fileErrorMessage(int number, Program program) {
     return std::string(program == Program::Vantrel ? it->second.interviewing : it->second.standard);
 }
 
-int16_t showFileError(forms::Host& host, int number, Program program, int16_t* reshowDialog) {
-    const auto message = fileErrorMessage(number, program);
+int16_t showFileError(forms::Host& host, int number, Program program, int16_t* reshowDialog,
+                      const std::string& fileName) {
+    auto message = fileErrorMessage(number, program);
     if (!message) return FileErrorUnknown;
+    if (!fileName.empty()) *message += "\r\n" + fileName;
     if (number == basic::err::PrinterError) {
         host.msgBox(*message, forms::MsgButtons::OK, forms::MsgIcon::None, "Error Message");
         return FileErrorRetry;   // OK, or the box closed in any way
@@ -89,7 +91,7 @@ RetryScope::RetryScope(forms::Host& host, int limit, Program program, int16_t* r
     : files::RetryScope(host, limit,
                         [&host, program, reshowDialog, last](const basic::BasicError& e) {
                             *last = e;
-                            switch (showFileError(host, e.number(), program, reshowDialog)) {
+                            switch (showFileError(host, e.number(), program, reshowDialog, e.fileName())) {
                             case FileErrorRetry: return files::RetryAnswer::Retry;
                             case FileErrorUnknown:
                                 host.msgBox(unexpectedFileErrorMessage(e), forms::MsgButtons::OK,

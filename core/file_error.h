@@ -23,9 +23,12 @@ std::optional<std::string> fileErrorMessage(int number, Program program);
 
 // Shows the message for `number` titled "Error Message" (Retry and Cancel; OK only for the
 // printer error 482, answered as Retry, and for 54, a name that is not a plain file, answered as
-// Cancel) and answers 0 (try again), 2 (give up) or 3 (a number without a message; no box shown). Error 64 answered with Retry sets *reshowDialog to -1 in the analysis and design
-// programs.
-int16_t showFileError(forms::Host& host, int number, Program program, int16_t* reshowDialog = nullptr);
+// Cancel) and answers 0 (try again), 2 (give up) or 3 (a number without a message; no box shown).
+// Error 64 answered with Retry sets *reshowDialog to -1 in the analysis and design programs. A
+// `fileName` (the file an error names) follows the message on a line of its own, so that the user
+// knows which file to put right.
+int16_t showFileError(forms::Host& host, int number, Program program, int16_t* reshowDialog = nullptr,
+                      const std::string& fileName = {});
 
 // The message shown when an error has no message of its own and the operation is given up.
 std::string unexpectedFileErrorMessage(const basic::BasicError& error);

@@ -141,6 +141,31 @@ void applyChange(const SurveyChangeFiles& f, const ChangeList& list, const std::
     removeIfThere(f.changeList);
 }
 
+// A reset writes its new text store (the header text alone, synced) under a work name before it
+// sets the respondent count to 0, and lets it take the store's name after emptying the response
+// file. Cut off in between (killed, or a step given up), it is finished here while `hold` keeps
+// every other program out of the survey: when the work file is whole and the count is still 0,
+// every record of the response file and every text of the store lie beyond the count, and the
+// response file is emptied and the new store takes the old one's place. Once a respondent has been
+// stored (the count is not 0), those files hold its answers and nothing is emptied. Answers
+// whether the work file belongs to a reset to finish: then the reset is finished, or left for a
+// later open while another program still has the response file or the text store open; false,
+// with nothing touched, when the work file is only a leftover.
+bool finishCutOffReset(const SurveyChangeFiles& f, files::RecordFile& hold) {
+    const std::string store = readWhole(f.textStoreWork);
+    if (store != tdbHeaderText(Program::Tabulon) && store != tdbHeaderText(Program::Vantrel)) return false;
+    if (SurveyHeader::decode(hold.get(1)).respondentCount != 0) return false;
+    if (files::isHeldOpen(f.responses) || files::isHeldOpen(f.texts)) return true;
+    if (files::exists(f.responses)) {
+        files::ByteFile responses;
+        responses.open(files::resolveCase(f.responses), files::Share::Exclusive);
+        responses.truncate(0);
+        responses.sync();
+    }
+    files::replaceFile(f.textStoreWork, f.texts);
+    return true;
+}
+
 void removeStagedPictures(const std::string& sdbPath) {
     for (const std::string& path : stagedPictures(sdbPath)) removeIfThere(path);
 }
@@ -274,7 +299,7 @@ ChangeResult commitSurveyChange(const std::string& sdbPath, const std::vector<in
 
 files::FileIdentity holdSurveyToReplace(const std::string& sdbPath, files::RecordFile& replaced) {
     const SettleResult r = settleInterruptedChange(sdbPath);
-    if (r.outcome == SettleOutcome::Failed) throw files::fileError(r.errorNumber);
+    if (r.outcome == SettleOutcome::Failed) throw files::fileError(r.errorNumber, r.errorFile);
     if (r.outcome == SettleOutcome::Busy) throw files::fileError(basic::err::PathFileAccess);
     if (!files::exists(sdbPath)) return {};
     replaced.open(files::resolveCase(sdbPath), SurveyRecordLength, files::Share::Exclusive);
@@ -359,8 +384,9 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
             }
         }
         // A reset's new text store that never took the store's name: no reset is under way while
-        // the survey is held here, so it is only a leftover.
-        if (textStoreLeft) removeIfThere(f.textStoreWork);
+        // the survey is held here. The reset it belongs to is finished when its count 0 reached the
+        // header, else it is only a leftover.
+        if (textStoreLeft && !(hold.isOpen() && finishCutOffReset(f, hold))) removeIfThere(f.textStoreWork);
         if (committed) {
             applyChange(f, parseChangeList(readWhole(f.changeList)), [&] { hold.close(); });
             result.outcome = SettleOutcome::Finished;
@@ -375,6 +401,7 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
     } catch (const basic::BasicError& e) {
         result.outcome = SettleOutcome::Failed;
         result.errorNumber = e.number();
+        result.errorFile = e.fileName();
         result.problem = "An interrupted change of the survey could not be settled (" + describe(e) + ").";
     }
     return result;
@@ -383,7 +410,7 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
 void openSurveyDefinition(files::RecordFile& sdb, const std::string& sdbPath) {
     auto settle = [&] {
         const SettleResult r = settleInterruptedChange(sdbPath);
-        if (r.outcome == SettleOutcome::Failed) throw files::fileError(r.errorNumber);
+        if (r.outcome == SettleOutcome::Failed) throw files::fileError(r.errorNumber, r.errorFile);
     };
     settle();
     sdb.open(sdbPath, SurveyRecordLength, files::Share::Shared);

@@ -13,7 +13,9 @@
 // Making a survey under a name (New Survey, clone, the Java survey conversion, the Network copy)
 // follows the same rule: the survey of that name, if there is one, is replaced by the new one only
 // at the commit, and its response file goes with it.
-// The new text store a reset writes under a work name goes the same way when the reset was cut off.
+// The new text store a reset writes under a work name before it sets the respondent count to 0
+// finishes the reset when the reset was cut off with the count still 0 (the response file is
+// emptied, the new store takes the old one's place), and is removed otherwise.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,7 +36,7 @@ struct SurveyChangeFiles {
     std::string textsWork;         // ".tnw": the text store of a survey made under this name
     std::string changeList;        // ".jnl": exists from the commit point until the change is done
     std::string changeListWork;    // ".jnw": the change list while it is written
-    std::string textStoreWork;     // ".tdw": a reset's new text store while it is written
+    std::string textStoreWork;     // ".tdw": a reset's new text store until it takes the store's name
 };
 
 // A question picture's staged name: the picture's own name with ".new" appended.
@@ -112,10 +114,11 @@ struct SettleResult {
     SettleOutcome outcome = SettleOutcome::Nothing;
     std::string problem;
     int errorNumber = 0;           // Failed: the file error met
+    std::string errorFile;         // Failed: the file that error names, if any
 };
-// Finishes or rolls back a change that was cut off, and removes the work file of a reset's text
-// store, when nobody holds the survey (Busy: another program holds the survey definition, which
-// may be its change or its reset under way; nothing is touched).
+// Finishes or rolls back a change that was cut off, and finishes a reset that was cut off after
+// its count 0 (or removes its work file), when nobody holds the survey (Busy: another program
+// holds the survey definition, which may be its change or its reset under way; nothing is touched).
 SettleResult settleInterruptedChange(const std::string& sdbPath);
 
 // Opens the survey definition shared for reading a survey, settling an interrupted change first.

@@ -4,6 +4,7 @@
 #include "core/formats/byte_order.h"
 #include "core/formats/survey_definition.h"
 #include "core/respondent_store.h"
+#include "core/survey_change.h"
 #include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 #include "tabulon/analysis/anal_open.h"
@@ -125,6 +126,29 @@ Held holdAnswerFiles(Session& s, core::RetryScope& retry, bool hadRdb, bool hadT
     return elsewhere ? Held::Elsewhere : Held::ByReset;
 }
 
+// The new text store, holding only its header text, written completely and synced under its work
+// name before the count changes. Left there, it is what says that a reset is under way: whoever
+// opens the survey next while no other program uses it finishes a reset whose count 0 reached the
+// header (empties the response file, and the work file takes the store's name), and removes it
+// otherwise (core::settleInterruptedChange).
+bool writeNewTextStore(Session& s, core::RetryScope& retry, const std::string& work) {
+    return retry.run([&] {
+        files::ByteFile out;
+        out.open(work, files::Share::Exclusive);
+        out.truncate(0);   // what an earlier attempt left
+        out.write(1, s.tdbBanner);
+        out.sync();
+    });
+}
+
+// Removes the new text store of a reset that did not reach the count 0. Never throws: what is
+// left the next open removes, as the count is not 0 or was 0 before.
+void dropNewTextStore(const std::string& work) {
+    basic::tidyUp([&] {
+        if (files::exists(work)) files::kill(work);
+    });
+}
+
 // The reset itself: the header, read again so that other users' changes to it survive, gets the
 // respondent count 0. From this write on the survey holds no respondents, whatever the response
 // file and the text store still hold: every program reads and stores respondents by the count,
@@ -144,31 +168,15 @@ bool writeZeroCount(Session& s, core::RetryScope& retry) {
 // What became of the files once the count was 0.
 struct Emptied {
     bool countOnDisk = false;   // the header with the count 0 reached the disk
-    bool rdb = false;           // the response file was deleted
+    bool rdb = false;           // the response file was emptied
     bool tdb = false;           // the text store holds only its header text
 };
 
-// The new text store, holding only its header text, is written completely under a work name
-// beside the survey and then takes the place of the store the reset holds in one step: whenever
-// the work stops, the store is the old one or the new one, never one without its header text.
-bool renewTextStore(Session& s, core::RetryScope& retry, files::ByteFile& held) {
-    const std::string work = core::siblingPath(s.tdbPath, ".tdw");
-    const bool written = retry.run([&] {
-        files::TextFile out;
-        out.open(work, files::TextFile::Mode::Output);   // truncates what an earlier attempt left
-        out.print(s.tdbBanner);
-    });
-    if (written && retry.run([&] { held.replaceBy(work); })) return true;
-    basic::tidyUp([&] {
-        if (files::exists(work)) files::kill(work);
-    });
-    return false;
-}
-
 // Empties the files the survey had open. Each step runs only while the ones before it succeeded:
 // a step the user gave up leaves the rest as it is (the count already says the survey holds no
-// respondents).
-Emptied emptyAnswerFiles(Session& s, core::RetryScope& retry, bool hadRdb, bool hadTdb, ResetHolds& holds) {
+// respondents, and the new text store left under its work name has the next open finish them).
+Emptied emptyAnswerFiles(Session& s, core::RetryScope& retry, bool hadRdb, bool hadTdb, ResetHolds& holds,
+                         const std::string& work) {
     Emptied e;
     // The count reaches the disk before any file is emptied.
     e.countOnDisk = retry.run([&] { s.files.sdb.sync(); });
@@ -176,7 +184,9 @@ Emptied emptyAnswerFiles(Session& s, core::RetryScope& retry, bool hadRdb, bool 
     // The response file is emptied where it is: it stays the file at its name.
     e.rdb = !hadRdb || retry.run([&] { holds.rdb.truncate(0); });
     if (!e.rdb) return e;
-    e.tdb = !hadTdb || renewTextStore(s, retry, holds.tdb);
+    // The new store takes the place of the one the reset holds in one step: whenever the work
+    // stops, the store is the old one or the new one, never one without its header text.
+    e.tdb = !hadTdb || retry.run([&] { holds.tdb.replaceBy(work); });
     return e;
 }
 
@@ -191,29 +201,43 @@ bool reopenAnswerFiles(Session& s, core::RetryScope& retry, bool hadRdb, bool ha
 
 const char* const ResetDone = "All respondents answers in this Orvaliscope Survey were deleted.";
 
-// A reset that was done but could not empty every file says so: what a file still holds lies
-// beyond the count, and every program treats it as nothing.
+// What the reset did: every answer deleted, or the count 0 with the files that still hold old
+// answers named. What they hold lies beyond the count, and every program treats it as nothing;
+// with a text store the next open finishes the emptying (see writeNewTextStore), but not once a
+// respondent was stored, whose answers those files then hold as well.
+std::string resetOutcome(Session& s, const Emptied& e, bool hadRdb, bool hadTdb) {
+    const bool rdbLeft = hadRdb && !(e.countOnDisk && e.rdb);
+    const bool tdbLeft = hadTdb && !(e.countOnDisk && e.rdb && e.tdb);
+    if (!rdbLeft && !tdbLeft) return ResetDone;
+    std::string text =
+        "The respondent count of this Orvaliscope Survey is now 0,\r\nbut not every answer could be deleted:";
+    if (rdbLeft) text += "\r\n" + s.rdbPath + " still holds the old answers.";
+    if (tdbLeft) text += "\r\n" + s.tdbPath + " still holds the old answer texts.";
+    text += "\r\nThey are no longer counted.";
+    if (tdbLeft)
+        text += "\r\nThey are deleted when the survey is next opened while no other program uses it,"
+                "\r\nunless a respondent has been stored by then.";
+    return text;
+}
+
+// A reset that was done but could not empty every file says so.
 void showResetLeftFiles(Session& s, const Emptied& e, bool hadRdb, bool hadTdb) {
-    std::string text = ResetDone;
-    auto left = [&](const std::string& path) {
-        text += "\r\n" + path + " could not be emptied: what it still holds is no longer counted.";
-    };
-    if (hadRdb && !(e.countOnDisk && e.rdb)) left(s.rdbPath);
-    if (hadTdb && !(e.countOnDisk && e.rdb && e.tdb)) left(s.tdbPath);
     s.host.pointerDefault();
-    s.host.msgBox(text, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Survey Reset");
+    s.host.msgBox(resetOutcome(s, e, hadRdb, hadTdb), forms::MsgButtons::OK, forms::MsgIcon::Exclamation,
+                  "Survey Reset");
 }
 
 // A reset that was done but whose files could not be opened again: the survey is closed as Close
-// Survey closes it, and the message says that its respondents are gone.
-void closeResetSurvey(Session& s) {
+// Survey closes it, and the message says what became of its respondents.
+void closeResetSurvey(Session& s, const Emptied& e, bool hadRdb, bool hadTdb) {
     const std::string path = s.files.surveyPath;
+    const std::string outcome = resetOutcome(s, e, hadRdb, hadTdb);
     if (s.data.windows.closeSurvey)
         s.data.windows.closeSurvey();
     else
         closeSurvey(s);
     s.host.pointerDefault();
-    s.host.msgBox(path + " could not be opened again, so the survey was closed.\r\n" + ResetDone +
+    s.host.msgBox(path + " could not be opened again, so the survey was closed.\r\n" + outcome +
                       "\r\nOpen the survey again when its files can be reached.",
                   forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Survey Closed");
 }
@@ -242,14 +266,20 @@ void resetSurvey(Session& s) {
         if (!reopened) closeSurveyNotReopened(s.data);
     };
     if (holdAnswerFiles(s, retry, hadRdb, hadTdb, holds) != Held::ByReset) return refuse();
+    const std::string work = core::SurveyChangeFiles(s.files.surveyPath).textStoreWork;
+    auto notReset = [&] {
+        if (hadTdb) dropNewTextStore(work);
+        refuse();
+    };
+    if (hadTdb && !writeNewTextStore(s, retry, work)) return notReset();
     // No program can store a respondent while record 1 is locked.
-    if (!retry.run([&] { f.sdb.lockRecord(1); })) return refuse();
+    if (!retry.run([&] { f.sdb.lockRecord(1); })) return notReset();
     auto release = [&] {
         if (!retry.run([&] { f.sdb.unlockRecord(1); })) core::releaseRecordOneLock(s);
     };
     if (!writeZeroCount(s, retry)) {
         release();
-        return refuse();
+        return notReset();
     }
 
     // The reset is done: the window counts no respondents, whatever happens to the files.
@@ -259,10 +289,10 @@ void resetSurvey(Session& s) {
     s.answers.respondentModified = 0;
     s.answers.commentModified = 0;
 
-    const Emptied emptied = emptyAnswerFiles(s, retry, hadRdb, hadTdb, holds);
+    const Emptied emptied = emptyAnswerFiles(s, retry, hadRdb, hadTdb, holds, work);
     holds.release();
     release();
-    if (!reopenAnswerFiles(s, retry, hadRdb, hadTdb)) return closeResetSurvey(s);
+    if (!reopenAnswerFiles(s, retry, hadRdb, hadTdb)) return closeResetSurvey(s, emptied, hadRdb, hadTdb);
     if (!(emptied.countOnDisk && emptied.rdb && emptied.tdb)) showResetLeftFiles(s, emptied, hadRdb, hadTdb);
 }
 

@@ -54,6 +54,13 @@ inline const std::vector<std::string>& surveyFileExtensions() {
     return extensions;
 }
 
+// The extensions of the work files of a change, a new survey or a reset beside a survey's own
+// files: the open of a survey settles what a cut-off run left under them.
+inline const std::vector<std::string>& surveyWorkFileExtensions() {
+    static const std::vector<std::string> extensions = {".tmp", ".rmp", ".jnl", ".jnw", ".tnw", ".tdw"};
+    return extensions;
+}
+
 // Puts a node of `kind` in the place of the file `path` (removing the file first).
 inline bool replaceWithOdd(const std::string& path, const OddKind& kind) {
     std::error_code ec;
@@ -61,15 +68,18 @@ inline bool replaceWithOdd(const std::string& path, const OddKind& kind) {
     return kind.make(path);
 }
 
-// Puts each kind of node in the place of each of a survey's files in turn, each case in a fresh
-// folder below `root` with the survey `writeSurvey(folder)` writes there (answering its .sdb
-// path), and runs `open(sdbPath, label)`. Answers the labels of the cases in which anything in the
-// folder changed (empty when nothing did) and of those the node could not be made for.
+// Puts each kind of node in the place of each of a survey's files (or of the files with the
+// given extensions) in turn, each case in a fresh folder below `root` with the survey
+// `writeSurvey(folder)` writes there (answering its .sdb path), and runs
+// `open(sdbPath, oddPath, label)`. Answers the labels of the cases in which anything in the folder
+// changed (empty when nothing did) and of those the node could not be made for.
+using OpenWithOddFile =
+    std::function<void(const std::string& sdbPath, const std::string& oddPath, const std::string& label)>;
 inline std::vector<std::string> changedByOpeningWithOddFiles(
     const std::string& root, const std::function<std::string(const std::string& folder)>& writeSurvey,
-    const std::function<void(const std::string& sdbPath, const std::string& label)>& open);
+    const OpenWithOddFile& open, const std::vector<std::string>& extensions = surveyFileExtensions());
 
-// Every name in `folder` with its kind// Every name in `folder` with its kind (not following links), its size and, for a plain file,
+// Every name in `folder` with its kind (not following links), its size and, for a plain file,
 // its bytes: two snapshots compare equal when nothing in the folder changed.
 inline std::map<std::string, std::string> folderSnapshot(const std::string& folder) {
     std::map<std::string, std::string> snapshot;
@@ -89,9 +99,9 @@ inline std::map<std::string, std::string> folderSnapshot(const std::string& fold
 
 inline std::vector<std::string> changedByOpeningWithOddFiles(
     const std::string& root, const std::function<std::string(const std::string& folder)>& writeSurvey,
-    const std::function<void(const std::string& sdbPath, const std::string& label)>& open) {
+    const OpenWithOddFile& open, const std::vector<std::string>& extensions) {
     std::vector<std::string> changed;
-    for (const std::string& extension : surveyFileExtensions()) {
+    for (const std::string& extension : extensions) {
         for (const OddKind& kind : oddKinds()) {
             const std::string label = std::string(kind.name) + " as " + extension;
             const std::string place = root + "/" + kind.name + extension;
@@ -103,7 +113,7 @@ inline std::vector<std::string> changedByOpeningWithOddFiles(
                 continue;
             }
             const auto before = folderSnapshot(place);
-            open(sdbPath, label);
+            open(sdbPath, odd, label);
             if (folderSnapshot(place) != before) changed.push_back(label);
         }
     }

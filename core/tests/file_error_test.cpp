@@ -1,9 +1,14 @@
 #include "core/file_error.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <vector>
 
 #include "core/tests/fake_host.h"
 #include "platform/files/files.h"
+#include "testing/temp_folder.h"
 
 using namespace core;
 using core_test::FakeHost;
@@ -96,18 +101,46 @@ TEST(RetryScopeTest, FiftySilentTriesThenTheDialog) {
     EXPECT_EQ(host.pointer(), forms::Pointer::Default);
 }
 
-TEST(RetryScopeTest, ANameThatIsNotAPlainFileIsReportedAtOnceAndGivenUp) {
-    FakeHost host;
-    RetryScope retry(host, 50, Program::Vantrel);
-    int tries = 0;
-    EXPECT_FALSE(retry.run([&] {
-        ++tries;
-        throw files::fileError(files::NotAPlainFile);
-    }));
-    EXPECT_EQ(tries, 1);
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, "File type access error");
-    EXPECT_EQ(host.boxes[0].buttons, forms::MsgButtons::OK);
+// Given up at once with OK, and named: the user has to take the node away before the file can be
+// used, so the message says which file it is (on a line of its own) whenever the error knows it.
+TEST(RetryScopeTest, ANameThatIsNotAPlainFileIsReportedAtOnceWithItsNameAndGivenUp) {
+    survey_testing::TempFolder folder("file_error");
+    const std::string pipe = folder / "Poll.tmp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    struct Case {
+        const char* what;
+        Program program;
+        std::function<void()> statement;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"an error without a file", Program::Vantrel, [] { throw files::fileError(files::NotAPlainFile); },
+         "File type access error"},
+        {"an error naming its file", Program::Tabulon,
+         [] { throw files::fileError(files::NotAPlainFile, "/surveys/Poll.jnl"); },
+         "File type access error.\r\n/surveys/Poll.jnl"},
+        {"a named pipe opened", Program::Quillmark,
+         [&] {
+             files::ByteFile f;
+             f.open(pipe, files::Share::Shared);
+         },
+         "File type access error.\r\n" + pipe},
+        {"a named pipe deleted", Program::Vantrel, [&] { files::kill(pipe); }, "File type access error\r\n" + pipe},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeHost host;
+        RetryScope retry(host, 50, c.program);
+        int tries = 0;
+        EXPECT_FALSE(retry.run([&] {
+            ++tries;
+            c.statement();
+        }));
+        EXPECT_EQ(tries, 1);
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_EQ(host.boxes[0].text, c.message);
+        EXPECT_EQ(host.boxes[0].buttons, forms::MsgButtons::OK);
+    }
 }
 
 TEST(RetryScopeTest, CounterSpansTheWholeCall) {

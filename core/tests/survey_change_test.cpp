@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
+#include "core/formats/byte_order.h"
+#include "core/formats/response_file.h"
 #include "core/formats/survey_definition.h"
 #include "core/tests/test_support.h"
 
@@ -172,6 +175,50 @@ TEST(SurveyChangeTest, AResetsTextStoreWorkFileIsRemovedByTheNextOpenOnlyWhileNo
         EXPECT_FALSE(std::filesystem::exists(c.f.textStoreWork));
         EXPECT_TRUE(c.isOld());
         EXPECT_EQ(c.leftovers(), "");
+    }
+}
+
+// A reset writes its new text store (the header text alone) under the work name before it sets the
+// respondent count to 0. Cut off after that, the next open finishes it while the count is still 0
+// (nothing stored since): the response file is emptied and the new store takes the old one's
+// place. A work file cut short, a count that is not 0 (a respondent stored since, or the reset
+// never got so far) or a file another program still has open leave the answers as they are.
+TEST(SurveyChangeTest, AResetCutOffAfterItsCountIsFinishedByTheNextOpenWhileNothingIsCounted) {
+    const std::string banner = tdbHeaderText(Program::Tabulon);
+    struct Case {
+        const char* name;
+        std::string work;   // what the work file holds
+        int32_t count;      // the respondent count in the header
+        const char* held;   // a file another program has open, or nullptr
+        bool finished;      // the reset is finished
+        bool workKept;      // the work file stays for a later open
+    };
+    const std::vector<Case> cases = {
+        {"whole, count 0", banner, 0, nullptr, true, false},
+        {"the interviewing program's header text, count 0", tdbHeaderText(Program::Vantrel), 0, nullptr, true, false},
+        {"cut short, count 0", banner.substr(0, 60), 0, nullptr, false, false},
+        {"whole, a respondent stored since", banner, 1, nullptr, false, false},
+        {"whole, count 0, the response file open elsewhere", banner, 0, ".rdb", false, true},
+        {"whole, count 0, the text store open elsewhere", banner, 0, ".tdb", false, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Change c;
+        std::string header(SurveyRecordLength, 'o');
+        bytes::put<int32_t>(header, headerOffset::RespondentCount, k.count);
+        writeFileBytes(c.sdb, header);
+        writeFileBytes(c.f.texts, banner + "old texts");
+        writeFileBytes(c.f.textStoreWork, k.work);
+        files::ByteFile other;
+        if (k.held) other.open(siblingPath(c.sdb, k.held), files::Share::Shared);
+        files::RecordFile sdb;
+        openSurveyDefinition(sdb, c.sdb);
+        sdb.close();
+        other.close();
+        EXPECT_EQ(readFileBytes(c.f.responses), k.finished ? "" : "old responses");
+        EXPECT_EQ(readFileBytes(c.f.texts), k.finished ? k.work : banner + "old texts");
+        EXPECT_EQ(std::filesystem::exists(c.f.textStoreWork), k.workKept);
+        EXPECT_EQ(readFileBytes(c.sdb), header);
     }
 }
 

@@ -203,9 +203,9 @@ TEST_F(StartTest, ANameThatIsNotAPlainFileInASurveyFilesPlaceIsRefusedWithNothin
     b.addRespondent({});
     const auto changed = survey_testing::changedByOpeningWithOddFiles(
         folder, [&](const std::string& place) { return b.write(place, "Poll"); },
-        [&](const std::string& path, const std::string& label) {
+        [&](const std::string& path, const std::string& odd, const std::string& label) {
             SCOPED_TRACE(label);
-            host.expectMsgBox("Error Message", "File type access error", forms::MsgResult::OK);
+            host.expectMsgBox("Error Message", "File type access error\r\n" + odd, forms::MsgResult::OK);
             launch(path);
             host.verifyExpectations();
             EXPECT_FALSE(state->sdbOpen);

@@ -1,7 +1,9 @@
 #pragma once
 // The one error type of the suite: every failing file, printer or arithmetic statement throws a
 // BasicError carrying the classic run-time error number (70 lock conflict, 75 share conflict,
-// 482 printer error, 6 overflow, ...) and a short description of the condition.
+// 482 printer error, 6 overflow, ...) and a short description of the condition. An error that
+// concerns one named file whose name the user needs to put it right (something other than a plain
+// file in its place) carries that name as well.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -10,15 +12,19 @@ namespace basic {
 
 class BasicError : public std::runtime_error {
 public:
-    BasicError(int number, std::string description)
+    BasicError(int number, std::string description, std::string fileName = {})
         : std::runtime_error("error " + std::to_string(number) + ": " + description),
-          number_(static_cast<int16_t>(number)), description_(std::move(description)) {}
+          number_(static_cast<int16_t>(number)), description_(std::move(description)),
+          fileName_(std::move(fileName)) {}
     int16_t number() const noexcept { return number_; }
     const std::string& description() const noexcept { return description_; }
+    // The file the error names; empty when it names none.
+    const std::string& fileName() const noexcept { return fileName_; }
 
 private:
     int16_t number_;
     std::string description_;
+    std::string fileName_;
 };
 
 // Error numbers used across the layers.

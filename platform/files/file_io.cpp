@@ -61,7 +61,9 @@ std::string errorDescription(int number) {
     }
 }
 
-basic::BasicError fileError(int number) { return basic::BasicError(number, errorDescription(number)); }
+basic::BasicError fileError(int number, const std::string& fileName) {
+    return basic::BasicError(number, errorDescription(number), fileName);
+}
 
 int errorNumberForErrno(int e, const std::string& path) {
     switch (e) {
@@ -247,7 +249,7 @@ bool conflicts(int fd, short type, off_t start, off_t length) {
     return fl.l_type != F_UNLCK;
 }
 
-void raiseNotPlainFile() { raise(NotAPlainFile); }
+void raiseNotPlainFile(const std::string& path) { throw fileError(NotAPlainFile, path); }
 
 bool holdsOtherKind(const std::string& path) {
     struct stat st {};
@@ -274,7 +276,7 @@ int openLeasedFile(const std::string& path, int flags, mode_t permissions) {
     struct stat st {};
     if (::fstat(probe, &st) != 0 || !S_ISREG(st.st_mode)) {
         closeFd(probe);
-        raiseNotPlainFile();
+        raiseNotPlainFile(path);
     }
     const std::string self = "/proc/self/fd/" + std::to_string(probe);
     int fd = openRetryingInterrupts(self.c_str(), (flags & ~(O_CREAT | O_EXCL)) | O_CLOEXEC, permissions);
@@ -285,7 +287,7 @@ int openLeasedFile(const std::string& path, int flags, mode_t permissions) {
         fd = openRetryingInterrupts(sysPath(path).c_str(), (flags & ~(O_CREAT | O_EXCL)) | O_CLOEXEC, permissions);
         if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
             closeFd(fd);
-            raiseNotPlainFile();
+            raiseNotPlainFile(path);
         }
         return fd;
     }
@@ -304,7 +306,7 @@ int openPlainFile(const std::string& path, int flags, mode_t permissions) {
         if (e == EWOULDBLOCK) return openLeasedFile(path, flags, permissions);
         // A folder, a socket (which cannot be opened at all) and a pipe with no reader (which
         // refuses a writer) are files of the wrong kind, not missing devices or locked files.
-        if (holdsOtherKind(path)) raiseNotPlainFile();
+        if (holdsOtherKind(path)) raiseNotPlainFile(path);
         errno = e;
         return -1;
     }
@@ -312,7 +314,7 @@ int openPlainFile(const std::string& path, int flags, mode_t permissions) {
     const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!plain) {
         closeFd(fd);
-        raiseNotPlainFile();
+        raiseNotPlainFile(path);
     }
     if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         const int e = errno;

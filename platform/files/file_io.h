@@ -38,8 +38,8 @@ bool folderExists(const std::string& folder);
 bool equalsNoCase(const std::string& a, const std::string& b);
 int compareNoCase(const std::string& a, const std::string& b);
 
-// Throws the error of a name that is not a plain file (NotAPlainFile).
-[[noreturn]] void raiseNotPlainFile();
+// Throws the error of a name that is not a plain file (NotAPlainFile), naming it.
+[[noreturn]] void raiseNotPlainFile(const std::string& path);
 // True when something that is not a plain file (a folder, a named pipe, a socket, a device) takes
 // `path` (already resolved).
 bool holdsOtherKind(const std::string& path);

@@ -229,14 +229,14 @@ std::string temporaryPathBeside(const std::string& target, std::string_view tag,
 // Short description of the condition behind an error number ("File not found", "Path not found",
 // "Permission denied", "Disk full", ...); "" for numbers this layer does not know.
 std::string errorDescription(int number);
-// The error this layer throws for `number`, with its description.
-basic::BasicError fileError(int number);
+// The error this layer throws for `number`, with its description (and the file it names, if any).
+basic::BasicError fileError(int number, const std::string& fileName = {});
 // Error number for an errno value of a call on `path` (ENOENT: 53 when the parent folder exists,
 // else 76; ENOSPC 61; EACCES 70; EROFS 75; ...).
 int errorNumberForErrno(int errnoValue, const std::string& path);
 inline constexpr int RenameAcrossDevices = 74;   // Name onto another device
 // A name taken by something that is not a plain file (a folder, a named pipe, a socket, a
-// device): the bad-file-mode error, which no retry can clear.
+// device): the bad-file-mode error, which no retry can clear. It names the file.
 inline constexpr int NotAPlainFile = basic::err::BadFileMode;
 
 // ---- test hook -------------------------------------------------------------------------------

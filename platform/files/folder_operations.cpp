@@ -183,7 +183,8 @@ std::string resolveCase(const std::string& path) {
 
 void checkPlainFile(const std::string& path) {
     checkName(path);
-    if (holdsOtherKind(resolveCase(path))) raiseNotPlainFile();
+    const std::string actual = resolveCase(path);
+    if (holdsOtherKind(actual)) raiseNotPlainFile(actual);
 }
 
 namespace detail {

@@ -985,8 +985,8 @@ TEST_F(AnalysisWalkTest, ResetSurveyClosesThePreviewAndTheKeywordWindow) {
 
 // Reset Survey whose reopen of the emptied files the user gives up (once the count 0 is written a
 // folder takes the text store's name, so the new text store can neither take it nor be opened):
-// the survey is closed as Close Survey closes it and a message says so, and that its respondents
-// were deleted.
+// the survey is closed as Close Survey closes it and a message says so, naming the text store that
+// still holds the old answer texts.
 TEST_F(AnalysisWalkTest, AResetWhoseReopenIsGivenUpClosesTheSurvey) {
     auto& m = *session->formMain;
     qtui::FormWindow* mainWindow = window(m);
@@ -1019,35 +1019,45 @@ TEST_F(AnalysisWalkTest, AResetWhoseReopenIsGivenUpClosesTheSurvey) {
     EXPECT_FALSE(mainWindow->actionOf(m.menuCloseFile)->isEnabled());
     EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 0) << "the reset's count stays stored";
     ASSERT_FALSE(boxes.boxTexts.empty());
-    EXPECT_NE(boxes.boxTexts.back().find("All respondents answers in this Orvaliscope Survey were deleted."),
-              std::string::npos);
+    EXPECT_EQ(boxes.boxTexts.back().find("were deleted"), std::string::npos);
+    EXPECT_NE(boxes.boxTexts.back().find(tdb + " still holds the old answer texts."), std::string::npos);
     saveScreenshot(mainWindow, "tabulon_walk_reset_given_up");
 }
 
-// Reset Survey whose new text store cannot be written (a folder has taken its work name) and the
-// user gives that up: the reset is done, the survey stays open with 0 respondents, and the message
-// says that the old text store could not be emptied.
-TEST_F(AnalysisWalkTest, AResetThatCannotEmptyTheTextStoreSaysItWasDone) {
+// Reset Survey given up once its count 0 is written (the response file cannot be emptied: the
+// user answers Cancel to "Internal disk error."): the survey stays open with 0 respondents, and the
+// message names both files that still hold old answers, and says that the next open empties them.
+TEST_F(AnalysisWalkTest, AResetGivenUpAfterItsCountNamesTheFilesStillHoldingAnswers) {
     auto& m = *session->formMain;
+    const std::string rdb = sdb.substr(0, sdb.size() - 4) + ".rdb";
     const std::string tdb = sdb.substr(0, sdb.size() - 4) + ".tdb";
+    const std::string rdbBefore = survey_testing::readFileBytes(rdb);
     const std::string tdbBefore = survey_testing::readFileBytes(tdb);
-    fs::create_directory(sdb.substr(0, sdb.size() - 4) + ".tdw");
+    bool armed = false;
+    files::beforeEachOperation([&] {
+        if (armed || survey_testing::readSurvey(sdb).header.respondentCount != 0) return;
+        armed = true;
+        files::injectFailure(2, basic::err::DeviceIO, 50);   // the sync of the count, then the emptying
+    });
 
     boxes.answerBox("Click on OK to delete all", "OK");
     boxes.answerBox("Confirm deleting all respondents", "OK");
-    boxes.answerBox("File type access error.", "OK");
-    boxes.answerBox(tdb + " could not be emptied: what it still holds is no longer counted.", "OK",
-                    "tabulon_walk_reset_text_store_left_box");
+    boxes.answerBox("Internal disk error.", "Cancel");
+    boxes.answerBox(rdb + " still holds the old answers.", "OK", "tabulon_walk_reset_answers_left_box");
     chooseMenu(m.menuEdit, m.menuResetSurvey);
+    files::beforeEachOperation({});
+    files::clearInjectedFailures();
+    EXPECT_TRUE(armed);
     EXPECT_TRUE(boxes.allDone());
     EXPECT_TRUE(session->sdbOpen() && session->rdbOpen() && session->tdbOpen());
     EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
     EXPECT_EQ(survey_testing::readSurvey(sdb).header.respondentCount, 0);
-    EXPECT_EQ(survey_testing::readFileBytes(sdb.substr(0, sdb.size() - 4) + ".rdb"), "");
+    EXPECT_EQ(survey_testing::readFileBytes(rdb), rdbBefore);
     EXPECT_EQ(survey_testing::readFileBytes(tdb), tdbBefore);
     EXPECT_TRUE(window(m)->actionOf(m.menuEdit)->isVisible());
     ASSERT_FALSE(boxes.boxTexts.empty());
-    EXPECT_EQ(boxes.boxTexts.back().find("All respondents answers in this Orvaliscope Survey were deleted."), 0u);
+    EXPECT_EQ(boxes.boxTexts.back().find("were deleted"), std::string::npos);
+    EXPECT_NE(boxes.boxTexts.back().find(tdb + " still holds the old answer texts."), std::string::npos);
 }
 
 // Keys, double clicks and close boxes as a user uses them: a question picked by a double click,

@@ -41,6 +41,20 @@ const char* const SecondQuestion = "Confirm deleting all respondents\r\nanswers 
 const char* const RefusedMessage = "The Survey Database cannot be reset! \r\nSurvey possibly open by another user.";
 const std::string ResetDone = "All respondents answers in this Orvaliscope Survey were deleted.";
 
+// What a reset given up after its count 0 says, naming the files (empty: emptied) that still hold
+// old answers.
+std::string answersLeftMessage(const std::string& rdbLeft, const std::string& tdbLeft) {
+    std::string text =
+        "The respondent count of this Orvaliscope Survey is now 0,\r\nbut not every answer could be deleted:";
+    if (!rdbLeft.empty()) text += "\r\n" + rdbLeft + " still holds the old answers.";
+    if (!tdbLeft.empty()) text += "\r\n" + tdbLeft + " still holds the old answer texts.";
+    text += "\r\nThey are no longer counted.";
+    if (!tdbLeft.empty())
+        text += "\r\nThey are deleted when the survey is next opened while no other program uses it,"
+                "\r\nunless a respondent has been stored by then.";
+    return text;
+}
+
 survey_testing::StoredHeader headerOnDisk(const std::string& path) {
     return survey_testing::decodeHeader(readBytes(path).substr(0, 2048));
 }
@@ -329,7 +343,7 @@ TEST_F(TabulonTest, CloseAndResetCloseTheAnalysisWindows) {
 // or for a reset, which keeps the definition open, the text store.)
 TEST_F(TabulonTest, AReopenGivenUpAfterAnImportAMergeOrAResetClosesTheSurvey) {
     // A folder in the file's place: a file that cannot be read, given up with OK.
-    const char* const UnreadableError = "File type access error.";
+    const std::string UnreadableError = "File type access error.\r\n";
     struct Case {
         const char* what;
         const char* swapped;   // the file taken away
@@ -337,7 +351,8 @@ TEST_F(TabulonTest, AReopenGivenUpAfterAnImportAMergeOrAResetClosesTheSurvey) {
         std::function<void(tabulon::formMain&, const std::function<void()>& takeAway)> run;
         int32_t stored;   // the respondent count the work wrote
         // A reset that was done has its files given up twice (the new text store cannot take
-        // its name, nor be opened again), and its closing says that the respondents are gone.
+        // its name, nor be opened again), and its closing says that the text store still holds
+        // the old answer texts.
         bool resetDone = false;
     };
     const std::string importFile = folder / "answers.exp";
@@ -442,11 +457,12 @@ TEST_F(TabulonTest, AReopenGivenUpAfterAnImportAMergeOrAResetClosesTheSurvey) {
             else
                 swap();
         };
-        host.expectMsgBox("Error Message", UnreadableError, MsgResult::OK);
+        host.expectMsgBox("Error Message", UnreadableError + swapped, MsgResult::OK);
         if (c.resetDone) {
-            host.expectMsgBox("Error Message", UnreadableError, MsgResult::OK);
+            host.expectMsgBox("Error Message", UnreadableError + swapped, MsgResult::OK);
             host.expectMsgBox("Survey Closed",
-                              path + " could not be opened again, so the survey was closed.\r\n" + ResetDone +
+                              path + " could not be opened again, so the survey was closed.\r\n" +
+                                  answersLeftMessage("", swapped) +
                                   "\r\nOpen the survey again when its files can be reached.",
                               MsgResult::OK);
         } else {
@@ -487,15 +503,17 @@ class ResetInterruptedTest : public TabulonTest {
 protected:
     static constexpr int Respondents = 3;
 
-    // A survey of 3 respondents in a folder of its own; keeps its bytes.
-    void freshSurvey(const std::string& name) {
+    // A survey of 3 respondents in a folder of its own (without its text store when told so);
+    // keeps its bytes.
+    void freshSurvey(const std::string& name, bool textStore = true) {
         session.reset();
-        path = smallSurvey(Respondents).write(folder.folder(name), "Poll");
+        path = smallSurvey(Respondents).write(folder.folder(name), "Poll", textStore);
         rdb = core::siblingPath(path, ".rdb");
         tdb = core::siblingPath(path, ".tdb");
+        work = core::siblingPath(path, ".tdw");
         sdbBefore = readBytes(path);
         rdbBefore = readBytes(rdb);
-        tdbBefore = readBytes(tdb);
+        tdbBefore = textStore ? readBytes(tdb) : "";
     }
 
     // The survey on disk is wholly old or wholly reset; answers the respondent count it holds.
@@ -544,6 +562,11 @@ protected:
     void expectStationAndFreshOpenAgree(int32_t count) {
         session.reset();
         EXPECT_EQ(stationStores("Station after reset"), count + 1);
+        if (count == 0) {
+            // The station's open finished the reset: the old records and texts are gone.
+            EXPECT_EQ(readBytes(rdb).size(), static_cast<std::size_t>(core::responseRecordLength(3)));
+            EXPECT_LT(readBytes(tdb).size(), tdbBefore.size());
+        }
         auto& m = startWith(path);   // no message box is expected
         EXPECT_EQ(m.labelRespondentCount.caption(), std::to_string(count + 1) + " Respondents");
         EXPECT_TRUE(session->rdbOpen() && session->tdbOpen());
@@ -557,7 +580,7 @@ protected:
         EXPECT_EQ(station.answers.at(2).text, "Station remark");
     }
 
-    std::string path, rdb, tdb, sdbBefore, rdbBefore, tdbBefore;
+    std::string path, rdb, tdb, work, sdbBefore, rdbBefore, tdbBefore;
 };
 
 TEST_F(ResetInterruptedTest, AKillAtAnyFileOperationLeavesTheSurveyWhollyAsItWasOrReset) {
@@ -585,12 +608,11 @@ TEST_F(ResetInterruptedTest, AKillAtAnyFileOperationLeavesTheSurveyWhollyAsItWas
         ++kills;
         const int32_t count = expectWhollyOldOrReset();
         ++(count == 0 ? reset : keptOld);
-        const std::string work = core::siblingPath(path, ".tdw");
         workFilesLeft += fileExists(work) ? 1 : 0;
         expectStationAndFreshOpenAgree(count);
-        EXPECT_FALSE(fileExists(work)) << "the next open removes the new text store the reset left";
+        EXPECT_FALSE(fileExists(work)) << "the next open finishes or removes the new text store the reset left";
     }
-    EXPECT_GE(workFilesLeft, 1) << "a kill between writing the new text store and its rename";
+    EXPECT_GE(workFilesLeft, 4) << "kills between writing the new text store and its rename";
     EXPECT_GE(keptOld, 2) << "the lock and the header read come before the count";
     EXPECT_GE(reset, 4) << "the deletes and the new text store come after it";
     EXPECT_EQ(kills, keptOld + reset);
@@ -650,8 +672,8 @@ TEST_F(ResetInterruptedTest, AFailureGivenUpAtAnyFileOperationLeavesTheSurveyWho
         };
         EXPECT_GE(shown("Error Message"), 1) << "the failure is given up in the file-error dialog";
         const int32_t count = expectWhollyOldOrReset();
-        EXPECT_FALSE(fileExists(core::siblingPath(path, ".tdw"))) << "no work file is left";
         if (count == Respondents) {
+            EXPECT_FALSE(fileExists(work)) << "no work file is left";
             ++keptOld;
             EXPECT_TRUE(said(RefusedMessage));
             EXPECT_FALSE(said(ResetDone));
@@ -663,9 +685,13 @@ TEST_F(ResetInterruptedTest, AFailureGivenUpAtAnyFileOperationLeavesTheSurveyWho
             EXPECT_FALSE(said("Everything stored before is kept"));
             // A survey left open after both files were emptied (a give-up at the unlock) has
             // nothing to tell; a closed one always says why and that its respondents are gone.
+            // Files not emptied are named, and the answers they hold are never said to be
+            // deleted; the new text store stays under its work name for the next open.
             const bool emptied = fileExists(rdb) && readBytes(rdb).empty() &&
                                  readBytes(tdb) == core::tdbHeaderText(core::Program::Tabulon);
-            EXPECT_EQ(said(ResetDone), !emptied || !session->sdbOpen());
+            EXPECT_EQ(said(ResetDone), emptied && !session->sdbOpen());
+            EXPECT_EQ(said("but not every answer could be deleted"), !emptied);
+            EXPECT_EQ(fileExists(work), readBytes(tdb) != core::tdbHeaderText(core::Program::Tabulon));
             if (session->sdbOpen()) {
                 ++reset;
                 EXPECT_EQ(shown("Survey Reset"), emptied ? 0 : 1);
@@ -683,9 +709,113 @@ TEST_F(ResetInterruptedTest, AFailureGivenUpAtAnyFileOperationLeavesTheSurveyWho
         host.verifyExpectations();
         expectStationAndFreshOpenAgree(count);
     }
-    EXPECT_GE(keptOld, 3) << "the lock, the header read and the header write";
+    EXPECT_GE(keptOld, 4) << "the new text store, the lock, the header read and the header write";
     EXPECT_GE(reset, 3) << "the sync, the delete and the new text store";
     EXPECT_GE(closed, 2) << "the files opened again";
+}
+
+// A reset given up ("Internal disk error" answered Cancel) at each step after its count 0 reached
+// the header: the message says what was done and names every file that still holds old answers
+// (never that those were deleted); the next open, while no other program uses the survey, empties
+// them; a respondent a station stores before that (while this program still has the survey open)
+// is counted, and nothing it stored is emptied.
+TEST_F(ResetInterruptedTest, AResetGivenUpAfterItsCountSaysWhatIsLeftAndTheNextOpenFinishesIt) {
+    struct Step {
+        const char* name;
+        int operation;          // the file operation given up, counted from the first after the count 0
+        bool rdbLeft, tdbLeft;  // the files still holding old answers
+        bool closed;            // the files could not be opened again: the survey is closed
+        bool textStore = true;  // the survey was opened with its text store
+    };
+    const std::vector<Step> steps = {
+        {"syncing the count", 1, true, true, false},
+        {"emptying the response file", 2, true, true, false},
+        {"the new text store taking the store's name", 3, false, true, false},
+        {"unlocking record 1", 4, false, false, false},
+        {"opening the response file again", 5, false, false, true},
+        {"opening the text store again", 6, false, false, true},
+        {"emptying the response file of a survey opened without its text store", 2, true, false, false, false},
+    };
+    const std::string banner = core::tdbHeaderText(core::Program::Tabulon);
+    const std::string missingTextStore = " file not found...\r\nSome answers may not be available!";
+    for (const Step& step : steps) {
+        for (const bool stationFirst : {false, true}) {
+            // Closed, no program holds the survey any more; without a text store nothing is left
+            // for the next open to finish.
+            if (stationFirst && (step.closed || !step.textStore)) continue;
+            SCOPED_TRACE(std::string(step.name) + (stationFirst ? ", a station storing first" : ""));
+            freshSurvey(std::string("step") + std::to_string(&step - steps.data()) + (stationFirst ? "s" : ""),
+                        step.textStore);
+            if (!step.textStore) host.expectMsgBox("Open File Error", tdb + missingTextStore, MsgResult::OK);
+            auto& m = startWith(path);
+            bool armed = false;
+            files::beforeEachOperation([&] {
+                if (armed || headerOnDisk(path).respondentCount != 0) return;
+                armed = true;
+                files::injectFailure(step.operation, basic::err::DeviceIO, 50);
+            });
+            host.expectMsgBox("Reset Survey", FirstQuestion, MsgResult::OK);
+            host.expectMsgBox("Reset Survey", SecondQuestion, MsgResult::OK);
+            host.expectMsgBox("Error Message", "Internal disk error.", MsgResult::Cancel);
+            const bool left = step.rdbLeft || step.tdbLeft;
+            const std::string outcome =
+                left ? answersLeftMessage(step.rdbLeft ? rdb : "", step.tdbLeft ? tdb : "") : ResetDone;
+            if (step.closed)
+                host.expectMsgBox("Survey Closed",
+                                  path + " could not be opened again, so the survey was closed.\r\n" + outcome +
+                                      "\r\nOpen the survey again when its files can be reached.",
+                                  MsgResult::OK);
+            else if (left)
+                host.expectMsgBox("Survey Reset", outcome, MsgResult::OK);
+            ASSERT_TRUE(m.menuResetSurvey.choose());
+            files::beforeEachOperation({});
+            files::clearInjectedFailures();
+            host.verifyExpectations();
+            EXPECT_TRUE(armed);
+
+            EXPECT_EQ(headerOnDisk(path).respondentCount, 0);
+            EXPECT_EQ(readBytes(rdb), step.rdbLeft ? rdbBefore : "");
+            if (step.textStore) {
+                EXPECT_EQ(readBytes(tdb), step.tdbLeft ? tdbBefore : banner);
+            }
+            EXPECT_EQ(fileExists(work), step.tdbLeft) << "the new text store waits under its work name";
+            EXPECT_EQ(session->sdbOpen(), !step.closed);
+            if (!step.closed) {
+                EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+            }
+
+            int32_t stored = 0;
+            if (stationFirst) {
+                // While this program has the survey open, the station's open leaves the reset alone.
+                stored = stationStores("Station after reset");
+                EXPECT_EQ(stored, 1);
+                EXPECT_EQ(fileExists(work), step.tdbLeft);
+            }
+            session.reset();
+            auto& next = startWith(path);   // with the count 0 a missing text store is made anew
+            host.verifyExpectations();
+            EXPECT_EQ(next.labelRespondentCount.caption(), std::to_string(stored) + " Respondents");
+            EXPECT_FALSE(fileExists(work)) << "the next open settles the reset";
+            if (stationFirst) {
+                // The files hold the station's respondent: nothing was emptied.
+                session.reset();
+                const auto survey = survey_testing::readSurvey(path);
+                ASSERT_EQ(survey.header.respondentCount, 1);
+                EXPECT_EQ(survey.respondent(1).comment, "Station after reset");
+                EXPECT_EQ(survey.respondent(1).answers.at(2).text, "Station remark");
+                EXPECT_EQ(readBytes(rdb).size(),
+                          step.rdbLeft ? rdbBefore.size() : static_cast<std::size_t>(core::responseRecordLength(3)))
+                    << "what lies beyond the count stays where it was";
+            } else if (step.textStore) {
+                EXPECT_EQ(readBytes(rdb), "");
+                EXPECT_EQ(readBytes(tdb), banner);
+            } else {
+                // Without a text store nothing says that a reset was cut off: the old records stay,
+                // beyond the count.
+                EXPECT_EQ(readBytes(rdb), rdbBefore);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // converter offer, missing response file and text store, a survey locked by another process.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "core/formats/survey_definition.h"
@@ -388,15 +389,40 @@ TEST_F(TabulonTest, RetryAfterTheOtherProcessLetGoOpensTheSurvey) {
 TEST_F(TabulonTest, ANameThatIsNotAPlainFileInASurveyFilesPlaceIsRefusedWithNothingChanged) {
     const auto changed = survey_testing::changedByOpeningWithOddFiles(
         folder.path(), [](const std::string& place) { return smallSurvey(2).write(place, "Poll"); },
-        [&](const std::string& path, const std::string& label) {
+        [&](const std::string& path, const std::string& odd, const std::string& label) {
             SCOPED_TRACE(label);
-            host.expectMsgBox("Error Message", "File type access error.", MsgResult::OK);
+            host.expectMsgBox("Error Message", "File type access error.\r\n" + odd, MsgResult::OK);
             auto& m = startWith(path);
             host.verifyExpectations();
             expectNoSurvey(*session);
             EXPECT_EQ(m.labelRespondentCount.caption(), "");
             session.reset();
         });
+    EXPECT_EQ(changed, std::vector<std::string>{});
+}
+
+// The same nodes under the name of a work file that the open settles (what a cut-off change, new
+// survey or reset left): the survey cannot be opened until it is gone, so the message names it.
+// A folder is never taken for such a file, and the survey opens.
+TEST_F(TabulonTest, ANameThatIsNotAPlainFileInAWorkFilesPlaceIsNamedWithNothingChanged) {
+    const auto changed = survey_testing::changedByOpeningWithOddFiles(
+        folder.path(), [](const std::string& place) { return smallSurvey(2).write(place, "Poll"); },
+        [&](const std::string& path, const std::string& odd, const std::string& label) {
+            SCOPED_TRACE(label);
+            const bool folderThere = std::filesystem::is_directory(odd);
+            if (!folderThere) host.expectMsgBox("Error Message", "File type access error.\r\n" + odd, MsgResult::OK);
+            auto& m = startWith(path);
+            host.verifyExpectations();
+            if (folderThere) {
+                EXPECT_TRUE(session->sdbOpen());
+                EXPECT_EQ(m.labelRespondentCount.caption(), "2 Respondents");
+            } else {
+                expectNoSurvey(*session);
+                EXPECT_EQ(m.labelRespondentCount.caption(), "");
+            }
+            session.reset();
+        },
+        survey_testing::surveyWorkFileExtensions());
     EXPECT_EQ(changed, std::vector<std::string>{});
 }
 

@@ -168,9 +168,9 @@ TEST_F(SurveyOpeningTest, ANameThatIsNotAPlainFileInASurveyFilesPlaceIsRefusedWi
         for (int r = 1; r <= respondents; ++r) b.addRespondent({});
         const auto changed = survey_testing::changedByOpeningWithOddFiles(
             dir.folder(std::to_string(respondents)), [&](const std::string& place) { return b.write(place, "Poll"); },
-            [&](const std::string& path, const std::string& label) {
+            [&](const std::string& path, const std::string& odd, const std::string& label) {
                 SCOPED_TRACE(label);
-                host.expectMsgBox("Error Message", "File type access error.", forms::MsgResult::OK);
+                host.expectMsgBox("Error Message", "File type access error.\r\n" + odd, forms::MsgResult::OK);
                 open(path);
                 host.verifyExpectations();
                 EXPECT_EQ(designer.sdbOpen, 0);

@@ -359,7 +359,8 @@ TEST_F(JdbConversionTest, ANamedPipeIsRefusedAtOnce) {
         const bool made = convert(file("Web.jdb"), file("New.sdb"));
         const auto& boxes = host.msgBoxes();
         const bool refused = !boxes.empty() && boxes.back().title == "Error Message" &&
-                             boxes.back().text == *core::fileErrorMessage(files::NotAPlainFile, core::Program::Tabulon);
+                             boxes.back().text == *core::fileErrorMessage(files::NotAPlainFile, core::Program::Tabulon) +
+                                                      "\r\n" + file("Web.jdb");
         ::_exit(!made && refused ? 0 : 1);
     }
     int status = 0;

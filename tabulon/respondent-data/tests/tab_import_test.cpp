@@ -427,11 +427,13 @@ TEST(TabImport, AFileCutBetweenBlocksIsNeverTakenForItsEnd) {
 }
 
 // A named pipe (the file dialog lists one) is refused at once with the message for a file that
-// cannot be read, and nothing is imported.
+// cannot be read, naming it, and nothing is imported.
 TEST(TabImport, ANamedPipeIsRefusedAtOnce) {
     OpenSurvey o(oneSingle());
     ASSERT_EQ(::mkfifo(o.file("data.exp").c_str(), 0644), 0);
-    o.host.expectMsgBox("Error Message", *core::fileErrorMessage(files::NotAPlainFile, core::Program::Tabulon),
+    o.host.expectMsgBox("Error Message",
+                        *core::fileErrorMessage(files::NotAPlainFile, core::Program::Tabulon) + "\r\n" +
+                            o.file("data.exp"),
                         forms::MsgResult::OK);
     const pid_t child = ::fork();
     if (child == 0) {
