@@ -65,7 +65,7 @@ public:
             host_.msgBox(SameDestinationText, forms::MsgButtons::OK, forms::MsgIcon::None, "Distribute Survey Error");
             return false;
         }
-        if (kind_ == CopyKind::Network && !sameNameInAnotherCase()) return false;
+        if (kind_ == CopyKind::Network && !mayReplaceSurveyThere()) return false;
         if (kind_ == CopyKind::Mail) {
             for (const auto& name : p_.respondentProgramFiles) {
                 const std::string source = d_.programFolder + "/" + name;
@@ -111,9 +111,11 @@ private:
         return kind_ == CopyKind::Network ? core::SurveyChangeFiles(sdbName()).textsWork : folder_ + tdbName();
     }
 
-    // A survey there whose name differs only in case is the survey of that name: the copy takes
-    // its spelling and replaces it, once the user agrees.
-    bool sameNameInAnotherCase() {
+    // A survey definition of that name there, spelt as chosen or in another case, is a survey
+    // whose respondents the copy would replace: the copy asks by the name there and goes ahead
+    // only on Yes, under that spelling. The save dialog does not ask about an existing file, so
+    // this is the one question either way.
+    bool mayReplaceSurveyThere() {
         std::string existing;
         if (!step([&] {
                 existing = files::dir(sdbName());
@@ -121,7 +123,7 @@ private:
                 agreed_ = existing.empty() ? files::FileIdentity{} : files::identityOf(sdbName());
             }))
             return false;
-        if (existing.empty() || existing == base_ + ".sdb") return true;
+        if (existing.empty()) return true;
         host_.setPointer(forms::Pointer::Default);
         if (host_.msgBox("File Already Exists : " + existing + " Overwrite it?", forms::MsgButtons::YesNo,
                          forms::MsgIcon::None, "File Information") != forms::MsgResult::Yes)

@@ -4,6 +4,8 @@
 // limit) and a network folder chosen in a save dialog. Every copy holds the survey definition
 // with no respondents, a new text store with its header text only, and the survey's pictures.
 // The survey's own files are never written; a destination that is the survey itself is refused.
+// A survey of the chosen name in the picked folder, in any spelling, is replaced whole (its
+// responses with it) only when the user answers Yes to the question that names it.
 #include "quillmark/publishing/publishing.h"
 
 namespace quillmark {

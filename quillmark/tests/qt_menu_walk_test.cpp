@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -429,6 +430,68 @@ TEST(QuillmarkDistribution, KioskAndMailCopiesLandOnTheDriveFolders) {
     }
     ::unsetenv("SURVEY_DRIVE_A");
     ::unsetenv("SURVEY_DRIVE_B");
+}
+
+// The Network copy in the running program onto a folder whose survey "Poll" has respondents, its
+// name typed into the save dialog as it is spelt there: one question (the save dialog asks none of
+// its own); No leaves every file of that survey byte for byte, Yes replaces it whole.
+TEST(QuillmarkDistribution, NetworkCopyOverASurveyWithRespondentsAsksOnceAndNoKeepsIt) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "network");
+    const std::string net = freshFolder("qt_quillmark_tests", "network_destination");
+    const std::string sdb = qt_test::demoSurveyIn(folder);
+    survey_testing::SurveyBuilder poll;
+    poll.addQuestion(survey_testing::FixtureQuestion::info("Old", "Old survey"));
+    for (int r = 0; r < 3; ++r) poll.addRespondent({});
+    const std::vector<std::string> family{"Poll.rdb", "Poll.sdb", "Poll.tdb"};
+    survey_testing::writeSpelt(poll, net, {"Poll.sdb", "Poll.rdb", "Poll.tdb"});
+    std::vector<std::string> before;
+    for (const std::string& name : family) before.push_back(fileBytes(net + "/" + name));
+    auto namesInNet = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(net)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
+        ASSERT_EQ(program.sdbOpen, -1);
+        qtui::FormWindow* w = host.windowOf(m);
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(yes ? "Yes" : "No");
+            bool typed = false;
+            const Walked seen = walk(yes ? "network_yes" : "network_no", [&] { w->actionOf(m.menuNetwork)->trigger(); },
+                                     yes, [&](const std::string& title) {
+                                         if (title != "Distribute Survey To") return;
+                                         auto* name = QApplication::activeModalWidget()->findChild<QLineEdit*>("fileNameEdit");
+                                         ASSERT_NE(name, nullptr);
+                                         name->selectAll();
+                                         QTest::keyClicks(name, QString::fromStdString(net + "/Poll.sdb"));
+                                         QTest::keyClick(name, Qt::Key_Return);
+                                         typed = true;
+                                     });
+            EXPECT_TRUE(typed);
+            std::vector<std::string> expected{"Distribute Survey To",
+                                              "File Information | File Already Exists : Poll.sdb Overwrite it?"};
+            if (yes) expected.push_back("Distribute Survey | Survey successfully transferred to\n" + net + "/Poll.sdb");
+            EXPECT_EQ(seen.titles, expected);
+            EXPECT_EQ(program.sdbOpen, -1);
+            EXPECT_TRUE(w->actionOf(m.menuEdit)->isEnabled()) << "menus left off";
+            if (!yes) {
+                EXPECT_EQ(namesInNet(), family);
+                for (std::size_t i = 0; i < family.size(); ++i)
+                    EXPECT_EQ(fileBytes(net + "/" + family[i]), before[i]) << family[i];
+                continue;
+            }
+            EXPECT_EQ(namesInNet(), (std::vector<std::string>{"Poll.sdb", "Poll.tdb"}));
+            const auto header = core::SurveyHeader::decode(fileBytes(net + "/Poll.sdb").substr(0, 2048));
+            EXPECT_EQ(header.respondentCount, 0);
+            EXPECT_EQ(header.questionCount, survey_testing::readSurvey(sdb).header.questionCount);
+            EXPECT_EQ(fileBytes(net + "/Poll.tdb").size(), 160u);
+        }
+        host.closeWindows();
+    }
 }
 
 }  // namespace

@@ -207,37 +207,58 @@ TEST_F(SurveyDistributionTest, NetworkCopyUnderTheChosenName) {
     EXPECT_EQ(designer.openFile.chosenFileName, "NEWNAME");
 }
 
-// A survey in the picked folder whose name differs only in case, its files spelt in mixed case, is
-// the survey of that name: the copy asks by the name there; No leaves every file of it, Yes makes
-// the copy under its spelling, the responses gone, so the copy's first interview is its own.
-TEST_F(SurveyDistributionTest, NetworkCopyOverASurveyNamedInAnotherCaseReplacesIt) {
+// A survey with respondents in the picked folder under the chosen name, spelt as chosen or in
+// another case (its files in mixed case): the copy asks once, by the name there. No leaves every
+// file of that survey byte for byte; Yes replaces it whole under its spelling: the copy's
+// definition with no respondents, a fresh text store, the response file gone, so the copy's first
+// interview is its own.
+TEST_F(SurveyDistributionTest, NetworkCopyOverASurveyOfThatNameAsksAndReplacesItOnlyOnYes) {
     const auto sdb = openCars(2);
-    for (bool yes : {false, true}) {
-        SCOPED_TRACE(yes ? "Yes" : "No");
-        const auto net = dir.folder(yes ? "net_yes" : "net_no");
-        survey_testing::writeSpelt(twelveQuestions(4), net, {"Poll.SDB", "poll.rdb", "poll.tdb"});
-        writeFileBytes(net + "/poll.003", "own picture");
-        const std::vector<std::string> family{"Poll.SDB", "poll.003", "poll.rdb", "poll.tdb"};
-        std::vector<std::string> before;
-        for (const std::string& n : family) before.push_back(readFileBytes(net + "/" + n));
-        host.expectSaveDialog(net + "/POLL.sdb");
-        host.expectMsgBox("File Information", "File Already Exists : Poll.SDB Overwrite it?",
-                          yes ? forms::MsgResult::Yes : forms::MsgResult::No);
-        if (yes)
-            host.expectMsgBox("Distribute Survey", "Survey successfully transferred to\r\n" + net + "/POLL.sdb",
-                              forms::MsgResult::OK);
-        menuNetwork_Click(publishing);
-        host.verifyExpectations();
-        if (!yes) {
-            EXPECT_EQ(namesIn(net), family);
-            for (std::size_t i = 0; i < family.size(); ++i)
-                EXPECT_EQ(readFileBytes(net + "/" + family[i]), before[i]) << family[i];
-            continue;
+    const struct {
+        const char* name;
+        std::string chosen;                  // what the save dialog returns
+        std::vector<std::string> family;     // definition, responses, texts, a question picture
+        std::vector<std::string> afterYes;   // the folder after Yes
+    } cases[] = {
+        {"exact", "Poll.sdb", {"Poll.sdb", "Poll.rdb", "Poll.tdb", "Poll.003"},
+         {"Poll.003", "Poll.012", "Poll.BMP", "Poll.sdb", "Poll.tdb"}},
+        {"another_case", "POLL.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb", "poll.003"},
+         {"Poll.012", "Poll.BMP", "Poll.SDB", "poll.003", "poll.tdb"}},
+    };
+    for (const auto& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (yes ? " Yes" : " No"));
+            const auto net = dir.folder(std::string("net_") + c.name + (yes ? "_yes" : "_no"));
+            survey_testing::writeSpelt(twelveQuestions(3), net, {c.family[0], c.family[1], c.family[2]});
+            writeFileBytes(net + "/" + c.family[3], "own picture");
+            ASSERT_EQ(survey_testing::decodeHeader(readFileBytes(net + "/" + c.family[0]).substr(0, 2048)).respondentCount, 3);
+            ASSERT_FALSE(readFileBytes(net + "/" + c.family[1]).empty());
+            std::vector<std::string> before;
+            for (const std::string& n : c.family) before.push_back(readFileBytes(net + "/" + n));
+            host.expectSaveDialog(net + "/" + c.chosen);
+            host.expectMsgBox("File Information", "File Already Exists : " + c.family[0] + " Overwrite it?",
+                              yes ? forms::MsgResult::Yes : forms::MsgResult::No);
+            if (yes)
+                host.expectMsgBox("Distribute Survey", "Survey successfully transferred to\r\n" + net + "/" + c.chosen,
+                                  forms::MsgResult::OK);
+            menuNetwork_Click(publishing);
+            host.verifyExpectations();
+            EXPECT_EQ(designer.surveyHeader.respondentCount, 2);
+            EXPECT_TRUE(designer.files.sdb.isOpen());
+            if (!yes) {
+                std::vector<std::string> sorted = c.family;
+                std::sort(sorted.begin(), sorted.end());
+                EXPECT_EQ(namesIn(net), sorted);
+                for (std::size_t i = 0; i < c.family.size(); ++i)
+                    EXPECT_EQ(readFileBytes(net + "/" + c.family[i]), before[i]) << c.family[i];
+                continue;
+            }
+            expectDefinitionCopy(sdb, net + "/" + c.family[0], 0);
+            EXPECT_EQ(namesIn(net), c.afterYes);
+            EXPECT_FALSE(fileExists(net + "/" + c.family[1]));
+            EXPECT_EQ(readFileBytes(net + "/" + c.family[2]), designer.tdbBanner);
+            EXPECT_EQ(readFileBytes(net + "/" + c.family[3]), "picture 3");
         }
-        expectDefinitionCopy(sdb, net + "/Poll.SDB", 0);
-        EXPECT_EQ(namesIn(net), (std::vector<std::string>{"Poll.012", "Poll.BMP", "Poll.SDB", "poll.003", "poll.tdb"}));
-        EXPECT_EQ(readFileBytes(net + "/poll.tdb"), designer.tdbBanner);
-        EXPECT_EQ(readFileBytes(net + "/poll.003"), "picture 3");
     }
 }
 
