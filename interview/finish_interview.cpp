@@ -123,6 +123,9 @@ void finishInterview(Interview& s) {
     formMain& main = *s.formMain;
     main.buttonNextQuestion.setEnabled(false);
     main.buttonPreviousQuestion.setEnabled(false);
+    // Help the respondent opened goes with the interview, as at Start Over: the next person at
+    // the station starts without it.
+    s.host.closeHelp();
     s.keepSurveyOpen = true;
     endSession(s);
     if (thank) {

@@ -684,6 +684,47 @@ TEST_F(VantrelAnswerWalk, StartOverLeavesNoHelpOrDialogOfTheLastInterview) {
     saveScreenshot(window(), "vantrel_start_over_after_help");
 }
 
+// A respondent who opened the help and then finished leaves it to nobody: saved or discarded, the
+// next person at the station starts on the first question without the last one's help page.
+TEST_F(VantrelAnswerWalk, FinishLeavesNoHelpOfTheLastInterview) {
+    survey_testing::SurveyBuilder b;
+    b.addQuestion(FixtureQuestion::singleChoice("A", "First?", answers({"Yes", "No"})));
+    startOn(b, "FinishHelp");
+    auto shownHelp = []() -> qtui::HelpWindow* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = dynamic_cast<qtui::HelpWindow*>(w); h && h->isVisible()) return h;
+        return nullptr;
+    };
+    struct Case {
+        const char* choice;
+        int stored;   // responses on file afterwards
+    };
+    for (const Case& c : {Case{"save", 1}, Case{"discard", 1}}) {
+        SCOPED_TRACE(c.choice);
+        press(Qt::Key_A);
+        QTest::keyClick(host->windowOf(m()), Qt::Key_F1);
+        QCoreApplication::processEvents();
+        ASSERT_NE(shownHelp(), nullptr);
+        const bool save = std::string(c.choice) == "save";
+        when([&] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); }, [&] {
+            QTest::mouseClick(widget(save ? state->formConfirm->buttonSaveAnswers : state->formConfirm->buttonDiscardAnswers),
+                              Qt::LeftButton);
+        });
+        if (save)
+            when([&] { return state->formThankyou.isLoaded() && state->formThankyou->visible(); },
+                 [&] { QTest::mouseClick(widget(state->formThankyou->buttonOK), Qt::LeftButton); });
+        else
+            when([] { return boxTitled("Confirm Discard") != nullptr; },
+                 [] { clickBoxButton(boxTitled("Confirm Discard"), "Yes"); });
+        click(m().buttonFinishSurvey);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownHelp(), nullptr) << "the help of the last interview is still open";
+        EXPECT_EQ(survey_testing::readSurvey(state->commandLine).header.respondentCount, c.stored);
+        if (!m().buttonNextQuestion.visible()) click(m().buttonStartSurvey);
+        EXPECT_EQ(state->currentQuestion, 1);
+    }
+}
+
 // The print-setup dialog used with mouse and keys: a font and size from its lists, a margin moved
 // on the page preview, a question range typed; the printout holds that range only. Not satisfied:
 // the dialog comes again with the same choices, and its Cancel ends the offer.
