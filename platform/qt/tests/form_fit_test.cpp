@@ -727,6 +727,18 @@ TEST_F(ProgramForms, ResizedAnalysisWindowsKeepEveryControlInside) {
              QCoreApplication::processEvents();
              return &session->keywordChart.GraphWIN.get();
          }},
+        // The bubble chart chosen while the window is low: its axis labels would lie below the window.
+        {"tabulon_GraphWIN_bubble_chosen_low",
+         [&] {
+             EXPECT_EQ(qt_test::runChartAnalysis(*session, tabulon::KindCrossTable, {2, 4, 5}), tabulon::RunResult::Completed);
+             QCoreApplication::processEvents();
+             tabulon::GraphWIN& g = session->keywordChart.GraphWIN.get();
+             host.windowOf(g)->windowHandle()->resize(QSize(800, 150));
+             QCoreApplication::processEvents();
+             EXPECT_TRUE(g.radioButtonGraphType(chart::type::Bubble).click());
+             QCoreApplication::processEvents();
+             return &g;
+         }},
     };
     const QSize sizes[] = {{1000, 700}, {700, 450}, {820, 300}, {800, 112}, {800, 114}, {800, 150}, {800, 215}, {800, 90}, {792, 560}};
     for (const WindowCase& wc : windows) {
@@ -736,6 +748,8 @@ TEST_F(ProgramForms, ResizedAnalysisWindowsKeepEveryControlInside) {
         qtui::FormWindow* window = host.windowOf(*f);
         ASSERT_NE(window, nullptr);
         const QSize designed = window->size();
+        for (const std::string& p : fitProblems(host, *f, wc.name)) ADD_FAILURE() << "as opened: " << p;
+        for (const std::string& p : sliverProblems(host, *f)) ADD_FAILURE() << "as opened: " << p;
         for (const QSize& size : sizes) {
             const std::string shot = std::string(wc.name) + "_resized_" + std::to_string(size.width()) + "x" +
                                      std::to_string(size.height());
