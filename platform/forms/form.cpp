@@ -18,6 +18,20 @@ namespace {
 
 constexpr int MaxFormEventDepth = 64;
 
+// A group of option buttons (those of one container) is one stop of the tab order: the focus
+// enters it on its chosen option, so that Space there confirms what the group shows; with none
+// chosen (or the chosen one unusable), on the group's first usable option in tab order.
+bool groupStop(const Control* c, const std::vector<Control*>& order) {
+    if (c->kind() != ControlKind::OptionButton) return true;
+    const Control* first = nullptr;
+    for (const Control* o : order) {
+        if (o->kind() != ControlKind::OptionButton || o->container() != c->container() || !o->canTakeFocus()) continue;
+        if (static_cast<const OptionButton*>(o)->value()) return o == c;
+        if (!first) first = o;
+    }
+    return first == c;
+}
+
 // The access key of a caption ("&Open" → 'O'), 0 when there is none ("&&" is a literal &).
 unsigned char mnemonicOf(const std::string& caption) {
     for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
@@ -395,8 +409,9 @@ std::vector<Control*> Form::tabOrder() const {
 }
 
 void Form::focusFirst() {
-    for (Control* c : tabOrder())
-        if (c->canTakeFocus()) {
+    const std::vector<Control*> order = tabOrder();
+    for (Control* c : order)
+        if (c->canTakeFocus() && groupStop(c, order)) {
             setFocusTo(c);
             return;
         }
@@ -408,12 +423,20 @@ void Form::focusNext(Control* from, bool backwards) {
     const int n = static_cast<int>(order.size());
     int start;   // position of the first candidate
     const int fromId = from ? from->id() : 0;
+    // Tab leaves a group of option buttons: its other options are no stops from inside it.
+    auto stop = [&](const Control* c) {
+        if (c == from || !c->canTakeFocus()) return false;
+        if (from && from->kind() == ControlKind::OptionButton && c->kind() == ControlKind::OptionButton &&
+            c->container() == from->container())
+            return false;
+        return groupStop(c, order);
+    };
     if (!backwards) {
         start = 0;
         while (start < n && order[start]->id() <= fromId) ++start;
         for (int k = 0; k < n; ++k) {
             Control* c = order[(start + k) % n];
-            if (c != from && c->canTakeFocus()) {
+            if (stop(c)) {
                 setFocusTo(c);
                 return;
             }
@@ -424,7 +447,7 @@ void Form::focusNext(Control* from, bool backwards) {
         if (start < 0) start = n - 1;
         for (int k = 0; k < n; ++k) {
             Control* c = order[((start - k) % n + n) % n];
-            if (c != from && c->canTakeFocus()) {
+            if (stop(c)) {
                 setFocusTo(c);
                 return;
             }

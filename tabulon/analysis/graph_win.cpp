@@ -16,6 +16,11 @@ namespace prop = chart::prop;
 namespace {
 constexpr double ChartTop = 1650;       // the chart's top edge in the window
 constexpr double MinWidth = 12000, MinHeight = 2060;
+// The least height at which the chart has room for its title, its axes and their labels; in a
+// lower window it would show only as a sliver of lines under the top band, so it is hidden.
+constexpr double MinChartHeight = 1500;
+// The bubble chart's two axis labels show only over a chart higher than this.
+constexpr double BubbleLabelRoom = 3000;
 }  // namespace
 
 GraphWIN::GraphWIN(forms::Host& host, KeywordChartWindows& windows)
@@ -421,8 +426,10 @@ void GraphWIN::radioButtonGraphType_Click(int type) {
         labelBubbleLower.setText(lastBuild_.bubbleLower);
         labelBubbleUpper.setText(lastBuild_.bubbleUpper);
         placeBubbleLabels();
-        labelBubbleLower.setVisible(true);
-        labelBubbleUpper.setVisible(true);
+        // Over a chart too low for them they would be cut off (Resize shows them again).
+        const bool room = Graph.visible() && Graph.height() > BubbleLabelRoom;
+        labelBubbleLower.setVisible(room);
+        labelBubbleUpper.setVisible(room);
         frameBubbleData.setVisible(true);
         frameBubbleHelp.setVisible(true);
     }
@@ -557,12 +564,14 @@ void GraphWIN::Form_Resize() {
     if (windowState() == forms::WindowState::Minimized) return;
     if (height() < MinHeight) setHeight(MinHeight);
     // The chart ends at the inner area's bottom edge, so that its lowest labels stay in sight.
-    if (scaleHeight() - ChartTop > 1) Graph.setHeight(scaleHeight() - ChartTop);
+    const double chartRoom = scaleHeight() - ChartTop;
+    if (chartRoom > 1) Graph.setHeight(chartRoom);
+    Graph.setVisible(chartRoom >= MinChartHeight);
     if (width() < MinWidth) setWidth(MinWidth);
     Graph.setWidth(scaleWidth());
     frameGraph.setWidth(scaleWidth());
     if (g_.graphType == chart::type::Bubble && lastBuild_.bubble) {
-        const bool room = Graph.height() > 3000;
+        const bool room = Graph.visible() && Graph.height() > BubbleLabelRoom;
         if (room) placeBubbleLabels();
         labelBubbleLower.setVisible(room);
         labelBubbleUpper.setVisible(room);

@@ -231,6 +231,59 @@ TEST_F(KeyboardTest, FocusSkipsHiddenAndDisabledControls) {
     EXPECT_FALSE(f.text.setFocus());
 }
 
+// A group of option buttons (optA, optB, optArr(1..2) on the form; optF alone in its frame) is
+// one tab stop: the focus enters it on the chosen option, whichever way it comes, and Tab leaves
+// the group. With none chosen, or the chosen one unusable, it enters on the first usable option.
+TEST_F(KeyboardTest, TheFocusEntersAGroupOfOptionsOnItsChosenOption) {
+    struct Case {
+        const char* name;
+        OptionButton* chosen;     // nullptr: none
+        OptionButton* disabled;   // nullptr: all usable
+        Control* from;
+        bool backwards;
+        Control* lands;
+    };
+    const Case cases[] = {
+        {"Tab onto the group", &f.optArr(1), nullptr, &f.check, false, &f.optArr(1)},
+        {"Shift+Tab onto the group", &f.optB, nullptr, &f.combo, true, &f.optF},
+        {"Shift+Tab onto the group from its frame's option", &f.optB, nullptr, &f.optF, true, &f.optB},
+        {"Tab out of the group from its chosen option", &f.optA, nullptr, &f.optA, false, &f.optF},
+        {"Shift+Tab out of the group from its chosen option", &f.optArr(2), nullptr, &f.optArr(2), true, &f.check},
+        {"Tab out of the group from an option not chosen", &f.optArr(2), nullptr, &f.optA, false, &f.optF},
+        {"none chosen", nullptr, nullptr, &f.check, false, &f.optA},
+        {"the chosen option disabled", &f.optA, &f.optA, &f.check, false, &f.optB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (OptionButton* o : {&f.optA, &f.optB, &f.optArr(1), &f.optArr(2)}) {
+            o->setEnabled(true);
+            o->setValue(false);
+        }
+        if (c.chosen) c.chosen->setValue(true);
+        if (c.disabled) c.disabled->setEnabled(false);
+        ASSERT_TRUE(c.from->setFocus());
+        ASSERT_TRUE(c.from->pressKey(key::Tab, c.backwards ? shift::Shift : 0));
+        EXPECT_EQ(f.activeControl(), c.lands) << (f.activeControl() ? f.activeControl()->displayName() : "none");
+    }
+}
+
+// A window whose first control is a group of options opens with the focus on the chosen one.
+TEST(FirstFocus, AWindowOpensOnTheChosenOptionOfItsFirstGroup) {
+    struct formChoice : Form {
+        explicit formChoice(Host& h) : Form(h, "formChoice") {
+            onLoad = [this] { kind(3).setValue(true); };
+        }
+        ControlArray<OptionButton> kind{*this, "kind", 1, 3};
+        CommandButton ok{*this, "ok"};
+    };
+    TestHost host;
+    formChoice f{host};
+    f.load();
+    f.show();
+    EXPECT_EQ(f.activeControl(), &f.kind(3));
+    EXPECT_EQ(f.kind(3).value(), true);
+}
+
 TEST_F(KeyboardTest, GotAndLostFocusFollowTheFocus) {
     f.text.onGotFocus = [&] { log.add("text.GotFocus"); };
     f.text.onLostFocus = [&] { log.add("text.LostFocus"); };

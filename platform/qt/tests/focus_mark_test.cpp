@@ -35,6 +35,7 @@
 #include "quillmark/store/form_options.h"
 #include "tabulon/analysis/anal_open.h"
 #include "tabulon/analysis/analysis.h"
+#include "tabulon/analysis/disp_anal.h"
 #include "tabulon/analysis/print_tables.h"
 #include "tabulon/analysis/print_results.h"
 #include "tabulon/export_data.h"
@@ -198,12 +199,13 @@ TEST_F(FocusMark, TheFocusedControlShowsItsFrameHoweverTheFocusCameThere) {
              check(widget(f.radioButtonLineOption(0)));
              f.unload();
          }},
-        {"tabulon_export_data_first_option",
+        {"tabulon_export_data_chosen_option",
          [&](const Check& check) {
              tabulon::start(*session);
              settle();
              tabulon::ExportData& f = shown(session->ExportData);
-             check(widget(f.radioButtonColumns(0)));
+             ASSERT_TRUE(f.radioButtonColumns(1).value());
+             check(widget(f.radioButtonColumns(1)));
          }},
         {"tabulon_export_data_check_box_clicked",
          [&](const Check& check) {
@@ -290,6 +292,67 @@ TEST_F(FocusMark, TheFocusedControlShowsItsFrameHoweverTheFocusCameThere) {
             qt_test::saveScreenshot(w->window(), std::string("focus_mark_") + c.name);
         });
         EXPECT_TRUE(checked) << "the window never showed";
+    }
+}
+
+// A group of options takes the focus on its chosen option, however the focus enters it: the
+// window's first focus (Browse Analysis opened from Analysis > Frequency, For This Analysis with
+// the answered respondents as the base) or Shift+Tab from the control after the group (the design
+// program's questionnaire export). The chosen option shows the focus frame, and Space there keeps
+// the choice the window shows.
+TEST_F(FocusMark, TheFocusEntersAGroupOfOptionsOnItsChosenOption) {
+    struct Case {
+        const char* name;   // also the screenshot's
+        std::function<forms::OptionButton&()> reach;   // shows the window; the option that must have the focus
+    };
+    const std::vector<Case> cases = {
+        {"tabulon_browse_analysis_frequency",
+         [&]() -> forms::OptionButton& {
+             tabulon::start(*session);
+             settle();
+             tabulon::formMain& m = session->formMain.get();
+             host.windowOf(m)->actionOf(m.menuAnalysisFrequency)->trigger();
+             settle();
+             tabulon::Analysis& a = session->analysisWindows.Analysis.get();
+             host.windowOf(a)->window()->activateWindow();
+             settle();
+             EXPECT_EQ(session->analysis.analysisKind, tabulon::KindFrequency);
+             return a.radioButtonAnalysis(tabulon::KindFrequency);
+         }},
+        {"tabulon_for_this_analysis_answered_base",
+         [&]() -> forms::OptionButton& {
+             session->analysisWindows.Analysis.unload();
+             session->analysis.percentOfEligible = 0;
+             tabulon::DispAnal& d = shown(session->analysisWindows.DispAnal);
+             return d.radioButtonPercent(1);
+         }},
+        {"quillmark_export_questionnaire_shift_tab",
+         [&]() -> forms::OptionButton& {
+             session->analysisWindows.DispAnal.unload();
+             design->formMain->show();
+             settle();
+             quillmark::formExportQues& f = shown(design->publishing.formExportQues);
+             EXPECT_TRUE(f.radioButtonLineOption(0).value());
+             click(f.checkBoxIncludeSkip);
+             QTest::keyClick(widget(f.checkBoxIncludeSkip), Qt::Key_Backtab, Qt::ShiftModifier);
+             settle();
+             return f.radioButtonLineOption(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::OptionButton& chosen = c.reach();
+        ASSERT_TRUE(chosen.value());
+        EXPECT_TRUE(chosen.hasFocus()) << (chosen.form().activeControl() ? chosen.form().activeControl()->displayName() : "none");
+        QWidget* w = widget(chosen);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), w) << "the focus is elsewhere";
+        EXPECT_GE(focusDrawing(w).changed, 30) << "the chosen option shows no focus frame";
+        qt_test::saveScreenshot(w->window(), std::string("focus_group_") + c.name);
+        // Space on the focused option confirms what the group shows.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        settle();
+        EXPECT_TRUE(chosen.value());
     }
 }
 

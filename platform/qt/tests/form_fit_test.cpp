@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -661,6 +662,113 @@ TEST_F(ProgramForms, FormsFitTheirWindows) {
     }
 }
 
+// The widgets the window shows in its client area besides its controls' own (none are expected):
+// each lies wholly inside the area, so that no strip of one shows at an edge.
+std::vector<std::string> strayWidgetProblems(forms::QtHost& host, const forms::Form& form) {
+    std::vector<std::string> problems;
+    qtui::FormWindow* window = host.windowOf(form);
+    if (!window) return problems;
+    QWidget* client = window->client();
+    for (QObject* o : client->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !w->isVisibleTo(client) || window->controlOf(w)) continue;
+        if (!client->rect().contains(w->geometry().adjusted(0, 0, -1, -1)))
+            problems.push_back(std::string(w->metaObject()->className()) + " at " + std::to_string(w->x()) + "," +
+                               std::to_string(w->y()) + " runs past the client area");
+    }
+    return problems;
+}
+
+// Controls that show only as a sliver, less than half a line of text high or wide: a strip of a
+// control squeezed or cut by the layout (no control of a window is designed that thin).
+std::vector<std::string> sliverProblems(forms::QtHost& host, const forms::Form& form) {
+    std::vector<std::string> problems;
+    QWidget* client = host.windowOf(form) ? host.windowOf(form)->client() : nullptr;
+    if (!client) return problems;
+    for (const Control* c : form.controls()) {
+        if (c->kind() == ControlKind::Menu || c->kind() == ControlKind::Timer || !c->isShowing()) continue;
+        QWidget* w = host.widgetOf(*c);
+        if (!w || !w->isVisibleTo(client)) continue;
+        const QRect shown = QRect(w->mapTo(client, QPoint(0, 0)), w->size()) & client->rect();
+        if (shown.height() < 8 || shown.width() < 8)
+            problems.push_back(c->displayName() + " shows only as a sliver of " + std::to_string(shown.width()) + " x " +
+                               std::to_string(shown.height()) + " pixels");
+    }
+    return problems;
+}
+
+// The analysis program's main window and its chart window can be resized by the user: the main
+// window snaps back to its size, the chart window lays its chart out again. At every size the user
+// drags them to (larger, smaller, down to the chart window's least height, and back), every control
+// that shows lies inside the client area and its frame with its text whole, and none is squeezed
+// to a sliver: a chart without room for its titles and axes is hidden.
+TEST_F(ProgramForms, ResizedAnalysisWindowsKeepEveryControlInside) {
+    struct WindowCase {
+        const char* name;
+        std::function<forms::Form*()> open;
+    };
+    const std::vector<WindowCase> windows = {
+        {"tabulon_formMain",
+         [&] {
+             tabulon::start(*session);
+             QCoreApplication::processEvents();
+             return &session->formMain.get();
+         }},
+        {"tabulon_GraphWIN_frequency",
+         [&] {
+             qt_test::addChartRespondents(*session);
+             EXPECT_EQ(qt_test::runChartAnalysis(*session, tabulon::KindFrequency, {2, 4}), tabulon::RunResult::Completed);
+             QCoreApplication::processEvents();
+             return &session->keywordChart.GraphWIN.get();
+         }},
+        {"tabulon_GraphWIN_crossTable",
+         [&] {
+             EXPECT_EQ(qt_test::runChartAnalysis(*session, tabulon::KindCrossTable, {2, 4, 5}), tabulon::RunResult::Completed);
+             QCoreApplication::processEvents();
+             return &session->keywordChart.GraphWIN.get();
+         }},
+        // The bubble chart chosen while the window is low: its axis labels would lie below the window.
+        {"tabulon_GraphWIN_bubble_chosen_low",
+         [&] {
+             EXPECT_EQ(qt_test::runChartAnalysis(*session, tabulon::KindCrossTable, {2, 4, 5}), tabulon::RunResult::Completed);
+             QCoreApplication::processEvents();
+             tabulon::GraphWIN& g = session->keywordChart.GraphWIN.get();
+             host.windowOf(g)->windowHandle()->resize(QSize(800, 150));
+             QCoreApplication::processEvents();
+             EXPECT_TRUE(g.radioButtonGraphType(chart::type::Bubble).click());
+             QCoreApplication::processEvents();
+             return &g;
+         }},
+    };
+    const QSize sizes[] = {{1000, 700}, {700, 450}, {820, 300}, {800, 112}, {800, 114}, {800, 150}, {800, 215}, {800, 90}, {792, 560}};
+    for (const WindowCase& wc : windows) {
+        SCOPED_TRACE(wc.name);
+        forms::Form* f = wc.open();
+        ASSERT_NE(f, nullptr);
+        qtui::FormWindow* window = host.windowOf(*f);
+        ASSERT_NE(window, nullptr);
+        const QSize designed = window->size();
+        for (const std::string& p : fitProblems(host, *f, wc.name)) ADD_FAILURE() << "as opened: " << p;
+        for (const std::string& p : sliverProblems(host, *f)) ADD_FAILURE() << "as opened: " << p;
+        for (const QSize& size : sizes) {
+            const std::string shot = std::string(wc.name) + "_resized_" + std::to_string(size.width()) + "x" +
+                                     std::to_string(size.height());
+            SCOPED_TRACE(shot);
+            window->windowHandle()->resize(size);
+            QCoreApplication::processEvents();
+            for (const std::string& p : fitProblems(host, *f, shot)) ADD_FAILURE() << p;
+            for (const std::string& p : strayWidgetProblems(host, *f)) ADD_FAILURE() << p;
+            for (const std::string& p : sliverProblems(host, *f)) ADD_FAILURE() << p;
+            saveScreenshot(window, shot);
+        }
+        window->windowHandle()->resize(designed);
+        QCoreApplication::processEvents();
+        expectFits(host, *f, std::string(wc.name) + "_resized_back");
+        if (f != &session->formMain.get()) f->unload();   // the next chart opens a window of its own
+        QCoreApplication::processEvents();
+    }
+}
+
 // The question screens of the interview and the editor's answer previews change with the
 // question's type: each question of the demo survey is checked in both. On the interview's screens
 // no two controls of one container overlap either (the scale's labels stand apart, the totals bar
@@ -903,3 +1011,4 @@ TEST_F(ProgramForms, FileOpenDialogsShowTheCaptionsOfTheirCommands) {
 }
 
 }  // namespace
+
