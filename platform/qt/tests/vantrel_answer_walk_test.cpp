@@ -710,10 +710,12 @@ TEST_F(VantrelAnswerWalk, FinishLeavesNoHelpOfTheLastInterview) {
             QTest::mouseClick(widget(save ? state->formConfirm->buttonSaveAnswers : state->formConfirm->buttonDiscardAnswers),
                               Qt::LeftButton);
         });
-        if (save)
+        if (save) {
+            when([] { return boxTitled("Print Answers") != nullptr; },
+                 [] { clickBoxButton(boxTitled("Print Answers"), "No"); });
             when([&] { return state->formThankyou.isLoaded() && state->formThankyou->visible(); },
                  [&] { QTest::mouseClick(widget(state->formThankyou->buttonOK), Qt::LeftButton); });
-        else
+        } else
             when([] { return boxTitled("Confirm Discard") != nullptr; },
                  [] { clickBoxButton(boxTitled("Confirm Discard"), "Yes"); });
         click(m().buttonFinishSurvey);
