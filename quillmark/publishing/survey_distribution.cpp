@@ -119,7 +119,7 @@ private:
         if (existing.empty() || existing == base_ + ".sdb") return true;
         host_.setPointer(forms::Pointer::Default);
         if (host_.msgBox("File Already Exists : " + existing + " Overwrite it?", forms::MsgButtons::YesNo,
-                         forms::MsgIcon::None, "File Information") != forms::MsgResult::Yes)
+                         forms::MsgIcon::None, "File Information", forms::MsgDefault::Second) != forms::MsgResult::Yes)
             return false;
         host_.setPointer(forms::Pointer::Hourglass);
         base_ = existing.substr(0, existing.find('.'));

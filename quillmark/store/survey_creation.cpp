@@ -182,7 +182,8 @@ void prepareSurveyCreation(Designer& d) {
     // and its text store only once it has been written in full (createSurveyFromSelection).
     if (!existing.empty()) {
         const auto answer = d.host.msgBox("File Already Exists : " + existing + " Overwrite it?",
-                                          forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information");
+                                          forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information",
+                                          forms::MsgDefault::Second);
         if (answer != forms::MsgResult::Yes) return;
         d.host.doEvents();
         do {

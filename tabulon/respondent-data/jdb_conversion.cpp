@@ -129,7 +129,8 @@ void prepareConversionTarget(JavaConversionState& s) {
         text += "\r\n\r\nThe survey's definition, its response file";
         if (responses >= 0) text += " (" + std::to_string(responses) + " responses)";
         text += " and its text store will be replaced when the conversion is complete.";
-        if (host.msgBox(text, forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information") !=
+        if (host.msgBox(text, forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information",
+                        forms::MsgDefault::Second) !=
             forms::MsgResult::Yes)
             return;
         s.replaceExisting = true;
