@@ -511,7 +511,8 @@ EditOutcome saveEditedRespondent(SurveySession& s) {
     const std::string title = "Respondent Record Information";
     const std::string question = "Response record " + std::to_string(w.loadedRespondent) +
                                  " has been modified.\r\nDo you want to update the survey file?";
-    if (s.host.msgBox(question, forms::MsgButtons::YesNo, forms::MsgIcon::None, title) != forms::MsgResult::Yes) {
+    if (s.host.msgBox(question, forms::MsgButtons::YesNo, forms::MsgIcon::None, title, forms::MsgDefault::Second) !=
+        forms::MsgResult::Yes) {
         clearModifiedFlags(w);
         return EditOutcome::Declined;
     }

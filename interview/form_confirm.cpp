@@ -59,8 +59,9 @@ void formConfirm::buttonSaveAnswers_Click() {
 }
 
 void formConfirm::buttonDiscardAnswers_Click() {
-    if (host().msgBox("Discard answers?", forms::MsgButtons::YesNo, forms::MsgIcon::None, "Confirm Discard") !=
-        forms::MsgResult::Yes)
+    // Enter answers No: the answers go only when the respondent chooses Yes.
+    if (host().msgBox("Discard answers?", forms::MsgButtons::YesNo, forms::MsgIcon::None, "Confirm Discard",
+                      forms::MsgDefault::Second) != forms::MsgResult::Yes)
         return;
     state.endChoice = endDiscard;
     hide();

@@ -14,9 +14,11 @@ public:
 
     Interview& state;
     forms::Frame frameConfirm{*this, "frameConfirm"};
-    forms::CommandButton buttonDiscardAnswers{frameConfirm, "buttonDiscardAnswers"};
-    forms::CommandButton buttonReturnToSurvey{frameConfirm, "buttonReturnToSurvey"};
+    // In tab order: the window opens with the focus on Save Answers, so that Enter, which the
+    // respondent presses to go on, keeps the answers; Discard Answers comes last.
     forms::CommandButton buttonSaveAnswers{frameConfirm, "buttonSaveAnswers"};
+    forms::CommandButton buttonReturnToSurvey{frameConfirm, "buttonReturnToSurvey"};
+    forms::CommandButton buttonDiscardAnswers{frameConfirm, "buttonDiscardAnswers"};
 
     void Form_Load();
     void buttonReturnToSurvey_Click();

@@ -38,6 +38,7 @@ formThankyou::formThankyou(Interview& s) : forms::Form(s.host, "formThankyou"), 
     buttonOK.setCaption("&OK");
     buttonOK.move(1545, 1665, 2685, 495);
     buttonOK.setDefault(true);
+    buttonOK.setCancel(true);   // the one way out: Escape presses it too
     labelFont(buttonOK, 9.75);
 
     onLoad = [this] { Form_Load(); };

@@ -136,7 +136,8 @@ Opened openResponseFile(Interview& s, core::RetryScope& retry, const std::string
                                     "Opening survey without previous answers." + CrLf +
                                     "If you continue, any previous answers" + CrLf +
                                     "will probably be lost. Shall I Continue?" + CrLf;
-        if (host.msgBox(warning, forms::MsgButtons::YesNo, forms::MsgIcon::None, "Open File Warning") !=
+        if (host.msgBox(warning, forms::MsgButtons::YesNo, forms::MsgIcon::None, "Open File Warning",
+                        forms::MsgDefault::Second) !=
             forms::MsgResult::Yes)
             return Opened::Declined;
         bool locked = false;

@@ -83,10 +83,11 @@ namespace {
 bool resetConfirmed(forms::Host& host) {
     if (host.msgBox("Click on OK to delete all\r\nrespondents answers in\r\nthis Orvaliscope Survey.\r\n\r\n"
                     "A r e     y o u    s u r e ?",
-                    forms::MsgButtons::OKCancel, forms::MsgIcon::Exclamation, "Reset Survey") != forms::MsgResult::OK)
+                    forms::MsgButtons::OKCancel, forms::MsgIcon::Exclamation, "Reset Survey",
+                    forms::MsgDefault::Second) != forms::MsgResult::OK)
         return false;
     return host.msgBox("Confirm deleting all respondents\r\nanswers by clicking OK button!", forms::MsgButtons::OKCancel,
-                       forms::MsgIcon::Exclamation, "Reset Survey") == forms::MsgResult::OK;
+                       forms::MsgIcon::Exclamation, "Reset Survey", forms::MsgDefault::Second) == forms::MsgResult::OK;
 }
 
 // The response file and the text store, held exclusively while the survey is reset: no other

@@ -113,7 +113,8 @@ Opened openResponseFile(Session& s, core::RetryScope& retry, formMain* window, i
                                                     "Opening survey without any answers.\r\n"
                                                     "If you continue, any previous answers\r\n"
                                                     "will be lost --------> Shall I Continue?\r\n",
-                                        forms::MsgButtons::YesNo, forms::MsgIcon::None, "Open File Warning");
+                                        forms::MsgButtons::YesNo, forms::MsgIcon::None, "Open File Warning",
+                                        forms::MsgDefault::Second);
         if (answer != forms::MsgResult::Yes) return Opened::Declined;
         if (!core::updateSurveyHeader(s, retry, [](core::SurveyHeader& h) { h.respondentCount = 0; }))
             return Opened::Failed;

@@ -277,6 +277,7 @@ TEST_F(EditedRespondentTest, NoWritesNothingAndClearsTheFlags) {
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "Response record 2 has been modified.\r\nDo you want to update the survey file?");
     EXPECT_EQ(host.boxes[0].title, "Respondent Record Information");
+    EXPECT_EQ(host.msgBoxes()[0].enterAnswer(), MsgResult::No) << "Enter would write over the stored record";
     EXPECT_EQ(survey_testing::readFileBytes(s->files.rdb.path()), rdb);
     EXPECT_EQ(survey_testing::readFileBytes(s->files.tdb.path()), tdb);
     EXPECT_EQ(s->answers.respondentModified, 0);

@@ -150,18 +150,22 @@ TEST_F(StartTest, FormatOfTheSurveyFileIsChecked) {
     }
 }
 
+// Yes opens the survey without its responses; No, and Enter, which answers No, leave it alone.
 TEST_F(StartTest, MissingResponseFileWithStoredResponses) {
-    for (const bool yes : {false, true}) {
-        SCOPED_TRACE(yes ? "Yes" : "No");
+    for (const char* answer : {"No", "Yes", "Enter"}) {
+        SCOPED_TRACE(answer);
+        const bool yes = std::string(answer) == "Yes";
         SurveyBuilder b = twoQuestions();
         b.header().respondentCount = 12;
         const std::string path = write(b);
         std::filesystem::remove(folder + "/Poll.rdb");
         const std::string rdb = folder + "/Poll.rdb";
-        host.expectMsgBox("Open File Warning",
-                          rdb + " file not found...\r\nOpening survey without previous answers.\r\n"
-                                "If you continue, any previous answers\r\nwill probably be lost. Shall I Continue?\r\n",
-                          yes ? forms::MsgResult::Yes : forms::MsgResult::No);
+        const std::string warning = rdb + " file not found...\r\nOpening survey without previous answers.\r\n"
+                                          "If you continue, any previous answers\r\nwill probably be lost. Shall I Continue?\r\n";
+        if (std::string(answer) == "Enter")
+            host.expectMsgBoxEnter("Open File Warning", warning);
+        else
+            host.expectMsgBox("Open File Warning", warning, yes ? forms::MsgResult::Yes : forms::MsgResult::No);
         launch(path);
         EXPECT_EQ(state->sdbOpen, yes);
         const std::string record = survey_testing::readFileBytes(path).substr(0, 2048);

@@ -17,6 +17,17 @@ void eraseAll(std::vector<T*>& v, const T* p) {
 }
 }  // namespace
 
+MsgResult defaultAnswer(MsgButtons buttons, MsgDefault defaultButton) {
+    const bool second = defaultButton == MsgDefault::Second;
+    switch (buttons) {
+    case MsgButtons::OK: return MsgResult::OK;
+    case MsgButtons::OKCancel: return second ? MsgResult::Cancel : MsgResult::OK;
+    case MsgButtons::YesNo: return second ? MsgResult::No : MsgResult::Yes;
+    case MsgButtons::RetryCancel: return second ? MsgResult::Cancel : MsgResult::Retry;
+    }
+    return MsgResult::OK;
+}
+
 Host::Host() = default;
 
 Host::~Host() { destroyRetired(); }

@@ -25,6 +25,12 @@ enum class BorderStyle;
 enum class MsgButtons { OK, OKCancel, YesNo, RetryCancel };
 enum class MsgIcon { None, Information, Question, Exclamation, Critical };
 enum class MsgResult { OK = 1, Cancel = 2, Retry = 4, Yes = 6, No = 7 };
+// The button of a message box that Enter presses: the first (OK, Yes, Retry) or the second
+// (Cancel, No). A question whose first answer discards, deletes, resets or replaces data gives
+// the second, so that a user who presses Enter to go on loses nothing.
+enum class MsgDefault { First, Second };
+// The answer of the button that takes Enter (the one button of an OK box).
+MsgResult defaultAnswer(MsgButtons buttons, MsgDefault defaultButton);
 enum class Pointer { Default, Arrow, Hourglass };
 
 struct DateTime {            // local time of the host's clock
@@ -59,7 +65,7 @@ public:
 
     // ---- message boxes (texts and titles are Windows-1252; lines separated by CR LF) ----
     virtual MsgResult msgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
-                             const std::string& title) = 0;
+                             const std::string& title, MsgDefault defaultButton = MsgDefault::First) = 0;
 
     // ---- the pointer, beep ----
     virtual void setPointer(Pointer p) = 0;

@@ -10,8 +10,11 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
+#include "platform/qt/help_key.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window_title.h"
 
@@ -98,7 +101,8 @@ bool closeAnswer(forms::MsgButtons buttons, forms::MsgResult& answer) {
 }
 
 forms::MsgResult showMessageBox(QWidget* parent, const std::string& text, forms::MsgButtons buttons,
-                                forms::MsgIcon icon, const std::string& title) {
+                                forms::MsgIcon icon, const std::string& title, forms::MsgDefault defaultButton,
+                                std::function<void()> help) {
     ProgramMessageBox box(parent);
     box.setObjectName(QStringLiteral("programMessageBox"));
     box.setWindowTitle(toQt(title));
@@ -117,7 +121,9 @@ forms::MsgResult showMessageBox(QWidget* parent, const std::string& text, forms:
         QPushButton* b = box.addButton(QString::fromLatin1(s.caption), s.role);
         made.emplace_back(b, s.result);
     }
-    box.setDefaultButton(made.front().first);   // the first button takes Enter
+    // The chosen button takes Enter and the focus (a box of one button has only the first).
+    const std::size_t enter = defaultButton == forms::MsgDefault::Second && made.size() > 1 ? 1 : 0;
+    box.setDefaultButton(made[enter].first);
     forms::MsgResult closed = forms::MsgResult::Cancel;
     if (closeAnswer(buttons, closed)) {
         for (auto& [b, r] : made)
@@ -129,6 +135,7 @@ forms::MsgResult showMessageBox(QWidget* parent, const std::string& text, forms:
     }
     keepTitleWhole(box);
     box.setWindowModality(Qt::ApplicationModal);
+    HelpKey helpKey(&box, std::move(help));
     box.exec();
     for (auto& [b, r] : made)
         if (box.clickedButton() == b) return r;

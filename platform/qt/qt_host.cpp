@@ -28,9 +28,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "platform/forms/form.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/help_key.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
@@ -447,11 +450,12 @@ double QtHost::screenHeight() const {
 print::Printer& QtHost::printer() { return qtPrinter(); }
 
 // ---- message boxes, pointer, time -------------------------------------------------------------
-MsgResult QtHost::msgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
+MsgResult QtHost::msgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+                         MsgDefault defaultButton) {
     MsgResult r;
     {
         MessageBoxOpen open(*this);   // ticks wait until the box is answered
-        r = qtui::showMessageBox(activeWindowWidget(), text, buttons, icon, title);
+        r = qtui::showMessageBox(activeWindowWidget(), text, buttons, icon, title, defaultButton, helpOfOpener());
     }
     bridge_->schedule();
     return r;
@@ -519,6 +523,20 @@ void QtHost::closeHelp() {
     if (qtui::HelpWindow* help = bridge_->helpWindow; help && help->isVisible()) help->reject();   // as its Close
 }
 
+std::function<void()> QtHost::helpOfOpener() {
+    // The form of the user action that runs (innermost first), else the modal or active form,
+    // else the newest form with a page.
+    auto hasPage = [](const Form* f) { return f && f->isLoaded() && !f->helpKey().empty(); };
+    const Form* from = nullptr;
+    for (auto it = inputForms_.rbegin(); !from && it != inputForms_.rend(); ++it)
+        if (hasPage(*it)) from = *it;
+    if (!from) from = hasPage(modalForm()) ? modalForm() : hasPage(activeForm()) ? activeForm() : nullptr;
+    for (auto it = loadedForms().rbegin(); !from && it != loadedForms().rend(); ++it)
+        if (hasPage(*it)) from = *it;
+    if (!from) return {};
+    return [this, file = from->helpFile(), key = from->helpKey()] { showHelp(file, key); };
+}
+
 bool QtHost::startProgram(const std::string& path, const std::vector<std::string>& args) {
     return sys::startProgram(path, args);
 }
@@ -549,25 +567,42 @@ void QtHost::clipboardSetImage(const std::string& png, const std::string& svg) {
 }
 
 // ---- common dialogs ---------------------------------------------------------------------------
+// The common dialogs are Qt's own (not the desktop's), so that F1 in them shows the program's page
+// as in every other window.
+namespace {
+std::optional<std::string> runFileDialog(QFileDialog& dialog, std::function<void()> help) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    qtui::HelpKey helpKey(&dialog, std::move(help));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString path = dialog.selectedFiles().front();
+    if (path.isEmpty()) return std::nullopt;
+    return fromQt(path);
+}
+}  // namespace
+
 std::optional<std::string> QtHost::saveFileDialog(const FileDialogOptions& o) {
     QString start = toQt(o.initialFolder);
     if (!o.fileName.empty()) start = start.isEmpty() ? toQt(o.fileName) : start + QLatin1Char('/') + toQt(o.fileName);
-    const QString path = QFileDialog::getSaveFileName(activeWindowWidget(), toQt(o.title), start, qtui::filterOf(o.filter),
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
-    if (path.isEmpty()) return std::nullopt;
-    return fromQt(path);
+    QFileDialog dialog(activeWindowWidget(), toQt(o.title), start, qtui::filterOf(o.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return runFileDialog(dialog, helpOfOpener());
 }
 
 std::optional<std::string> QtHost::openFileDialog(const FileDialogOptions& o) {
     const std::string patterns = o.filter.empty() ? o.fileName : o.filter;
-    const QString path =
-        QFileDialog::getOpenFileName(activeWindowWidget(), toQt(o.title), toQt(o.initialFolder), qtui::filterOf(patterns));
-    if (path.isEmpty()) return std::nullopt;
-    return fromQt(path);
+    QFileDialog dialog(activeWindowWidget(), toQt(o.title), toQt(o.initialFolder), qtui::filterOf(patterns));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog, helpOfOpener());
 }
 
 std::optional<Color> QtHost::colorDialog(Color current) {
-    const QColor c = QColorDialog::getColor(qcolor(current), activeWindowWidget());
+    QColorDialog dialog(qcolor(current), activeWindowWidget());
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    qtui::HelpKey helpKey(&dialog, helpOfOpener());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QColor c = dialog.selectedColor();
     if (!c.isValid()) return std::nullopt;
     return rgb(c.red(), c.green(), c.blue());
 }
@@ -580,11 +615,16 @@ bool QtHost::printerDialog() {
         return false;
     }
     const QString current = QPrinterInfo::defaultPrinterName();
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(activeWindowWidget(), QStringLiteral("Printer Setup"),
-                                                 QStringLiteral("Printer:"), names,
-                                                 std::max<qsizetype>(0, names.indexOf(current)), false, &ok);
-    if (!ok || chosen.isEmpty()) return false;
+    QInputDialog dialog(activeWindowWidget());
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    dialog.setLabelText(QStringLiteral("Printer:"));
+    dialog.setComboBoxItems(names);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(names.value(std::max<qsizetype>(0, names.indexOf(current))));
+    qtui::HelpKey helpKey(&dialog, helpOfOpener());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QString chosen = dialog.textValue();
+    if (chosen.isEmpty()) return false;
     print::setUserDefaultPrinter(chosen);
     printer_.reset();   // the next printout goes to the chosen printer
     return true;

@@ -10,6 +10,7 @@
 //   vantrel::Interview state{host};
 //   state.formMain->show();
 //   return host.run();          // until no form is shown any more
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,8 +56,8 @@ public:
     double pixelsPerTwip() const { return 1.0 / twipsPerPixel(); }
 
     // ---- Host ----
-    MsgResult msgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
-                     const std::string& title) override;
+    MsgResult msgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+                     MsgDefault defaultButton = MsgDefault::First) override;
     void setPointer(Pointer p) override;
     Pointer pointer() const override { return pointer_; }
     void beep() override;
@@ -122,6 +123,9 @@ private:
     // The windows that belonged to the window of `gone` (hidden or closed) belong to the window
     // active before it: a window owned by one no longer shown has no place on the desktop.
     void handOnOwnedWindows(const Form& gone, const QWindow* goneHandle);
+    // What F1 does in a message box or a common dialog opened now: shows the help page of the
+    // form it was opened from (nothing when no loaded form has a page).
+    std::function<void()> helpOfOpener();
 
     Options options_;
     std::unique_ptr<qtui::HostBridge> bridge_;

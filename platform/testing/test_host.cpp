@@ -91,6 +91,10 @@ void TestHost::expectMsgBox(std::string title, std::string text, MsgResult answe
     expectations_.push_back({std::move(title), std::move(text), answer, false});
 }
 
+void TestHost::expectMsgBoxEnter(std::string title, std::string text) {
+    expectations_.push_back({std::move(title), std::move(text), MsgResult::OK, false, false, true});
+}
+
 void TestHost::allowMsgBox(std::string title, std::string text, MsgResult answer) {
     expectations_.push_back({std::move(title), std::move(text), answer, true});
 }
@@ -100,10 +104,10 @@ std::size_t TestHost::pendingMsgBoxExpectations() const {
                                                   [](const Expectation& e) { return !e.always && !e.used; }));
 }
 
-MsgResult TestHost::msgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
-                           const std::string& title) {
+MsgResult TestHost::msgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+                           MsgDefault defaultButton) {
     MessageBoxOpen open(*this);   // ticks wait until the box is closed
-    MsgBoxRecord rec{title, text, buttons, icon, MsgResult::OK, true};
+    MsgBoxRecord rec{title, text, buttons, icon, MsgResult::OK, true, defaultButton};
     if (whileBox_) whileBox_(rec);
     std::optional<MsgResult> answer;
     if (msgScript_) answer = msgScript_(rec);
@@ -111,7 +115,7 @@ MsgResult TestHost::msgBox(const std::string& text, MsgButtons buttons, MsgIcon 
         for (Expectation& e : expectations_)
             if (!e.always && !e.used && e.title == title && e.text == text) {
                 e.used = true;
-                answer = e.answer;
+                answer = e.enter ? rec.enterAnswer() : e.answer;
                 break;
             }
     }

@@ -30,6 +30,8 @@ struct MsgBoxRecord {
     MsgIcon icon = MsgIcon::None;
     MsgResult result = MsgResult::OK;
     bool expected = true;
+    MsgDefault defaultButton = MsgDefault::First;   // the button Enter presses
+    MsgResult enterAnswer() const { return defaultAnswer(buttons, defaultButton); }
 };
 
 struct HelpCall {
@@ -54,6 +56,8 @@ public:
     // order of registration, the first unused equal one wins). An answer the box's buttons do not
     // offer fails the test.
     void expectMsgBox(std::string title, std::string text, MsgResult answer);
+    // The next box with this title and text is answered as Enter answers it: by its default button.
+    void expectMsgBoxEnter(std::string title, std::string text);
     // Every box with this title and text, any number of times (after the one-time expectations).
     void allowMsgBox(std::string title, std::string text, MsgResult answer);
     // A script for boxes: return an answer, or nothing to leave the box to the expectations.
@@ -138,8 +142,8 @@ public:
     bool typeText(std::string_view text);
 
     // ---- Host ----
-    MsgResult msgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
-                     const std::string& title) override;
+    MsgResult msgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+                     MsgDefault defaultButton = MsgDefault::First) override;
     void setPointer(Pointer p) override;
     Pointer pointer() const override { return pointer_; }
     void beep() override { ++beeps_; }
@@ -172,6 +176,7 @@ private:
         MsgResult answer;
         bool always;
         bool used = false;
+        bool enter = false;   // answered by the box's default button
     };
     struct ModalHandler {
         std::function<bool(Form&)> matches;

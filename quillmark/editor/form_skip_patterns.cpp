@@ -190,7 +190,7 @@ void formSkipPatterns::buttonClearThisSkip_Click() {
 void formSkipPatterns::buttonClearAllSkips_Click() {
     if (host().msgBox("Clear skip patterns for all questions!\r\nSelect Yes to Clear All or No to Abort.",
                       forms::MsgButtons::YesNo, forms::MsgIcon::Question,
-                      "Skip Pattern - Confirmation Message") != forms::MsgResult::Yes)
+                      "Skip Pattern - Confirmation Message", forms::MsgDefault::Second) != forms::MsgResult::Yes)
         return;
     Designer& s = d();
     host().setPointer(forms::Pointer::Hourglass);

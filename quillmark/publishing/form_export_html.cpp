@@ -386,7 +386,8 @@ void formExportHTML::saveHTMLDefinitions() {
         if (!files::dir(definitionsPath).empty()) {
             h.setPointer(forms::Pointer::Default);
             const auto answer = h.msgBox("Save the current HTML Form Settings?", forms::MsgButtons::YesNo,
-                                         forms::MsgIcon::None, "Save HTML Definition Parameters");
+                                         forms::MsgIcon::None, "Save HTML Definition Parameters",
+                                         forms::MsgDefault::Second);
             if (answer != forms::MsgResult::Yes) return;
             h.setPointer(forms::Pointer::Hourglass);
         }

@@ -268,7 +268,7 @@ PageWriter::PassStart PageWriter::startPass(bool firstPass) {
     if (listed) {
         host_.setPointer(forms::Pointer::Default);
         const auto answer = host_.msgBox("File Already Exists : " + nameWithoutFolder(path) + " Overwrite it?",
-                                         forms::MsgButtons::YesNo, forms::MsgIcon::None, FileTitle);
+                                         forms::MsgButtons::YesNo, forms::MsgIcon::None, FileTitle, forms::MsgDefault::Second);
         if (answer != forms::MsgResult::Yes) {
             p_.exportAccepted = 0;
             return PassStart::Declined;

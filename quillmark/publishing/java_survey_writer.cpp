@@ -64,7 +64,8 @@ void confirmJavaFileOverwrite(Publishing& p) {
     if (!runChecked(host, [&] { listed = files::exists(d.workPath, files::Spelling::Exact); })) return;
     if (listed) {
         const auto answer = host.msgBox("File Already Exists : " + nameWithoutFolder(d.workPath) + " Overwrite it?",
-                                        forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information");
+                                        forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information",
+                                        forms::MsgDefault::Second);
         if (answer != forms::MsgResult::Yes) return;
         if (!runChecked(host, [&] { files::kill(d.workPath, files::Spelling::Exact); })) return;
     }

@@ -106,7 +106,7 @@ bool exportQuestionsText(Publishing& p) {
         host.setPointer(forms::Pointer::Default);
         const auto answer = host.msgBox("File Already Exists : " + nameWithoutFolder(path) + " Overwrite it?",
                                         forms::MsgButtons::YesNo, forms::MsgIcon::None,
-                                        "Create Export File Information");
+                                        "Create Export File Information", forms::MsgDefault::Second);
         if (answer != forms::MsgResult::Yes) {
             p.exportAccepted = 0;
             return false;

@@ -124,12 +124,18 @@ private:
             }))
             return false;
         if (existing.empty()) return true;
+        if (!overwriteAgreed(existing)) return false;
+        base_ = existing.substr(0, existing.find('.'));
+        return true;
+    }
+
+    // The user's Yes to replacing the survey spelt `existing` there (Enter answers No).
+    bool overwriteAgreed(const std::string& existing) {
         host_.setPointer(forms::Pointer::Default);
         if (host_.msgBox("File Already Exists : " + existing + " Overwrite it?", forms::MsgButtons::YesNo,
-                         forms::MsgIcon::None, "File Information") != forms::MsgResult::Yes)
+                         forms::MsgIcon::None, "File Information", forms::MsgDefault::Second) != forms::MsgResult::Yes)
             return false;
         host_.setPointer(forms::Pointer::Hourglass);
-        base_ = existing.substr(0, existing.find('.'));
         return true;
     }
 
@@ -146,11 +152,7 @@ private:
             std::string existing;
             if (!step([&] { existing = files::dir(target); })) return false;
             if (existing.empty()) continue;
-            host_.setPointer(forms::Pointer::Default);
-            if (host_.msgBox("File Already Exists : " + existing + " Overwrite it?", forms::MsgButtons::YesNo,
-                             forms::MsgIcon::None, "File Information") != forms::MsgResult::Yes)
-                return false;
-            host_.setPointer(forms::Pointer::Hourglass);
+            if (!overwriteAgreed(existing)) return false;
             agreed_ = held_;
         }
         if (const std::string problem = core::beginSurveyChange(target); !problem.empty()) {

@@ -126,7 +126,8 @@ void confirmReorder(Designer& d) {
                 "Questions Selected'\r\nlistbox will appear in this file after the Reorder.\r\nThere will be " +
                 std::to_string(total - n) +
                 " questions lost after this reorder!\r\nAre you sure you want to perform this reorder?",
-            forms::MsgButtons::YesNo, forms::MsgIcon::Exclamation, "Question ReOrder Warning");
+            forms::MsgButtons::YesNo, forms::MsgIcon::Exclamation, "Question ReOrder Warning",
+            forms::MsgDefault::Second);
         if (answer != forms::MsgResult::Yes) return;
     }
     d.host.setPointer(forms::Pointer::Hourglass);

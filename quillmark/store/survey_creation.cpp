@@ -69,7 +69,7 @@ int16_t flag(int16_t word) { return word == 1 ? 1 : 0; }
 
 bool confirmOverwrite(Designer& d, const std::string& existing) {
     return d.host.msgBox("File Already Exists : " + existing + " Overwrite it?", forms::MsgButtons::YesNo,
-                         forms::MsgIcon::None, "File Information") == forms::MsgResult::Yes;
+                         forms::MsgIcon::None, "File Information", forms::MsgDefault::Second) == forms::MsgResult::Yes;
 }
 
 // The paths take the spelling of the survey of that name found there.

@@ -73,7 +73,8 @@ KeywordFileWrite writeKeywordFile(forms::Host& host, const std::string& path,
     if (existing) {
         host.setPointer(forms::Pointer::Default);
         if (host.msgBox("File Already Exists : " + fileNameOf(path) + " Overwrite it?", forms::MsgButtons::YesNo,
-                        forms::MsgIcon::None, "Create Keyword File Information") != forms::MsgResult::Yes)
+                        forms::MsgIcon::None, "Create Keyword File Information", forms::MsgDefault::Second) !=
+            forms::MsgResult::Yes)
             return KeywordFileWrite::Declined;
         host.setPointer(forms::Pointer::Hourglass);
     }

@@ -450,7 +450,7 @@ void formDownload::buttonDownload_Click() {
     // The name as the user spelt it: a file whose name differs only in case is another file.
     if (files::exists(*chosen, files::Spelling::Exact) &&
         host().msgBox("File Already Exists : " + fileNameOf(*chosen) + " Overwrite it?", forms::MsgButtons::YesNo,
-                      forms::MsgIcon::Question, "Down Load") != forms::MsgResult::Yes)
+                      forms::MsgIcon::Question, "Down Load", forms::MsgDefault::Second) != forms::MsgResult::Yes)
         return;
     state_.targetPath = *chosen;
     const int16_t operation = state_.downloadKind == 1 ? WebDownloadJdb : WebDownloadPostings;
@@ -641,7 +641,8 @@ void formDownload::buttonSave_Click() {
     if (files::exists(path)) {
         host().setPointer(forms::Pointer::Default);
         if (host().msgBox("File Already Exists : " + fileNameOf(path) + " Overwrite it?", forms::MsgButtons::YesNo,
-                          forms::MsgIcon::Question, "Save Profile") != forms::MsgResult::Yes)
+                          forms::MsgIcon::Question, "Save Profile", forms::MsgDefault::Second) !=
+            forms::MsgResult::Yes)
             return;
         host().setPointer(forms::Pointer::Hourglass);
     }

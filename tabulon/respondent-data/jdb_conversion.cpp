@@ -84,8 +84,8 @@ bool confirmOverwrite(JavaConversionState& s, const std::string& target) {
     text += "\r\n\r\nThe survey's definition, its response file";
     if (responses >= 0) text += " (" + std::to_string(responses) + " responses)";
     text += " and its text store will be replaced when the conversion is complete.";
-    return host.msgBox(text, forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information") ==
-           forms::MsgResult::Yes;
+    return host.msgBox(text, forms::MsgButtons::YesNo, forms::MsgIcon::None, "File Information",
+                       forms::MsgDefault::Second) == forms::MsgResult::Yes;
 }
 
 }  // namespace

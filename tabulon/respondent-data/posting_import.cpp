@@ -271,7 +271,7 @@ bool createPostingWorkFile(RespondentDataState& s, core::RetryScope& retry, cons
         if (host.msgBox("File Already Exists : " + (slash == std::string::npos ? found : found.substr(slash + 1)) +
                             " Overwrite it?",
                         forms::MsgButtons::YesNo, forms::MsgIcon::None,
-                        "Create Export File Information") != forms::MsgResult::Yes) {
+                        "Create Export File Information", forms::MsgDefault::Second) != forms::MsgResult::Yes) {
             if (s.progress.setMainMenus) s.progress.setMainMenus(-1);
             return false;
         }

@@ -364,7 +364,8 @@ void exportResponses(RespondentDataState& s) {
         const std::size_t slash = s.workPath.find_last_of('/');
         const std::string name = slash == std::string::npos ? s.workPath : s.workPath.substr(slash + 1);
         if (host.msgBox("File Already Exists : " + name + " Overwrite it?", forms::MsgButtons::YesNo,
-                        forms::MsgIcon::None, "Create Export File Information") != forms::MsgResult::Yes) {
+                        forms::MsgIcon::None, "Create Export File Information", forms::MsgDefault::Second) !=
+            forms::MsgResult::Yes) {
             s.exportAccepted = 0;
             return;
         }

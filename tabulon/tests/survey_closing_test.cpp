@@ -110,6 +110,7 @@ TEST_F(TabulonTest, CloseReturnsToTheNoSurveyStateAndClosesTheMergeSource) {
     EXPECT_TRUE(s.sdbOpen());
 }
 
+// Cancel, and Enter, which answers Cancel, in either question leave every file as it was.
 TEST_F(TabulonTest, ResetAnsweredCancelInEitherQuestionChangesNothing) {
     const std::string path = writeSurvey(smallSurvey(3));
     const std::string rdb = core::siblingPath(path, ".rdb");
@@ -121,6 +122,11 @@ TEST_F(TabulonTest, ResetAnsweredCancelInEitherQuestionChangesNothing) {
     ASSERT_TRUE(m.menuResetSurvey.choose());
     host.expectMsgBox("Reset Survey", FirstQuestion, MsgResult::OK);
     host.expectMsgBox("Reset Survey", SecondQuestion, MsgResult::Cancel);
+    ASSERT_TRUE(m.menuResetSurvey.choose());
+    host.expectMsgBoxEnter("Reset Survey", FirstQuestion);
+    ASSERT_TRUE(m.menuResetSurvey.choose());
+    host.expectMsgBox("Reset Survey", FirstQuestion, MsgResult::OK);
+    host.expectMsgBoxEnter("Reset Survey", SecondQuestion);
     ASSERT_TRUE(m.menuResetSurvey.choose());
 
     EXPECT_EQ(host.msgBoxes()[0].icon, forms::MsgIcon::Exclamation);

@@ -233,18 +233,25 @@ TEST_F(TabulonTest, MissingResponseFileWithoutRespondentsIsCreatedEmpty) {
     EXPECT_TRUE(host.msgBoxes().empty());
 }
 
+// No, and Enter, which answers No, keep the respondent count.
 TEST_F(TabulonTest, MissingResponseFileWithRespondentsDeclinedLeavesNoSurveyAndTheHeaderAlone) {
-    const std::string path = writeSurvey(smallSurvey(5));
-    const std::string rdb = core::siblingPath(path, ".rdb");
-    std::filesystem::remove(rdb);
-    const std::string before = readBytes(path);
-    host.expectMsgBox("Open File Warning", missingResponsesWarning(rdb), MsgResult::No);
-    startWith(path);
-    expectNoSurvey(*session);
-    EXPECT_EQ(main().labelRespondentCount.caption(), "");
-    EXPECT_FALSE(fileExists(rdb));
-    EXPECT_EQ(readBytes(path), before);
-    EXPECT_FALSE(files::isHeldOpen(path));
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter" : "No");
+        const std::string path = writeSurvey(smallSurvey(5), enter ? "Entered" : "Declined");
+        const std::string rdb = core::siblingPath(path, ".rdb");
+        std::filesystem::remove(rdb);
+        const std::string before = readBytes(path);
+        if (enter)
+            host.expectMsgBoxEnter("Open File Warning", missingResponsesWarning(rdb));
+        else
+            host.expectMsgBox("Open File Warning", missingResponsesWarning(rdb), MsgResult::No);
+        startWith(path);
+        expectNoSurvey(*session);
+        EXPECT_EQ(main().labelRespondentCount.caption(), "");
+        EXPECT_FALSE(fileExists(rdb));
+        EXPECT_EQ(readBytes(path), before);
+        EXPECT_FALSE(files::isHeldOpen(path));
+    }
 }
 
 TEST_F(TabulonTest, ResponseFileWithoutWholeRecordsIsRefusedAndLeftAsItIs) {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -49,6 +50,7 @@
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/await_window.h"
 #include "platform/qt/tests/chart_run_support.h"
+#include "platform/qt/tests/message_box_steps.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "platform/qt/tests/three_programs_fixture.h"
 #include "quillmark/design_program.h"
@@ -877,6 +879,70 @@ TEST_F(HelpAndKeys, EveryWindowOpensOnAControlAndShowsItsPageOnF1) {
     }
 }
 
+// ---- F1 in message boxes and common dialogs ---------------------------------------------------
+
+// F1 in a message box or in the save dialog shows the page of the program it belongs to, over
+// it; once the help window is closed the box or dialog still waits for its answer.
+TEST_F(HelpAndKeys, F1InMessageBoxesAndTheSaveDialogShowsTheProgramsPage) {
+    watchdog->stop();   // the boxes stay open while the help shows over them
+    startTabulon();
+    startQuillmark();
+    struct Case {
+        const char* title;                  // of the box or dialog
+        QString page;                       // the help window's title
+        std::function<void()> command;      // shows it, as the user's command does
+        const char* leave;                  // the box's button that changes nothing; nullptr: a dialog
+    };
+    const std::vector<Case> cases = {
+        {"Details about this survey", QStringLiteral("Quillmark Help"),
+         [&] { host.windowOf(*design->formMain)->actionOf(design->formMain->menuSurveyDetails)->trigger(); }, "OK"},
+        {"Reset Survey", QStringLiteral("Tabulon Help"), [&] { host.windowOf(*session->formMain)->actionOf(session->formMain->menuResetSurvey)->trigger(); },
+         "Cancel"},
+        {"Confirm Discard", QStringLiteral("Vantrel Help"),
+         [&] {
+             shown(interview->formConfirm);
+             QTest::mouseClick(widget(interview->formConfirm->buttonDiscardAnswers), Qt::LeftButton);
+         },
+         "No"},
+        {"Distribute Survey To", QStringLiteral("Quillmark Help"), [&] { host.windowOf(*design->formMain)->actionOf(design->formMain->menuNetwork)->trigger(); },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        bool ran = false;
+        qt_test::when(
+            [&] {
+                QWidget* m = QApplication::activeModalWidget();
+                return m && m->windowTitle() == QString::fromLatin1(c.title);
+            },
+            [&] {
+                QPointer<QWidget> shownWindow = QApplication::activeModalWidget();
+                qt_test::saveScreenshot(shownWindow, std::string("f1_in_") + QString::fromLatin1(c.title).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString());
+                QWidget* target = shownWindow->focusWidget() ? shownWindow->focusWidget() : shownWindow.data();
+                QTest::keyClick(target, Qt::Key_F1);
+                qtui::HelpWindow* h = shownHelp();
+                ran = true;
+                EXPECT_NE(h, nullptr) << "F1 showed nothing";
+                if (h) {
+                    EXPECT_EQ(h->windowTitle(), c.page);
+                    closeHelp();
+                }
+                ASSERT_TRUE(shownWindow && shownWindow->isVisible()) << "F1 closed the window";
+                if (c.leave)
+                    qt_test::clickBoxButton(qobject_cast<QMessageBox*>(shownWindow.data()), c.leave);
+                else
+                    static_cast<QDialog*>(shownWindow.data())->reject();
+            },
+            10000);
+        c.command();
+        settle();
+        EXPECT_TRUE(ran);
+        if (interview->formConfirm.isLoaded()) interview->formConfirm.unload();
+        settle();
+    }
+    EXPECT_TRUE(session->files.sdb.isOpen()) << "the survey was reset or closed";
+}
+
 // ---- Escape where one button is the way out -------------------------------------------------
 
 // Escape in a dialog whose one way out is a single button presses that button.
@@ -896,6 +962,8 @@ TEST_F(HelpAndKeys, EscapePressesTheOneWayOutOfADialog) {
              return shown(interview->formConfirm);
          },
          [&] { return interview->endChoice == vantrel::endReturn; }},
+        {"vantrel Thank You (OK)", [&] { return shown(interview->formThankyou); },
+         [&] { return !interview->formThankyou.isLoaded(); }},
         {"quillmark Question Skip Patterns (Done)", [&] { return shown(design->editor.formSkipPatterns); }, [] { return true; }},
         {"tabulon For This Analysis (Finished)",
          [&] {

@@ -355,6 +355,43 @@ TEST_F(QtHostTest, AYesNoBoxCannotBeEscapedOrClosed) {
     EXPECT_EQ(host.msgBox("Go on?", forms::MsgButtons::OKCancel, forms::MsgIcon::None, ""), forms::MsgResult::Cancel);
 }
 
+// Enter answers with the box's default button, which holds the focus as the box opens: the first
+// button unless the program names the second (a question whose first answer deletes or replaces
+// data).
+TEST_F(QtHostTest, EnterPressesTheDefaultButtonTheBoxNames) {
+    using B = forms::MsgButtons;
+    using D = forms::MsgDefault;
+    using R = forms::MsgResult;
+    struct Case {
+        B buttons;
+        D defaultButton;
+        const char* focused;
+        R enter;
+    };
+    const Case cases[] = {
+        {B::YesNo, D::First, "&Yes", R::Yes},          {B::YesNo, D::Second, "&No", R::No},
+        {B::OKCancel, D::First, "OK", R::OK},          {B::OKCancel, D::Second, "Cancel", R::Cancel},
+        {B::RetryCancel, D::Second, "Cancel", R::Cancel}, {B::OK, D::Second, "OK", R::OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focused);
+        QString focused;
+        when([] { return openMessageBox() != nullptr; },
+             [&] {
+                 QMessageBox* box = openMessageBox();
+                 // A box that Enter left open is answered by its first button, so the test goes on.
+                 QTimer::singleShot(3000, box, [box] { box->buttons().front()->click(); });
+                 QWidget* f = box->focusWidget();
+                 if (auto* b = qobject_cast<QAbstractButton*>(f)) focused = b->text();
+                 QTest::keyClick(f ? f : box, Qt::Key_Return);
+             });
+        EXPECT_EQ(host.msgBox("File Already Exists : Poll.txt Overwrite it?", c.buttons, forms::MsgIcon::None,
+                              "File Information", c.defaultButton),
+                  c.enter);
+        EXPECT_EQ(focused, QString::fromLatin1(c.focused));
+    }
+}
+
 TEST_F(QtHostTest, TicksWaitWhileAMessageBoxIsOpen) {
     forms::FormRef<SampleDialog> ref(host);
     ref->timerClose.setInterval(10);

@@ -535,6 +535,73 @@ TEST_F(VantrelAnswerWalk, LimitsHoldForTypedAndPastedTextAndTheCloseBoxAsksFirst
 }
 
 
+// Keys a respondent presses to go on never discard the interview. On the last question Enter
+// opens "End of Survey Options" with the focus on Save Answers; Enter there stores the answers and
+// Enter again closes the thank-you. Discard Answers clicked by mistake asks "Discard answers?",
+// where Enter answers No: the interview stays open with its answers.
+TEST_F(VantrelAnswerWalk, EnterThroughTheEndStoresTheAnswersAndNeverDiscards) {
+    survey_testing::SurveyBuilder b;
+    b.header().addressLines[0] = "Enter Company";
+    b.header().options.allowPrintAnswers = 0;   // straight from the save to the thank-you
+    b.addQuestion(FixtureQuestion::singleChoice("Colour", "Which colour?", answers({"Red", "Green"})));
+    startOn(b, "EnterOn");
+    auto respondents = [&] { return survey_testing::readSurvey(state->commandLine).header.respondentCount; };
+    auto confirmShown = [&] { return state->formConfirm.isLoaded() && state->formConfirm->visible(); };
+    auto keyIn = [](QWidget* w, Qt::Key key) {
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, key);
+        QCoreApplication::processEvents();
+    };
+    press(Qt::Key_A);   // the first answer
+    ASSERT_EQ(state->answers().chosenAnswers[1], 1);
+
+    // Discard Answers clicked by mistake, then Enter: the question answers No.
+    bool asked = false;
+    when(confirmShown, [&] {
+        when([] { return boxTitled("Confirm Discard") != nullptr; },
+             [&] {
+                 QMessageBox* box = boxTitled("Confirm Discard");
+                 saveScreenshot(box, "vantrel_confirm_discard");
+                 auto* focused = qobject_cast<QAbstractButton*>(box->focusWidget());
+                 ASSERT_NE(focused, nullptr);
+                 EXPECT_EQ(focused->text().remove(QLatin1Char('&')), QStringLiteral("No")) << "the focus is not on No";
+                 asked = true;
+                 keyIn(box, Qt::Key_Return);
+                 if (boxTitled("Confirm Discard")) clickBoxButton(box, "No");
+             });
+        QTest::mouseClick(widget(state->formConfirm->buttonDiscardAnswers), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(confirmShown()) << "Enter in \"Discard answers?\" ended the window";
+        keyIn(host->windowOf(*state->formConfirm), Qt::Key_Escape);   // Return to Survey
+    });
+    press(Qt::Key_Return);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(respondents(), 0);
+    EXPECT_EQ(state->currentQuestion, 1);
+    EXPECT_EQ(state->answers().chosenAnswers[1], 1) << "the answer went";
+    EXPECT_TRUE(onTop(m().buttonFinishSurvey)) << "the interview did not stay open";
+
+    // Enter, Enter, Enter: the answers are stored and the station is ready for the next respondent.
+    bool thanked = false;
+    when(confirmShown, [&] {
+        vantrel::formConfirm& c = *state->formConfirm;
+        saveScreenshot(host->windowOf(c), "vantrel_end_of_survey_options_on_enter");
+        EXPECT_EQ(c.activeControl(), &c.buttonSaveAnswers) << "the window opens on another button";
+        EXPECT_EQ(host->windowOf(c)->focusWidget(), widget(c.buttonSaveAnswers));
+        keyIn(host->windowOf(c), Qt::Key_Return);
+        if (confirmShown()) QTest::mouseClick(widget(c.buttonReturnToSurvey), Qt::LeftButton);
+    });
+    when([&] { return state->formThankyou.isLoaded() && state->formThankyou->visible(); },
+         [&] {
+             thanked = true;
+             keyIn(host->windowOf(*state->formThankyou), Qt::Key_Return);
+             if (state->formThankyou.isLoaded()) state->formThankyou->unload();
+         });
+    press(Qt::Key_Return);
+    EXPECT_TRUE(thanked) << "no thank-you: the answers were not stored";
+    EXPECT_EQ(respondents(), 1);
+    EXPECT_FALSE(state->formThankyou.isLoaded()) << "Enter left the thank-you open";
+}
+
 // The idle time-out in a real window: "Continue With Survey?" over the question, Need More Time
 // goes on with the answers kept, Start Over begins a fresh interview at question 1.
 TEST_F(VantrelAnswerWalk, IdlePromptGivesMoreTimeOrStartsOver) {

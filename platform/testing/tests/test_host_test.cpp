@@ -76,6 +76,36 @@ TEST(TestHostMsgBox, AScriptFunctionMayAnswer) {
     EXPECT_EQ(host.msgBox("Disk not ready", MsgButtons::RetryCancel, MsgIcon::Critical, "Vantrel"), MsgResult::Retry);
 }
 
+// Enter presses a box's default button: the first unless the box names the second. The record
+// keeps the choice, and a box expected "as Enter" is answered with it.
+TEST(TestHostMsgBox, EnterAnswersWithTheDefaultButtonTheBoxNames) {
+    struct Case {
+        MsgButtons buttons;
+        MsgDefault defaultButton;
+        MsgResult enter;
+    };
+    const Case cases[] = {
+        {MsgButtons::YesNo, MsgDefault::First, MsgResult::Yes},
+        {MsgButtons::YesNo, MsgDefault::Second, MsgResult::No},
+        {MsgButtons::OKCancel, MsgDefault::First, MsgResult::OK},
+        {MsgButtons::OKCancel, MsgDefault::Second, MsgResult::Cancel},
+        {MsgButtons::RetryCancel, MsgDefault::Second, MsgResult::Cancel},
+        {MsgButtons::OK, MsgDefault::Second, MsgResult::OK},   // one button: it takes Enter
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.enter));
+        TestHost host;
+        host.expectMsgBoxEnter("Confirm Discard", "Discard answers?");
+        EXPECT_EQ(host.msgBox("Discard answers?", c.buttons, MsgIcon::None, "Confirm Discard", c.defaultButton), c.enter);
+        ASSERT_EQ(host.msgBoxes().size(), 1u);
+        EXPECT_EQ(host.msgBoxes()[0].defaultButton, c.defaultButton);
+        EXPECT_EQ(host.msgBoxes()[0].enterAnswer(), c.enter);
+    }
+    TestHost host;   // without a choice the first button takes Enter
+    host.expectMsgBoxEnter("T", "Go on?");
+    EXPECT_EQ(host.msgBox("Go on?", MsgButtons::YesNo, MsgIcon::None, "T"), MsgResult::Yes);
+}
+
 TEST(TestHostDialogs, ScriptedAnswersInOrderAndUnexpectedOnesFail) {
     TestHost host;
     host.expectSaveDialog("/tmp/x.sdb");

@@ -113,10 +113,14 @@ TEST_F(EditorFixture, SkipResetsOfOneAndOfAllQuestions) {
     host.expectMsgBox("Skip Pattern - Confirmation Message",
                       "Clear skip patterns for all questions!\r\nSelect Yes to Clear All or No to Abort.",
                       forms::MsgResult::No);
+    host.expectMsgBoxEnter("Skip Pattern - Confirmation Message",   // Enter answers No
+                           "Clear skip patterns for all questions!\r\nSelect Yes to Clear All or No to Abort.");
     host.expectMsgBox("Skip Pattern - Confirmation Message",
                       "Clear skip patterns for all questions!\r\nSelect Yes to Clear All or No to Abort.",
                       forms::MsgResult::Yes);
     host.onModal<formSkipPatterns>([&](formSkipPatterns& f) {
+        ASSERT_TRUE(f.buttonClearAllSkips.click());
+        EXPECT_EQ(survey_testing::readFileBytes(path), before);
         ASSERT_TRUE(f.buttonClearAllSkips.click());
         EXPECT_EQ(survey_testing::readFileBytes(path), before);
         ASSERT_TRUE(f.buttonClearAllSkips.click());

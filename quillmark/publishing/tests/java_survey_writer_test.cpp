@@ -145,10 +145,14 @@ TEST_F(JavaSurveyWriterTest, ExistingFileIsReplacedOnlyAfterYes) {
     open(SurveyBuilder::allTypes());
     survey_testing::writeFileBytes(jdbPath(), "old");
     host.expectMsgBox("File Information", "File Already Exists : Poll.jdb Overwrite it?", forms::MsgResult::No);
+    host.expectMsgBoxEnter("File Information", "File Already Exists : Poll.jdb Overwrite it?");   // Enter: No
     host.onModal<formExportJAVA>([&](formExportJAVA& f) {
         f.buttonOK.click();
         EXPECT_TRUE(f.isLoaded());   // the dialog stays with the name for correction
         EXPECT_EQ(f.textboxFilename.text(), jdbPath());
+        f.buttonOK.click();
+        EXPECT_TRUE(f.isLoaded());
+        EXPECT_EQ(readFileBytes(jdbPath()), "old");
         host.expectMsgBox("File Information", "File Already Exists : Poll.jdb Overwrite it?", forms::MsgResult::Yes);
         f.buttonOK.click();
     });

@@ -149,11 +149,16 @@ TEST_F(SelectionTest, AShortListWarnsAndKeepsOnlyTheListedQuestions) {
         "reordered. Only questions that\r\nappear in the 'Number of Questions Selected'\r\nlistbox will appear in "
         "this file after the Reorder.\r\nThere will be 1 questions lost after this reorder!\r\nAre you sure you want "
         "to perform this reorder?";
-    host.expectMsgBox("Question ReOrder Warning", warning, forms::MsgResult::No);
-    buttonDoListboxYes_Click(designer);
-    EXPECT_TRUE(designer.selectionShown);
-    EXPECT_EQ(readFileBytes(sdb), before);
-    EXPECT_EQ(readFileBytes(dir.file("Poll.rdb")), rdbBefore);
+    for (const bool enter : {false, true}) {   // No, and Enter, which answers No
+        if (enter)
+            host.expectMsgBoxEnter("Question ReOrder Warning", warning);
+        else
+            host.expectMsgBox("Question ReOrder Warning", warning, forms::MsgResult::No);
+        buttonDoListboxYes_Click(designer);
+        EXPECT_TRUE(designer.selectionShown);
+        EXPECT_EQ(readFileBytes(sdb), before);
+        EXPECT_EQ(readFileBytes(dir.file("Poll.rdb")), rdbBefore);
+    }
 
     host.expectMsgBox("Question ReOrder Warning", warning, forms::MsgResult::Yes);
     host.expectMsgBox("Quillmark", sdb + " Successfully ReOrdered!", forms::MsgResult::OK);
