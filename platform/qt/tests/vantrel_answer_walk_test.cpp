@@ -789,8 +789,11 @@ TEST_F(VantrelAnswerWalk, FinishLeavesNoHelpOfTheLastInterview) {
         QCoreApplication::processEvents();
         EXPECT_EQ(shownHelp(), nullptr) << "the help of the last interview is still open";
         EXPECT_EQ(survey_testing::readSurvey(state->commandLine).header.respondentCount, c.stored);
-        if (!m().buttonNextQuestion.visible()) click(m().buttonStartSurvey);
+        // The next respondent starts on the first question with no help over it.
+        if (!m().buttonFinishSurvey.visible()) click(m().buttonStartSurvey);
+        EXPECT_TRUE(m().buttonFinishSurvey.visible());
         EXPECT_EQ(state->currentQuestion, 1);
+        EXPECT_EQ(shownHelp(), nullptr);
     }
 }
 
