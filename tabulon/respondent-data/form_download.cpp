@@ -394,8 +394,8 @@ void formDownload::buttonLogOn_Click() {
     if (relayBase(textboxWebserver.text(), textboxcgibin.text(), comboCgirun.text(), base, plain, why) && plain &&
         host().msgBox("The web server is reached over plain http: the user name, the password and every file "
                       "travel unencrypted and can be read on the way.\r\nLog on anyway?",
-                      forms::MsgButtons::YesNo, forms::MsgIcon::Exclamation,
-                      "Unencrypted Connection") != forms::MsgResult::Yes)
+                      forms::MsgButtons::YesNo, forms::MsgIcon::Exclamation, "Unencrypted Connection",
+                      forms::MsgDefault::Second) != forms::MsgResult::Yes)
         return;
     if (send(WebLogOn, logOnTail(user), "READFILE", "orvaliscope/read-binary"))
         labelLoggedOn.setCaption("Authenticating User");

@@ -196,10 +196,10 @@ TEST_F(WebExchangeTest, NamesThatChangeTheRequestAreRefusedOrEncoded) {
     start();
     host.expectMsgBox("Log On", "A user name cannot contain a colon (\":\").", MsgResult::OK);
     host.expectMsgBox("Log On", "A user name cannot contain control characters.", MsgResult::OK);
-    host.expectMsgBox("Unencrypted Connection",
-                      "The web server is reached over plain http: the user name, the password and every file "
-                      "travel unencrypted and can be read on the way.\r\nLog on anyway?",
-                      MsgResult::No);
+    // Enter in the plain-http question does not send the password in the clear.
+    host.expectMsgBoxEnter("Unencrypted Connection",
+                           "The web server is reached over plain http: the user name, the password and every file "
+                           "travel unencrypted and can be read on the way.\r\nLog on anyway?");
     host.onModal<formDownload>([&](formDownload& f) {
         fillLogOn(f, "alice:x", "s3cret");
         f.buttonLogOn.click();   // refused: the server would see the user "alice"
@@ -207,7 +207,7 @@ TEST_F(WebExchangeTest, NamesThatChangeTheRequestAreRefusedOrEncoded) {
         f.textboxUsername.setText("alice\x01");
         f.buttonLogOn.click();
         fillLogOn(f, "alice", "s3cret", "http://" + relay.hostAndPort());
-        f.buttonLogOn.click();   // plain http, and the user says No
+        f.buttonLogOn.click();   // plain http, and the user presses Enter
         EXPECT_FALSE(f.Inet1.stillExecuting());
         fillLogOn(f, "eve & co", "pw");
         f.buttonLogOn.click();
