@@ -91,7 +91,7 @@ RetryScope::RetryScope(forms::Host& host, int limit, Program program, int16_t* r
     : files::RetryScope(host, limit,
                         [&host, program, reshowDialog, last](const basic::BasicError& e) {
                             *last = e;
-                            switch (showFileError(host, e.number(), program, reshowDialog, e.fileName())) {
+                            switch (showFileError(host, e, program, reshowDialog)) {
                             case FileErrorRetry: return files::RetryAnswer::Retry;
                             case FileErrorUnknown:
                                 host.msgBox(unexpectedFileErrorMessage(e), forms::MsgButtons::OK,

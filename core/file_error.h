@@ -29,6 +29,11 @@ std::optional<std::string> fileErrorMessage(int number, Program program);
 // knows which file to put right.
 int16_t showFileError(forms::Host& host, int number, Program program, int16_t* reshowDialog = nullptr,
                       const std::string& fileName = {});
+// The same for a caught error: its number, and the file it names.
+inline int16_t showFileError(forms::Host& host, const basic::BasicError& error, Program program,
+                             int16_t* reshowDialog = nullptr) {
+    return showFileError(host, error.number(), program, reshowDialog, error.fileName());
+}
 
 // The message shown when an error has no message of its own and the operation is given up.
 std::string unexpectedFileErrorMessage(const basic::BasicError& error);

@@ -111,7 +111,7 @@ void menuPrintQuestions_Click(QuestionnairePrint& job) {
     } catch (const basic::BasicError& error) {
         // A printer that cannot be asked for its page or fonts: nothing is printed.
         job.settings.paper.printDialogAccepted = 0;
-        core::showFileError(host, error.number(), core::Program::Quillmark);
+        core::showFileError(host, error, core::Program::Quillmark);
     }
     if (job.formPrintSurvey.isLoaded()) job.formPrintSurvey.get().unload();
     host.setPointer(forms::Pointer::Default);

@@ -241,7 +241,7 @@ void QuestionnairePrintout::reportFailure(const basic::BasicError& error) {
     printer_.abortDoc();
     wrapLine.clear();
     wrapText.clear();
-    const int16_t answer = core::showFileError(designer_.host, error.number(), core::Program::Quillmark);
+    const int16_t answer = core::showFileError(designer_.host, error, core::Program::Quillmark);
     if (answer == 3)
         designer_.host.msgBox(core::unexpectedFileErrorMessage(error), forms::MsgButtons::OK,
                               forms::MsgIcon::Critical, "Error Message");

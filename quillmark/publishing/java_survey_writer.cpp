@@ -24,7 +24,7 @@ bool runChecked(forms::Host& host, const std::function<void()>& step) {
             return true;
         } catch (const basic::BasicError& e) {
             host.setPointer(forms::Pointer::Default);
-            const int16_t answer = core::showFileError(host, e.number(), core::Program::Quillmark);
+            const int16_t answer = core::showFileError(host, e, core::Program::Quillmark);
             if (answer == core::FileErrorUnknown)
                 host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
                             "Error Message");

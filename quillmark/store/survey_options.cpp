@@ -22,7 +22,7 @@ bool runWithFileErrorDialog(Designer& d, const std::function<void()>& step) {
             step();
             return true;
         } catch (const basic::BasicError& e) {
-            const int16_t answer = core::showFileError(d.host, e.number(), core::Program::Quillmark, &d.reshowDialog);
+            const int16_t answer = core::showFileError(d.host, e, core::Program::Quillmark, &d.reshowDialog);
             if (answer == core::FileErrorUnknown)
                 d.host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
                               "Error Message");

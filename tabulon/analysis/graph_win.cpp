@@ -797,7 +797,7 @@ void GraphWIN::buttonPrintGraph_Click() {
         if (windows_.graphDestination == chart::action::Print) preparePrintedChart();
         c.setInteger(prop::Action, windows_.graphDestination);
     } catch (const basic::BasicError& e) {
-        core::showFileError(host(), e.number(), core::Program::Tabulon);
+        core::showFileError(host(), e, core::Program::Tabulon);
     }
 }
 

@@ -335,7 +335,7 @@ TablePrintResult printAnalysisTables(AnalysisState& state, const vantrel::PrintS
         tables.finish();
         forms::Host& host = state.survey.host;
         host.setPointer(forms::Pointer::Default);
-        if (core::showFileError(host, error.number(), core::Program::Tabulon) == core::FileErrorUnknown)
+        if (core::showFileError(host, error, core::Program::Tabulon) == core::FileErrorUnknown)
             host.msgBox(core::unexpectedFileErrorMessage(error), forms::MsgButtons::OK, forms::MsgIcon::None,
                         "Error Message");
         return TablePrintResult::Failed;

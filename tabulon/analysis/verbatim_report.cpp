@@ -249,7 +249,7 @@ VerbatimReportResult VerbatimReport::run() {
         answers.noMoreRespondents = 0;
         state_.Status.unload();
         host_.setPointer(forms::Pointer::Default);
-        if (core::showFileError(host_, error.number(), core::Program::Tabulon) == core::FileErrorUnknown)
+        if (core::showFileError(host_, error, core::Program::Tabulon) == core::FileErrorUnknown)
             host_.msgBox(core::unexpectedFileErrorMessage(error), forms::MsgButtons::OK, forms::MsgIcon::None,
                          "Error Message");
         return VerbatimReportResult::Failed;

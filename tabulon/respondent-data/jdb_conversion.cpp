@@ -27,7 +27,7 @@ std::string nameWithoutFolder(const std::string& path) {
 void reportFileError(JavaConversionState& s, const basic::BasicError& e) {
     forms::Host& host = s.survey.host;
     host.pointerDefault();
-    if (core::showFileError(host, e.number(), core::Program::Tabulon, &s.survey.reshowDialog) ==
+    if (core::showFileError(host, e, core::Program::Tabulon, &s.survey.reshowDialog) ==
         core::FileErrorUnknown)
         host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
                     "Error Message");
@@ -51,7 +51,7 @@ bool runChecked(JavaConversionState& s, const std::function<void()>& step) {
         } catch (const basic::BasicError& e) {
             host.pointerDefault();
             const int16_t answer =
-                core::showFileError(host, e.number(), core::Program::Tabulon, &s.survey.reshowDialog);
+                core::showFileError(host, e, core::Program::Tabulon, &s.survey.reshowDialog);
             if (answer == core::FileErrorUnknown)
                 host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
                             "Error Message");

@@ -344,7 +344,7 @@ bool writePostingRows(RespondentDataState& s, PostingFile& lines) {
         return true;
     } catch (const basic::BasicError& e) {
         host.pointerDefault();
-        if (core::showFileError(host, e.number(), core::Program::Tabulon) == core::FileErrorUnknown)
+        if (core::showFileError(host, e, core::Program::Tabulon) == core::FileErrorUnknown)
             host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
                         "Error Message");
         return false;

@@ -402,7 +402,7 @@ void exportResponses(RespondentDataState& s) {
         // A write error after the file was created (a full disk): say so and leave no partial file.
         basic::tidyUp([&] { s.workFile.close(); });
         host.pointerDefault();
-        if (core::showFileError(host, e.number(), core::Program::Tabulon, &s.survey.reshowDialog) ==
+        if (core::showFileError(host, e, core::Program::Tabulon, &s.survey.reshowDialog) ==
             core::FileErrorUnknown)
             host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
                         "Error Message");

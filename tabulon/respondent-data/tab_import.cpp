@@ -526,7 +526,7 @@ void importASCIIResponses(RespondentDataState& s) {
     } catch (const basic::BasicError& e) {
         // Opening and reading the file have no retry: the error is shown and the import ends.
         host.pointerDefault();
-        if (core::showFileError(host, e.number(), core::Program::Tabulon) == core::FileErrorUnknown)
+        if (core::showFileError(host, e, core::Program::Tabulon) == core::FileErrorUnknown)
             host.msgBox(core::unexpectedFileErrorMessage(e), forms::MsgButtons::OK, forms::MsgIcon::Critical,
                         "Error Message");
         im.end();

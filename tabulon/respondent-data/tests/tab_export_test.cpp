@@ -265,6 +265,23 @@ TEST(TabExport, CreationErrorsFollowTheRetryContract) {
     EXPECT_FALSE(o.Status.isLoaded());
 }
 
+// A folder in the place of the export file is refused at once with the message for a name that is
+// not a plain file, naming it, and the folder is left as it was.
+TEST(TabExport, AFolderInTheFilesPlaceIsNamed) {
+    OpenSurvey o(threeQuestions());
+    const std::string path = o.file("Out.exp");
+    std::filesystem::create_directory(path);
+    o.host.expectMsgBox("Error Message",
+                        *core::fileErrorMessage(files::NotAPlainFile, core::Program::Tabulon) + "\r\n" + path,
+                        forms::MsgResult::OK);
+    o.state.workPath = path;
+    o.state.exportAccepted = -1;
+    tabulon::exportResponses(o.state);
+    o.Status.unload();
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_EQ(o.host.pendingMsgBoxExpectations(), 0);
+}
+
 TEST(TabExport, WriteErrorRemovesThePartialFile) {
     OpenSurvey o(threeQuestions());
     const std::string message = *core::fileErrorMessage(61, core::Program::Tabulon);
