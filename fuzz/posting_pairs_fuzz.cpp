@@ -7,37 +7,12 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/dialogs/status.h"
-#include "core/question_reader.h"
-#include "core/survey_session.h"
-#include "fuzz_support.h"
+#include "posting_survey.h"
 #include "tabulon/respondent-data/block_bytes.h"
 #include "tabulon/respondent-data/posting_file.h"
 #include "tabulon/respondent-data/posting_import.h"
-#include "tabulon/respondent-data/respondent_data_state.h"
-#include "testing/survey_builder.h"
 
 namespace {
-
-// The survey the postings answer, opened once, with comments collected.
-struct OpenSurvey {
-    fuzzing::QuietHost host;
-    core::SurveySession survey{host, core::Program::Tabulon};
-    core::ProgressLink progress;
-    core::DialogOwner owner;
-    forms::FormRef<core::Status> status{host, progress, owner};
-    tabulon::RespondentDataState state{survey, progress, status};
-
-    OpenSurvey() {
-        survey_testing::SurveyBuilder b = survey_testing::SurveyBuilder::allTypes();
-        const std::string path = b.write(fuzzing::scratchFolder(), "Pairs");
-        core::openSurveyFiles(survey.files, path);
-        core::loadQuestion(survey, 0, true);
-        survey.prepareForQuestions();
-        core::loadQuestionTables(survey);
-        survey.surveyHeader.surveyOptions.commentsEnabled = 1;
-    }
-};
 
 // Everything the import reads of one line.
 struct Reading {
@@ -83,7 +58,7 @@ std::string expanded(std::string_view input, int& runs) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static OpenSurvey open;
+    static fuzzing::PostingSurvey open("Pairs", true);
     static const tabulon::PostingKeys keys = tabulon::postingKeys(open.state);
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     if (input.size() >= tabulon::PostingPairLimit) return 0;   // the whole lines are read unfiltered

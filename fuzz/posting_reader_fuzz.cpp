@@ -4,40 +4,12 @@
 // every line's keys decoded into the answers of a survey of every question type, in memory.
 #include <cstdint>
 
-#include "core/dialogs/status.h"
-#include "core/question_reader.h"
-#include "core/survey_session.h"
-#include "fuzz_support.h"
+#include "posting_survey.h"
 #include "tabulon/respondent-data/posting_file.h"
 #include "tabulon/respondent-data/posting_import.h"
-#include "tabulon/respondent-data/respondent_data_state.h"
-#include "testing/survey_builder.h"
-
-namespace {
-
-// The survey the postings answer, opened once.
-struct OpenSurvey {
-    fuzzing::QuietHost host;
-    core::SurveySession survey{host, core::Program::Tabulon};
-    core::ProgressLink progress;
-    core::DialogOwner owner;
-    forms::FormRef<core::Status> status{host, progress, owner};
-    tabulon::RespondentDataState state{survey, progress, status};
-
-    OpenSurvey() {
-        survey_testing::SurveyBuilder b = survey_testing::SurveyBuilder::allTypes();
-        const std::string path = b.write(fuzzing::scratchFolder(), "Postings");
-        core::openSurveyFiles(survey.files, path);
-        core::loadQuestion(survey, 0, true);
-        survey.prepareForQuestions();
-        core::loadQuestionTables(survey);
-    }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static OpenSurvey open;
+    static fuzzing::PostingSurvey open("Postings", false);
     const std::string path = fuzzing::scratchFolder() + "/Input.pos";
     fuzzing::writeBytes(path, data, size);
     static const tabulon::PostingKeys keys = tabulon::postingKeys(open.state);
