@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QPointer>
@@ -24,6 +25,7 @@
 #include <QStyleOptionViewItem>
 #include <QThread>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
 #include <algorithm>
@@ -572,6 +574,14 @@ void QtHost::clipboardSetImage(const std::string& png, const std::string& svg) {
 namespace {
 std::optional<std::string> runFileDialog(QFileDialog& dialog, std::function<void()> help) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The size, type and date columns as wide as what they show, so that no size or date is cut;
+    // the name column takes the rest.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < header->count(); ++c) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
     qtui::HelpKey helpKey(&dialog, std::move(help));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString path = dialog.selectedFiles().front();
