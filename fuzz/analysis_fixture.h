@@ -1,8 +1,9 @@
 #pragma once
-// What the targets that store into a survey (the TAB import, merges) share: the survey of every
-// question type with one respondent, written afresh for every input so that no input sees
-// another's writes and opened as the analysis program opens it, and the analysis program's state
-// around an import. Header only: it needs libraries that not every target links.
+// What the targets that store into a survey (the TAB import, merges) or read postings into one
+// share: the survey of every question type with one respondent, written afresh for every input so
+// that no input sees another's writes and opened as the analysis program opens it, the survey the
+// posting targets read into, and the analysis program's state around an import. Header only: it
+// needs libraries that not every target links.
 #include <string>
 
 #include "core/dialogs/status.h"
@@ -64,6 +65,16 @@ struct ImportState {
     core::DialogOwner owner;
     forms::FormRef<core::Status> status{host, progress, owner};
     tabulon::RespondentDataState state{survey, progress, status};
+};
+
+// The survey of every question type, without respondents, that the posting targets read their
+// lines into: written once into the scratch folder and opened as the import opens it.
+// `comments`: the survey collects comments, so that a line's comment is read too.
+struct PostingSurvey : ImportState {
+    PostingSurvey(const std::string& name, bool comments) {
+        openForAnalysis(survey, survey_testing::SurveyBuilder::allTypes().write(scratchFolder(), name));
+        if (comments) survey.surveyHeader.surveyOptions.commentsEnabled = 1;
+    }
 };
 
 }  // namespace fuzzing

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "posting_survey.h"
+#include "analysis_fixture.h"
 #include "tabulon/respondent-data/block_bytes.h"
 #include "tabulon/respondent-data/posting_file.h"
 #include "tabulon/respondent-data/posting_import.h"

@@ -4,7 +4,7 @@
 // every line's keys decoded into the answers of a survey of every question type, in memory.
 #include <cstdint>
 
-#include "posting_survey.h"
+#include "analysis_fixture.h"
 #include "tabulon/respondent-data/posting_file.h"
 #include "tabulon/respondent-data/posting_import.h"
 
