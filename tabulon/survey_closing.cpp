@@ -204,7 +204,7 @@ Emptied emptyAnswerFiles(Session& s, core::RetryScope& retry, bool hadRdb, bool 
 // holding its old answers; a step that succeeded needs no look.
 struct AnswersLeft {
     bool rdb = false;         // the response file still holds records
-    bool tdb = false;         // the text store holds more than its header text
+    bool tdb = false;         // the text store holds answer texts after its header text
     bool workStore = false;   // the new text store still waits under its work name
 };
 
@@ -215,13 +215,9 @@ AnswersLeft answersLeftOnDisk(Session& s, const Emptied& e, bool hadRdb, bool ha
         left.rdb = !(rdb.present && rdb.size == 0);
     }
     if (hadTdb && !(e.countOnDisk && e.rdb && e.tdb)) {
-        bool headerOnly = false;
-        basic::tryOptional([&] {
-            const files::FileIdentity tdb = files::identityOf(s.tdbPath);
-            headerOnly = tdb.present && tdb.size == static_cast<long long>(s.tdbBanner.size()) &&
-                         files::readWholeFile(s.tdbPath) == s.tdbBanner;
-        });
-        left.tdb = !headerOnly;
+        // The answer texts follow the header text: a store no longer than it holds none.
+        const files::FileIdentity tdb = files::identityOf(s.tdbPath);
+        left.tdb = !(tdb.present && tdb.size <= static_cast<long long>(s.tdbBanner.size()));
         left.workStore = files::identityOf(work).present;
     }
     return left;
