@@ -122,12 +122,24 @@ TEST_F(TabulonTest, EverySurveyListShowsSurveysNamedWithADot) {
         {"Import a Survey Database", [](tabulon::formMain& m) -> forms::Menu& { return m.menuImportStudy; }, false},
         {"Import Mail Disk on A:>", [](tabulon::formMain& m) -> forms::Menu& { return m.menuImportMailDisk(0); },
          false},
+        {"Import Mail Disk on B:>", [](tabulon::formMain& m) -> forms::Menu& { return m.menuImportMailDisk(1); },
+         false},
     };
     const std::string list = folder.path() + "/list";
     std::filesystem::create_directories(list);
     const std::vector<std::string> shown = survey_testing::writeSurveyListFolder(smallSurvey(0), list);
     const std::string target = writeSurvey(smallSurvey(1), "Target");
-    ::setenv("SURVEY_DRIVE_A", list.c_str(), 1);
+    // Both diskette drives hold the list folder while the test runs.
+    struct Drives {
+        explicit Drives(const std::string& folder) {
+            ::setenv("SURVEY_DRIVE_A", folder.c_str(), 1);
+            ::setenv("SURVEY_DRIVE_B", folder.c_str(), 1);
+        }
+        ~Drives() {
+            ::unsetenv("SURVEY_DRIVE_A");
+            ::unsetenv("SURVEY_DRIVE_B");
+        }
+    } drives(list);
     for (const Case& c : cases) {
         for (const std::string picked : {"Sales.sdb4", "SALES.sdb4"}) {
             SCOPED_TRACE(std::string(c.caption) + ", " + picked);
@@ -158,7 +170,6 @@ TEST_F(TabulonTest, EverySurveyListShowsSurveysNamedWithADot) {
             host.verifyExpectations();
         }
     }
-    ::unsetenv("SURVEY_DRIVE_A");
 }
 
 TEST_F(TabulonTest, StartPictureClickOpensOnlyWhileNoSurveyIsOpen) {
