@@ -33,4 +33,25 @@ inline const std::vector<std::string>& pollDefinitionCopies() {
     return names;
 }
 
+// A folder in which a survey list is shown: the surveys "Sales.sdb4" and "SALES.sdb4" (made from
+// the typed names "Sales.2024" and "SALES.2024"; the second without responses yet) and "Poll.sdb",
+// each written from `b`, beside copies of the definition and files of other kinds. Returns what a
+// survey list ("*.sdb") shows of it, in the list's order.
+inline std::vector<std::string> writeSurveyListFolder(const SurveyBuilder& b, const std::string& folder) {
+    writeSpelt(b, folder, {"Sales.sdb4", "Sales.rdb4", "Sales.tdb4"});
+    writeSpelt(b, folder, {"SALES.sdb4", "", "SALES.tdb4"});
+    writeSpelt(b, folder, {"Poll.sdb", "Poll.rdb", "Poll.tdb"});
+    for (const char* other : {"poll.sdb.bak", "poll.sdb~", "POLL.SDB.old", "Sales.2024", "notes.txt"})
+        writeFileBytes(folder + "/" + other, other);
+    return {"Poll.sdb", "poll.sdb~", "SALES.sdb4", "Sales.sdb4"};
+}
+
+// The names a file list shows, in its order.
+template <class FileList>
+std::vector<std::string> listedNames(const FileList& list) {
+    std::vector<std::string> names;
+    for (int i = 0; i < list.listCount(); ++i) names.push_back(list.list(i));
+    return names;
+}
+
 }  // namespace survey_testing

@@ -168,10 +168,11 @@ TEST_F(FinishTest, NextRespondentStartsCleanAndIsStoredAsTheNextRecord) {
     EXPECT_EQ(s.respondent(1).comment, "First comment");
 }
 
-// Surveys whose names differ only in case are two surveys: a station stores into the response file
-// of the survey it opened and never into the other's; a survey whose files are spelt in mixed case
-// stores into its own files, whatever their case, also beside a copy of its definition kept under
-// another name (a backup is no survey).
+// Surveys whose names differ only in case are two surveys, also when named with a dot ("Sales.2024"
+// makes "Sales.sdb4"): a station stores into the response file of the survey it opened and never
+// into the other's; a survey whose files are spelt in mixed case stores into its own files,
+// whatever their case, also beside a copy of its definition kept under another name (a backup is
+// no survey).
 TEST_F(FinishTest, EachSurveyStoresIntoItsOwnFilesWhateverTheCase) {
     struct Case {
         std::string opened;
@@ -183,6 +184,9 @@ TEST_F(FinishTest, EachSurveyStoresIntoItsOwnFilesWhateverTheCase) {
         {"Fruit.sdb", {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}, {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, 2},
         {"fruit.sdb", {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, {"Fruit.sdb", "FRUIT.rdb", "FRUIT.tdb"}, 1},
         {"Poll.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {}, 2},
+        {"SALES.sdb4", {"SALES.sdb4", "SALES.rdb4", "SALES.tdb4"}, {"Sales.sdb4", "Sales.rdb4", "Sales.tdb4"}, 0},
+        {"Sales.sdb4", {"Sales.sdb4", "Sales.rdb4", "Sales.tdb4"}, {"SALES.sdb4", "SALES.rdb4", "SALES.tdb4"}, 2},
+        {"Sales.SDB4", {"Sales.SDB4", "sales.rdb4", "sales.tdb4"}, {}, 2},
     };
     for (const std::string& copy : survey_testing::pollDefinitionCopies())
         cases.push_back({"Poll.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {copy}, 2});

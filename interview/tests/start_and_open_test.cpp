@@ -2,6 +2,7 @@
 // response file and text store), the start pictures, the question font, and the access code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "interview_fixture.h"
 #include "platform/files/files.h"
 #include "testing/odd_files.h"
+#include "testing/spelt_family.h"
 
 namespace vantrel_testing {
 namespace {
@@ -268,6 +270,33 @@ TEST_F(StartTest, SelectSurveyThroughTheFileOpenDialog) {
     EXPECT_EQ(state->sdbPath, path);
     EXPECT_TRUE(main().buttonFinishSurvey.visible());
     EXPECT_EQ(shownQuestion(), 1);
+}
+
+// The survey list shows every survey of the folder, also one named with a dot ("Sales.2024" makes
+// "Sales.sdb4"), and the survey picked there is the one opened, never its twin in another case.
+TEST_F(StartTest, SelectSurveyListsAndOpensASurveyNamedWithADot) {
+    const std::vector<std::string> shown = survey_testing::writeSurveyListFolder(twoQuestions(), folder);
+    for (const std::string picked : {"Sales.sdb4", "SALES.sdb4"}) {
+        SCOPED_TRACE(picked);
+        launch();
+        std::vector<std::string> listed;
+        host.onModal<core::formOpenfile>([&](core::formOpenfile& f) {
+            f.TextBox.setText(folder + "/*.sdb");
+            f.DlgButton(0).click();
+            listed = survey_testing::listedNames(f.FileListBox);
+            const auto at = std::find(listed.begin(), listed.end(), picked);
+            if (at == listed.end()) {   // not listed: nothing to pick
+                f.DlgButton(1).click();
+                return;
+            }
+            f.FileListBox.chooseItem(static_cast<int>(at - listed.begin()));
+            f.DlgButton(0).click();
+        });
+        ASSERT_TRUE(main().buttonSelectSurvey.click());
+        EXPECT_EQ(listed, shown);
+        ASSERT_TRUE(state->sdbOpen);
+        EXPECT_EQ(state->sdbPath, folder + "/" + picked);
+    }
 }
 
 TEST_F(StartTest, CancelledFileOpenDialogChangesNothing) {

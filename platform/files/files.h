@@ -215,7 +215,8 @@ std::vector<std::string> listFiles(const std::string& folder, const std::string&
 std::vector<std::string> listFolders(const std::string& folder);                            // sorted
 void changeFolder(const std::string& folder);             // ChDir; missing → 76
 std::string currentFolder();
-bool matchesPattern(std::string_view name, std::string_view patternList);  // "*.sdb;*.pos", no case
+// "*.sdb;*.pos", no case; "*.sdb" also lists a name whose last extension begins with "sdb" ("Sales.sdb4").
+bool matchesPattern(std::string_view name, std::string_view patternList);
 
 // ---- temporary names -------------------------------------------------------------------
 // How a temporary name beside a file is chosen.

@@ -83,16 +83,22 @@ bool entryIsKind(const std::string& folder, const Entry& e, Kind kind) {
 // with their own extensions).
 std::string surveyStem(const std::string& name) { return name.substr(0, name.find('.')); }
 
-// A survey definition is a name that ends in ".sdb" in any case. A copy kept beside it under
-// another name ("poll.sdb.bak", "poll.sdb~", "POLL.SDB.old", "poll.sdbx") is no survey and never
-// takes a survey's files from it.
+// A survey definition is any name the survey paths give a definition, in any case: one that ends
+// in ".sdb", or whose four characters from the first "." are ".sdb" ("Sales.sdb4", made from the
+// typed name "Sales.2024"). A copy kept beside a survey under another name ("poll.sdb.bak",
+// "poll.sdb~") is such a name too, but it owns only the files named from it ("poll.rdb.bak"),
+// never the survey's own (see afterExtension).
 bool isDefinitionName(const std::string& name) {
     constexpr std::size_t Length = 4;   // ".sdb"
-    return name.size() >= Length && equalsNoCase(name.substr(name.size() - Length), ".sdb");
+    const auto dot = name.find('.');
+    if (dot == std::string::npos) return false;
+    return equalsNoCase(name.substr(dot, Length), ".sdb") ||
+           (name.size() >= Length && equalsNoCase(name.substr(name.size() - Length), ".sdb"));
 }
 
 // What follows the extension: a survey's files are its definition's name with the four characters
-// from the first "." replaced, so "poll.old.sdb" owns "poll.rdb.sdb" and never "poll.rdb".
+// from the first "." replaced, so "poll.old.sdb" owns "poll.rdb.sdb" and never "poll.rdb", and
+// "Sales.sdb4" owns "Sales.rdb4".
 std::string afterExtension(const std::string& name) {
     const auto dot = name.find('.');
     return dot == std::string::npos || dot + 4 >= name.size() ? std::string() : name.substr(dot + 4);
@@ -149,6 +155,20 @@ bool matchOne(std::string_view name, std::string_view pattern) {
     if (p == pattern.size()) return true;
     // "*.*" also takes names without an extension.
     return pattern.substr(p) == ".*" && name.find('.') == std::string_view::npos;
+}
+
+// A pattern "*.ext" of a three-character extension also lists a name whose last extension begins
+// with it, in any case, as the Windows platform lists such a name by its short name (whose
+// extension is the first three characters of the last one): "*.sdb" lists "Sales.sdb4" and
+// "poll.sdb~", never "poll.sdb.bak" nor a hidden work file such as ".key-0123" under "*.Key".
+bool matchesShortExtension(std::string_view name, std::string_view pattern) {
+    constexpr std::size_t Short = 3;
+    if (pattern.size() != 2 + Short || pattern.substr(0, 2) != "*.") return false;
+    const std::string_view extension = pattern.substr(2);
+    if (extension.find_first_of("*.") != std::string_view::npos) return false;
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || name.size() - dot - 1 <= Short) return false;
+    return matchOne(name.substr(dot + 1, Short), extension);
 }
 
 void syncFolder(const std::string& folder) {
@@ -377,7 +397,7 @@ bool matchesPattern(std::string_view name, std::string_view patternList) {
         while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
         if (!one.empty()) {
             any = true;
-            if (matchOne(name, one)) return true;
+            if (matchOne(name, one) || matchesShortExtension(name, one)) return true;
         }
         start = end + 1;
     }

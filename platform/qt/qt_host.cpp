@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QPainter>
 #include <QScreen>
+#include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
@@ -33,6 +35,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/files/files.h"
 #include "platform/forms/form.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/help_key.h"
@@ -572,8 +575,56 @@ void QtHost::clipboardSetImage(const std::string& png, const std::string& svg) {
 // The common dialogs are Qt's own (not the desktop's), so that F1 in them shows the program's page
 // as in every other window.
 namespace {
+
+// The file list of a common dialog shows what the file lists of the forms show under the same
+// pattern (files::matchesPattern: no case, and "*.sdb" also lists "Sales.sdb4"); Qt's own name
+// filter would leave out a survey named with a dot. Folders are always shown.
+class PatternFilter : public QSortFilterProxyModel {
+public:
+    explicit PatternFilter(QObject* parent) : QSortFilterProxyModel(parent) {}
+    void setPatterns(std::string patterns) {
+        patterns_ = std::move(patterns);
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* model = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (model == nullptr) return true;
+        const QModelIndex index = model->index(row, 0, parent);
+        return model->isDir(index) || files::matchesPattern(fromQt(model->fileName(index)), patterns_);
+    }
+
+private:
+    std::string patterns_;
+};
+
+// "Files (*.sdb *.pos)" → "*.sdb;*.pos".
+std::string patternsOfFilter(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open) return "*";
+    QString inside = filter.mid(open + 1, close - open - 1).trimmed();
+    inside.replace(QLatin1Char(' '), QLatin1Char(';'));
+    return fromQt(inside);
+}
+
+// The dialog's list filtered by the pattern of the filter chosen, Qt's name filter left open.
+void listByThePatternRule(QFileDialog& dialog) {
+    auto* filter = new PatternFilter(&dialog);
+    dialog.setProxyModel(filter);
+    const auto follow = [&dialog, filter] {
+        if (auto* model = dialog.findChild<QFileSystemModel*>()) model->setNameFilters({});
+        filter->setPatterns(patternsOfFilter(dialog.selectedNameFilter()));
+    };
+    follow();
+    // The dialog sets its model's filter when a filter is chosen, then tells it.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, filter, [follow](const QString&) { follow(); });
+}
+
 std::optional<std::string> runFileDialog(QFileDialog& dialog, std::function<void()> help) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    listByThePatternRule(dialog);
     // The size, type and date columns as wide as what they show, so that no size or date is cut;
     // the name column takes the rest.
     if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {

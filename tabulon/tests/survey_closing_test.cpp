@@ -179,10 +179,10 @@ TEST_F(TabulonTest, ResetDeletesEveryResponseAndKeepsHeaderChangesOfOtherUsers) 
     }
 }
 
-// Surveys whose names differ only in case are two surveys: the open and the Reset of one use its
-// own files and never the other's; a survey whose files are spelt in mixed case is opened and
-// reset in its own files, whatever their case, also beside a copy of its definition kept under
-// another name (a backup is no survey).
+// Surveys whose names differ only in case are two surveys, also when named with a dot ("Sales.2024"
+// makes "Sales.sdb4"): the open and the Reset of one use its own files and never the other's; a
+// survey whose files are spelt in mixed case is opened and reset in its own files, whatever their
+// case, also beside a copy of its definition kept under another name (a backup is no survey).
 TEST_F(TabulonTest, OpenAndResetUseOnlyTheSurveysOwnFilesWhateverTheCase) {
     struct Case {
         std::string opened;
@@ -194,6 +194,9 @@ TEST_F(TabulonTest, OpenAndResetUseOnlyTheSurveysOwnFilesWhateverTheCase) {
         {"Fruit.sdb", {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}, {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, 2},
         {"fruit.sdb", {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, {"Fruit.sdb", "FRUIT.rdb", "FRUIT.tdb"}, 1},
         {"Poll.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {}, 2},
+        {"SALES.sdb4", {"SALES.sdb4", "SALES.rdb4", "SALES.tdb4"}, {"Sales.sdb4", "Sales.rdb4", "Sales.tdb4"}, 0},
+        {"Sales.sdb4", {"Sales.sdb4", "Sales.rdb4", "Sales.tdb4"}, {"SALES.sdb4", "SALES.rdb4", "SALES.tdb4"}, 2},
+        {"Sales.SDB4", {"Sales.SDB4", "sales.rdb4", "sales.tdb4"}, {}, 2},
     };
     for (const std::string& copy : survey_testing::pollDefinitionCopies())
         cases.push_back({"Poll.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {copy}, 2});
@@ -202,6 +205,8 @@ TEST_F(TabulonTest, OpenAndResetUseOnlyTheSurveysOwnFilesWhateverTheCase) {
         for (const std::string& name : survey_testing::namesIn(folder.path()))
             if (name != "program") std::filesystem::remove(folder.path() + "/" + name);
         survey_testing::writeSpelt(smallSurvey(c.respondents), folder.path(), c.family);
+        // A survey without respondents has no response file yet, as New Survey makes it.
+        if (c.respondents == 0) std::filesystem::remove(folder.path() + "/" + c.family[1]);
         if (!c.other.empty()) survey_testing::writeSpelt(smallSurvey(5), folder.path(), c.other);
         std::vector<std::string> otherBytes;
         for (const std::string& name : c.other) otherBytes.push_back(readBytes(folder.path() + "/" + name));

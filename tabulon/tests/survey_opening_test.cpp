@@ -2,7 +2,11 @@
 // converter offer, missing response file and text store, a survey locked by another process.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "core/formats/survey_definition.h"
@@ -11,6 +15,7 @@
 #include "tabulon/form_main.h"
 #include "tabulon_test_support.h"
 #include "testing/odd_files.h"
+#include "testing/spelt_family.h"
 
 namespace {
 
@@ -101,6 +106,70 @@ TEST_F(TabulonTest, GoodSurveyOpensThroughTheMenuWithItsCountsTablesAndMenus) {
     EXPECT_EQ(s.openFile.fileChosen, 0);
     expectSurveyOpenMenus(m, true);
     EXPECT_TRUE(host.msgBoxes().empty());
+}
+
+// Every dialog that lists surveys shows every survey of the folder, also one named with a dot
+// ("Sales.2024" makes "Sales.sdb4"); the survey opened from there is the one picked, never its twin
+// in another case. The merges list from beside the survey that is open.
+TEST_F(TabulonTest, EverySurveyListShowsSurveysNamedWithADot) {
+    struct Case {
+        const char* caption;
+        std::function<forms::Menu&(tabulon::formMain&)> menu;
+        bool opens;   // OK opens the survey picked (else the test cancels the dialog)
+    };
+    const std::vector<Case> cases = {
+        {"Select a Survey", [](tabulon::formMain& m) -> forms::Menu& { return m.menuOpenFile; }, true},
+        {"Import a Survey Database", [](tabulon::formMain& m) -> forms::Menu& { return m.menuImportStudy; }, false},
+        {"Import Mail Disk on A:>", [](tabulon::formMain& m) -> forms::Menu& { return m.menuImportMailDisk(0); },
+         false},
+        {"Import Mail Disk on B:>", [](tabulon::formMain& m) -> forms::Menu& { return m.menuImportMailDisk(1); },
+         false},
+    };
+    const std::string list = folder.path() + "/list";
+    std::filesystem::create_directories(list);
+    const std::vector<std::string> shown = survey_testing::writeSurveyListFolder(smallSurvey(0), list);
+    const std::string target = writeSurvey(smallSurvey(1), "Target");
+    // Both diskette drives hold the list folder while the test runs.
+    struct Drives {
+        explicit Drives(const std::string& folder) {
+            ::setenv("SURVEY_DRIVE_A", folder.c_str(), 1);
+            ::setenv("SURVEY_DRIVE_B", folder.c_str(), 1);
+        }
+        ~Drives() {
+            ::unsetenv("SURVEY_DRIVE_A");
+            ::unsetenv("SURVEY_DRIVE_B");
+        }
+    } drives(list);
+    for (const Case& c : cases) {
+        for (const std::string picked : {"Sales.sdb4", "SALES.sdb4"}) {
+            SCOPED_TRACE(std::string(c.caption) + ", " + picked);
+            auto& m = startWith(c.opens ? "" : target);
+            std::string caption;
+            std::vector<std::string> listed;
+            host.onModal<core::formOpenfile>([&](core::formOpenfile& f) {
+                caption = f.caption();
+                f.TextBox.setText(list + "/*.sdb");
+                f.DlgButton(0).click();
+                listed = survey_testing::listedNames(f.FileListBox);
+                const auto at = std::find(listed.begin(), listed.end(), picked);
+                if (at == listed.end()) {   // not listed: nothing to pick
+                    f.DlgButton(1).click();
+                    return;
+                }
+                f.FileListBox.chooseItem(static_cast<int>(at - listed.begin()));
+                EXPECT_EQ(f.TextBox.text(), picked);
+                f.DlgButton(c.opens ? 0 : 1).click();
+            });
+            ASSERT_TRUE(c.menu(m).choose());
+            EXPECT_EQ(caption, c.caption);
+            EXPECT_EQ(listed, shown);
+            if (c.opens) {
+                ASSERT_TRUE(session->sdbOpen());
+                EXPECT_EQ(session->sdbPath, list + "/" + picked);
+            }
+            host.verifyExpectations();
+        }
+    }
 }
 
 TEST_F(TabulonTest, StartPictureClickOpensOnlyWhileNoSurveyIsOpen) {

@@ -35,8 +35,10 @@ TEST(Dir, ExactNameThenCaseInsensitiveFallback) {
 }
 
 // Two surveys whose names differ only in case never find each other's files; a survey alone with
-// its name keeps the fallback for a family spelt in mixed case. Only a name that ends in ".sdb" is a
-// survey's definition: a copy kept beside it under another name makes no second survey.
+// its name keeps the fallback for a family spelt in mixed case. A survey's definition is a name that
+// ends in ".sdb" or whose four characters from the first "." are ".sdb" ("Sales.sdb4", made from
+// "Sales.2024"); it stands only against the names its own files have, so a copy kept beside a
+// survey under another name makes no second survey of it.
 TEST(Dir, CaseFallbackNeverCrossesToAnotherSurvey) {
     struct Case {
         std::vector<std::string> onDisk;
@@ -60,6 +62,22 @@ TEST(Dir, CaseFallbackNeverCrossesToAnotherSurvey) {
         // a definition with more than one "." owns its own files only ("poll.old.sdb": "poll.rdb.sdb")
         {{"poll.old.sdb", "POLL.OLD.SDB", "POLL.rdb.sdb"}, "poll.rdb.sdb", ""},
         {{"poll.old.sdb", "POLL.OLD.SDB", "POLL.rdb.sdb"}, "POLL.RDB.SDB", "POLL.rdb.sdb"},
+        // surveys named with a dot ("Sales.2024" makes "Sales.sdb4", "Sales.rdb4", "Sales.tdb4")
+        {{"Sales.sdb4", "SALES.sdb4", "Sales.rdb4"}, "SALES.rdb4", ""},
+        {{"Sales.sdb4", "SALES.sdb4", "Sales.tdb4"}, "SALES.tdb4", ""},
+        {{"Sales.sdb4", "SALES.sdb4", "Sales.rdb4"}, "Sales.rdb4", "Sales.rdb4"},
+        {{"Sales.sdb4", "SALES.sdb4", "Sales.RDB4"}, "Sales.rdb4", "Sales.RDB4"},
+        {{"Sales.sdb4", "SALES.SDB4"}, "sales.sdb4", ""},
+        {{"Sales.sdb4", "SALES.sdb4", "Sales.BMP4"}, "SALES.BMP4", ""},   // its picture
+        {{"Sales.sdb4", "SALES.sdb4", "Sales.0014"}, "SALES.0014", ""},   // question 1's picture
+        {{"Sales.SDB4", "sales.rdb4"}, "Sales.rdb4", "sales.rdb4"},   // one survey spelt in mixed case
+        {{"Sales.sdb4", "sales.rdb4"}, "Sales.RDB4", "sales.rdb4"},
+        // the twins of one name with and without a dot are other surveys, not twins
+        {{"Sales.sdb", "SALES.sdb4", "sales.rdb"}, "Sales.rdb", "sales.rdb"},
+        {{"Sales.sdb4", "SALES.sdb", "sales.rdb4"}, "Sales.rdb4", "sales.rdb4"},
+        // a definition named with the ".sdb" in its middle owns the names derived from it
+        {{"poll.sdb.bak", "POLL.SDB.BAK", "poll.rdb.bak"}, "POLL.RDB.BAK", ""},
+        {{"poll.sdb.bak", "POLL.SDB.BAK", "poll.rdb.bak"}, "poll.RDB.bak", "poll.rdb.bak"},
     };
     // backups and editors' copies of a definition beside a family made on the Windows platform
     for (const std::string copy :
@@ -405,13 +423,23 @@ TEST(Listing, MatchesPattern) {
         bool match;
     };
     const Case cases[] = {
-        {"survey.sdb", "*.sdb", true},    {"SURVEY.SDB", "*.sdb", true},  {"survey.sdbx", "*.sdb", false},
+        {"survey.sdb", "*.sdb", true},    {"SURVEY.SDB", "*.sdb", true},  {"survey.sdbx", "*.sdb", true},
         {"a.pos", "*.sdb; *.pos", true},  {"a.rdb", "*.sdb;*.pos", false}, {"ab.sdb", "?.sdb", false},
         {"a.sdb", "?.sdb", true},         {"noext", "*.*", true},          {"a.b.c", "*.c", true},
         {"abc", "a*c", true},             {"abd", "a*c", false},           {"anything", "", true},
         {"r\xE9sum\xE9.txt", "R\xC9SUM\xC9.*", true},  // Windows-1252 letters fold too
-        // the survey list of the open dialogs offers no copy of a definition
-        {"poll.sdb.bak", "*.sdb", false}, {"poll.sdb~", "*.sdb", false}, {"POLL.SDB.old", "*.sdb", false},
+        // "*.ext" also lists a name whose last extension begins with "ext", in any case, as the
+        // Windows platform lists it by its short name: a survey named with a dot is on the survey
+        // list, and so is a copy whose last extension begins with "sdb"; a copy with an extension
+        // of its own after the ".sdb" is not
+        {"Sales.sdb4", "*.sdb", true},    {"SALES.SDB4", "*.sdb", true},  {"Sales.2024.sdb4", "*.sdb", true},
+        {"poll.sdb~", "*.sdb", true},     {"x.sdb4", "*.pos;*.sdb", true}, {"x.sdb4", "*.SDB", true},
+        {"x.sdb4", "*.sd?", true},        {"x.rdb4", "*.sdb", false},     {"Sales.2024", "*.sdb", false},
+        {"poll.sdb.bak", "*.sdb", false}, {"POLL.SDB.old", "*.sdb", false}, {"x.sd", "*.sdb", false},
+        {"x.sdb4", "*.sdb4x", false},     {"x.sdb4", "?.sdb", false},     {"x.sdb4", "x.sdb", false},
+        {"x.ab12", "*.ab", false},        {"x.abcd", "*.?bc", true},
+        {".key-0123456789abcdef", "*.Key", false},   // a hidden work file has no extension
+        {"Poll.key-draft", "*.Key", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / " + c.patterns);

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -706,7 +708,71 @@ void typeNameAndConfirm(const QString& name) {
     QTest::keyClick(box, Qt::Key_Return);
 }
 
+// The names the open file dialog lists in its folder, sorted; waits up to 5 s for the list to
+// read `expected`.
+std::vector<std::string> dialogListing(const std::vector<std::string>& expected) {
+    std::vector<std::string> names;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QTest::qWait(20);
+        names.clear();
+        QFileDialog* dialog = openFileDialogWidget();
+        if (dialog == nullptr) break;
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        if (view == nullptr || view->model() == nullptr) break;
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+            names.push_back(model->index(row, 0, view->rootIndex()).data().toString().toStdString());
+        std::sort(names.begin(), names.end());
+    } while (names != expected && clock.elapsed() < 5000);
+    return names;
+}
+
 }  // namespace
+
+// The save and open dialogs list files by the pattern rule of the forms' file lists: "*.sdb" shows
+// a survey named with a dot ("Sales.sdb4", made from "Sales.2024") and its twin in another case,
+// never a copy whose last extension is its own; "All files" then shows every file.
+TEST_F(QtHostTest, FileDialogsListSurveysNamedWithADot) {
+    const std::string folder = qt_test::freshFolder("qt_host", "survey_list");
+    const std::vector<std::string> all = {"POLL.SDB.old", "Poll.sdb",   "SALES.sdb4", "Sales.2024",
+                                          "Sales.rdb4",   "Sales.sdb4", "notes.txt",  "poll.sdb.bak", "poll.sdb~"};
+    for (const std::string& name : all) std::ofstream(folder + "/" + name) << name;
+    const std::vector<std::string> surveys = {"Poll.sdb", "SALES.sdb4", "Sales.sdb4", "poll.sdb~"};
+    struct Case {
+        bool save;
+        const char* title;
+    };
+    for (const Case& c : {Case{true, "Distribute Survey To"}, Case{false, "Open"}}) {
+        SCOPED_TRACE(c.title);
+        forms::FileDialogOptions options;
+        options.title = c.title;
+        options.fileName = c.save ? "Sales.sdb4" : "*.sdb";
+        options.filter = "*.sdb";
+        options.initialFolder = folder;
+        std::vector<std::string> listed, listedAll;
+        when([] { return openFileDialogWidget() != nullptr && openFileDialogWidget()->isVisible(); },
+             [&] {
+                 listed = dialogListing(surveys);
+                 if (c.save) {
+                     EXPECT_TRUE(qt_test::grabScreenshot(openFileDialogWidget(), "qt_host_distribute_survey_to_dotted"));
+                 }
+                 // "All files" chosen with the keyboard in the file-type box.
+                 auto* types = openFileDialogWidget()->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                 if (types != nullptr) {
+                     types->setFocus();
+                     QTest::keyClick(types, Qt::Key_Down);
+                     listedAll = dialogListing(all);
+                 }
+                 openFileDialogWidget()->reject();
+             });
+        const std::optional<std::string> chosen = c.save ? host.saveFileDialog(options) : host.openFileDialog(options);
+        EXPECT_FALSE(chosen.has_value());
+        EXPECT_EQ(listed, surveys);
+        EXPECT_EQ(listedAll, all);
+    }
+}
 
 // "*" and "?" are characters of a Linux file name: a name typed into the save or open dialog is
 // the file chosen, not a pattern, and a file the pattern would match is not taken instead.

@@ -34,6 +34,7 @@
 #include "platform/qt/tests/await_window.h"
 #include "platform/qt/tests/message_box_steps.h"
 #include "platform/qt/tests/qt_test_support.h"
+#include "testing/spelt_family.h"
 #include "testing/survey_builder.h"
 
 namespace {
@@ -205,6 +206,52 @@ TEST_F(VantrelScreensTest, StartWithoutASurveySelectsStartsAnswersAndSaves) {
         EXPECT_TRUE(onTop(*c)) << c->displayName();
     EXPECT_FALSE(onTop(m.buttonNextQuestion));
     saveScreenshot(window(), "vantrel_after_interview");
+}
+
+// The survey list of Select Survey shows a survey named with a dot ("Sales.2024" makes
+// "Sales.sdb4") beside its twin in another case; the one clicked in the list is the one opened.
+TEST_F(VantrelScreensTest, SelectSurveyListsAndOpensASurveyNamedWithADot) {
+    const std::string list = folder + "/list";
+    fs::create_directories(list);
+    survey_testing::SurveyBuilder b;
+    b.header().title = "Sales of the year";
+    b.addQuestion(survey_testing::FixtureQuestion::singleChoice("Q", "Which region?", {{"North", 0}, {"South", 0}}));
+    const std::vector<std::string> shown = survey_testing::writeSurveyListFolder(b, list);
+    state->openFileChoice.chosenFolder = list + "/";
+    state->formMain->show();
+    QCoreApplication::processEvents();
+    std::vector<std::string> listed;
+    bool picked = false;
+    when([this] {
+        return state->formOpenfile.isLoaded() && state->formOpenfile->visible() &&
+               QApplication::activeModalWidget() == host.windowOf(*state->formOpenfile);
+    },
+         [&] {
+             auto* files = qobject_cast<QListWidget*>(host.widgetOf(state->formOpenfile->FileListBox));
+             const auto found = files != nullptr ? files->findItems(QStringLiteral("Sales.sdb4"), Qt::MatchExactly)
+                                                 : QList<QListWidgetItem*>();
+             if (files != nullptr)
+                 for (int i = 0; i < files->count(); ++i) listed.push_back(files->item(i)->text().toStdString());
+             if (found.size() != 1) {   // not listed: nothing to pick
+                 QTest::mouseClick(host.widgetOf(state->formOpenfile->DlgButton(1)), Qt::LeftButton);
+                 return;
+             }
+             files->scrollToItem(found.front());
+             QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               files->visualItemRect(found.front()).center());
+             QCoreApplication::processEvents();
+             EXPECT_EQ(state->formOpenfile->TextBox.text(), "Sales.sdb4");
+             QCoreApplication::processEvents();
+             EXPECT_TRUE(qt_test::grabScreenshot(host.windowOf(*state->formOpenfile),
+                                                 "vantrel_select_survey_named_with_a_dot"));
+             QTest::mouseClick(host.widgetOf(state->formOpenfile->DlgButton(0)), Qt::LeftButton);
+             picked = true;
+         });
+    QTest::mouseClick(host.widgetOf(state->formMain->buttonSelectSurvey), Qt::LeftButton);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(listed, shown);
+    ASSERT_TRUE(state->sdbOpen);
+    EXPECT_EQ(state->sdbPath, list + "/Sales.sdb4");
 }
 
 // A survey with its own picture: the start screen shows the picture and the Select bar.

@@ -239,6 +239,8 @@ TEST_F(SurveyCreationTest, ASurveyNamedInAnotherCaseIsMadeAgain) {
         {"sales", {"SALES.sdb", "SALES.rdb", "SALES.tdb"}},
         {"Poll", {"Poll.SDB", "poll.rdb", "poll.tdb"}},
         {"POLL.sdb", {"Poll.SDB", "poll.rdb", "poll.tdb"}},
+        {"sales.2024", {"SALES.sdb4", "SALES.rdb4", "SALES.tdb4"}},
+        {"Sales.2024", {"Sales.SDB4", "sales.rdb4", "sales.tdb4"}},
     };
     for (const Case& c : cases) {
         for (bool ok : {false, true}) {
@@ -300,23 +302,35 @@ TEST_F(SurveyCreationTest, ACopyOfTheDefinitionBesideASurveyIsNoSurvey) {
     }
 }
 
-// Two surveys whose names differ only in case are two surveys: making one again replaces its own
-// files and never the other's.
+// Two surveys whose names differ only in case are two surveys, also when named with a dot: making
+// one again replaces its own files and never the other's.
 TEST_F(SurveyCreationTest, TwoSurveysThatDifferOnlyInCaseKeepTheirOwnFiles) {
-    threeQuestionSurvey(2, "Fruit");
-    survey_testing::SurveyBuilder b;
-    b.addQuestion(survey_testing::FixtureQuestion::info("K", "x"));
-    b.write(dir.path(), "fruit");
-    std::filesystem::remove(dir.file("fruit.rdb"));
-    std::filesystem::remove(dir.file("fruit.tdb"));
-    const Family other = familyOf({"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"});
-    host.expectMsgBox("File Information", "File Already Exists : fruit.sdb Overwrite it?", forms::MsgResult::Yes);
-    nameSurvey(dir.file("fruit"));
-    expectCreated(dir.file("fruit.sdb"));
-    menuCreateSurvey_Click(designer);
-    menuCloseSurvey_Click(designer);
-    EXPECT_EQ(familyOf({"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}), other);
-    EXPECT_EQ(namesIn(dir.path()), sorted({"Fruit.rdb", "Fruit.sdb", "Fruit.tdb", "fruit.sdb", "fruit.tdb"}));
+    struct Case {
+        std::string typed;
+        Family made, other;   // definition, responses, texts
+    };
+    const std::vector<Case> cases = {
+        {"fruit", {"fruit.sdb", "fruit.rdb", "fruit.tdb"}, {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}},
+        {"SALES.2024", {"SALES.sdb4", "SALES.rdb4", "SALES.tdb4"}, {"Sales.sdb4", "Sales.rdb4", "Sales.tdb4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        survey_testing::writeSpelt(threeQuestions(2), dir.path(), c.other);
+        survey_testing::SurveyBuilder b;
+        b.addQuestion(survey_testing::FixtureQuestion::info("K", "x"));
+        survey_testing::writeSpelt(b, dir.path(), {c.made[0]});
+        const Family other = familyOf(c.other);
+        host.expectMsgBox("File Information", "File Already Exists : " + c.made[0] + " Overwrite it?",
+                          forms::MsgResult::Yes);
+        nameSurvey(dir.file(c.typed));
+        expectCreated(dir.file(c.made[0]));
+        menuCreateSurvey_Click(designer);
+        menuCloseSurvey_Click(designer);
+        host.verifyExpectations();
+        EXPECT_EQ(familyOf(c.other), other);
+        EXPECT_EQ(namesIn(dir.path()), sorted({c.other[0], c.other[1], c.other[2], c.made[0], c.made[2]}));
+        for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
+    }
 }
 
 // A program that takes the survey while the options are asked (a layout change of it, say) keeps

@@ -1,7 +1,11 @@
 #include "quillmark/store/survey_opening.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "core/dialogs/form_openfile.h"
 #include "platform/basic/basic.h"
+#include "quillmark/store/question_merge.h"
 #include "quillmark/store/record_layer.h"
 #include "store_test_support.h"
 #include "testing/temp_folder.h"
@@ -263,10 +267,10 @@ TEST_F(SurveyOpeningTest, ResponseFileOfTheWrongSizeIsReported) {
     EXPECT_NE(host.msgBoxes()[0].text.find("does not match"), std::string::npos);
 }
 
-// Surveys whose names differ only in case are two surveys: opening one checks and uses its own
-// response file and text store, never the other's; a survey whose files are spelt in mixed case
-// is opened with its own files, whatever their case, also beside a copy of its definition kept
-// under another name (a backup is no survey).
+// Surveys whose names differ only in case are two surveys, also when named with a dot ("Sales.2024"
+// makes "Sales.sdb4"): opening one checks and uses its own response file and text store, never the
+// other's; a survey whose files are spelt in mixed case is opened with its own files, whatever
+// their case, also beside a copy of its definition kept under another name (a backup is no survey).
 TEST_F(SurveyOpeningTest, EachSurveyOpensWithItsOwnFilesWhateverTheCase) {
     struct Case {
         std::string opened;
@@ -276,6 +280,9 @@ TEST_F(SurveyOpeningTest, EachSurveyOpensWithItsOwnFilesWhateverTheCase) {
         {"fruit.sdb", {"fruit.sdb", "", "fruit.tdb"}, {"Fruit.sdb", "Fruit.rdb", "Fruit.tdb"}},
         {"fruit.sdb", {"fruit.sdb", "", "fruit.tdb"}, {"Fruit.sdb", "FRUIT.rdb", "FRUIT.tdb"}},
         {"Poll.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {}},
+        {"SALES.sdb4", {"SALES.sdb4", "", "SALES.tdb4"}, {"Sales.sdb4", "Sales.rdb4", "Sales.tdb4"}},
+        {"Sales.sdb4", {"Sales.sdb4", "Sales.rdb4", "Sales.tdb4"}, {"SALES.sdb4", "SALES.rdb4", "SALES.tdb4"}},
+        {"Sales.SDB4", {"Sales.SDB4", "sales.rdb4", "sales.tdb4"}, {}},
     };
     for (const std::string& copy : survey_testing::pollDefinitionCopies())
         cases.push_back({"Poll.SDB", {"Poll.SDB", "poll.rdb", "poll.tdb"}, {copy}});
@@ -354,6 +361,60 @@ void chooseInOpenDialog(forms::TestHost& host, const std::string& folder, const 
         f.TextBox.setText(name);
         f.DlgButton.at(0).click();
     });
+}
+
+// Every dialog that lists surveys shows every survey of the folder, also one named with a dot
+// ("Sales.2024" makes "Sales.sdb4"); the survey opened from there is the one picked, never its twin
+// in another case. The merge lists from beside the survey that is open.
+TEST_F(SurveyOpeningTest, EverySurveyListShowsSurveysNamedWithADot) {
+    struct Case {
+        const char* caption;
+        void (*menu)(Designer&);
+        bool opens;   // OK opens the survey picked (else the test cancels the dialog)
+    };
+    const Case cases[] = {
+        {"Select a Survey to Open", menuOpenSurvey_Click, true},
+        {"Merge a Survey", menuMergeSurvey_Click, false},
+    };
+    const std::string list = dir.path() + "/list";
+    std::filesystem::create_directories(list);
+    const std::vector<std::string> shown = survey_testing::writeSurveyListFolder(threeQuestions(0), list);
+    std::filesystem::remove(list + "/Sales.rdb4");   // no responses: the open asks nothing
+    std::filesystem::remove(list + "/Poll.rdb");
+    const std::string target = threeQuestionSurvey(0, "Target");
+    for (const Case& c : cases) {
+        for (const std::string picked : {"Sales.sdb4", "SALES.sdb4"}) {
+            SCOPED_TRACE(std::string(c.caption) + ", " + picked);
+            if (!c.opens) {
+                designer.sdbPath = target;
+                openSurveyForEditing(designer);
+                ASSERT_EQ(designer.sdbOpen, -1);
+            }
+            std::string caption;
+            std::vector<std::string> listed;
+            host.onModal<core::formOpenfile>([&](core::formOpenfile& f) {
+                caption = f.caption();
+                f.TextBox.setText(list + "/*.sdb");
+                f.DlgButton.at(0).click();
+                listed = survey_testing::listedNames(f.FileListBox);
+                const auto at = std::find(listed.begin(), listed.end(), picked);
+                if (at == listed.end()) {   // not listed: nothing to pick
+                    f.DlgButton.at(1).click();
+                    return;
+                }
+                f.FileListBox.chooseItem(static_cast<int>(at - listed.begin()));
+                EXPECT_EQ(f.TextBox.text(), picked);
+                f.DlgButton.at(c.opens ? 0 : 1).click();
+            });
+            c.menu(designer);
+            EXPECT_EQ(caption, c.caption);
+            EXPECT_EQ(listed, shown);
+            ASSERT_EQ(designer.sdbOpen, -1);
+            EXPECT_EQ(designer.sdbPath, c.opens ? list + "/" + picked : target);
+            menuCloseSurvey_Click(designer);
+            host.verifyExpectations();
+        }
+    }
 }
 
 TEST_F(SurveyOpeningTest, OpenSurveyMenuOpensTheChosenFile) {
