@@ -310,6 +310,10 @@ void Questions::guardReadOnlyBoxes() {
         };
         box->onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, HelpOnly); };
     }
+    // The question boxes hand the focus on to Next Question whenever they get it: as Tab stops
+    // they would send every Tab from the last control back to Next, and Tab would never reach
+    // the answers. A click still reaches them.
+    for (int i = 0; i <= 2; ++i) textBoxQuestion(i).setTabStop(false);
     textBoxQuestion.onClick = [this, toNextQuestion](int) {
         if (review_.reviewMode && review_.editArmed) toNextQuestion();
     };
