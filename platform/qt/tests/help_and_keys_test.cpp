@@ -572,7 +572,8 @@ TEST_F(HelpAndKeys, EveryKeyAPageNamesDoesWhatItSays) {
         settle();
         EXPECT_TRUE(ran);
     };
-    // The review's ranking question (the sixth): Tab reaches a ranking button, Space ranks it.
+    // The review's ranking question (the sixth): Tab reaches a ranking button, Space ranks it,
+    // Enter there goes on.
     auto reviewRanksByKeys = [&] {
         // The rank given and taken back leaves the respondent as it was: the question whether to
         // store it (on entering the review again) is answered No.
@@ -601,6 +602,8 @@ TEST_F(HelpAndKeys, EveryKeyAPageNamesDoesWhatItSays) {
                     EXPECT_NE(q.button(2).caption(), before) << "Space changed no rank";
                     pressIn(q, Qt::Key_Space);
                     EXPECT_EQ(q.button(2).caption(), before);
+                    pressIn(q, Qt::Key_Return);   // Next Question's, as in the interview
+                    EXPECT_EQ(session->review.currentQuestion, 7) << "Enter stayed on the ranking button";
                 }
                 ran = true;
                 QTest::mouseClick(widget(q.buttonClose), Qt::LeftButton);
