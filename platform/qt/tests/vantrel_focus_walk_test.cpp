@@ -465,4 +465,35 @@ TEST_F(VantrelFocusWalk, StartScreenAfterOpeningWaitsOnStartSurvey) {
     EXPECT_EQ(at(), 1);
 }
 
+// The same after Select Survey: the survey chosen in "Select a Survey" opens under the start
+// picture, and the start screen waits on Start Survey.
+TEST_F(VantrelFocusWalk, StartScreenAfterSelectSurveyWaitsOnStartSurvey) {
+    qt_test::writeBitmap(folder + "/Vantrel.bmp", 320, 200);
+    state->commandLine.clear();
+    state->openFileChoice.chosenFolder = folder + "/";
+    m().show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(state->sdbOpen);
+    OnceShown select([this] {
+                         return state->formOpenfile.isLoaded() && state->formOpenfile->visible() &&
+                                QApplication::activeModalWidget() == host.windowOf(*state->formOpenfile);
+                     },
+                     [this] {
+                         type("demo.sdb");   // over the selected "*.sdb"
+                         press(Qt::Key_Return);
+                         if (state->formOpenfile.isLoaded() && state->formOpenfile->visible()) {
+                             ADD_FAILURE() << "Enter chose no survey";
+                             press(Qt::Key_Escape);
+                         }
+                     });
+    click(m().buttonSelectSurvey);
+    ASSERT_TRUE(select.done());
+    ASSERT_TRUE(state->sdbOpen);
+    ASSERT_FALSE(m().buttonFinishSurvey.visible());
+    ASSERT_TRUE(expectFocusOn(m().buttonStartSurvey, "the start screen after Select Survey"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(m().buttonFinishSurvey.visible()) << "Enter on the start screen began no interview";
+    EXPECT_EQ(at(), 1);
+}
+
 }  // namespace
