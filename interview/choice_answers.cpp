@@ -79,6 +79,14 @@ void registerChoiceAnswers(Interview& s) {
         AnswerType& t = s.answerTypes[static_cast<std::size_t>(type)];
         t.layout = [&s] { showChoices(s); };
         t.restore = [&s] { restoreChoices(s); };
+        // The first answer button, or the list that stands in their place.
+        t.focus = [&s] {
+            formMain& m = *s.formMain;
+            const core::QuestionRecord& r = s.question().questionRecord;
+            if (!listMode(r)) return m.button(1).setFocus();
+            if (r.questionType == core::singleChoice) return m.comboBoxAnswers.setFocus();
+            return m.listBoxAnswers.setFocus();
+        };
     }
 }
 

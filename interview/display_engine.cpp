@@ -173,7 +173,8 @@ void showAnswerLabels(Interview& s, int type, int n) {
 }
 
 // The type's own layout and the respondent's earlier answer; then the default button (Enter
-// presses Next, except in the full-size open-answer box) and the focus.
+// presses Next, except in the full-size open-answer box) and the focus on the first answer
+// control.
 void showAnswerControls(Interview& s, int type, int n) {
     formMain& m = *s.formMain;
     const AnswerType& handlers = s.answerTypes[static_cast<std::size_t>(type)];
@@ -189,14 +190,43 @@ void showAnswerControls(Interview& s, int type, int n) {
         const bool longText = type == core::openEnded && n >= 115 && m.buttonNextQuestion.enabled();
         m.buttonNextQuestion.setDefault(!longText);
     }
-    if (handlers.focus) {
-        handlers.focus();
-    } else if (type != core::dualScale && m.buttonNextQuestion.visible()) {
-        m.buttonNextQuestion.setFocus();
-    }
+    focusFirstAnswer(s);
 }
 
 }  // namespace
+
+bool isAnswerControl(const formMain& m, const forms::Control* c) {
+    if (!c) return false;
+    for (int i = 0; i <= 2; ++i)
+        if (c == &m.textBoxQuestion(i)) return false;
+    for (const forms::Control* p = c->container(); p; p = p->container())
+        if (p == &m.frameQuestion) return true;
+    return false;
+}
+
+forms::Control* answerControlInUse(formMain& m) {
+    forms::Control* active = m.activeControl();
+    if (isAnswerControl(m, active)) return active;
+    if (active && active == m.focusNow && isAnswerControl(m, m.focusBefore)) return m.focusBefore;
+    return nullptr;
+}
+
+void focusFirstAnswer(Interview& s) {
+    formMain& m = *s.formMain;
+    const int type = s.question().questionRecord.questionType;
+    const bool known = type >= 0 && type < static_cast<int>(s.answerTypes.size());
+    const AnswerType* handlers = known ? &s.answerTypes[static_cast<std::size_t>(type)] : nullptr;
+    if (handlers && handlers->focus && handlers->focus()) return;
+    m.buttonNextQuestion.setFocus();
+}
+
+void focusBackOnQuestion(Interview& s, forms::Control* answerControl) {
+    if (answerControl && answerControl->canTakeFocus() && isAnswerControl(*s.formMain, answerControl)) {
+        answerControl->setFocus();
+        return;
+    }
+    focusFirstAnswer(s);
+}
 
 void showQuestion(Interview& s) {
     if (s.questionCount() < 1) return;

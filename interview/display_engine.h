@@ -20,6 +20,21 @@ void clearQuestionTexts(Interview& state);
 // Whether the shown question counts as unanswered by the kept answer (the Not Answered rule).
 bool questionUnanswered(Interview& state, int question);
 
+// The focus on a question screen. Every screen opens with it on its first answer control (the
+// first answer button, the list, the slider, the first field, the written answer box), or on
+// Next Question where there is none, whatever way led to it: Enter then goes on, and typing
+// answers. Never on Previous Question or Finish, where Enter would go back or end.
+void focusFirstAnswer(Interview& state);
+// A control of the shown question's answers (not the question text, not the control bar).
+bool isAnswerControl(const formMain& window, const forms::Control* control);
+// The answer control the respondent was in: the one that has the focus, or the one that had it
+// just before a button of the window took it (a click on Finish, Enter Comments, View Image);
+// nullptr when the focus was elsewhere.
+forms::Control* answerControlInUse(formMain& window);
+// The question comes back from a window over it (End of Survey Options, the comments, the
+// picture): the focus goes back to the answer control the respondent was in, else to the first.
+void focusBackOnQuestion(Interview& state, forms::Control* answerControl);
+
 // Restarts the idle timer for a full new minute (when the survey has a time-out and no interview
 // is being started).
 void restartTimeOut(Interview& state);

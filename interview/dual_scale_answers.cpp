@@ -51,6 +51,7 @@ void registerDualScaleAnswers(Interview& s) {
     AnswerType& t = s.answerTypes[core::dualScale];
     t.layout = [&s] { showDualScale(s); };
     t.restore = [&s] { restoreDualScale(s); };
+    t.focus = [&s] { return s.formMain->button(1).setFocus(); };   // the left column's first answer
 }
 
 void showDualScale(Interview& s) {

@@ -77,6 +77,7 @@ void finishInterview(Interview& s) {
     if (!shownQuestionMayBeLeft(s)) return;
 
     const uint32_t generation = s.interviewGeneration;
+    forms::Control* answerControl = answerControlInUse(m);
     s.endChoice = endReturn;   // a window closed without a choice returns to the survey
     s.formConfirm->showModal();
     s.formConfirm.unload();
@@ -90,7 +91,11 @@ void finishInterview(Interview& s) {
         s.endChoice = endReturn;
         return;
     }
-    if (s.endChoice == endReturn) return;
+    if (s.endChoice == endReturn) {
+        // Back to the question: never on Finish, where the next Enter would end again.
+        focusBackOnQuestion(s, answerControl);
+        return;
+    }
 
     m.buttonViewImageTop.setVisible(false);
     m.buttonViewImageBot.setVisible(false);
@@ -112,6 +117,7 @@ void finishInterview(Interview& s) {
                 // The interview goes on: give back what Finish took off the screen.
                 m.buttonEnterComments.setVisible(s.options().commentsEnabled == 1);
                 showViewImageButtons(s);
+                focusBackOnQuestion(s, answerControl);
                 s.endChoice = endReturn;
                 return;
             }

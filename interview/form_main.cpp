@@ -146,6 +146,13 @@ void formMain::layoutQuestionScreen() {
                             &frameExtremeCenter, &frameVerbatim})
         f->setVisible(false);
     for (int i = 1; i <= AnswerButtonCount; ++i) buttonRate(i).setCaption(std::to_string(i));
+    // The answer and rating buttons are Tab stops that Space presses (as do their letters and
+    // digits and the mouse); Enter, with the focus on one of them, is Next Question's: the key a
+    // respondent presses to go on never chooses, ranks or clears an answer.
+    for (int i = 1; i <= AnswerButtonCount; ++i) {
+        button(i).setTakesEnter(false);
+        buttonRate(i).setTakesEnter(false);
+    }
     textBoxVerbatim.setMultiLine(true);
 }
 
@@ -361,7 +368,12 @@ void formMain::buttonFinishSurvey_Click() { finishInterview(state); }
 
 void formMain::buttonEnterComments_Click() {
     resetIdleCount(state);
+    forms::Control* answerControl = answerControlInUse(*this);
+    const uint32_t generation = state.interviewGeneration;
     state.formComments->showModal();
+    // Back on the question where the respondent was (unless the interview started over meanwhile).
+    if (state.interviewGeneration == generation && buttonFinishSurvey.visible())
+        focusBackOnQuestion(state, answerControl);
 }
 
 void formMain::imageGlobal_Click() {
@@ -490,6 +502,10 @@ void formMain::showStartScreen() {
     buttonSelectSurvey.setVisible(true);
     buttonExitSurvey.setVisible(true);
     if (!state.sdbOpen) labelQuestionAnswered.setVisible(false);
+    // With a survey open the keyboard waits on Start Survey (after the opening, after Thank You,
+    // after Start Over): an interviewer's Enter begins the next interview, and never goes to
+    // Select Survey, which would close the survey first.
+    if (buttonStartSurvey.enabled()) buttonStartSurvey.setFocus();
 }
 
 void formMain::placePicture() {

@@ -85,9 +85,9 @@ public:
     forms::Image imageGlobal{frameStart, "imageGlobal"};
     forms::Frame frameReturn{frameStart, "frameReturn"};
     forms::CommandButton buttonCloseImage{frameReturn, "buttonCloseImage"};
-    // The control that had the focus when the question's picture was shown: it has it again
-    // when the question comes back. The window follows the focus for it: the control that has
-    // it and the one that had it before.
+    // The answer control the respondent was in when the question's picture was shown: it has
+    // the focus again when the question comes back (none: the first answer control has it). The
+    // window follows the focus for it: the control that has it and the one that had it before.
     forms::Control* focusBeforePicture = nullptr;
     forms::Control* focusNow = nullptr;
     forms::Control* focusBefore = nullptr;

@@ -42,7 +42,9 @@ enum EndChoice : int16_t { endReturn = 1, endSave = 2, endDiscard = 3 };
 struct AnswerType {
     std::function<void()> layout;              // places and shows the type's controls
     std::function<void()> restore;             // shows the answer kept for shownQuestion
-    std::function<void()> focus;               // where the focus goes (empty: Next Question)
+    // Puts the focus on the type's first answer control; false when there is none to take it
+    // (empty, or false: the focus goes to Next Question).
+    std::function<bool()> focus;
     std::function<void(int)> buttonClick;      // Click of button(i) for a type not handled here
     std::function<void(int)> numberKey;        // a letter or digit key naming answer k
     // Runs before the question is left by Next, Previous or Finish; false keeps it on screen

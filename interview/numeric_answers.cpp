@@ -137,9 +137,9 @@ void registerNumericAnswers(Interview& s) {
     t.focus = [&s] {
         formMain& m = *s.formMain;
         forms::TextBox& box = m.textBoxFieldQTY(1);
-        if (!box.visible()) return;
+        if (!box.visible()) return false;
         box.setSelStart(static_cast<int>(box.text().size()));
-        box.setFocus();
+        return box.setFocus();
     };
     t.checkBeforeLeaving = [&s] {
         const core::QuestionRecord& r = s.question().questionRecord;

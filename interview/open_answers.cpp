@@ -33,9 +33,9 @@ void registerOpenAnswers(Interview& s) {
     t.restore = [&s] { restoreOpenEnded(s); };
     t.focus = [&s] {
         forms::TextBox& box = s.formMain->textBoxVerbatim;
-        if (!box.isShowing()) return;
+        if (!box.isShowing()) return false;
         box.setSelStart(static_cast<int>(box.text().size()));
-        box.setFocus();
+        return box.setFocus();
     };
 }
 

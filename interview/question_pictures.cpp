@@ -1,28 +1,13 @@
 #include "interview/question_pictures.h"
 
 #include "core/formats/survey_definition.h"
+#include "interview/display_engine.h"
 #include "interview/form_main.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 
 namespace vantrel {
-
-namespace {
-
-// Where the respondent was in the question when a View Image button was pressed: the control
-// that had the focus before the button took it (a click or the access key moves the focus onto
-// the button), else the button itself.
-forms::Control* focusInQuestion(formMain& m) {
-    forms::Control* active = m.activeControl();
-    if (active != &m.buttonViewImageTop && active != &m.buttonViewImageBot) return active;
-    forms::Control* before = active == m.focusNow ? m.focusBefore : nullptr;
-    for (const forms::Control* c = before; c; c = c->container())
-        if (c == &m.frameQuestion) return before;
-    return active;
-}
-
-}  // namespace
 
 void showQuestionPicture(Interview& s, int q) {
     s.host.setPointer(forms::Pointer::Hourglass);
@@ -33,7 +18,9 @@ void showQuestionPicture(Interview& s, int q) {
         loaded = basic::tryOptional([&] { m.imageGlobal.loadPicture(files::resolveCase(path)); });
     }
     if (loaded) {
-        if (!pictureViewShown(s)) m.focusBeforePicture = focusInQuestion(m);
+        // Where the respondent was in the question (a click or the access key moved the focus
+        // onto the View Image button).
+        if (!pictureViewShown(s)) m.focusBeforePicture = answerControlInUse(m);
         double top = (m.frameStart.height() - 690 - m.imageGlobal.height()) / 2 + 30;
         if (top < 0) top = 0;
         m.imageGlobal.setTop(top);
@@ -75,10 +62,10 @@ void leavePictureView(Interview& s) {
     if (!wasShown) return;
     showViewImageButtons(s);
     // The question is back: the focus is where the respondent left it, so typing and Tab go on
-    // from there (the Return to Survey button that held it is gone).
+    // from there (the Return to Survey button that held it is gone), else on the first answer.
     forms::Control* before = m.focusBeforePicture;
     m.focusBeforePicture = nullptr;
-    if (before && before->canTakeFocus()) before->setFocus();
+    focusBackOnQuestion(s, before);
 }
 
 // ---- event handlers --------------------------------------------------------------------------

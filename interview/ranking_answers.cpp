@@ -41,6 +41,7 @@ void registerRankingAnswers(Interview& s) {
     t.layout = [&s] { showRanking(s); };
     t.restore = [&s] { restoreRanking(s); };
     t.buttonClick = [&s](int i) { rankingClick(s, i); };
+    t.focus = [&s] { return s.formMain->button(1).setFocus(); };
 }
 
 void showRanking(Interview& s) {

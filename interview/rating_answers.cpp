@@ -31,10 +31,8 @@ void registerRatingAnswers(Interview& s) {
     AnswerType& slider = s.answerTypes[core::scrollBar];
     slider.layout = [&s] { showRatingScale(s); };
     slider.restore = [&s] { restoreRatingScale(s); };
-    slider.focus = [&s] {
-        forms::HScrollBar& bar = s.formMain->scrollBarAnswerOption;
-        if (bar.isShowing()) bar.setFocus();
-    };
+    rating.focus = [&s] { return s.formMain->buttonRate(1).setFocus(); };
+    slider.focus = [&s] { return s.formMain->scrollBarAnswerOption.setFocus(); };
     slider.numberKey = [&s](int k) {
         // Sets the position as the respondent would: its Change records the answer (an unchanged
         // position raises none and leaves the question as it was).

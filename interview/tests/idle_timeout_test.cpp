@@ -147,6 +147,37 @@ TEST_F(IdleTimeOutTest, AccessCodeIsAskedForTheNewInterview) {
     EXPECT_EQ(shownQuestion(), 1);
 }
 
+// Start Over passes the start screen with the keyboard on Start Survey (the access code is asked
+// over it), and the new interview's first screen has it on its first answer.
+TEST_F(IdleTimeOutTest, StartOverWaitsOnStartSurveyThenOnTheFirstAnswer) {
+    SurveyBuilder b = plainSurvey();
+    b.header().accessCode = "Key";
+    b.header().options.timerEnabled = 1;
+    b.header().options.timerDuration = 1;
+    b.addQuestion(FixtureQuestion::rating("Rate", "Rate.", answers(5), "", "", ""));
+    b.addQuestion(FixtureQuestion::info("End", "The end."));
+    std::vector<std::string> focusUnderPrompt;
+    host.onModal<vantrel::formRespID>(
+        [&](vantrel::formRespID& f) {
+            const forms::Control* c = main().activeControl();
+            focusUnderPrompt.push_back(c ? c->displayName() : "none");
+            f.textBoxRespondentID.setText("Key");
+            f.hide();
+        },
+        true);
+    start(b);
+    ASSERT_EQ(focusUnderPrompt.size(), 1u);
+    EXPECT_TRUE(main().buttonRate(1).hasFocus());
+    answerPrompts([](vantrel::formNeedMore& f) { f.buttonStartOver.click(); });
+    main().buttonNextQuestion.click();
+    host.advance(Minute);
+    ASSERT_EQ(prompts, 1);
+    ASSERT_EQ(focusUnderPrompt.size(), 2u);
+    EXPECT_EQ(focusUnderPrompt[1], "buttonStartSurvey") << "the start screen of Start Over";
+    EXPECT_EQ(shownQuestion(), 1);
+    EXPECT_TRUE(main().buttonRate(1).hasFocus());
+}
+
 // After a save the respondent walks away from the print-setup dialog: the time-out's prompt goes
 // unanswered, and Start Over after its 15 seconds takes the dialog away. The respondent stays
 // stored, nothing is printed, no further question of the print offer comes (an unexpected box or

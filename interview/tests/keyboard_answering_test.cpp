@@ -49,11 +49,12 @@ TEST_F(KeyboardTest, EveryTypeAnsweredFromTheKeyboardIsStoredExactly) {
     press('4');                      // slider: step 4
     press(PageDown);
     ASSERT_EQ(shownQuestion(), 6);
-    tabTo(main().button(3));         // ranking: a focused button takes Enter
-    press(forms::key::Enter);
+    ASSERT_TRUE(main().button(1).hasFocus());   // ranking: the screen opens on its first button
+    tabTo(main().button(3));         // Tab moves between the buttons and Space presses one
+    press(forms::key::Space);
     tabTo(main().button(1));
     press(forms::key::Space);
-    press(F8);
+    press(forms::key::Enter);        // Enter on a ranking button goes on; it ranks nothing
     ASSERT_EQ(shownQuestion(), 7);
     host.typeText("95");             // numeric fields: 100 required
     press(Tab);

@@ -124,6 +124,11 @@ public:
     void setDefault(bool on);        // the form's one default button (others lose it)
     bool isCancel() const { return cancel_; }
     void setCancel(bool on);         // the form's one cancel button, which Escape presses
+    // Enter on the focused button presses it. A button that does not take Enter (an answer
+    // button, pressed by Space, its letter or the mouse) leaves Enter to the form's default
+    // button, as every other control does.
+    bool takesEnter() const { return takesEnter_; }
+    void setTakesEnter(bool on) { takesEnter_ = on; }
     // Value := True clicks the button (as the user would); Value := False only releases a
     // pressed look and raises nothing.
     void setValue(bool on);
@@ -139,6 +144,7 @@ private:
     std::string caption_;
     bool default_ = false;
     bool cancel_ = false;
+    bool takesEnter_ = true;
 };
 
 // ---------------------------------------------------------------------------------------------

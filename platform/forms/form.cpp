@@ -522,9 +522,10 @@ bool Form::deliverKey(Control* target, int keyCode, int shiftMask, int keyAscii,
         return true;
     }
     if (keyCode == key::Enter && plain) {
-        // A focused button takes Enter itself; otherwise the default button, from any control
-        // (a multi-line box included); its key events are not raised.
-        if (target && target->kind() == ControlKind::CommandButton) {
+        // A focused button takes Enter itself (unless it leaves Enter to the default button);
+        // otherwise the default button, from any control (a multi-line box included); its key
+        // events are not raised.
+        if (target && target->kind() == ControlKind::CommandButton && static_cast<CommandButton*>(target)->takesEnter()) {
             static_cast<CommandButton*>(target)->press();
             return true;
         }

@@ -159,6 +159,7 @@ void Questions::layoutScaleFrames() {
         b.setCaption(std::to_string(i));
         b.setFont(sansSerif(8.25, true));
         b.move(0, 105, 390, 510);
+        b.setTakesEnter(false);   // as the answer buttons below
     }
 
     frameScroll.setCaption("");
@@ -188,6 +189,9 @@ void Questions::layoutAnswerFrame() {
         b.setCaption(std::string(1, static_cast<char>('A' + i - 1)));
         b.setFont(sansSerif(8.25, true));
         b.move(45, 120 + 285.0 * (i - 1), 375, 300);
+        // Tab stops that Space presses (as do their letters and the mouse); Enter on one of them
+        // is Next Question's, as in the interview, and changes no answer.
+        b.setTakesEnter(false);
         forms::Label& label = textBoxAnswer(i);
         label.setFont(sansSerif(8.25, true));
         label.setBackColor(forms::colors::WindowBackground);
@@ -310,6 +314,10 @@ void Questions::guardReadOnlyBoxes() {
         };
         box->onKeyDown = [this](int& keyCode, int) { routeKey(keyCode, HelpOnly); };
     }
+    // The question boxes hand the focus on to Next Question whenever they get it: as Tab stops
+    // they would send every Tab from the last control back to Next, and Tab would never reach
+    // the answers. A click still reaches them.
+    for (int i = 0; i <= 2; ++i) textBoxQuestion(i).setTabStop(false);
     textBoxQuestion.onClick = [this, toNextQuestion](int) {
         if (review_.reviewMode && review_.editArmed) toNextQuestion();
     };

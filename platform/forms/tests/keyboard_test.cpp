@@ -135,6 +135,14 @@ TEST_F(KeyboardTest, EnterOnAFocusedButtonPressesThatButton) {
     f.button.setDefault(true);
     other.pressKey(key::Enter);
     EXPECT_EQ(log.events, (Events{"other.Click"}));
+    // A button that does not take Enter leaves it to the default button; Space still presses it.
+    other.setTakesEnter(false);
+    log.events.clear();
+    other.pressKey(key::Enter);
+    EXPECT_EQ(log.events, (Events{"button.Click"}));
+    log.events.clear();
+    other.pressKey(key::Space);
+    EXPECT_EQ(log.events, (Events{"other.Click"}));
     // A disabled default button takes nothing.
     f.button.setEnabled(false);
     log.events.clear();

@@ -118,7 +118,26 @@ TEST_F(FocusMark, TheFocusedControlShowsItsFrameHoweverTheFocusCameThere) {
         std::function<void(const Check&)> reach;
     };
     vantrel::formMain& vm = interview->formMain.get();
+    auto keyIn = [](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+        settle();
+    };
     const std::vector<Case> cases = {
+        // The ranking question reached with F8 opens on its first ranking button; Tab moves on to
+        // the next one.
+        {"vantrel_ranking_button",
+         [&](const Check& check) {
+             vm.show();
+             settle();
+             for (int i = 0; i < 5; ++i) keyIn(Qt::Key_F8);
+             ASSERT_EQ(interview->currentQuestion, 6);
+             ASSERT_EQ(QApplication::focusWidget(), widget(vm.button(1)));
+             keyIn(Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), widget(vm.button(2)));
+             check(QApplication::focusWidget());
+             for (int i = 0; i < 5; ++i) keyIn(Qt::Key_F7);
+             ASSERT_EQ(interview->currentQuestion, 1);
+         }},
         {"vantrel_picture_view_return_to_survey",
          [&](const Check& check) {
              vm.show();

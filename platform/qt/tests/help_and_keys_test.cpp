@@ -368,6 +368,7 @@ std::string keySurvey(const std::string& folder) {
     count.mustEqualTotal = 0;   // no required total: the test moves on from the question
     count.maxValue = 1000000;
     b.addQuestion(count);   // 4
+    b.addQuestion(survey_testing::FixtureQuestion::ranking("Order", "Rank these.", {"Tea", "Coffee", "Juice"}));   // 5
     return b.write(folder, "Keys");
 }
 
@@ -507,6 +508,22 @@ TEST_F(HelpAndKeys, EveryKeyAPageNamesDoesWhatItSays) {
     v["9"] = [&] { rates(Qt::Key_9, 9); };
     v["0"] = [&] { rates(Qt::Key_0, 10); };
     v["F1"] = [&] { helpTitled(m, QStringLiteral("Vantrel Help")); };
+    // A ranking question: its screen opens on the first ranking button, Tab moves to the next
+    // one, Space gives that answer the next rank and takes it back.
+    auto ranksByKeys = [&] {
+        goTo(4);   // onto the question afresh
+        goTo(5);
+        EXPECT_TRUE(m.button(1).hasFocus());
+        pressIn(m, Qt::Key_Tab);
+        ASSERT_TRUE(m.button(2).hasFocus());
+        pressIn(m, Qt::Key_Space);
+        EXPECT_EQ(m.button(2).caption(), "1");
+        pressIn(m, Qt::Key_Space);
+        EXPECT_EQ(m.button(2).caption(), "");
+        EXPECT_EQ(at(), 5);
+    };
+    v["Tab"] = ranksByKeys;
+    v["Space"] = ranksByKeys;
     v["Escape"] = [&] { escapeCloses(interview->formOpenfile.get()); };
     for (const std::string& k : EditingKeys) v[k] = [&, k] { editsNumericField(k); };
 
@@ -555,6 +572,49 @@ TEST_F(HelpAndKeys, EveryKeyAPageNamesDoesWhatItSays) {
         settle();
         EXPECT_TRUE(ran);
     };
+    // The review's ranking question (the sixth): Tab reaches a ranking button, Space ranks it,
+    // Enter there goes on.
+    auto reviewRanksByKeys = [&] {
+        // The rank given and taken back leaves the respondent as it was: the question whether to
+        // store it (on entering the review again) is answered No.
+        QTimer unchanged;
+        QObject::connect(&unchanged, &QTimer::timeout, [] {
+            if (QMessageBox* box = qt_test::boxTitled("Respondent Record Information")) qt_test::clickBoxButton(box, "No");
+        });
+        unchanged.start(5);
+        if (!session->review.Answers.isLoaded() || !session->review.Answers->visible()) {
+            ASSERT_TRUE(session->formMain->menuEditResponses.choose());
+            settle();
+        }
+        bool ran = false;
+        qt_test::when(
+            [&] { return session->review.Questions.isLoaded() && session->review.Questions->visible(); },
+            [&] {
+                tabulon::Questions& q = *session->review.Questions;
+                q.comboBoxQuestion.chooseItem(5);
+                settle();
+                EXPECT_EQ(session->review.currentQuestion, 6);
+                for (int guard = 0; guard < 60 && !q.button(2).hasFocus(); ++guard) pressIn(q, Qt::Key_Tab);
+                EXPECT_TRUE(q.button(2).hasFocus()) << "Tab never reached the second ranking button";
+                if (q.button(2).hasFocus()) {
+                    const std::string before = q.button(2).caption();
+                    pressIn(q, Qt::Key_Space);
+                    EXPECT_NE(q.button(2).caption(), before) << "Space changed no rank";
+                    pressIn(q, Qt::Key_Space);
+                    EXPECT_EQ(q.button(2).caption(), before);
+                    pressIn(q, Qt::Key_Return);   // Next Question's, as in the interview
+                    EXPECT_EQ(session->review.currentQuestion, 7) << "Enter stayed on the ranking button";
+                }
+                ran = true;
+                QTest::mouseClick(widget(q.buttonClose), Qt::LeftButton);
+            },
+            5000);
+        QTest::mouseClick(widget(session->review.Answers->buttonReviewAnswers), Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(ran);
+    };
+    t["Tab"] = reviewRanksByKeys;
+    t["Space"] = reviewRanksByKeys;
     t["F8"] = [&] { reviewMoves(Qt::Key_F8, 2, 3); };
     t["Page Down"] = [&] { reviewMoves(Qt::Key_PageDown, 2, 3); };
     t["F7"] = [&] { reviewMoves(Qt::Key_F7, 3, 2); };
@@ -591,6 +651,9 @@ TEST_F(HelpAndKeys, EveryKeyAPageNamesDoesWhatItSays) {
         helpTitled(editor, QStringLiteral("Quillmark Help"));
     };
     q["Escape"] = [&] { escapeCloses(design->formOpenfile.get()); };
+    // The page tells how the interview answers a ranking question.
+    q["Tab"] = ranksByKeys;
+    q["Space"] = ranksByKeys;
     for (const std::string& k : EditingKeys)
         q[k] = [&, k] {
             quillmark::formOptions& o = design->formOptions.get();
