@@ -862,6 +862,31 @@ TEST_F(SurveyCreationTest, ASecondDesignerMakingTheSameNewSurveyIsToldItIsBeingM
     }
 }
 
+// Past its commit point a designer lets go of its work definition just before it takes the name.
+// Another designer's open finishes that change then, and, asked about the survey now there, replaces
+// it with its own: the first, whose definition went, is not told that it created the survey.
+TEST_F(SurveyCreationTest, ASurveyReplacedByAnotherRightAtItsCommitIsNotReportedCreated) {
+    const std::string sdb = dir.file("Poll.sdb");
+    const core::SurveyChangeFiles work(sdb);
+    nameSurvey(dir.file("Poll"));
+    options = [](SurveyOptionValues& v) {
+        v.title = "Mine";
+        return true;
+    };
+    host.expectMsgBox("Survey Creation",
+                      "Another program made a survey of this name at the same time; the survey there is not the one "
+                      "written here.\r\nThe survey " + sdb + " was not created.",
+                      forms::MsgResult::OK);
+    const int code = survey_testing::exitCodeOfChildAtPause(
+        [&] { return fileExists(work.changeList) && !fileExists(work.textsWork); },
+        [&] { return otherDesignerMakes(dir.file("Poll")); }, [&] { menuCreateSurvey_Click(designer); });
+    EXPECT_EQ(code, 0) << "the other designer made its survey";
+    host.verifyExpectations();
+    EXPECT_EQ(designer.sdbOpen, 0);
+    EXPECT_EQ(basic::rtrim(headerOf(sdb).title), "Theirs");
+    EXPECT_EQ(namesIn(dir.path()), sorted({"Poll.sdb", "Poll.tdb"}));
+}
+
 // A folder under the name of the change list or its work file stops the commit: the message names
 // it as every file-type error does, and nothing is made.
 TEST_F(SurveyCreationTest, AFolderUnderAChangeFileNameIsNamedAndNothingIsMade) {
