@@ -255,6 +255,11 @@ void discardSurveyChange(const std::string& sdbPath) {
 
 namespace {
 
+// Whether the change list took its name: the list is there and its work file has gone.
+bool changeListInPlace(const SurveyChangeFiles& f) {
+    return files::identityOf(f.changeList).present && !files::identityOf(f.changeListWork).present;
+}
+
 // Writes the change list (the commit point) and applies it. `stage` prepares what the list names;
 // `discard` removes the work files when the change is given up before its commit point.
 ChangeResult commitChange(const std::string& sdbPath, const std::function<ChangeList()>& stage,
@@ -263,6 +268,7 @@ ChangeResult commitChange(const std::string& sdbPath, const std::function<Change
     const SurveyChangeFiles f(sdbPath);
     ChangeResult result;
     ChangeList changes;
+    bool renaming = false;
     try {
         if (!files::exists(f.surveyWork))
             throw basic::BasicError(basic::err::FileNotFound, files::errorDescription(basic::err::FileNotFound));
@@ -274,14 +280,22 @@ ChangeResult commitChange(const std::string& sdbPath, const std::function<Change
         list.sync();
         list.close();
         // The commit point: from here on the change is finished, now or at the next open.
+        renaming = true;
         files::replaceFile(f.changeListWork, f.changeList);
     } catch (const basic::BasicError& e) {
-        if (discard)
-            discard();
-        else
-            discardSurveyChange(sdbPath);
-        result.problem = problemWith("The change could not be committed", e);
-        return result;
+        // A failure after the rename (the folder sync that makes it last) leaves the list at its
+        // name: the commit point is passed, and the next open would apply the list whatever this
+        // call says. The change is applied as any committed one (the apply steps sync the folder
+        // again); removing its work files instead would leave the list to remove pictures or
+        // responses without the definition they belong to.
+        if (!(renaming && changeListInPlace(f))) {
+            if (discard)
+                discard();
+            else
+                discardSurveyChange(sdbPath);
+            result.problem = problemWith("The change could not be committed", e);
+            return result;
+        }
     }
     try {
         applyChange(f, changes, releaseSurvey);

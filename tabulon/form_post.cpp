@@ -66,6 +66,7 @@ formPost::formPost(forms::Host& host, Session& session)
     Label7.move(240, 4200, 1800, 255);
     labelSDBFile.move(2100, 4200, 7200, 720);
     Command1.setCaption("OK");
+    Command1.setDefault(true);   // Enter goes on with the import as chosen, from the list too
     Command1.move(2760, 5280, 1455, 495);
     Command2.setCaption("Cancel");
     Command2.setCancel(true);   // Escape presses it

@@ -186,9 +186,41 @@ Emptied emptyAnswerFiles(Session& s, core::RetryScope& retry, bool hadRdb, bool 
     e.rdb = !hadRdb || retry.run([&] { holds.rdb.truncate(0); });
     if (!e.rdb) return e;
     // The new store takes the place of the one the reset holds in one step: whenever the work
-    // stops, the store is the old one or the new one, never one without its header text.
-    e.tdb = !hadTdb || retry.run([&] { holds.tdb.replaceBy(work); });
+    // stops, the store is the old one or the new one, never one without its header text. The
+    // handle closes with the rename: a failure after it was the folder sync that makes the
+    // rename last, and a retry repeats only that (the work file has the store's name by then).
+    e.tdb = !hadTdb || retry.run([&] {
+        if (holds.tdb.isOpen())
+            holds.tdb.replaceBy(work);
+        else
+            files::syncFolderOf(s.tdbPath);
+    });
     return e;
+}
+
+// What the survey's files hold once the reset's steps ran or were given up, judged by looking at
+// them: a step given up may have done its work before it failed (the new store has the name when
+// only the folder sync after the rename failed). A file that cannot be examined counts as still
+// holding its old answers; a step that succeeded needs no look.
+struct AnswersLeft {
+    bool rdb = false;         // the response file still holds records
+    bool tdb = false;         // the text store holds answer texts after its header text
+    bool workStore = false;   // the new text store still waits under its work name
+};
+
+AnswersLeft answersLeftOnDisk(Session& s, const Emptied& e, bool hadRdb, bool hadTdb, const std::string& work) {
+    AnswersLeft left;
+    if (hadRdb && !(e.countOnDisk && e.rdb)) {
+        const files::FileIdentity rdb = files::identityOf(s.rdbPath);
+        left.rdb = !(rdb.present && rdb.size == 0);
+    }
+    if (hadTdb && !(e.countOnDisk && e.rdb && e.tdb)) {
+        // The answer texts follow the header text: a store no longer than it holds none.
+        const files::FileIdentity tdb = files::identityOf(s.tdbPath);
+        left.tdb = !(tdb.present && tdb.size <= static_cast<long long>(s.tdbBanner.size()));
+        left.workStore = files::identityOf(work).present;
+    }
+    return left;
 }
 
 // Opens the survey's files again (after the lock on record 1 is let go); a missing response file
@@ -204,35 +236,33 @@ const char* const ResetDone = "All respondents answers in this Orvaliscope Surve
 
 // What the reset did: every answer deleted, or the count 0 with the files that still hold old
 // answers named. What they hold lies beyond the count, and every program treats it as nothing;
-// with a text store the next open finishes the emptying (see writeNewTextStore), but not once a
-// respondent was stored, whose answers those files then hold as well.
-std::string resetOutcome(Session& s, const Emptied& e, bool hadRdb, bool hadTdb) {
-    const bool rdbLeft = hadRdb && !(e.countOnDisk && e.rdb);
-    const bool tdbLeft = hadTdb && !(e.countOnDisk && e.rdb && e.tdb);
-    if (!rdbLeft && !tdbLeft) return ResetDone;
+// while the new text store waits under its work name the next open finishes the emptying (see
+// writeNewTextStore), but not once a respondent was stored, whose answers those files then hold
+// as well.
+std::string resetOutcome(Session& s, const AnswersLeft& left) {
+    if (!left.rdb && !left.tdb) return ResetDone;
     std::string text =
         "The respondent count of this Orvaliscope Survey is now 0,\r\nbut not every answer could be deleted:";
-    if (rdbLeft) text += "\r\n" + s.rdbPath + " still holds the old answers.";
-    if (tdbLeft) text += "\r\n" + s.tdbPath + " still holds the old answer texts.";
+    if (left.rdb) text += "\r\n" + s.rdbPath + " still holds the old answers.";
+    if (left.tdb) text += "\r\n" + s.tdbPath + " still holds the old answer texts.";
     text += "\r\nThey are no longer counted.";
-    if (tdbLeft)
+    if (left.workStore)
         text += "\r\nThey are deleted when the survey is next opened while no other program uses it,"
                 "\r\nunless a respondent has been stored by then.";
     return text;
 }
 
 // A reset that was done but could not empty every file says so.
-void showResetLeftFiles(Session& s, const Emptied& e, bool hadRdb, bool hadTdb) {
+void showResetLeftFiles(Session& s, const AnswersLeft& left) {
     s.host.pointerDefault();
-    s.host.msgBox(resetOutcome(s, e, hadRdb, hadTdb), forms::MsgButtons::OK, forms::MsgIcon::Exclamation,
-                  "Survey Reset");
+    s.host.msgBox(resetOutcome(s, left), forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Survey Reset");
 }
 
 // A reset that was done but whose files could not be opened again: the survey is closed as Close
 // Survey closes it, and the message says what became of its respondents.
-void closeResetSurvey(Session& s, const Emptied& e, bool hadRdb, bool hadTdb) {
+void closeResetSurvey(Session& s, const AnswersLeft& left) {
     const std::string path = s.files.surveyPath;
-    const std::string outcome = resetOutcome(s, e, hadRdb, hadTdb);
+    const std::string outcome = resetOutcome(s, left);
     if (s.data.windows.closeSurvey)
         s.data.windows.closeSurvey();
     else
@@ -291,10 +321,12 @@ void resetSurvey(Session& s) {
     s.answers.commentModified = 0;
 
     const Emptied emptied = emptyAnswerFiles(s, retry, hadRdb, hadTdb, holds, work);
+    // Looked at while the files are still held, so that only the reset's own work shows.
+    const AnswersLeft left = answersLeftOnDisk(s, emptied, hadRdb, hadTdb, work);
     holds.release();
     release();
-    if (!reopenAnswerFiles(s, retry, hadRdb, hadTdb)) return closeResetSurvey(s, emptied, hadRdb, hadTdb);
-    if (!(emptied.countOnDisk && emptied.rdb && emptied.tdb)) showResetLeftFiles(s, emptied, hadRdb, hadTdb);
+    if (!reopenAnswerFiles(s, retry, hadRdb, hadTdb)) return closeResetSurvey(s, left);
+    if (left.rdb || left.tdb) showResetLeftFiles(s, left);
 }
 
 }  // namespace tabulon

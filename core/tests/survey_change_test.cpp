@@ -305,6 +305,48 @@ TEST(SurveyChangeTest, AMakersWorkDefinitionKeepsEveryOtherProgramOutUntilItEnds
     }
 }
 
+// The change list takes its name by a rename, and a sync of the folder makes that rename last.
+// When only that sync fails, the list has its name: the change is committed (the next open would
+// apply the list in any case), so it is applied in full, never its work files removed while the
+// list goes on to remove pictures or responses from the old survey.
+TEST(SurveyChangeTest, AFailedFolderSyncAfterTheChangeListTookItsNameCommitsTheChange) {
+    struct Case {
+        const char* name;
+        bool newSurvey;   // a survey made under the name of this one (its responses go)
+    };
+    for (const Case& k : {Case{"a layout change", false}, Case{"a new survey of the same name", true}}) {
+        SCOPED_TRACE(k.name);
+        Change c;
+        c.prepare(!k.newSurvey);
+        int syncs = 0;
+        files::beforeEachFolderSync([&] {
+            if (++syncs > 1) return;
+            EXPECT_TRUE(std::filesystem::exists(c.f.changeList)) << "the first folder sync follows the list's rename";
+            throw files::fileError(basic::err::DeviceIO);
+        });
+        // New order: 2, 1 (question 3 deleted): 1 has no picture, 2 shows the old 1's.
+        files::ByteFile work;   // a new survey's maker holds its work definition up to the commit
+        if (k.newSurvey) work.open(c.f.surveyWork, files::Share::Exclusive);
+        const ChangeResult r = k.newSurvey ? commitNewSurvey(c.sdb, work, {}, files::identityOf(c.sdb))
+                                           : commitSurveyChange(c.sdb, {0, 2, 1}, 3, {});
+        files::beforeEachFolderSync({});
+        EXPECT_NE(r.outcome, ChangeOutcome::NotCommitted) << r.problem;
+        EXPECT_EQ(settleInterruptedChange(c.sdb).outcome, SettleOutcome::Nothing);
+        EXPECT_TRUE(readFileBytes(c.sdb) == std::string(2048, 'n')) << "the new definition";
+        if (k.newSurvey) {
+            EXPECT_FALSE(std::filesystem::exists(c.f.responses));
+            EXPECT_EQ(c.picture(1), "picture 1") << "a new survey moves no pictures";
+            EXPECT_EQ(c.picture(3), "picture 3");
+        } else {
+            EXPECT_EQ(readFileBytes(c.f.responses), "new responses");
+            EXPECT_EQ(c.picture(1), "none");
+            EXPECT_EQ(c.picture(2), "picture 1");
+            EXPECT_EQ(c.picture(3), "none");
+        }
+        EXPECT_EQ(c.leftovers(), "");
+    }
+}
+
 TEST(SurveyChangeTest, ResponseFileMustHoldWholeRecords) {
     struct Case {
         long long size;

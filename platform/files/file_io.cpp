@@ -28,6 +28,7 @@ struct FailurePlan {
     long stopAt = 0;        // operation number before which the process ends (0: none)
     int stopExitCode = 0;
     std::function<void()> beforeEach;   // run before every operation (a test's pause)
+    std::function<void()> beforeFolderSync;   // run before every folder sync
 };
 
 FailurePlan& plan() {
@@ -124,6 +125,12 @@ void beforeEachOperation(std::function<void()> action) {
     p.beforeEach = std::move(action);
 }
 
+void beforeEachFolderSync(std::function<void()> action) {
+    auto& p = plan();
+    std::lock_guard lock(p.mutex);
+    p.beforeFolderSync = std::move(action);
+}
+
 long operationCount() {
     auto& p = plan();
     std::lock_guard lock(p.mutex);
@@ -160,6 +167,16 @@ void countOperation() {
         }
     }
     if (number != 0) raise(number);
+}
+
+void runFolderSyncHook() {
+    auto& p = plan();
+    std::function<void()> action;
+    {
+        std::lock_guard lock(p.mutex);
+        action = p.beforeFolderSync;
+    }
+    if (action) action();   // outside the lock: it may throw or use files
 }
 
 void checkName(const std::string& path) {

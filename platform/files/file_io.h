@@ -20,6 +20,8 @@ std::string spelt(const std::string& path, Spelling spelling);
 
 // Counts one file operation and throws when an injected failure is due.
 void countOperation();
+// Runs the test hook's action before a folder sync (see beforeEachFolderSync).
+void runFolderSyncHook();
 
 // Refuses an empty name and a NUL byte (64). Every other character, "*" and "?" included, is
 // part of the name as it stands: only the file lists take a name as a pattern.

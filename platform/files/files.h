@@ -127,7 +127,9 @@ public:
     // Replaces the file this handle holds exclusively by the file `from` (synced, renamed over it,
     // the folder synced) and closes the handle. The exclusive hold keeps every other handle off
     // the old file until the new one has the name, so none goes on using the old one. A handle
-    // that is not exclusive → 54; one whose name meanwhile names another file → 75.
+    // that is not exclusive → 54; one whose name meanwhile names another file → 75. The handle
+    // closes with the rename: a failure that leaves it open changed nothing, and one that leaves
+    // it closed was the folder sync, which syncFolderOf(path()) repeats alone (`from` is gone).
     void replaceBy(const std::string& from);
 
 private:
@@ -192,6 +194,9 @@ void kill(const std::string& path, Spelling spelling = Spelling::AnyCase);
 void renameFile(const std::string& from, const std::string& to);   // never replaces: to exists → 58
 // Share check, rename over, fsync folder; `targetSpelling` says how `to` finds a file to replace.
 void replaceFile(const std::string& from, const std::string& to, Spelling targetSpelling = Spelling::AnyCase);
+// The folder sync that makes a rename in the folder holding `path` last: what replaceFile and
+// replaceBy do after their rename, for a caller that repeats only that step once the rename is done.
+void syncFolderOf(const std::string& path);
 // Replaces `to` (found as `targetSpelling` says).
 void copyFile(const std::string& from, const std::string& to, Spelling targetSpelling = Spelling::AnyCase);
 bool isHeldOpen(const std::string& path);                 // another handle has it open (share check)
@@ -253,6 +258,11 @@ void stopBeforeOperation(int k, int exitCode);
 // holds a program at a chosen point while another program works. The action runs outside the
 // layer's own bookkeeping and may itself use files.
 void beforeEachOperation(std::function<void()> action);
+// Runs `action` before every sync of a folder from now on (an empty one switches it off). The
+// folder sync after the rename of replaceFile and replaceBy is part of that operation and not
+// counted by itself: the action reaches it after the rename is done. It may throw a file error,
+// as a failing sync would, or end the process, as a kill there would.
+void beforeEachFolderSync(std::function<void()> action);
 long operationCount();
 
 }  // namespace files

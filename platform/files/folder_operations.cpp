@@ -152,6 +152,7 @@ bool matchOne(std::string_view name, std::string_view pattern) {
 }
 
 void syncFolder(const std::string& folder) {
+    runFolderSyncHook();
     const int fd = ::open(sysPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) raiseErrno(errno, folder);
     const int rc = ::fsync(fd);
@@ -233,6 +234,12 @@ void replaceFile(const std::string& from, const std::string& to, Spelling target
     }
     syncFolder(parentFolder(target));
     if (parentFolder(source) != parentFolder(target)) syncFolder(parentFolder(source));
+}
+
+void syncFolderOf(const std::string& path) {
+    countOperation();
+    checkName(path);
+    syncFolder(parentFolder(path));
 }
 
 // Here, beside replaceFile, for the folder sync.

@@ -66,6 +66,8 @@ formMailDisk::formMailDisk(forms::Host& host, Publishing& state) : Form(host, "f
     labelMaxOnDiskette.setCaption("1");
     Command1.move(3120, 4440, 1215, 375);
     Command1.setCaption("&OK");
+    // Enter takes the limit shown from the scroll bar, where the focus starts, as OK does.
+    Command1.setDefault(true);
     // Wide enough for its longest line in the font it is drawn with.
     setClientSize(std::max(7440.0, widestLine + 120), 4935);
 

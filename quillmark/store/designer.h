@@ -154,7 +154,7 @@ struct Designer : core::SurveySession {
     // ---- New Survey ----
     core::SurveyHeader creationHeader;
     std::string workPath, responsePath;
-    files::RecordFile workFile;                    // the existing file whose options are read
+    files::RecordFile workFile;                    // the reorder's work file while it is written
     files::FileIdentity replaceAgreed;             // the survey at workPath the user agreed to replace (or none)
     int16_t optionsAccepted = 0;
     SurveyOptionValues surveyOptions;              // what the options dialog holds

@@ -24,6 +24,7 @@ formAddress::formAddress(forms::Host& host, Designer& state) : Form(host, "formA
     for (forms::TextBox* box : {&textboxName, &textboxAdd1, &textboxAdd2, &textboxAdd3}) box->setMaxLength(40);
     buttonOK.move(1560, 2700, 1215, 375);
     buttonOK.setCaption("&OK");
+    buttonOK.setDefault(true);   // Enter in any of the four boxes stores them
     buttonCancel.move(3720, 2700, 1215, 375);
     buttonCancel.setCaption("&Cancel");
     buttonCancel.setCancel(true);   // Escape presses it

@@ -140,23 +140,43 @@ SurveyOptionValues optionValuesFromHeader(const core::SurveyHeader& h) {
     return v;
 }
 
-void loadExistingSurveyOptions(Designer& d) {
+void loadExistingSurveyOptions(Designer& d, bool afterConversion) {
     d.reopenRequested = 0;
     core::RetryScope retry(d.host, 50, core::Program::Quillmark, &d.reshowDialog);
-    d.workFile.close();
-    if (!retry.run([&] { d.workFile.open(d.workPath, core::SurveyRecordLength, files::Share::Shared); })) {
-        d.workFile.close();
+    // Read only: a read never makes a file. A survey that another program removed since the user
+    // was asked about it is not there; nothing was agreed to be replaced, and the new survey is
+    // made as under a free name (asking again should one appear meanwhile).
+    files::ByteFile existing;
+    bool gone = false;
+    if (!retry.run([&] {
+            try {
+                existing.open(d.workPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
+            } catch (const basic::BasicError& e) {
+                if (e.number() != basic::err::FileNotFound && e.number() != basic::err::PathNotFound) throw;
+                gone = true;
+            }
+        }))
+        return;
+    if (gone) {
+        d.replaceAgreed = {};
         return;
     }
-    if (!retry.run([&] { d.creationHeader = core::SurveyHeader::decode(d.workFile.get(1)); })) {
-        d.workFile.close();
+    if (!retry.run([&] { d.creationHeader = core::SurveyHeader::decode(existing.read(1, core::SurveyRecordLength)); }))
         return;
-    }
+    existing.close();
     if (core::isAcceptedFormat(d.creationHeader)) {
         d.surveyOptions = optionValuesFromHeader(d.creationHeader);
         return;
     }
-    d.workFile.close();
+    // The user said the converter had finished, and it had not: the conversion is not offered
+    // again (the same answers would ask the same questions for ever).
+    if (afterConversion) {
+        d.host.msgBox("The file " + d.workPath +
+                          " is still not in the current format.\r\nIts options cannot be retrieved: the new survey "
+                          "starts from the default options.",
+                      forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "File Conversion Error");
+        return;
+    }
     const auto convert = d.host.msgBox(
         "The existing Orvaliscope file must be\r\nconverted to the new format in order\r\nto retrieve existing survey "
         "options.\r\n\r\nWould you like use existing options?",
@@ -198,10 +218,9 @@ void prepareSurveyCreation(Designer& d) {
     if (!existing.empty()) {
         if (!confirmOverwrite(d, existing)) return;
         d.host.doEvents();
-        do {
-            loadExistingSurveyOptions(d);
-        } while (d.reopenRequested == -1);
-        d.workFile.close();
+        // Read once more after the user says the converter has finished, and no more.
+        loadExistingSurveyOptions(d);
+        if (d.reopenRequested == -1) loadExistingSurveyOptions(d, true);
     }
 
     d.creationHeader.fileMark = core::SurveyFileMark;

@@ -23,8 +23,11 @@ void menuCreateSurvey_Click(Designer& d);
 // other paths then take its spelling), asks before an existing survey is replaced, primes
 // creationHeader. Deletes nothing. optionsAccepted is -1 on success, 0 when the dialog stays up.
 void prepareSurveyCreation(Designer& d);
-// Reads the options of the existing file at workPath into surveyOptions (or offers conversion).
-void loadExistingSurveyOptions(Designer& d);
+// Reads the options of the existing file at workPath into surveyOptions, or offers conversion
+// (reopenRequested -1 when the user wants the converted file read). Opens read-only and creates
+// nothing: a file gone meanwhile is not there (replaceAgreed is cleared, the defaults stay).
+// `afterConversion`: the read after the converter; a file still old is then reported, not offered again.
+void loadExistingSurveyOptions(Designer& d, bool afterConversion = false);
 // Writes the survey definition (header and the listed questions) and the text store under work
 // names; only once both are complete do they replace the survey of that name (its response file
 // goes), by the commit rule of a layout change, the definition last.

@@ -17,10 +17,12 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "core/formats/survey_definition.h"
 #include "examples/demo_survey.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
@@ -303,6 +305,55 @@ TEST_F(DesignDialogsTest, CloneEndsWithTheNewSurveyOpenInTheRunningProgram) {
     EXPECT_EQ(program->sdbPath, copy);
     EXPECT_EQ(program->surveyHeader.questionCount, 9);
     EXPECT_EQ(window->windowTitle().toStdString(), "Survey file name> " + copy);
+}
+
+// Mail Diskette from the Distribute menu, as a user goes through it with the keys: the window
+// opens with the focus on its limit bar, the up arrow raises the limit, and Enter there is OK:
+// the window goes, the copy ends with its report, and the diskette's survey carries the limit.
+TEST_F(DesignDialogsTest, MailDisketteTakesTheLimitWithArrowKeysAndEnter) {
+    const std::string drive = freshFolder("qt_quillmark_tests", "dialogs_mail_enter_drive_a");
+    const qt_test::ScopedEnvironment driveA("SURVEY_DRIVE_A", drive);
+    qtui::FormWindow* window = host.windowOf(*main);
+    ASSERT_NE(window, nullptr);
+    auto& ref = program->publishing.formMailDisk;
+    when([&] { return messageBox("Generate Mail Diskette") != nullptr; },
+         [&] { press(messageBox("Generate Mail Diskette"), "OK"); });
+    bool entered = false;
+    // Once the window is shown and active: a user's keys go where its focus is.
+    when([&] { return shown(ref) && QApplication::focusWidget() && QApplication::focusWidget()->window() == host.windowOf(*ref); },
+         [&] {
+             auto& f = *ref;
+             QWidget* bar = host.widgetOf(f.scrollMaxRespondents);
+             EXPECT_EQ(f.activeControl(), &f.scrollMaxRespondents);
+             EXPECT_EQ(QApplication::focusWidget(), bar) << "the focus does not start on the limit bar";
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+             QCoreApplication::processEvents();
+             EXPECT_EQ(f.labelMaxOnDiskette.caption(), "3");
+             saveScreenshot(host.windowOf(f), "quillmark_mail_diskette_from_the_menu");
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             entered = true;
+             if (ref.isLoaded() && ref->visible()) {
+                 ADD_FAILURE() << "Enter left the window open";
+                 QTest::mouseClick(host.widgetOf(ref->Command1), Qt::LeftButton);   // so that the copy ends
+             }
+         });
+    std::string told;
+    when([&] { return entered && messageBox("Mail Diskette") != nullptr; },
+         [&] {
+             told = messageBox("Mail Diskette")->text().toStdString();
+             press(messageBox("Mail Diskette"), "OK");
+         });
+    window->actionOf(main->menuMailDrive(0))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(told, "Survey successfully transferred\n to the Mail Diskette in Drive " + drive + "/");
+    EXPECT_EQ(program->publishing.mailRespondentLimit, 3);
+    std::ifstream copy(drive + "/QUESTION.SDB", std::ios::binary);
+    std::string header(2048, '\0');
+    copy.read(header.data(), 2048);
+    ASSERT_TRUE(copy) << "no survey on the diskette";
+    EXPECT_EQ(core::SurveyHeader::decode(header).surveyOptions.maxRespondents, 3);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "quillmark/design_program.h"
 #include "quillmark/form_main.h"
 #include "quillmark/store/form_create_survey.h"
+#include "quillmark/store/form_options.h"
 #include "quillmark/tests/qt_design_program.h"
 #include "quillmark/editor/form_question_editor.h"
 #include "testing/survey_builder.h"
@@ -643,6 +644,84 @@ TEST(QuillmarkNewSurvey, ASurveyThatCannotBeMadeSaysWhy) {
             std::filesystem::remove_all(work.changeList);
         }
         host.closeWindows();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// New Survey over "Poll" in the running program, everything confirmed, while another program
+// removes that survey as the overwrite question shows, or while a converter that does nothing
+// leaves the old survey old. Neither leaves an empty Poll.sdb behind nor asks a question again:
+// the removed survey is not there (the options show their defaults), the still-old one is
+// reported once; the new survey is made and opened either way.
+TEST(QuillmarkNewSurvey, ASurveyRemovedOrLeftOldMeanwhileIsNotAskedAboutAgain) {
+    const std::string defaultTitle = "Orvaliscope for Windows and the WEB";
+    struct Case {
+        std::string name;
+        bool oldFormat;   // else removed at the overwrite question
+    };
+    for (const Case& c : {Case{"new_over_removed", false}, Case{"new_over_still_old", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = freshFolder("qt_quillmark_tests", c.name);
+        survey_testing::SurveyBuilder old;
+        old.header().title = "Old title";
+        if (c.oldFormat) old.header().fileMark = 1029;
+        old.addQuestion(survey_testing::FixtureQuestion::info("Old", "Old survey"));
+        old.addRespondent({});
+        old.write(folder, "Poll");
+        // The converter stand-in starts and leaves the file as it is.
+        {
+            std::ofstream converter(folder + "/zentconv");
+            converter << "#!/bin/sh\nexit 0\n";
+        }
+        std::filesystem::permissions(folder + "/zentconv", std::filesystem::perms::owner_all);
+        forms::QtHost host;
+        {
+            quillmark::DesignProgram program(host);
+            auto& m = qt_test::startDesigner(program, host, "", folder);
+            qtui::FormWindow* w = host.windowOf(m);
+            std::string optionsTitle;
+            const Walked seen = walk(
+                c.name, [&] { w->actionOf(m.menuCreateSurvey)->trigger(); }, true, [&](const std::string& title) {
+                    if (title == "Survey Creation")
+                        QTest::keyClicks(host.widgetOf(program.formCreateSurvey->textBoxFilename),
+                                         QString::fromStdString(folder + "/Poll"));
+                    if (title == "File Information" && !c.oldFormat)
+                        for (const char* name : {"/Poll.sdb", "/Poll.rdb", "/Poll.tdb"})
+                            std::filesystem::remove(folder + name);
+                    if (title == "Survey Options") optionsTitle = program.formOptions->textBoxSurveyTitle.text();
+                });
+            std::vector<std::string> expected{"Survey Creation",
+                                              "File Information | File Already Exists : Poll.sdb Overwrite it?"};
+            if (c.oldFormat) {
+                expected.push_back(
+                    "Convert File to New Orvaliscope Format? | The existing Orvaliscope file must be\n"
+                    "converted to the new format in order\nto retrieve existing survey options.\n\n"
+                    "Would you like use existing options?");
+                expected.push_back(
+                    "Retrieve the Existing Survey Options? | If file conversion process completed\nsuccessfully, you "
+                    "can open the file.\n\nSelect Yes to retrieve them now?");
+                expected.push_back("File Conversion Error | The file " + folder +
+                                   "/Poll.sdb is still not in the current format.\nIts options cannot be retrieved: "
+                                   "the new survey starts from the default options.");
+            }
+            expected.push_back("Survey Options");
+            expected.push_back("Survey Created | " + folder + "/Poll.sdb Successfully Created!");
+            EXPECT_EQ(seen.titles, expected);
+            EXPECT_EQ(optionsTitle, defaultTitle);
+            EXPECT_EQ(program.sdbOpen, -1);
+            std::vector<std::string> names;
+            for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, (std::vector<std::string>{"Poll.sdb", "Poll.tdb", "zentconv"}));
+            EXPECT_EQ(std::filesystem::file_size(folder + "/Poll.sdb"), 2048u);
+            const auto header = core::SurveyHeader::decode(fileBytes(folder + "/Poll.sdb"));
+            EXPECT_EQ(header.questionCount, 0);
+            EXPECT_EQ(header.surveyTitle.substr(0, 35), defaultTitle);
+            host.closeWindows();
+        }
     }
 }
 

@@ -1060,6 +1060,37 @@ TEST_F(AnalysisWalkTest, AResetGivenUpAfterItsCountNamesTheFilesStillHoldingAnsw
     EXPECT_NE(boxes.boxTexts.back().find(tdb + " still holds the old answer texts."), std::string::npos);
 }
 
+// Reset Survey whose folder sync after the new text store took the store's name fails until the
+// user is asked: "Internal disk error." answered Retry syncs the folder again, and the reset ends
+// as a whole one does (no further message, both files emptied, the survey open with 0 respondents).
+TEST_F(AnalysisWalkTest, AResetRetriesOnlyTheFailedFolderSyncAndEnds) {
+    auto& m = *session->formMain;
+    const std::string rdb = sdb.substr(0, sdb.size() - 4) + ".rdb";
+    const std::string tdb = sdb.substr(0, sdb.size() - 4) + ".tdb";
+    int failures = 0;
+    files::beforeEachFolderSync([&] {
+        if (failures < 50 && survey_testing::readSurvey(sdb).header.respondentCount == 0) {
+            ++failures;
+            throw files::fileError(basic::err::DeviceIO);
+        }
+    });
+
+    boxes.answerBox("Click on OK to delete all", "OK");
+    boxes.answerBox("Confirm deleting all respondents", "OK");
+    boxes.answerBox("Internal disk error.", "Retry", "tabulon_walk_reset_folder_sync_retry_box");
+    chooseMenu(m.menuEdit, m.menuResetSurvey);
+    files::beforeEachFolderSync({});
+    EXPECT_EQ(failures, 50);
+    EXPECT_TRUE(boxes.allDone());
+    EXPECT_EQ(boxes.boxTexts.size(), 3u) << "nothing more is said";
+    EXPECT_TRUE(session->sdbOpen() && session->rdbOpen() && session->tdbOpen());
+    EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+    EXPECT_EQ(survey_testing::readFileBytes(rdb), "");
+    EXPECT_EQ(survey_testing::readFileBytes(tdb), core::tdbHeaderText(core::Program::Tabulon));
+    EXPECT_FALSE(fs::exists(sdb.substr(0, sdb.size() - 4) + ".tdw"));
+    saveScreenshot(window(m), "tabulon_walk_reset_after_folder_sync_retry");
+}
+
 // Keys, double clicks and close boxes as a user uses them: a question picked by a double click,
 // the preview started with its access key, the preview and the chooser closed by their close
 // boxes, the preview made too small and set back to its least size.

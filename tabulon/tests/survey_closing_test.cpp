@@ -824,4 +824,100 @@ TEST_F(ResetInterruptedTest, AResetGivenUpAfterItsCountSaysWhatIsLeftAndTheNextO
     }
 }
 
+
+// The new text store takes the store's name by a rename, and a sync of the folder makes that
+// rename last. When only the sync fails, the rename is done: a repeat, silent or on the user's
+// Retry, syncs the folder again and never renames again (the work file has gone by then). Given
+// up, the reset says what the files hold: both emptied, so the survey stays open with 0
+// respondents and nothing more to tell. Either way record 1 is unlocked after it: a station stores
+// respondent 1 at once.
+TEST_F(ResetInterruptedTest, AFailedFolderSyncAfterTheNewTextStoreTookItsNameIsRetriedAlone) {
+    struct Case {
+        const char* name;
+        bool untilAsked;         // the sync fails until the user is asked (else once, repeated silently)
+        MsgResult answer;        // the answer to "Internal disk error."
+    };
+    const std::vector<Case> cases = {
+        {"failing once, repeated silently", false, MsgResult::Retry},
+        {"failing until asked, answered Retry", true, MsgResult::Retry},
+        {"failing until asked, answered Cancel", true, MsgResult::Cancel},
+    };
+    const std::string banner = core::tdbHeaderText(core::Program::Tabulon);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshSurvey(std::string("sync") + std::to_string(&c - cases.data()));
+        auto& m = startWith(path);
+        bool armed = false, failing = false;
+        int syncs = 0;
+        files::beforeEachFolderSync([&] {
+            if (!armed) return;
+            ++syncs;
+            EXPECT_FALSE(fileExists(work)) << "the folder is synced after the rename";
+            if (syncs == 1 || failing) throw files::fileError(basic::err::DeviceIO);
+        });
+        std::vector<forms::MsgBoxRecord> boxes;
+        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<MsgResult> {
+            boxes.push_back(box);
+            if (box.text == SecondQuestion) {
+                armed = true;
+                failing = c.untilAsked;
+            }
+            if (box.title != "Error Message") return MsgResult::OK;
+            failing = false;   // the disk is back
+            // Asked more than once: the repeat does not clear (the step that failed is not the
+            // one repeated); give up, so that the test ends.
+            const auto asked = std::count_if(boxes.begin(), boxes.end(),
+                                             [](const auto& b) { return b.title == "Error Message"; });
+            return asked == 1 ? c.answer : MsgResult::Cancel;
+        });
+        ASSERT_TRUE(m.menuResetSurvey.choose());
+        files::beforeEachFolderSync({});
+        host.setMsgBoxScript(nullptr);
+
+        std::vector<std::string> shown;
+        for (const auto& box : boxes) shown.push_back(box.title + ": " + box.text);
+        std::vector<std::string> expected = {"Reset Survey: " + std::string(FirstQuestion),
+                                             "Reset Survey: " + std::string(SecondQuestion)};
+        if (c.untilAsked) expected.push_back("Error Message: Internal disk error.");
+        EXPECT_EQ(shown, expected) << "no file name is said to be illegal, and nothing is said to be left";
+        EXPECT_GE(syncs, 2);
+
+        EXPECT_EQ(headerOnDisk(path).respondentCount, 0);
+        EXPECT_EQ(readBytes(rdb), "");
+        EXPECT_EQ(readBytes(tdb), banner);
+        EXPECT_FALSE(fileExists(work));
+        EXPECT_TRUE(session->sdbOpen() && session->rdbOpen() && session->tdbOpen());
+        EXPECT_EQ(m.labelRespondentCount.caption(), "0 Respondents");
+        // Record 1 is free again: a station stores while the survey is still open here.
+        EXPECT_EQ(stationStores("Station after reset"), 1);
+        session.reset();
+        const auto stored = survey_testing::readSurvey(path);
+        ASSERT_EQ(stored.header.respondentCount, 1);
+        EXPECT_EQ(stored.respondent(1).comment, "Station after reset");
+        EXPECT_EQ(stored.respondent(1).answers.at(2).text, "Station remark");
+    }
+}
+
+// A kill right after the new text store took the store's name, before the folder sync: the
+// survey is reset (the kill does not undo the rename), and a station and a fresh open agree.
+TEST_F(ResetInterruptedTest, AKillAtTheFolderSyncAfterTheNewTextStoreTookItsNameLeavesTheSurveyReset) {
+    constexpr int StoppedExit = 86;
+    freshSurvey("killsync");
+    const int code = survey_testing::exitCodeOfChild([&] {
+        auto& m = startWith(path);
+        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<MsgResult> {
+            if (box.text == SecondQuestion) files::beforeEachFolderSync([] { ::_exit(StoppedExit); });
+            return MsgResult::OK;
+        });
+        m.menuResetSurvey.choose();
+        return 0;
+    });
+    ASSERT_EQ(code, StoppedExit);
+    EXPECT_EQ(expectWhollyOldOrReset(), 0);
+    EXPECT_EQ(readBytes(rdb), "");
+    EXPECT_EQ(readBytes(tdb), core::tdbHeaderText(core::Program::Tabulon));
+    EXPECT_FALSE(fileExists(work));
+    expectStationAndFreshOpenAgree(0);
+}
+
 }  // namespace

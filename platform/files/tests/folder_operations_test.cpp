@@ -289,6 +289,40 @@ TEST(ReplaceFile, RenamesOverTheTarget) {
     EXPECT_EQ(readBytes(tmp / "t.sdb"), "first");
 }
 
+// The folder sync after the rename can fail on its own: the rename is done by then (the source
+// has gone), and syncFolderOf repeats only the sync. replaceBy's handle closes with the rename.
+TEST(ReplaceFile, AFailedFolderSyncLeavesTheRenameDoneAndIsRepeatedAlone) {
+    TempFolder tmp;
+    int syncs = 0;
+    bool failing = true;
+    beforeEachFolderSync([&] {
+        ++syncs;
+        if (failing) throw fileError(basic::err::DeviceIO);
+    });
+    writeBytes(tmp / "s.tmp", "new");
+    writeBytes(tmp / "s.sdb", "old");
+    EXPECT_EQ(errorOf([&] { replaceFile(tmp / "s.tmp", tmp / "s.sdb"); }), basic::err::DeviceIO);
+    EXPECT_EQ(readBytes(tmp / "s.sdb"), "new");
+    EXPECT_FALSE(exists(tmp / "s.tmp"));
+
+    writeBytes(tmp / "t.tdw", "banner");
+    ByteFile holder;
+    holder.open(tmp / "t.tdb", Share::Exclusive);
+    holder.write(1, "old texts");
+    EXPECT_EQ(errorOf([&] { holder.replaceBy(tmp / "t.tdw"); }), basic::err::DeviceIO);
+    EXPECT_FALSE(holder.isOpen()) << "closed with the rename";
+    EXPECT_EQ(readBytes(tmp / "t.tdb"), "banner");
+    EXPECT_FALSE(exists(tmp / "t.tdw"));
+
+    const long before = operationCount();
+    EXPECT_EQ(errorOf([&] { syncFolderOf(tmp / "t.tdb"); }), basic::err::DeviceIO);
+    failing = false;
+    EXPECT_EQ(errorOf([&] { syncFolderOf(tmp / "t.tdb"); }), 0);
+    EXPECT_EQ(operationCount() - before, 2) << "each folder sync on its own is one operation";
+    EXPECT_EQ(syncs, 4);
+    beforeEachFolderSync({});
+}
+
 TEST(ReplaceFile, HeldTargetStaysUntouched) {
     TempFolder tmp;
     writeBytes(tmp / "s.tmp", "new");

@@ -987,6 +987,54 @@ TEST_F(HelpAndKeys, EscapePressesTheOneWayOutOfADialog) {
     }
 }
 
+// ---- Enter where one button confirms ----------------------------------------------------------
+
+// Enter in a dialog whose one confirming button destroys nothing presses that button from the
+// control the dialog opens on (a scroll bar, a list or a text box), as its click does.
+TEST_F(HelpAndKeys, EnterPressesTheConfirmingButtonFromTheFirstFocus) {
+    startTabulon();
+    startQuillmark();
+    struct Case {
+        const char* name;
+        std::function<forms::Form*()> open;
+        std::function<bool()> pressed;   // what the button does, besides closing the window
+    };
+    const std::vector<Case> cases = {
+        {"quillmark Mail Diskette (OK)", [&] { return shown(design->publishing.formMailDisk); }, [] { return true; }},
+        {"quillmark Company Address Information (OK)",
+         [&] {
+             design->addressAccepted = 0;
+             return shown(design->formAddress);
+         },
+         [&] { return design->addressAccepted == -1; }},
+        {"tabulon Posting File Duplicate Submission Processsing Options (OK)",
+         [&] {
+             session->postOptionsAccepted = 0;
+             return shown(session->formPost);
+         },
+         [&] { return session->postOptionsAccepted == -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::Form* f = c.open();
+        ASSERT_NE(f, nullptr);
+        settle();
+        QPointer<QWidget> window = host.windowOf(*f);
+        forms::Control* first = f->activeControl();
+        ASSERT_NE(first, nullptr) << "the window opens with no control holding the focus";
+        EXPECT_NE(first->kind(), forms::ControlKind::CommandButton) << first->displayName();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_EQ(focused, widget(*first)) << "the window's focus is not on " << first->displayName();
+        qt_test::saveScreenshot(window, std::string("enter_") + f->name());
+        QTest::keyClick(focused, Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(window && window->isVisible()) << "Enter left the dialog open";
+        EXPECT_TRUE(c.pressed()) << "Enter did not do what the button does";
+        if (window && f->isLoaded()) f->unload();
+        settle();
+    }
+}
+
 // In the keyword window Escape during the file-name step of Save Keywords ends that step only,
 // also when a Build ran before the save or while the step showed: the window and the keywords
 // it holds stay.

@@ -665,6 +665,151 @@ TEST_F(SurveyCreationTest, ConverterThatCannotStartIsReported) {
     menuCreateSurvey_Click(designer);   // no "retrieve them now?" question follows
 }
 
+// Another program removes the survey that the user agreed to replace, while the question is asked
+// (before its options are read) or while the options are shown. The survey is then simply not
+// there: reading it makes no file, nothing offers a conversion or asks about a file again, and
+// the new survey is made as under a free name, whatever the user would answer to such a question.
+TEST_F(SurveyCreationTest, ASurveyRemovedMeanwhileIsNotThere) {
+    enum class When { AtTheQuestion, InTheOptions };
+    struct Case {
+        When when;
+        forms::MsgResult answer;   // to any conversion or second existence question
+        bool ok;                   // OK in the options, else Cancel
+    };
+    const std::vector<Case> cases = {
+        {When::AtTheQuestion, forms::MsgResult::No, true},  {When::AtTheQuestion, forms::MsgResult::Yes, true},
+        {When::AtTheQuestion, forms::MsgResult::No, false}, {When::InTheOptions, forms::MsgResult::No, true},
+        {When::InTheOptions, forms::MsgResult::Yes, true},  {When::InTheOptions, forms::MsgResult::No, false},
+    };
+    const std::vector<std::string> family = {"Poll.sdb", "Poll.rdb", "Poll.tdb"};
+    const std::string defaultTitle = "Orvaliscope for Windows and the WEB";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.when == When::AtTheQuestion ? "removed at the question" : "removed in the options") +
+                     (c.answer == forms::MsgResult::Yes ? ", Yes" : ", No") + (c.ok ? ", OK" : ", Cancel"));
+        survey_testing::SurveyBuilder old = threeQuestions(2);
+        old.header().title = "Old title";
+        old.write(dir.path(), "Poll");
+        auto removeSurvey = [&] {
+            for (const std::string& name : family) std::filesystem::remove(dir.file(name));
+        };
+        std::vector<std::string> titles;
+        int existenceQuestions = 0;
+        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+            titles.push_back(box.title);
+            if (titles.size() > 8 && box.buttons == forms::MsgButtons::YesNo)
+                return forms::MsgResult::No;   // a question asked without end
+            if (box.title == "File Information" && ++existenceQuestions == 1) {
+                EXPECT_EQ(box.text, "File Already Exists : Poll.sdb Overwrite it?");
+                if (c.when == When::AtTheQuestion) removeSurvey();
+                return forms::MsgResult::Yes;
+            }
+            if (box.buttons == forms::MsgButtons::YesNo) return c.answer;
+            return forms::MsgResult::OK;
+        });
+        nameSurvey(dir.file("Poll"));
+        SurveyOptionValues seen;
+        options = [&](SurveyOptionValues& v) {
+            seen = v;
+            EXPECT_EQ(namesIn(dir.path()), c.when == When::AtTheQuestion ? Family{} : sorted(family));
+            if (c.when == When::InTheOptions) removeSurvey();
+            return c.ok;
+        };
+        menuCreateSurvey_Click(designer);
+        EXPECT_EQ(seen.title, c.when == When::AtTheQuestion ? defaultTitle : "Old title");
+        if (c.ok) {
+            EXPECT_EQ(titles, (std::vector<std::string>{"File Information", "Survey Created"}));
+            EXPECT_EQ(designer.sdbOpen, -1);
+            if (designer.sdbOpen) menuCloseSurvey_Click(designer);
+            EXPECT_EQ(namesIn(dir.path()), sorted({"Poll.sdb", "Poll.tdb"}));
+            const std::string made = readFileBytes(dir.file("Poll.sdb"));
+            EXPECT_EQ(made.size(), 2048u);
+            if (made.size() == 2048u) {
+                EXPECT_EQ(headerOf(dir.file("Poll.sdb")).questionCount, 0);
+            }
+            if (fileExists(dir.file("Poll.tdb"))) {
+                EXPECT_EQ(readFileBytes(dir.file("Poll.tdb")), survey_testing::textStoreHeader());
+            }
+        } else {
+            EXPECT_EQ(titles, (std::vector<std::string>{"File Information"}));
+            EXPECT_EQ(designer.sdbOpen, 0);
+            EXPECT_EQ(namesIn(dir.path()), Family{});
+        }
+        for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
+    }
+}
+
+// After Yes to the conversion and Yes to "retrieve them now?" the old survey is read once more:
+// converted meanwhile, its options are taken; still old, the user is told so and the defaults
+// stay, without the questions coming again; removed meanwhile, it is not there.
+TEST_F(SurveyCreationTest, AnOldSurveyIsReadOnceMoreAfterTheConverter) {
+    enum class Meanwhile { Converted, StillOld, Removed };
+    const std::vector<std::string> family = {"Poll.sdb", "Poll.rdb", "Poll.tdb"};
+    const std::string defaultTitle = "Orvaliscope for Windows and the WEB";
+    const std::string convertTitle = "Convert File to New Orvaliscope Format?";
+    const std::string retrieveTitle = "Retrieve the Existing Survey Options?";
+    for (const Meanwhile meanwhile : {Meanwhile::Converted, Meanwhile::StillOld, Meanwhile::Removed}) {
+        SCOPED_TRACE(meanwhile == Meanwhile::Converted ? "converted"
+                     : meanwhile == Meanwhile::StillOld ? "still old"
+                                                        : "removed");
+        survey_testing::SurveyBuilder old = threeQuestions(1);
+        old.header().fileMark = 1029;
+        old.header().title = "Old title";
+        const std::string sdb = old.write(dir.path(), "Poll");
+        std::vector<forms::MsgBoxRecord> boxes;
+        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+            boxes.push_back(box);
+            if (boxes.size() > 8 && box.buttons == forms::MsgButtons::YesNo)
+                return forms::MsgResult::No;   // a question asked without end
+            if (box.title == retrieveTitle) {
+                // The converter's work, or another program's, while the user is asked.
+                if (meanwhile == Meanwhile::Converted) {
+                    survey_testing::SurveyBuilder converted = threeQuestions(1);
+                    converted.header().title = "Converted title";
+                    converted.write(dir.path(), "Poll");
+                } else if (meanwhile == Meanwhile::Removed) {
+                    for (const std::string& name : family) std::filesystem::remove(dir.file(name));
+                }
+            }
+            return box.buttons == forms::MsgButtons::YesNo ? forms::MsgResult::Yes : forms::MsgResult::OK;
+        });
+        nameSurvey(dir.file("Poll"));
+        SurveyOptionValues seen;
+        options = [&](SurveyOptionValues& v) {
+            seen = v;
+            return true;
+        };
+        menuCreateSurvey_Click(designer);
+        std::vector<std::string> titles;
+        for (const auto& box : boxes) titles.push_back(box.title);
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), convertTitle), 1);
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), retrieveTitle), 1);
+        EXPECT_EQ(seen.title, meanwhile == Meanwhile::Converted ? "Converted title" : defaultTitle);
+        const auto stillOld = std::find_if(boxes.begin(), boxes.end(), [](const forms::MsgBoxRecord& box) {
+            return box.title == "File Conversion Error";
+        });
+        if (meanwhile != Meanwhile::StillOld) {
+            EXPECT_EQ(stillOld, boxes.end());
+        } else if (stillOld == boxes.end()) {
+            ADD_FAILURE() << "nobody is told that the file is still old";
+        } else {
+            EXPECT_EQ(stillOld->text, "The file " + sdb +
+                                          " is still not in the current format.\r\nIts options cannot be retrieved: "
+                                          "the new survey starts from the default options.");
+            EXPECT_EQ(stillOld->buttons, forms::MsgButtons::OK);
+        }
+        EXPECT_EQ(titles.back(), "Survey Created");
+        EXPECT_EQ(designer.sdbOpen, -1);
+        if (designer.sdbOpen) menuCloseSurvey_Click(designer);
+        EXPECT_EQ(namesIn(dir.path()), sorted({"Poll.sdb", "Poll.tdb"}));
+        const std::string made = readFileBytes(dir.file("Poll.sdb"));
+        EXPECT_EQ(made.size(), 2048u);
+        if (made.size() == 2048u) {
+            EXPECT_EQ(headerOf(dir.file("Poll.sdb")).questionCount, 0);
+        }
+        for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
+    }
+}
+
 TEST_F(SurveyCreationTest, SelectedQuestionsAreCopiedByteForByte) {
     const std::string source = threeQuestionSurvey(0, "Source");
     designer.sdbPath = source;
