@@ -18,6 +18,12 @@ std::string describe(const basic::BasicError& e) {
     return "error " + std::to_string(e.number()) + (e.description().empty() ? "" : " (" + e.description() + ")");
 }
 
+// A problem sentence about the error `e`: the file the error names follows on a line of its own,
+// as in every file-error message.
+std::string problemWith(const std::string& before, const basic::BasicError& e, const std::string& after = ".") {
+    return before + " (" + describe(e) + ")" + after + (e.fileName().empty() ? "" : "\r\n" + e.fileName());
+}
+
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -224,7 +230,7 @@ std::string beginSurveyChange(const std::string& sdbPath) {
         removeIfThere(f.textsWork);
         removeIfThere(f.surveyWork);
     } catch (const basic::BasicError& e) {
-        return "The work files of an earlier change could not be removed (" + describe(e) + ").";
+        return problemWith("The work files of an earlier change could not be removed", e);
     }
     return {};
 }
@@ -254,9 +260,11 @@ bool changeListInPlace(const SurveyChangeFiles& f) {
     return files::identityOf(f.changeList).present && !files::identityOf(f.changeListWork).present;
 }
 
-// Writes the change list (the commit point) and applies it. `stage` prepares what the list names.
+// Writes the change list (the commit point) and applies it. `stage` prepares what the list names;
+// `discard` removes the work files when the change is given up before its commit point.
 ChangeResult commitChange(const std::string& sdbPath, const std::function<ChangeList()>& stage,
-                          const std::function<void()>& releaseSurvey) {
+                          const std::function<void()>& releaseSurvey,
+                          const std::function<void()>& discard = {}) {
     const SurveyChangeFiles f(sdbPath);
     ChangeResult result;
     ChangeList changes;
@@ -281,8 +289,11 @@ ChangeResult commitChange(const std::string& sdbPath, const std::function<Change
         // again); removing its work files instead would leave the list to remove pictures or
         // responses without the definition they belong to.
         if (!(renaming && changeListInPlace(f))) {
-            discardSurveyChange(sdbPath);
-            result.problem = "The change could not be committed (" + describe(e) + ").";
+            if (discard)
+                discard();
+            else
+                discardSurveyChange(sdbPath);
+            result.problem = problemWith("The change could not be committed", e);
             return result;
         }
     }
@@ -291,8 +302,8 @@ ChangeResult commitChange(const std::string& sdbPath, const std::function<Change
         result.outcome = ChangeOutcome::Committed;
     } catch (const basic::BasicError& e) {
         result.outcome = ChangeOutcome::Pending;
-        result.problem = "The change could not be completed yet (" + describe(e) +
-                         "); it is completed when the survey is opened again.";
+        result.problem = problemWith("The change could not be completed yet", e,
+                                     "; it is completed when the survey is opened again.");
     }
     return result;
 }
@@ -311,14 +322,96 @@ ChangeResult commitSurveyChange(const std::string& sdbPath, const std::vector<in
         releaseSurvey);
 }
 
-files::FileIdentity holdSurveyToReplace(const std::string& sdbPath, files::RecordFile& replaced) {
+SurveyHold holdSurveyToReplace(const std::string& sdbPath, files::RecordFile& replaced) {
+    SurveyHold hold;
     const SettleResult r = settleInterruptedChange(sdbPath);
     if (r.outcome == SettleOutcome::Failed) throw files::fileError(r.errorNumber, r.errorFile);
-    if (r.outcome == SettleOutcome::Busy) throw files::fileError(basic::err::PathFileAccess);
-    if (!files::exists(sdbPath)) return {};
+    if (r.outcome == SettleOutcome::Busy) {
+        // No survey there, and its work definition held: another program is making it.
+        if (!files::exists(sdbPath) && files::isHeldOpen(SurveyChangeFiles(sdbPath).surveyWork)) {
+            hold.beingMade = true;
+            return hold;
+        }
+        throw files::fileError(basic::err::PathFileAccess);
+    }
+    if (!files::exists(sdbPath)) return hold;
     replaced.open(files::resolveCase(sdbPath), SurveyRecordLength, files::Share::Exclusive);
     // Held exclusively, the file cannot be renamed over or removed: this is what will be replaced.
-    return files::identityOf(replaced.path());
+    hold.survey = files::identityOf(replaced.path());
+    return hold;
+}
+
+std::string beginNewSurvey(const std::string& sdbPath, files::ByteFile& work) {
+    const SurveyChangeFiles f(sdbPath);
+    // The exclusive open is the claim on the name: it fails while another maker holds it. A
+    // handle whose name was removed between the open and its hold (a leftover removed by another
+    // program) holds nothing: the name is opened again.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            work.open(f.surveyWork, files::Share::Exclusive);
+        } catch (const basic::BasicError& e) {
+            if (e.number() != basic::err::PathFileAccess) throw;
+            return SurveyBeingMade;
+        }
+        if (work.isFileAtItsName()) break;
+        work.close();
+        if (attempt == 3) return SurveyBeingMade;
+    }
+    try {
+        // A change list now is another maker's, committed after this program settled the name: its
+        // survey is not in place yet, and the next open of the name finishes it.
+        if (files::exists(f.changeList)) {
+            work.close();
+            return SurveyBeingMade;
+        }
+        removeStagedPictures(sdbPath);
+        removeIfThere(f.changeListWork);
+        removeIfThere(f.responsesWork);
+        removeIfThere(f.textsWork);
+    } catch (const basic::BasicError& e) {
+        work.close();
+        return problemWith("The work files of an earlier change could not be removed", e);
+    }
+    try {
+        if (work.length() > 0) work.truncate(0);   // a killed run's definition under the work name
+    } catch (const basic::BasicError&) {
+        work.close();
+        throw;
+    }
+    return {};
+}
+
+void discardNewSurvey(const std::string& sdbPath, files::ByteFile& work) {
+    if (!work.isOpen()) return;
+    const SurveyChangeFiles f(sdbPath);
+    bool ours = false;
+    try {
+        ours = work.isFileAtItsName();
+    } catch (const basic::BasicError&) {
+    }
+    if (!ours) {
+        work.close();
+        return;
+    }
+    // While the work definition is held, the other work files are this program's. Each removal is
+    // tried a few times; what is left is removed by the next open of the survey.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        try {
+            removeStagedPictures(sdbPath);
+            removeIfThere(f.changeListWork);
+            removeIfThere(f.responsesWork);
+            removeIfThere(f.textsWork);
+            break;
+        } catch (const basic::BasicError&) {
+        }
+    }
+    const std::string path = work.path();
+    work.close();
+    try {
+        files::kill(path, files::Spelling::Exact);
+    } catch (const basic::BasicError&) {
+        // Another maker took the name once it was free, or the next open removes it.
+    }
 }
 
 void writeNewSurveyTextStore(const std::string& sdbPath, const std::string& banner) {
@@ -331,10 +424,9 @@ void writeNewSurveyTextStore(const std::string& sdbPath, const std::string& bann
     f.close();
 }
 
-ChangeResult commitNewSurvey(const std::string& sdbPath, const std::function<void()>& releaseSurvey,
-                             const files::FileIdentity& replacing, const files::FileIdentity& written) {
+ChangeResult commitNewSurvey(const std::string& sdbPath, files::ByteFile& work,
+                             const std::function<void()>& releaseSurvey, const files::FileIdentity& replacing) {
     const SurveyChangeFiles f(sdbPath);
-    const bool checked = written.present;
     const auto identityOf = [](const std::string& path) {
         try {
             return files::identityOf(path);
@@ -342,17 +434,27 @@ ChangeResult commitNewSurvey(const std::string& sdbPath, const std::function<voi
             return files::FileIdentity{};   // a name that cannot be examined counts as changed
         }
     };
-    // Last look before the commit point: the survey there is still the one held (or there is still
-    // none), and the work definition is still the one written here. A work file that is not ours
-    // is another program's and stays.
-    if (checked && !(identityOf(f.surveyWork) == written)) {
-        ChangeResult refused;
-        refused.problem = "Another program is making a survey of this name at the same time.";
+    ChangeResult refused;
+    // The work definition as written here, complete on disk; held since beginNewSurvey, it is
+    // still the file under the work name.
+    files::FileIdentity written;
+    try {
+        work.sync();
+        if (work.isFileAtItsName()) written = identityOf(work.path());
+    } catch (const basic::BasicError& e) {
+        discardNewSurvey(sdbPath, work);
+        refused.problem = problemWith("The change could not be committed", e);
         return refused;
     }
-    if (checked && !(identityOf(f.survey) == replacing)) {
-        discardSurveyChange(sdbPath);
-        ChangeResult refused;
+    if (!written.present) {
+        work.close();
+        refused.problem = SurveyBeingMade;
+        return refused;
+    }
+    // Last look before the commit point: the survey there is still the one held (or there is still
+    // none).
+    if (!(identityOf(f.survey) == replacing)) {
+        discardNewSurvey(sdbPath, work);
         refused.problem = "Another program made a survey of this name meanwhile; it is left as it is.";
         return refused;
     }
@@ -363,14 +465,25 @@ ChangeResult commitNewSurvey(const std::string& sdbPath, const std::function<voi
             list.removeResponses = true;
             return list;
         },
-        releaseSurvey);
-    if (checked && result.outcome == ChangeOutcome::Committed) {
-        const files::FileIdentity now = identityOf(f.survey);
-        if (!now.present || now.device != written.device || now.inode != written.inode) {
-            result.outcome = ChangeOutcome::Superseded;
-            result.problem = "Another program made a survey of this name at the same time; the survey there is "
-                             "not the one written here.";
-        }
+        [&] {
+            if (releaseSurvey) releaseSurvey();
+            work.close();
+        },
+        [&] { discardNewSurvey(sdbPath, work); });
+    work.close();
+    if (result.outcome == ChangeOutcome::NotCommitted) return result;
+    // What has the name now. A step left to the next open may have been finished meanwhile by
+    // another program's open; one that is still to come leaves the old survey there until then.
+    const files::FileIdentity now = identityOf(f.survey);
+    const bool ours = now.present && now.device == written.device && now.inode == written.inode;
+    if (result.outcome == ChangeOutcome::Pending && surveyChangePending(sdbPath)) return result;
+    if (ours) {
+        result.outcome = ChangeOutcome::Committed;
+        result.problem.clear();
+    } else {
+        result.outcome = ChangeOutcome::Superseded;
+        result.problem = "Another program made a survey of this name at the same time; the survey there is "
+                         "not the one written here.";
     }
     return result;
 }
@@ -397,19 +510,44 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
                 return result;
             }
         }
+        // Nor while another program holds the work definition: a survey made under this name is
+        // held so from its creation to its commit (and no survey there keeps that program out).
+        files::ByteFile workHold;
+        if (files::exists(f.surveyWork)) {
+            try {
+                // Read-only opens create nothing; an exclusive one needs write access.
+                workHold.open(f.surveyWork, files::Share::Exclusive, files::ByteFile::Mode::ReadOnly);
+            } catch (const basic::BasicError& e) {
+                if (e.number() == basic::err::PathFileAccess) {
+                    result.outcome = SettleOutcome::Busy;
+                    return result;
+                }
+                // Gone meanwhile, or not to be held here (no write access): settled as before.
+                if (e.number() != basic::err::FileNotFound && e.number() != basic::err::PermissionDenied) throw;
+            }
+        }
         // A reset's new text store that never took the store's name: no reset is under way while
         // the survey is held here. The reset it belongs to is finished when its count 0 reached the
         // header, else it is only a leftover.
         if (textStoreLeft && !(hold.isOpen() && finishCutOffReset(f, hold))) removeIfThere(f.textStoreWork);
         if (committed) {
-            applyChange(f, parseChangeList(readWhole(f.changeList)), [&] { hold.close(); });
+            applyChange(f, parseChangeList(readWhole(f.changeList)), [&] {
+                hold.close();
+                workHold.close();
+            });
             result.outcome = SettleOutcome::Finished;
         } else {
             removeStagedPictures(sdbPath);
             removeIfThere(f.changeListWork);
             removeIfThere(f.responsesWork);
             removeIfThere(f.textsWork);
-            removeIfThere(f.surveyWork);
+            workHold.close();
+            try {
+                removeIfThere(f.surveyWork);
+            } catch (const basic::BasicError& e) {
+                // A maker took the name the moment it was free: the definition there is its own.
+                if (e.number() != basic::err::PathFileAccess) throw;
+            }
             result.outcome = SettleOutcome::RolledBack;
         }
     } catch (const basic::BasicError& e) {

@@ -12,7 +12,8 @@
 // finished (every apply step can run again), without one its work files are removed.
 // Making a survey under a name (New Survey, clone, the Java survey conversion, the Network copy)
 // follows the same rule: the survey of that name, if there is one, is replaced by the new one only
-// at the commit, and its response file goes with it.
+// at the commit, and its response file goes with it. The maker holds its work definition from its
+// creation to the commit, which keeps a second maker of that name out.
 // The new text store a reset writes under a work name before it sets the respondent count to 0
 // finishes the reset when the reset was cut off with the count still 0 (the response file is
 // emptied, the new store takes the old one's place), and is removed otherwise.
@@ -74,7 +75,7 @@ enum class ChangeOutcome {
 };
 struct ChangeResult {
     ChangeOutcome outcome = ChangeOutcome::NotCommitted;
-    std::string problem;           // what failed (Pending, NotCommitted)
+    std::string problem;           // what failed (Pending, NotCommitted); a file the error names ends it, on a line of its own
 };
 
 // Commits a prepared change (".tmp" complete, ".rmp" when the responses change): stages the
@@ -84,27 +85,59 @@ struct ChangeResult {
 ChangeResult commitSurveyChange(const std::string& sdbPath, const std::vector<int16_t>& order, int32_t oldCount,
                                 const std::function<void()>& releaseSurvey);
 
-// Before a survey is made under the name `sdbPath` (then beginSurveyChange): finishes or rolls back
+// Making a survey under a name: holdSurveyToReplace, beginNewSurvey, the work definition written
+// through the handle beginNewSurvey opened, writeNewSurveyTextStore, commitNewSurvey (or
+// discardNewSurvey when the making is given up). Each maker holds its work definition exclusively
+// from its creation to the commit, so that two programs making a survey of one name at the same
+// moment never share or take each other's work files: the second one is told that the survey is
+// being made (SurveyBeingMade) and changes nothing.
+
+// What a maker is told while another program is making a survey of that name.
+inline constexpr const char* SurveyBeingMade = "Another program is making a survey of this name at the same time.";
+
+// What holdSurveyToReplace found under the name.
+struct SurveyHold {
+    files::FileIdentity survey;   // the survey held (nothing when none is there)
+    bool beingMade = false;       // another program is making a survey of that name: nothing is held
+};
+
+// Before a survey is made under the name `sdbPath` (then beginNewSurvey): finishes or rolls back
 // what a killed run left, and holds a survey of that name exclusively in `replaced` until
 // commitNewSurvey replaces it, so that no program opens it meanwhile or takes the work files for
-// those of a killed run. Answers what it holds (nothing when no survey is there), which the caller
-// compares with what the user agreed to replace. Throws BasicError (75 while another program
+// those of a killed run. Answers what it holds, which the caller compares with what the user
+// agreed to replace, or that another program is making a survey of that name (no survey is there
+// and another program holds the work definition). Throws BasicError (75 while another program
 // holds that survey).
-files::FileIdentity holdSurveyToReplace(const std::string& sdbPath, files::RecordFile& replaced);
+SurveyHold holdSurveyToReplace(const std::string& sdbPath, files::RecordFile& replaced);
+
+// Takes the name for the survey made here (after holdSurveyToReplace): opens the work definition
+// (".tmp") exclusively in `work`, empty, and removes the other work files of an earlier attempt.
+// `work` stays open until the commit; the new definition is written through it. Answers what
+// stands in the way (SurveyBeingMade while another program holds the work definition or has
+// committed a survey of that name that is not in place yet; work files that cannot be removed),
+// empty when the survey may be made. Throws BasicError when the work definition cannot be opened
+// or emptied for another reason (it is then not held).
+std::string beginNewSurvey(const std::string& sdbPath, files::ByteFile& work);
+
+// Gives up a survey made under the name `sdbPath` before its commit: removes its work files,
+// the work definition last, and closes `work`. Nothing is touched when `work` is not open or is
+// no longer the file at its name (the work files there are not this program's). Never throws.
+void discardNewSurvey(const std::string& sdbPath, files::ByteFile& work);
+
 // The new survey's text store: `banner` alone, complete and synced under its work name (".tnw").
 void writeNewSurveyTextStore(const std::string& sdbPath, const std::string& banner);
 
-// Commits a survey made under the name `sdbPath` (".tmp" holds its definition and ".tnw" its
-// text store, both complete and synced; beginSurveyChange ran before they were written): the
-// response file of a survey of that name is removed, the text store and then the definition are
-// replaced. Found in any case, the files replaced are those of the survey of that name (spelt as
-// files::resolveCase finds them), so a family spelt in mixed case is replaced as a whole.
-// `replacing` is what holdSurveyToReplace answered and `written` the work definition as its writer
-// left it: when another program put a survey under that name meanwhile, or took the work file,
-// nothing is committed (NotCommitted); when what has the name after the commit is not the work
-// definition written here, the outcome is Superseded. Empty identities skip these checks.
-ChangeResult commitNewSurvey(const std::string& sdbPath, const std::function<void()>& releaseSurvey,
-                             const files::FileIdentity& replacing = {}, const files::FileIdentity& written = {});
+// Commits a survey made under the name `sdbPath` (`work` holds its definition, ".tnw" its text
+// store, complete): the response file of a survey of that name is removed, the text store and
+// then the definition are replaced. Found in any case, the files replaced are those of the survey
+// of that name (spelt as files::resolveCase finds them), so a family spelt in mixed case is
+// replaced as a whole. `releaseSurvey` closes the caller's hold of the replaced survey, and `work`
+// is closed, just before the definition takes the name. `replacing` is what holdSurveyToReplace
+// held: when another program put a survey under that name meanwhile, nothing is committed
+// (NotCommitted, the work files are removed); when what has the name after the commit is not the
+// work definition written here, the outcome is Superseded. `work` is closed on return.
+ChangeResult commitNewSurvey(const std::string& sdbPath, files::ByteFile& work,
+                             const std::function<void()>& releaseSurvey, const files::FileIdentity& replacing);
 
 // True while the survey has a committed change that is not yet applied.
 bool surveyChangePending(const std::string& sdbPath);
@@ -118,7 +151,8 @@ struct SettleResult {
 };
 // Finishes or rolls back a change that was cut off, and finishes a reset that was cut off after
 // its count 0 (or removes its work file), when nobody holds the survey (Busy: another program
-// holds the survey definition, which may be its change or its reset under way; nothing is touched).
+// holds the survey definition, which may be its change or its reset under way, or the work
+// definition, which is a survey being made under that name; nothing is touched).
 SettleResult settleInterruptedChange(const std::string& sdbPath);
 
 // Opens the survey definition shared for reading a survey, settling an interrupted change first.

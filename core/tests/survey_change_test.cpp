@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -254,6 +255,56 @@ TEST(SurveyChangeTest, AFailedCommitPointLeavesTheOldSurveyAndNoWorkFiles) {
     }
 }
 
+// A survey made under a name where none is: its maker holds the work definition from its creation
+// to the commit. Meanwhile an open leaves its work files alone, and a second maker is told that the
+// survey is being made and takes nothing; then the first commits its own survey, or gives it up and
+// leaves nothing behind.
+TEST(SurveyChangeTest, AMakersWorkDefinitionKeepsEveryOtherProgramOutUntilItEnds) {
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "given up");
+        TempDir dir;
+        const std::string sdb = dir.path() + "/Poll.sdb";
+        const SurveyChangeFiles f(sdb);
+        files::RecordFile replaced;
+        files::ByteFile work;
+        ASSERT_FALSE(holdSurveyToReplace(sdb, replaced).beingMade);
+        ASSERT_EQ(beginNewSurvey(sdb, work), "");
+        work.write(1, std::string(2048, 'm'));
+        writeNewSurveyTextStore(sdb, "mine");
+
+        // Another program, with handles of its own (as a second process has them).
+        EXPECT_EQ(settleInterruptedChange(sdb).outcome, SettleOutcome::Busy);
+        files::RecordFile otherReplaced;
+        const SurveyHold otherHold = holdSurveyToReplace(sdb, otherReplaced);
+        EXPECT_TRUE(otherHold.beingMade);
+        EXPECT_FALSE(otherReplaced.isOpen());
+        files::ByteFile otherWork;
+        EXPECT_EQ(beginNewSurvey(sdb, otherWork), SurveyBeingMade);
+        EXPECT_FALSE(otherWork.isOpen());
+        discardNewSurvey(sdb, otherWork);   // it holds nothing, so it removes nothing
+        EXPECT_EQ(readFileBytes(f.surveyWork), std::string(2048, 'm'));
+        EXPECT_EQ(readFileBytes(f.textsWork), "mine");
+
+        if (commit) {
+            const ChangeResult r = commitNewSurvey(sdb, work, [&] { replaced.close(); }, otherHold.survey);
+            EXPECT_EQ(r.outcome, ChangeOutcome::Committed) << r.problem;
+        } else {
+            discardNewSurvey(sdb, work);
+        }
+        EXPECT_FALSE(work.isOpen());
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        const std::vector<std::string> expected = commit ? std::vector<std::string>{"Poll.sdb", "Poll.tdb"}
+                                                         : std::vector<std::string>{};
+        EXPECT_EQ(names, expected);
+        if (commit) {
+            EXPECT_EQ(readFileBytes(sdb), std::string(2048, 'm'));
+            EXPECT_EQ(readFileBytes(f.texts), "mine");
+        }
+    }
+}
+
 // The change list takes its name by a rename, and a sync of the folder makes that rename last.
 // When only that sync fails, the list has its name: the change is committed (the next open would
 // apply the list in any case), so it is applied in full, never its work files removed while the
@@ -274,7 +325,9 @@ TEST(SurveyChangeTest, AFailedFolderSyncAfterTheChangeListTookItsNameCommitsTheC
             throw files::fileError(basic::err::DeviceIO);
         });
         // New order: 2, 1 (question 3 deleted): 1 has no picture, 2 shows the old 1's.
-        const ChangeResult r = k.newSurvey ? commitNewSurvey(c.sdb, {}, {}, {})
+        files::ByteFile work;   // a new survey's maker holds its work definition up to the commit
+        if (k.newSurvey) work.open(c.f.surveyWork, files::Share::Exclusive);
+        const ChangeResult r = k.newSurvey ? commitNewSurvey(c.sdb, work, {}, files::identityOf(c.sdb))
                                            : commitSurveyChange(c.sdb, {0, 2, 1}, 3, {});
         files::beforeEachFolderSync({});
         EXPECT_NE(r.outcome, ChangeOutcome::NotCommitted) << r.problem;

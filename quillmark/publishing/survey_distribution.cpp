@@ -145,30 +145,36 @@ private:
         const std::string target = sdbName();
         // What is held must be what the copy was to replace; a survey put there meanwhile by
         // another program is asked about again.
+        core::SurveyHold hold;
         for (;;) {
-            if (!step([&] { held_ = core::holdSurveyToReplace(target, replaced_); })) return false;
-            if (!held_.present || held_ == agreed_) break;
+            if (!step([&] { hold = core::holdSurveyToReplace(target, replaced_); })) return false;
+            if (hold.beingMade) return refuse(core::SurveyBeingMade);
+            if (!hold.survey.present || hold.survey == agreed_) break;
             replaced_.close();
             std::string existing;
             if (!step([&] { existing = files::dir(target); })) return false;
             if (existing.empty()) continue;
             if (!overwriteAgreed(existing)) return false;
-            agreed_ = held_;
+            agreed_ = hold.survey;
         }
-        if (const std::string problem = core::beginSurveyChange(target); !problem.empty()) {
-            host_.setPointer(forms::Pointer::Default);
-            host_.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Distribute Survey Error");
-            return false;
-        }
+        held_ = hold.survey;
+        // The work definition is held from here to the commit: no other program making a survey of
+        // this name takes it meanwhile.
+        std::string problem;
         begun_ = true;
+        if (!step([&] { problem = core::beginNewSurvey(target, work_); })) return false;
+        if (!problem.empty()) return refuse(problem);
         return true;
     }
 
+    bool refuse(const std::string& problem) {
+        host_.setPointer(forms::Pointer::Default);
+        host_.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Distribute Survey Error");
+        return false;
+    }
+
     bool commitReplacement() {
-        files::FileIdentity written;
-        if (!step([&] { written = files::identityOf(sdbWritten()); })) return false;
-        const core::ChangeResult result =
-            core::commitNewSurvey(sdbName(), [&] { replaced_.close(); }, held_, written);
+        const core::ChangeResult result = core::commitNewSurvey(sdbName(), work_, [&] { replaced_.close(); }, held_);
         replaced_.close();
         begun_ = false;
         if (result.outcome == core::ChangeOutcome::Committed) return true;
@@ -201,7 +207,14 @@ private:
         core::RetryScope lockRetry(host_, 20, core::Program::Quillmark);
         if (!lockRetry.run([&] { d_.files.sdb.lockRecord(1); })) return false;
         locked_ = true;
-        if (!step([&] { files::copyFile(d_.sdbPath, sdbWritten(), spelling_); })) return false;
+        if (!step([&] {
+                if (kind_ != CopyKind::Network) return files::copyFile(d_.sdbPath, sdbWritten(), spelling_);
+                // Through the work definition's own handle, which keeps it from every other program.
+                const std::string bytes = files::readWholeFile(d_.sdbPath);
+                work_.truncate(0);
+                work_.write(1, bytes);
+            }))
+            return false;
         if (!step([&] {
                 headerRecord_ = d_.files.sdb.get(1);
                 header_ = core::SurveyHeader::decode(headerRecord_);
@@ -233,6 +246,7 @@ private:
         } else {
             core::bytes::put<int16_t>(copy, core::headerOffset::MaxRespondents, 0);
         }
+        if (kind_ == CopyKind::Network) return step([&] { work_.write(1, copy); });
         if (!step([&] {
                 if (!copy_.isOpen())
                     copy_.open(sdbWritten(), core::SurveyRecordLength, files::Share::Shared, spelling_);
@@ -277,8 +291,8 @@ private:
         copy_.close();
         tdb_.close();
         if (locked_) basic::tidyUp([&] { d_.files.sdb.unlockRecord(1); });
+        if (begun_) core::discardNewSurvey(sdbName(), work_);
         replaced_.close();
-        if (begun_) core::discardSurveyChange(sdbName());
         p_.formMailDisk.unload();
     }
 
@@ -295,6 +309,7 @@ private:
     files::ByteFile tdb_;
     bool locked_ = false;
     files::RecordFile replaced_;   // the survey a Network copy replaces, held until it is replaced
+    files::ByteFile work_;         // a Network copy's work definition, held from its creation to the commit
     bool begun_ = false;           // work files of a Network copy may lie there
     bool pending_ = false;         // committed, finished by the next open
     files::FileIdentity agreed_;   // the survey there that the copy may replace (or none)

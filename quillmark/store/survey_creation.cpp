@@ -235,11 +235,16 @@ void prepareSurveyCreation(Designer& d) {
 
 namespace {
 
+// Record `record` of the new definition, written through the work definition's handle.
+void putRecord(files::ByteFile& work, long record, const std::string& bytes) {
+    work.write(static_cast<long long>(record - 1) * core::SurveyRecordLength + 1, bytes);
+}
+
 // The selected questions, in list order, into the new definition's records 2, 3, ... A question
 // that could not be read is never copied as the blank placeholder. The skip targets are renumbered
 // as a reorder does it: a target follows its question to its number in the new survey, a target
 // to a question left out is cleared, and a required answer stays required.
-bool copySelectedQuestions(Designer& d, files::RecordFile& work) {
+bool copySelectedQuestions(Designer& d, files::ByteFile& work) {
     core::SurveyHeader& h = d.creationHeader;
     h.questionCount = 0;
     d.questionMap.assign(1, 0);
@@ -268,7 +273,7 @@ bool copySelectedQuestions(Designer& d, files::RecordFile& work) {
         }
         ++h.questionCount;
         const std::string bytes = d.questionRecord().encode();
-        if (!runStep(d, [&] { work.put(h.questionCount + 1, bytes); })) {
+        if (!runStep(d, [&] { putRecord(work, h.questionCount + 1, bytes); })) {
             d.questionMap.assign(1, 0);
             return false;
         }
@@ -320,13 +325,11 @@ std::string pathWithFolder(const std::string& path) {
 
 void createSurveyFromSelection(Designer& d) {
     d.optionsAccepted = 0;
-    const core::SurveyChangeFiles change(d.workPath);
     files::RecordFile replaced;   // a survey of that name, held until the new one takes its place
-    files::RecordFile work;
+    files::ByteFile work;         // the work definition, held from its creation to the commit
     auto abandon = [&] {
-        work.close();
+        core::discardNewSurvey(d.workPath, work);
         replaced.close();
-        core::discardSurveyChange(d.workPath);
     };
     auto refuse = [&](const std::string& problem) {
         d.host.setPointer(forms::Pointer::Default);
@@ -337,10 +340,11 @@ void createSurveyFromSelection(Designer& d) {
     // Not held: the work files there may be another program's change under way, and stay.
     // Held: it must be what the user agreed to replace (nothing, or the survey the question named);
     // a survey another program made or replaced meanwhile is asked about again.
-    files::FileIdentity held;
+    core::SurveyHold hold;
     for (;;) {
-        if (!runStep(d, [&] { held = core::holdSurveyToReplace(d.workPath, replaced); })) return replaced.close();
-        if (!held.present || held == d.replaceAgreed) break;
+        if (!runStep(d, [&] { hold = core::holdSurveyToReplace(d.workPath, replaced); })) return replaced.close();
+        if (hold.beingMade) return refuse(core::SurveyBeingMade);
+        if (!hold.survey.present || hold.survey == d.replaceAgreed) break;
         replaced.close();
         std::string existing;
         if (!runStep(d, [&] { existing = files::dir(d.workPath); })) return;
@@ -348,30 +352,23 @@ void createSurveyFromSelection(Designer& d) {
         d.host.setPointer(forms::Pointer::Default);
         if (!confirmOverwrite(d, existing)) return;
         takeSpelling(d, existing);
-        d.replaceAgreed = held;
+        d.replaceAgreed = hold.survey;
     }
-    if (const std::string problem = core::beginSurveyChange(d.workPath); !problem.empty()) {
+    std::string problem;
+    if (!runStep(d, [&] { problem = core::beginNewSurvey(d.workPath, work); })) return abandon();
+    if (!problem.empty()) {
         abandon();
         return refuse(problem);
     }
-    if (!runStep(d, [&] { work.open(change.surveyWork, core::SurveyRecordLength, files::Share::Shared); }))
-        return abandon();
     if (!copySelectedQuestions(d, work)) return abandon();
     takeOptionsIntoCreationHeader(d);
     const std::string headerBytes = d.creationHeader.encode();
-    if (!runStep(d, [&] { work.put(1, headerBytes); })) return abandon();
-    files::FileIdentity written;
-    if (!runStep(d, [&] {
-            work.sync();
-            written = files::identityOf(change.surveyWork);
-            work.close();
-        }))
-        return abandon();
+    if (!runStep(d, [&] { putRecord(work, 1, headerBytes); })) return abandon();
     if (!runStep(d, [&] { core::writeNewSurveyTextStore(d.workPath, d.tdbBanner); })) return abandon();
     // The commit: the old survey's response file goes, the text store and then the definition are
     // replaced; a kill from here on is finished by the next open of the survey.
     const core::ChangeResult result =
-        core::commitNewSurvey(d.workPath, [&] { replaced.close(); }, held, written);
+        core::commitNewSurvey(d.workPath, work, [&] { replaced.close(); }, hold.survey);
     replaced.close();
     if (result.outcome == core::ChangeOutcome::NotCommitted || result.outcome == core::ChangeOutcome::Superseded)
         return refuse(result.problem);

@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "core/formats/survey_definition.h"
+#include "core/survey_change.h"
+#include "platform/files/files.h"
 #include "examples/demo_survey.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
@@ -589,6 +591,57 @@ TEST(QuillmarkNewSurvey, OverAnExistingSurveyCancelKeepsItAndOkMakesItAgain) {
                 EXPECT_EQ(header.respondentCount, 0);
                 EXPECT_EQ(fileBytes(folder + "/poll.tdb").size(), 160u);
             }
+        }
+        host.closeWindows();
+    }
+}
+
+// New Survey under a name whose making cannot go ahead: another program holds the work definition
+// of that name (it is making that survey), or a folder has the name of the change list. After the
+// name and the options the message says why (naming the folder), no survey is made, and the
+// program goes on without one.
+TEST(QuillmarkNewSurvey, ASurveyThatCannotBeMadeSaysWhy) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "new_survey_refused");
+    const std::string made = folder + "/Made.sdb";
+    const core::SurveyChangeFiles work(made);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        auto& m = qt_test::startDesigner(program, host, "", folder);
+        qtui::FormWindow* w = host.windowOf(m);
+        for (const bool beingMade : {true, false}) {
+            SCOPED_TRACE(beingMade ? "being made elsewhere" : "a folder under the change list's name");
+            files::ByteFile other;   // the other program's hold, as a second handle has it
+            if (beingMade)
+                other.open(work.surveyWork, files::Share::Exclusive);
+            else
+                std::filesystem::create_directory(work.changeList);
+            const Walked seen = walk(beingMade ? "new_survey_being_made" : "new_survey_change_list_folder",
+                                     [&] { w->actionOf(m.menuCreateSurvey)->trigger(); }, true,
+                                     [&](const std::string& title) {
+                                         if (title == "Survey Creation" && program.formCreateSurvey.isLoaded() &&
+                                             program.formCreateSurvey->visible())
+                                             QTest::keyClicks(host.widgetOf(program.formCreateSurvey->textBoxFilename),
+                                                              QString::fromStdString(folder + "/Made"));
+                                     });
+            const std::string why = beingMade ? std::string(core::SurveyBeingMade)
+                                              : "The change could not be committed (error 54 (Bad file mode)).\r\n" +
+                                                    work.changeList;
+            // A box shows each line break as one.
+            const auto lines = [](std::string text) {
+                text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+                return text;
+            };
+            std::vector<std::string> titles;
+            for (const std::string& t : seen.titles) titles.push_back(lines(t));
+            EXPECT_EQ(titles, (std::vector<std::string>{"Survey Creation", "Survey Options",
+                                                        lines("Survey Creation | " + why + "\r\nThe survey " + made +
+                                                              " was not created.")}));
+            EXPECT_EQ(program.sdbOpen, 0);
+            EXPECT_FALSE(std::filesystem::exists(made));
+            other.close();
+            std::filesystem::remove_all(work.surveyWork);
+            std::filesystem::remove_all(work.changeList);
         }
         host.closeWindows();
     }

@@ -33,10 +33,15 @@ void reportFileError(JavaConversionState& s, const basic::BasicError& e) {
                     "Error Message");
 }
 
+// The problem closes the sentence; a file it names follows on a line of its own, as it came.
 void refuse(JavaConversionState& s, const std::string& problem) {
     s.lastProblem = problem;
+    const std::size_t lineEnd = problem.find("\r\n");
+    std::string sentence = problem.substr(0, lineEnd);
+    if (sentence.empty() || sentence.back() != '.') sentence += '.';
+    const std::string rest = lineEnd == std::string::npos ? std::string() : problem.substr(lineEnd);
     s.survey.host.pointerDefault();
-    s.survey.host.msgBox("The file " + nameWithoutFolder(s.jdbPath) + " cannot be converted: " + problem + ".",
+    s.survey.host.msgBox("The file " + nameWithoutFolder(s.jdbPath) + " cannot be converted: " + sentence + rest,
                          forms::MsgButtons::OK, forms::MsgIcon::Exclamation, ConversionTitle);
 }
 
@@ -195,27 +200,24 @@ Copied copyDefinition(JavaConversionState& s, files::ByteFile& in, files::ByteFi
         }
         out.write(position, record);
     }
-    out.close();
-    in.close();
+    in.close();   // the copy stays held until the commit
     return copied;
 }
 
 // The complete copy and its text store take the place of the survey of that name, the definition
 // last; the replaced survey's response file goes at the same commit.
 bool installConvertedSurvey(JavaConversionState& s, const std::string& target, files::RecordFile& replaced,
-                            const files::FileIdentity& held, const files::FileIdentity& converted) {
+                            const files::FileIdentity& held, files::ByteFile& work) {
     forms::Host& host = s.survey.host;
     const bool written = runChecked(
         s, [&] { core::writeNewSurveyTextStore(target, core::tdbHeaderText(core::Program::Tabulon)); });
+    if (!written) core::discardNewSurvey(target, work);
     const core::ChangeResult result =
-        written ? core::commitNewSurvey(target, [&] { replaced.close(); }, held, converted) : core::ChangeResult{};
+        written ? core::commitNewSurvey(target, work, [&] { replaced.close(); }, held) : core::ChangeResult{};
     replaced.close();
     s.replaceExisting = false;
     host.pointerDefault();
-    if (!written) {
-        core::discardSurveyChange(target);
-        return false;
-    }
+    if (!written) return false;
     if (result.outcome == core::ChangeOutcome::NotCommitted || result.outcome == core::ChangeOutcome::Superseded) {
         refuse(s, result.problem);
         return false;
@@ -233,15 +235,13 @@ bool convertJDBToSDB(JavaConversionState& s) {
     s.lastProblem.clear();
     s.sdbPath = s.targetPath;
     const std::string target = s.targetPath;
-    const std::string work = core::SurveyChangeFiles(target).surveyWork;
 
     files::RecordFile replaced;   // a survey of that name, held until the converted one takes its place
-    files::ByteFile out, in;
-    bool begun = false;
+    files::ByteFile out;          // the work definition, held from its creation to the commit
+    files::ByteFile in;
     const auto discard = [&] {
-        basic::tidyUp([&] { out.close(); });
         basic::tidyUp([&] { in.close(); });
-        if (begun) core::discardSurveyChange(target);
+        core::discardNewSurvey(target, out);
         replaced.close();
         host.pointerDefault();
         return false;
@@ -250,23 +250,28 @@ bool convertJDBToSDB(JavaConversionState& s) {
     core::RetryScope retry(host, 20, core::Program::Tabulon, &s.survey.reshowDialog);
     // What is held must be what the user agreed to replace (nothing, or the survey the question
     // named); a survey put there meanwhile is asked about again.
-    files::FileIdentity held;
+    core::SurveyHold hold;
     for (;;) {
-        if (!retry.run([&] { held = core::holdSurveyToReplace(target, replaced); })) return discard();
-        if (!held.present || held == s.replaceAgreed) break;
+        if (!retry.run([&] { hold = core::holdSurveyToReplace(target, replaced); })) return discard();
+        if (hold.beingMade) {
+            discard();
+            refuse(s, core::SurveyBeingMade);
+            return false;
+        }
+        if (!hold.survey.present || hold.survey == s.replaceAgreed) break;
         replaced.close();
         if (!confirmOverwrite(s, target)) return discard();
         host.pointerHourglass();
-        s.replaceAgreed = held;
+        s.replaceAgreed = hold.survey;
     }
-    if (const std::string problem = core::beginSurveyChange(target); !problem.empty()) {
+    std::string begun;
+    if (!retry.run([&] { begun = core::beginNewSurvey(target, out); })) return discard();
+    if (!begun.empty()) {
         discard();
-        refuse(s, problem);
+        refuse(s, begun);
         return false;
     }
-    begun = true;
-    if (!retry.run([&] { out.open(work, files::Share::Exclusive); }) ||
-        !retry.run([&] { in.open(s.jdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly); }))
+    if (!retry.run([&] { in.open(s.jdbPath, files::Share::Shared, files::ByteFile::Mode::ReadOnly); }))
         return discard();
 
     Copied copied = Copied::All;
@@ -284,9 +289,7 @@ bool convertJDBToSDB(JavaConversionState& s) {
         return false;
     }
     if (copied == Copied::Cancelled) return discard();
-    files::FileIdentity converted;
-    if (!retry.run([&] { converted = files::identityOf(work); })) return discard();
-    return installConvertedSurvey(s, target, replaced, held, converted);
+    return installConvertedSurvey(s, target, replaced, hold.survey, out);
 }
 
 }  // namespace tabulon

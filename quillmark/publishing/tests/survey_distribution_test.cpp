@@ -1,6 +1,8 @@
 #include "quillmark/publishing/survey_distribution.h"
 
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include "core/survey_change.h"
@@ -9,6 +11,7 @@
 #include "quillmark/store/record_layer.h"
 #include "publishing_test_support.h"
 #include "testing/child_processes.h"
+#include "testing/paused_operation.h"
 #include "testing/spelt_family.h"
 
 namespace {
@@ -355,6 +358,92 @@ TEST_F(SurveyDistributionTest, ANetworkCopyLeftToTheNextOpenIsNotReportedAsTrans
     }
     EXPECT_GT(operations, 10);
     EXPECT_GT(pendingRuns, 0);
+}
+
+// Another designer, in a process of its own, copying a survey of its own (three questions) by the
+// Network copy to `target`, answering Yes when asked to overwrite. Answers what it was told.
+std::vector<forms::MsgBoxRecord> otherDesignerCopies(const std::string& sourceFolder, const std::string& target) {
+    forms::TestHost otherHost;
+    Designer other{otherHost};
+    Publishing otherPublishing{other};
+    SurveyBuilder theirs;
+    theirs.header().title = "Theirs";
+    for (int q = 1; q <= 3; ++q)
+        theirs.addQuestion(FixtureQuestion::singleChoice("T" + std::to_string(q), "Theirs " + std::to_string(q),
+                                                         {{"Yes", 0}, {"No", 0}}));
+    other.sdbPath = theirs.write(sourceFolder, "THEIRS");
+    openSurveyForEditing(other);
+    std::vector<forms::MsgBoxRecord> told;
+    otherHost.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        told.push_back(box);
+        if (box.title == "File Information") return forms::MsgResult::Yes;
+        if (box.title == "Error Message") return forms::MsgResult::Cancel;
+        return forms::MsgResult::OK;
+    });
+    otherHost.expectSaveDialog(target);
+    menuNetwork_Click(otherPublishing);
+    return told;
+}
+
+// Two designers copy a survey by the Network copy to one name where no survey is, at the same
+// moment. While the first holds its work files (its work definition just taken, its work files
+// written, its commit point passed), the second is told that another program is making that
+// survey, and nothing of the first is replaced: the first's copy is there and it is told so.
+TEST_F(SurveyDistributionTest, ASecondNetworkCopyToTheSameNewNameIsToldItIsBeingMade) {
+    const auto sdb = openCars(2);
+    const auto theirs = dir.folder("theirs");
+    const long long banner = static_cast<long long>(designer.tdbBanner.size());
+    int round = 0;
+    for (const char* pause : {"its work definition just taken", "its work files written", "its commit point passed"}) {
+        SCOPED_TRACE(pause);
+        const auto net = dir.folder("net" + std::to_string(++round));
+        const core::SurveyChangeFiles work(net + "/Poll.sdb");
+        const std::function<bool()> when[] = {
+            [&] { return fileExists(work.surveyWork); },
+            [&] { return survey_testing::sizeOfFile(work.textsWork) == banner; },
+            [&] { return fileExists(work.changeList); },
+        };
+        host.expectSaveDialog(net + "/Poll.sdb");
+        host.expectMsgBox("Distribute Survey", "Survey successfully transferred to\r\n" + net + "/Poll.sdb",
+                          forms::MsgResult::OK);
+        const int code = survey_testing::exitCodeOfChildAtPause(
+            when[round - 1],
+            [&] {
+                const auto told = otherDesignerCopies(theirs, net + "/Poll.sdb");
+                if (told.size() == 1 && told[0].title == "Distribute Survey Error" && told[0].text == core::SurveyBeingMade)
+                    return 0;
+                for (const auto& box : told) std::fprintf(stderr, "told: %s: %s\n", box.title.c_str(), box.text.c_str());
+                for (const auto& box : told)
+                    if (box.text.find("successfully transferred") != std::string::npos) return 5;
+                return 6;
+            },
+            [&] { menuNetwork_Click(publishing); });
+        EXPECT_EQ(code, 0) << "0: told that the survey is being made; 5: told it was transferred; 6: told "
+                              "something else";
+        host.verifyExpectations();
+        expectDefinitionCopy(sdb, net + "/Poll.sdb", 0);
+        EXPECT_EQ(readFileBytes(net + "/Poll.tdb"), designer.tdbBanner);
+        EXPECT_EQ(namesIn(net),
+                  (std::vector<std::string>{"Poll.003", "Poll.012", "Poll.BMP", "Poll.sdb", "Poll.tdb"}));
+    }
+}
+
+// A folder under the name of the change list or its work file stops the copy's commit: the
+// message names it as every file-type error does, and nothing is copied or reported transferred.
+TEST_F(SurveyDistributionTest, AFolderUnderAChangeFileNameIsNamedAndNothingIsCopied) {
+    openCars(2);
+    for (const std::string folder : {"Poll.jnl", "Poll.jnw"}) {
+        SCOPED_TRACE(folder);
+        const auto net = dir.folder("net_" + folder.substr(5));
+        std::filesystem::create_directory(net + "/" + folder);
+        host.expectSaveDialog(net + "/Poll.sdb");
+        host.expectMsgBox("Distribute Survey Error",
+                          "The change could not be committed (error 54 (Bad file mode)).\r\n" + net + "/" + folder,
+                          forms::MsgResult::OK);
+        menuNetwork_Click(publishing);
+        host.verifyExpectations();
+        EXPECT_EQ(namesIn(net), std::vector<std::string>{folder});
+    }
 }
 
 TEST_F(SurveyDistributionTest, NetworkDialogCancelledDoesNothing) {

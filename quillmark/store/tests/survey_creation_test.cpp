@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 
 #include "platform/basic/basic.h"
 
@@ -11,6 +13,7 @@
 #include "core/survey_change.h"
 #include "platform/testing/error_of.h"
 #include "testing/child_processes.h"
+#include "testing/paused_operation.h"
 #include "quillmark/store/form_create_survey.h"
 #include "quillmark/store/survey_opening.h"
 #include "store_test_support.h"
@@ -889,8 +892,9 @@ TEST_F(SurveyCreationTest, CloseBoxCountsAsCancelAndF1OpensHelp) {
 namespace {
 
 // Another designer, in a process of its own, making the survey `name` with the title "Theirs" and
-// answering Yes when asked to overwrite. Ends with 0 when it made the survey.
-int otherDesignerMakes(const std::string& name) {
+// answering Yes when asked to overwrite. Ends with 0 when it made the survey; what it was told goes
+// to `told`.
+int otherDesignerMakes(const std::string& name, std::vector<forms::MsgBoxRecord>* told = nullptr) {
     forms::TestHost otherHost;
     Designer other{otherHost};
     struct TitledView : HeadlessDesignerView {
@@ -901,7 +905,8 @@ int otherDesignerMakes(const std::string& name) {
         }
     } view{other};
     other.setView(view);
-    otherHost.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+    otherHost.setMsgBoxScript([told](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        if (told) told->push_back(box);
         if (box.title == "File Information") return forms::MsgResult::Yes;
         if (box.title == "Error Message") return forms::MsgResult::Cancel;
         return forms::MsgResult::OK;
@@ -966,6 +971,97 @@ TEST_F(SurveyCreationTest, ASurveyMadeElsewhereWhileTheOptionsAreAskedIsAskedAbo
             EXPECT_EQ(namesIn(dir.path()), sorted(family));
         }
         for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
+    }
+}
+
+// Two designers make a survey of one name that is not there, at the same moment. While the first
+// holds its work files (its work definition just taken, its work files written, its commit point
+// passed), the second is told that another program is making that survey, and nothing of the
+// first is replaced: the first makes its survey and is told so.
+TEST_F(SurveyCreationTest, ASecondDesignerMakingTheSameNewSurveyIsToldItIsBeingMade) {
+    const std::string sdb = dir.file("Poll.sdb");
+    const core::SurveyChangeFiles work(sdb);
+    const long long banner = static_cast<long long>(designer.tdbBanner.size());
+    const struct {
+        const char* name;
+        std::function<bool()> when;
+    } pauses[] = {
+        {"its work definition just taken", [&] { return fileExists(work.surveyWork); }},
+        {"its work files written", [&] { return survey_testing::sizeOfFile(work.textsWork) == banner; }},
+        {"its commit point passed", [&] { return fileExists(work.changeList); }},
+    };
+    for (const auto& pause : pauses) {
+        SCOPED_TRACE(pause.name);
+        nameSurvey(dir.file("Poll"));
+        options = [](SurveyOptionValues& v) {
+            v.title = "Mine";
+            return true;
+        };
+        expectCreated(sdb);
+        const int code = survey_testing::exitCodeOfChildAtPause(
+            pause.when,
+            [&] {
+                std::vector<forms::MsgBoxRecord> told;
+                if (otherDesignerMakes(dir.file("Poll"), &told) == 0) return 5;
+                const std::string expected =
+                    std::string(core::SurveyBeingMade) + "\r\nThe survey " + sdb + " was not created.";
+                if (told.size() == 1 && told[0].title == "Survey Creation" && told[0].text == expected) return 0;
+                for (const auto& box : told) std::fprintf(stderr, "told: %s: %s\n", box.title.c_str(), box.text.c_str());
+                return 6;
+            },
+            [&] { menuCreateSurvey_Click(designer); });
+        EXPECT_EQ(code, 0) << "0: told that the survey is being made; 5: made it too; 6: told something else";
+        host.verifyExpectations();
+        EXPECT_EQ(designer.sdbOpen, -1);
+        menuCloseSurvey_Click(designer);
+        EXPECT_EQ(basic::rtrim(headerOf(sdb).title), "Mine");
+        EXPECT_EQ(readFileBytes(dir.file("Poll.tdb")), survey_testing::textStoreHeader());
+        EXPECT_EQ(namesIn(dir.path()), sorted({"Poll.sdb", "Poll.tdb"}));
+        for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
+    }
+}
+
+// Past its commit point a designer lets go of its work definition just before it takes the name.
+// Another designer's open finishes that change then, and, asked about the survey now there, replaces
+// it with its own: the first, whose definition went, is not told that it created the survey.
+TEST_F(SurveyCreationTest, ASurveyReplacedByAnotherRightAtItsCommitIsNotReportedCreated) {
+    const std::string sdb = dir.file("Poll.sdb");
+    const core::SurveyChangeFiles work(sdb);
+    nameSurvey(dir.file("Poll"));
+    options = [](SurveyOptionValues& v) {
+        v.title = "Mine";
+        return true;
+    };
+    host.expectMsgBox("Survey Creation",
+                      "Another program made a survey of this name at the same time; the survey there is not the one "
+                      "written here.\r\nThe survey " + sdb + " was not created.",
+                      forms::MsgResult::OK);
+    const int code = survey_testing::exitCodeOfChildAtPause(
+        [&] { return fileExists(work.changeList) && !fileExists(work.textsWork); },
+        [&] { return otherDesignerMakes(dir.file("Poll")); }, [&] { menuCreateSurvey_Click(designer); });
+    EXPECT_EQ(code, 0) << "the other designer made its survey";
+    host.verifyExpectations();
+    EXPECT_EQ(designer.sdbOpen, 0);
+    EXPECT_EQ(basic::rtrim(headerOf(sdb).title), "Theirs");
+    EXPECT_EQ(namesIn(dir.path()), sorted({"Poll.sdb", "Poll.tdb"}));
+}
+
+// A folder under the name of the change list or its work file stops the commit: the message names
+// it as every file-type error does, and nothing is made.
+TEST_F(SurveyCreationTest, AFolderUnderAChangeFileNameIsNamedAndNothingIsMade) {
+    for (const std::string folder : {"Poll.jnl", "Poll.jnw"}) {
+        SCOPED_TRACE(folder);
+        std::filesystem::create_directory(dir.file(folder));
+        nameSurvey(dir.file("Poll"));
+        host.expectMsgBox("Survey Creation",
+                          "The change could not be committed (error 54 (Bad file mode)).\r\n" + dir.file(folder) +
+                              "\r\nThe survey " + dir.file("Poll.sdb") + " was not created.",
+                          forms::MsgResult::OK);
+        menuCreateSurvey_Click(designer);
+        host.verifyExpectations();
+        EXPECT_EQ(designer.sdbOpen, 0);
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{folder});
+        std::filesystem::remove(dir.file(folder));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "core/survey_change.h"
 #include "platform/testing/error_of.h"
 #include "testing/child_processes.h"
+#include "testing/paused_operation.h"
 #include "platform/basic/basic.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
 #include "tabulon/respondent-data/jdb_conversion.h"
@@ -325,6 +327,89 @@ TEST_F(JdbConversionTest, AKilledConversionLeavesTheOldSurveyOrTheNewOne) {
     EXPECT_TRUE(finished);
     EXPECT_GT(olds, 0);
     EXPECT_GT(made, 1);
+}
+
+// Another program, in a process of its own, converting `jdb` to `target` and answering Yes when
+// asked to overwrite. Ends with 0 when it was told that another program is making that survey and
+// converted nothing, 5 when it converted, 6 when it was told anything else.
+int otherConversionIsToldTheSurveyIsBeingMade(const std::string& jdb, const std::string& target) {
+    forms::TestHost otherHost;
+    core::SurveySession otherSurvey{otherHost, core::Program::Tabulon};
+    core::ProgressLink otherProgress;
+    core::DialogOwner otherOwner;
+    forms::FormRef<core::Status> otherStatus{otherHost, otherProgress, otherOwner};
+    tabulon::JavaConversionState other{otherSurvey, otherProgress, otherStatus};
+    std::vector<forms::MsgBoxRecord> told;
+    otherHost.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        told.push_back(box);
+        if (box.title == "File Information") return forms::MsgResult::Yes;
+        if (box.title == "Error Message") return forms::MsgResult::Cancel;
+        return forms::MsgResult::OK;
+    });
+    other.jdbPath = jdb;
+    other.targetPath = target;
+    tabulon::prepareConversionTarget(other);
+    const bool made = other.convertAccepted == -1 && tabulon::convertJDBToSDB(other);
+    otherStatus.unload();
+    const std::string expected = "The file " + std::filesystem::path(jdb).filename().string() +
+                                 " cannot be converted: " + core::SurveyBeingMade;
+    if (!made && told.size() == 1 && told[0].title == tabulon::ConversionTitle && told[0].text == expected) return 0;
+    for (const auto& box : told) std::fprintf(stderr, "told: %s: %s\n", box.title.c_str(), box.text.c_str());
+    return made ? 5 : 6;
+}
+
+// Two programs convert a Java survey to one name where no survey is, at the same moment. While the
+// first holds its work files (its work definition just taken, its work files written, its commit
+// point passed), the second is told that another program is making that survey, and nothing of the
+// first is replaced: the first's survey is there, and the first reports it made.
+TEST_F(JdbConversionTest, ASecondConversionToTheSameNewNameIsToldItIsBeingMade) {
+    const std::string theirs = writeJdb(sourceSurvey(2), "Theirs.jdb");
+    const std::string jdb = writeJdb(sourceSurvey());
+    std::string expected = readAll(file("Src.sdb"));
+    std::fill(expected.begin() + 8, expected.begin() + 12, '\0');
+    const core::SurveyChangeFiles work(file("Poll.sdb"));
+    const long long banner = static_cast<long long>(core::tdbHeaderText(core::Program::Tabulon).size());
+    const struct {
+        const char* name;
+        std::function<bool()> when;
+    } pauses[] = {
+        {"its work definition just taken", [&] { return exists(work.surveyWork); }},
+        {"its work files written", [&] { return survey_testing::sizeOfFile(work.textsWork) == banner; }},
+        {"its commit point passed", [&] { return exists(work.changeList); }},
+    };
+    for (const auto& pause : pauses) {
+        SCOPED_TRACE(pause.name);
+        bool made = false;
+        const int code = survey_testing::exitCodeOfChildAtPause(
+            pause.when, [&] { return otherConversionIsToldTheSurveyIsBeingMade(theirs, file("Poll.sdb")); },
+            [&] { made = convert(jdb, file("Poll.sdb")); });
+        EXPECT_EQ(code, 0) << "0: told that the survey is being made; 5: converted too; 6: told something else";
+        EXPECT_TRUE(made);
+        EXPECT_EQ(state.lastProblem, "");
+        EXPECT_EQ(readAll(file("Poll.sdb")), expected);
+        EXPECT_EQ(readAll(file("Poll.tdb")), core::tdbHeaderText(core::Program::Tabulon));
+        EXPECT_EQ(namesIn(dir.path()),
+                  sorted({"Poll.sdb", "Poll.tdb", "Src.rdb", "Src.sdb", "Src.tdb", "Theirs.jdb", "Web.jdb"}));
+        for (const char* name : {"Poll.sdb", "Poll.tdb"}) std::filesystem::remove(file(name));
+    }
+}
+
+// A folder under the name of the change list or its work file stops the conversion's commit: the
+// message names it as every file-type error does, and nothing is made.
+TEST_F(JdbConversionTest, AFolderUnderAChangeFileNameIsNamedAndNothingIsMade) {
+    const std::string jdb = writeJdb(sourceSurvey());
+    for (const std::string folder : {"Poll.jnl", "Poll.jnw"}) {
+        SCOPED_TRACE(folder);
+        std::filesystem::create_directory(file(folder));
+        host.expectMsgBox(tabulon::ConversionTitle,
+                          "The file Web.jdb cannot be converted: The change could not be committed (error 54 (Bad "
+                          "file mode)).\r\n" + file(folder),
+                          forms::MsgResult::OK);
+        EXPECT_FALSE(convert(jdb, file("Poll.sdb")));
+        host.verifyExpectations();
+        EXPECT_EQ(namesIn(dir.path()), sorted({folder, "Src.rdb", "Src.sdb", "Src.tdb", "Web.jdb"}));
+        std::filesystem::remove(file(folder));
+    }
 }
 
 TEST_F(JdbConversionTest, TargetInUseIsRefused) {
