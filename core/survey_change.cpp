@@ -335,7 +335,14 @@ SurveyHold holdSurveyToReplace(const std::string& sdbPath, files::RecordFile& re
         throw files::fileError(basic::err::PathFileAccess);
     }
     if (!files::exists(sdbPath)) return hold;
-    replaced.open(files::resolveCase(sdbPath), SurveyRecordLength, files::Share::Exclusive);
+    // Opened only if it is still there: a survey removed since the look above is not there, and
+    // no empty definition is made in its place (it would be asked about, or left behind).
+    try {
+        replaced.openExisting(files::resolveCase(sdbPath), SurveyRecordLength, files::Share::Exclusive);
+    } catch (const basic::BasicError& e) {
+        if (e.number() == basic::err::FileNotFound) return hold;
+        throw;
+    }
     // Held exclusively, the file cannot be renamed over or removed: this is what will be replaced.
     hold.survey = files::identityOf(replaced.path());
     return hold;

@@ -309,6 +309,44 @@ TEST(SurveyChangeTest, AMakersWorkDefinitionKeepsEveryOtherProgramOutUntilItEnds
 // When only that sync fails, the list has its name: the change is committed (the next open would
 // apply the list in any case), so it is applied in full, never its work files removed while the
 // list goes on to remove pictures or responses from the old survey.
+// The survey that the user agreed to replace is removed by another program after the look at the
+// name and before it is held: it is simply not there. The hold makes no empty definition in its
+// place (which the maker would then ask about, or leave behind), and the name is made as a new one.
+TEST(SurveyChangeTest, ASurveyRemovedJustBeforeItIsHeldIsNotThereAndNothingIsMade) {
+    TempDir dir;
+    const std::string sdb = dir.path() + "/Poll.sdb";
+    writeFileBytes(sdb, std::string(2048, 'o'));
+    // The number of file operations up to and including the hold's open of the survey.
+    long opens = 0;
+    {
+        files::RecordFile replaced;
+        const long before = files::operationCount();
+        ASSERT_TRUE(holdSurveyToReplace(sdb, replaced).survey.present);
+        opens = files::operationCount() - before;
+    }
+    ASSERT_GT(opens, 0);
+    long seen = 0;
+    files::beforeEachOperation([&] {
+        if (++seen == opens) std::filesystem::remove(sdb);   // just before the hold's open
+    });
+    files::RecordFile replaced;
+    SurveyHold hold;
+    EXPECT_NO_THROW(hold = holdSurveyToReplace(sdb, replaced));
+    files::beforeEachOperation({});
+    EXPECT_FALSE(hold.survey.present);
+    EXPECT_FALSE(hold.beingMade);
+    EXPECT_FALSE(replaced.isOpen());
+    EXPECT_FALSE(std::filesystem::exists(sdb));
+
+    files::ByteFile work;
+    ASSERT_EQ(beginNewSurvey(sdb, work), "");
+    work.write(1, std::string(2048, 'n'));
+    writeNewSurveyTextStore(sdb, "texts");
+    const ChangeResult r = commitNewSurvey(sdb, work, [&] { replaced.close(); }, hold.survey);
+    EXPECT_EQ(r.outcome, ChangeOutcome::Committed) << r.problem;
+    EXPECT_EQ(readFileBytes(sdb), std::string(2048, 'n'));
+}
+
 TEST(SurveyChangeTest, AFailedFolderSyncAfterTheChangeListTookItsNameCommitsTheChange) {
     struct Case {
         const char* name;

@@ -35,6 +35,9 @@ public:
 
     void open(const std::string& path, int recordLength, Share share = Share::Shared,
               Spelling spelling = Spelling::AnyCase);
+    // The same open of a file that must be there: a missing file → 53, and none is made.
+    void openExisting(const std::string& path, int recordLength, Share share = Share::Shared,
+                      Spelling spelling = Spelling::AnyCase);
     void close();                                  // releases the handle's locks
     bool isOpen() const;
     const std::string& path() const;
@@ -51,6 +54,8 @@ public:
     void sync();                                   // fsync
 
 private:
+    void openWith(const std::string& path, int recordLength, Share share, Spelling spelling, int flags);
+
     int fd_ = -1;
     int recordLength_ = 0;
     std::string path_;

@@ -36,12 +36,20 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 }
 
 void RecordFile::open(const std::string& path, int recordLength, Share share, Spelling spelling) {
+    openWith(path, recordLength, share, spelling, O_RDWR | O_CREAT);
+}
+
+void RecordFile::openExisting(const std::string& path, int recordLength, Share share, Spelling spelling) {
+    openWith(path, recordLength, share, spelling, O_RDWR);
+}
+
+void RecordFile::openWith(const std::string& path, int recordLength, Share share, Spelling spelling, int flags) {
     close();
     countOperation();
     checkName(path);
     if (recordLength <= 0) raise(basic::err::BadRecordLength);
     const std::string actual = spelt(path, spelling);
-    fd_ = openShared(actual, O_RDWR | O_CREAT, share);
+    fd_ = openShared(actual, flags, share);
     recordLength_ = recordLength;
     path_ = actual;
 }
