@@ -176,6 +176,31 @@ void removeStagedPictures(const std::string& sdbPath) {
     for (const std::string& path : stagedPictures(sdbPath)) removeIfThere(path);
 }
 
+// The work files of a change beside its work definition: the staged pictures, the change list,
+// the responses and the texts under their work names.
+void removeWorkFilesBesideTheDefinition(const std::string& sdbPath) {
+    const SurveyChangeFiles f(sdbPath);
+    removeStagedPictures(sdbPath);
+    removeIfThere(f.changeListWork);
+    removeIfThere(f.responsesWork);
+    removeIfThere(f.textsWork);
+}
+
+// The same, each pass tried a few times so that a passing error leaves nothing behind; what is
+// still there is removed by the next open of the survey. The work definition goes last when
+// `withDefinition`.
+void removeWorkFilesPatiently(const std::string& sdbPath, bool withDefinition) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        try {
+            removeWorkFilesBesideTheDefinition(sdbPath);
+            if (withDefinition) removeIfThere(SurveyChangeFiles(sdbPath).surveyWork);
+            return;
+        } catch (const basic::BasicError&) {
+            // Tried again; the next open of the survey removes what is still there.
+        }
+    }
+}
+
 }  // namespace
 
 SurveyChangeFiles::SurveyChangeFiles(const std::string& sdbPath)
@@ -224,10 +249,7 @@ std::string beginSurveyChange(const std::string& sdbPath) {
     try {
         if (files::exists(f.changeList))
             return "An earlier change of this survey is not finished yet; close the survey and open it again.";
-        removeStagedPictures(sdbPath);
-        removeIfThere(f.changeListWork);
-        removeIfThere(f.responsesWork);
-        removeIfThere(f.textsWork);
+        removeWorkFilesBesideTheDefinition(sdbPath);
         removeIfThere(f.surveyWork);
     } catch (const basic::BasicError& e) {
         return problemWith("The work files of an earlier change could not be removed", e);
@@ -235,23 +257,7 @@ std::string beginSurveyChange(const std::string& sdbPath) {
     return {};
 }
 
-void discardSurveyChange(const std::string& sdbPath) {
-    const SurveyChangeFiles f(sdbPath);
-    // Each removal is tried a few times, so that a passing error leaves nothing behind; what is
-    // left is removed by the next open of the survey.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        try {
-            removeStagedPictures(sdbPath);
-            removeIfThere(f.changeListWork);
-            removeIfThere(f.responsesWork);
-            removeIfThere(f.textsWork);
-            removeIfThere(f.surveyWork);
-            return;
-        } catch (const basic::BasicError&) {
-            // Tried again; the next open of the survey removes what is still there.
-        }
-    }
-}
+void discardSurveyChange(const std::string& sdbPath) { removeWorkFilesPatiently(sdbPath, true); }
 
 namespace {
 
@@ -371,10 +377,7 @@ std::string beginNewSurvey(const std::string& sdbPath, files::ByteFile& work) {
             work.close();
             return SurveyBeingMade;
         }
-        removeStagedPictures(sdbPath);
-        removeIfThere(f.changeListWork);
-        removeIfThere(f.responsesWork);
-        removeIfThere(f.textsWork);
+        removeWorkFilesBesideTheDefinition(sdbPath);
     } catch (const basic::BasicError& e) {
         work.close();
         return problemWith("The work files of an earlier change could not be removed", e);
@@ -390,7 +393,6 @@ std::string beginNewSurvey(const std::string& sdbPath, files::ByteFile& work) {
 
 void discardNewSurvey(const std::string& sdbPath, files::ByteFile& work) {
     if (!work.isOpen()) return;
-    const SurveyChangeFiles f(sdbPath);
     bool ours = false;
     try {
         ours = work.isFileAtItsName();
@@ -400,18 +402,8 @@ void discardNewSurvey(const std::string& sdbPath, files::ByteFile& work) {
         work.close();
         return;
     }
-    // While the work definition is held, the other work files are this program's. Each removal is
-    // tried a few times; what is left is removed by the next open of the survey.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        try {
-            removeStagedPictures(sdbPath);
-            removeIfThere(f.changeListWork);
-            removeIfThere(f.responsesWork);
-            removeIfThere(f.textsWork);
-            break;
-        } catch (const basic::BasicError&) {
-        }
-    }
+    // While the work definition is held, the other work files are this program's.
+    removeWorkFilesPatiently(sdbPath, false);
     const std::string path = work.path();
     work.close();
     try {
@@ -544,10 +536,7 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
             });
             result.outcome = SettleOutcome::Finished;
         } else {
-            removeStagedPictures(sdbPath);
-            removeIfThere(f.changeListWork);
-            removeIfThere(f.responsesWork);
-            removeIfThere(f.textsWork);
+            removeWorkFilesBesideTheDefinition(sdbPath);
             workHold.close();
             try {
                 removeIfThere(f.surveyWork);

@@ -1,6 +1,7 @@
 #pragma once
 // A survey whose definition, response file and text store are spelt in mixed case, as surveys
 // made on the Windows platform have them.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,6 +53,32 @@ std::vector<std::string> listedNames(const FileList& list) {
     std::vector<std::string> names;
     for (int i = 0; i < list.listCount(); ++i) names.push_back(list.list(i));
     return names;
+}
+
+// What a survey list showed and the name it took when a survey was picked in it.
+struct SurveyListPick {
+    std::vector<std::string> listed;   // the names shown, in the list's order
+    std::string nameBox;               // the name box once the survey was chosen ("" if it was not listed)
+};
+
+// In an open dialog (Select a Survey and the like): lists `pattern` as a user types it, chooses
+// `picked` in the file list and presses the button `button` (0: OK, 1: Cancel); Cancel where
+// `picked` is not listed, as there is nothing to choose.
+template <class OpenDialog>
+SurveyListPick listAndPick(OpenDialog& f, const std::string& pattern, const std::string& picked, int button = 0) {
+    SurveyListPick result;
+    f.TextBox.setText(pattern);
+    f.DlgButton.at(0).click();
+    result.listed = listedNames(f.FileListBox);
+    const auto at = std::find(result.listed.begin(), result.listed.end(), picked);
+    if (at == result.listed.end()) {
+        f.DlgButton.at(1).click();
+        return result;
+    }
+    f.FileListBox.chooseItem(static_cast<int>(at - result.listed.begin()));
+    result.nameBox = f.TextBox.text();
+    f.DlgButton.at(button).click();
+    return result;
 }
 
 }  // namespace survey_testing

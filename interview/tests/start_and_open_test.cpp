@@ -279,21 +279,11 @@ TEST_F(StartTest, SelectSurveyListsAndOpensASurveyNamedWithADot) {
     for (const std::string picked : {"Sales.sdb4", "SALES.sdb4"}) {
         SCOPED_TRACE(picked);
         launch();
-        std::vector<std::string> listed;
-        host.onModal<core::formOpenfile>([&](core::formOpenfile& f) {
-            f.TextBox.setText(folder + "/*.sdb");
-            f.DlgButton(0).click();
-            listed = survey_testing::listedNames(f.FileListBox);
-            const auto at = std::find(listed.begin(), listed.end(), picked);
-            if (at == listed.end()) {   // not listed: nothing to pick
-                f.DlgButton(1).click();
-                return;
-            }
-            f.FileListBox.chooseItem(static_cast<int>(at - listed.begin()));
-            f.DlgButton(0).click();
-        });
+        survey_testing::SurveyListPick pick;
+        host.onModal<core::formOpenfile>(
+            [&](core::formOpenfile& f) { pick = survey_testing::listAndPick(f, folder + "/*.sdb", picked); });
         ASSERT_TRUE(main().buttonSelectSurvey.click());
-        EXPECT_EQ(listed, shown);
+        EXPECT_EQ(pick.listed, shown);
         ASSERT_TRUE(state->sdbOpen);
         EXPECT_EQ(state->sdbPath, folder + "/" + picked);
     }

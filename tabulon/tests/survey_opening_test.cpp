@@ -145,24 +145,15 @@ TEST_F(TabulonTest, EverySurveyListShowsSurveysNamedWithADot) {
             SCOPED_TRACE(std::string(c.caption) + ", " + picked);
             auto& m = startWith(c.opens ? "" : target);
             std::string caption;
-            std::vector<std::string> listed;
+            survey_testing::SurveyListPick pick;
             host.onModal<core::formOpenfile>([&](core::formOpenfile& f) {
                 caption = f.caption();
-                f.TextBox.setText(list + "/*.sdb");
-                f.DlgButton(0).click();
-                listed = survey_testing::listedNames(f.FileListBox);
-                const auto at = std::find(listed.begin(), listed.end(), picked);
-                if (at == listed.end()) {   // not listed: nothing to pick
-                    f.DlgButton(1).click();
-                    return;
-                }
-                f.FileListBox.chooseItem(static_cast<int>(at - listed.begin()));
-                EXPECT_EQ(f.TextBox.text(), picked);
-                f.DlgButton(c.opens ? 0 : 1).click();
+                pick = survey_testing::listAndPick(f, list + "/*.sdb", picked, c.opens ? 0 : 1);
             });
             ASSERT_TRUE(c.menu(m).choose());
             EXPECT_EQ(caption, c.caption);
-            EXPECT_EQ(listed, shown);
+            EXPECT_EQ(pick.listed, shown);
+            EXPECT_EQ(pick.nameBox, picked);
             if (c.opens) {
                 ASSERT_TRUE(session->sdbOpen());
                 EXPECT_EQ(session->sdbPath, list + "/" + picked);

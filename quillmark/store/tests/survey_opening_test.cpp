@@ -391,24 +391,15 @@ TEST_F(SurveyOpeningTest, EverySurveyListShowsSurveysNamedWithADot) {
                 ASSERT_EQ(designer.sdbOpen, -1);
             }
             std::string caption;
-            std::vector<std::string> listed;
+            survey_testing::SurveyListPick pick;
             host.onModal<core::formOpenfile>([&](core::formOpenfile& f) {
                 caption = f.caption();
-                f.TextBox.setText(list + "/*.sdb");
-                f.DlgButton.at(0).click();
-                listed = survey_testing::listedNames(f.FileListBox);
-                const auto at = std::find(listed.begin(), listed.end(), picked);
-                if (at == listed.end()) {   // not listed: nothing to pick
-                    f.DlgButton.at(1).click();
-                    return;
-                }
-                f.FileListBox.chooseItem(static_cast<int>(at - listed.begin()));
-                EXPECT_EQ(f.TextBox.text(), picked);
-                f.DlgButton.at(c.opens ? 0 : 1).click();
+                pick = survey_testing::listAndPick(f, list + "/*.sdb", picked, c.opens ? 0 : 1);
             });
             c.menu(designer);
             EXPECT_EQ(caption, c.caption);
-            EXPECT_EQ(listed, shown);
+            EXPECT_EQ(pick.listed, shown);
+            EXPECT_EQ(pick.nameBox, picked);
             ASSERT_EQ(designer.sdbOpen, -1);
             EXPECT_EQ(designer.sdbPath, c.opens ? list + "/" + picked : target);
             menuCloseSurvey_Click(designer);
