@@ -68,14 +68,7 @@ protected:
         state->hooks.endProgram = [this] { host.quit(); };
         // An unexpected message box fails the test with its text and is answered, so that a
         // test never hangs on it.
-        watchdog = std::make_unique<QTimer>();
-        QObject::connect(watchdog.get(), &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || expectingBox) return;
-            ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << box->text().toStdString();
-            box->buttons().front()->click();
-        });
-        watchdog->start(300);
+        watchdog = qt_test::failOnUnexpectedBoxes([this] { return expectingBox; });
     }
     void TearDown() override {
         watchdog.reset();

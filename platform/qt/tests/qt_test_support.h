@@ -5,18 +5,24 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRect>
 #include <QScrollBar>
 #include <QString>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -28,6 +34,21 @@ inline std::string freshFolder(const std::string& group, const std::string& name
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p.string();
+}
+
+// A watch over message boxes while it lives: a box that no step expects (while `expected` says
+// no) fails the test with its title and text and is answered with its first button, so that no
+// test hangs on it.
+inline std::unique_ptr<QTimer> failOnUnexpectedBoxes(std::function<bool()> expected = {}) {
+    auto watchdog = std::make_unique<QTimer>();
+    QObject::connect(watchdog.get(), &QTimer::timeout, [expected = std::move(expected)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || (expected && expected())) return;
+        ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << box->text().toStdString();
+        box->buttons().front()->click();
+    });
+    watchdog->start(300);
+    return watchdog;
 }
 
 // The environment variable `name` set to `value` while it lives; then as it was.

@@ -41,14 +41,7 @@ protected:
             std::filesystem::create_directories(folder + "/" + p);
             examples::writeDemoSurvey(folder + "/" + p + "/demo.sdb");
         }
-        watchdog = std::make_unique<QTimer>();
-        QObject::connect(watchdog.get(), &QTimer::timeout, [] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << box->text().toStdString();
-            box->buttons().front()->click();
-        });
-        watchdog->start(300);
+        watchdog = failOnUnexpectedBoxes();
 
         interview = std::make_unique<vantrel::Interview>(host);
         interview->commandLine = folder + "/vantrel/demo.sdb";

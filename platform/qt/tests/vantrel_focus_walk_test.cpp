@@ -69,14 +69,7 @@ protected:
         state->hooks.endProgram = [this] { host.quit(); };
         // A message box that no step expects fails the test and is answered, so that no test
         // hangs on it.
-        watchdog = std::make_unique<QTimer>();
-        QObject::connect(watchdog.get(), &QTimer::timeout, [] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            ADD_FAILURE() << "message box \"" << box->windowTitle().toStdString() << "\": " << box->text().toStdString();
-            box->buttons().front()->click();
-        });
-        watchdog->start(300);
+        watchdog = qt_test::failOnUnexpectedBoxes();
     }
     void TearDown() override {
         watchdog.reset();
