@@ -124,9 +124,35 @@ protected:
                            << (focused ? focused->metaObject()->className() : "nothing");
         return m().activeControl() == &c && shown;
     }
-    bool confirmShown() { return state->formConfirm.isLoaded() && state->formConfirm->visible(); }
-    bool commentsShown() { return state->formComments.isLoaded() && state->formComments->visible(); }
-    bool thankYouShown() { return state->formThankyou.isLoaded() && state->formThankyou->visible(); }
+    // One way onto a question screen: what the respondent does, the question it leads to and the
+    // control that then has the focus.
+    struct WalkStep {
+        std::string way;
+        std::function<void()> act;
+        long question;
+        const forms::Control* focus;
+    };
+    // Takes the ways in turn, each checked before the next.
+    void walk(const std::vector<WalkStep>& steps) {
+        for (const WalkStep& s : steps) {
+            SCOPED_TRACE(s.way);
+            s.act();
+            ASSERT_EQ(at(), s.question) << s.way << " led elsewhere";
+            ASSERT_TRUE(expectFocusOn(*s.focus, s.way));
+        }
+    }
+    // The window is shown over the others and has the keyboard: keys pressed now reach it, as a
+    // user waits to see it before typing (a key pressed earlier would go to the window below).
+    bool takesKeys(const forms::Form& f) {
+        QWidget* shown = host.windowOf(f);
+        QWidget* focused = QApplication::focusWidget();
+        return shown && f.visible() && QApplication::activeModalWidget() == shown && focused &&
+               (focused == shown || shown->isAncestorOf(focused));
+    }
+    bool confirmShown() { return state->formConfirm.isLoaded() && takesKeys(*state->formConfirm); }
+    bool commentsShown() { return state->formComments.isLoaded() && takesKeys(*state->formComments); }
+    bool thankYouShown() { return state->formThankyou.isLoaded() && takesKeys(*state->formThankyou); }
+    bool selectShown() { return state->formOpenfile.isLoaded() && takesKeys(*state->formOpenfile); }
 
     forms::QtHost host;
     std::unique_ptr<QTimer> watchdog;
@@ -166,13 +192,7 @@ TEST_F(VantrelFocusWalk, EveryWayOntoAQuestionFocusesItsFirstAnswerControl) {
     start();
     vantrel::formMain& w = m();
     expectFocusOn(w.buttonNextQuestion, "Start Survey");
-    struct Step {
-        std::string way;
-        std::function<void()> act;
-        long question;
-        const forms::Control* focus;
-    };
-    const std::vector<Step> steps = {
+    const std::vector<WalkStep> steps = {
         {"F8 on an instruction", [&] { press(Qt::Key_F8); }, 2, &w.button(1)},
         {"View Image, then Return to Survey",
          [&] {
@@ -272,12 +292,7 @@ TEST_F(VantrelFocusWalk, EveryWayOntoAQuestionFocusesItsFirstAnswerControl) {
          },
          9, &w.button(1)},
     };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.way);
-        s.act();
-        ASSERT_EQ(at(), s.question) << s.way << " led elsewhere";
-        ASSERT_TRUE(expectFocusOn(*s.focus, s.way));
-    }
+    walk(steps);
 
     // Enter, Enter, Enter: stored, thanked, and the next interview begins.
     bool saved = false, thanked = false;
@@ -339,13 +354,7 @@ TEST_F(VantrelFocusWalk, SkipsAndListsFocusTheFirstAnswerControl) {
     start();
     vantrel::formMain& w = m();
     expectFocusOn(w.button(1), "Start Survey");
-    struct Step {
-        std::string way;
-        std::function<void()> act;
-        long question;
-        const forms::Control* focus;
-    };
-    const std::vector<Step> steps = {
+    const std::vector<WalkStep> steps = {
         {"a skip by the automatic advance", [&] { press(Qt::Key_A); }, 3, &w.comboBoxAnswers},
         {"F8 to a check list", [&] { press(Qt::Key_F8); }, 4, &w.listBoxAnswers},
         {"F7 to a drop-down", [&] { press(Qt::Key_F7); }, 3, &w.comboBoxAnswers},
@@ -361,12 +370,7 @@ TEST_F(VantrelFocusWalk, SkipsAndListsFocusTheFirstAnswerControl) {
          },
          2, &w.buttonNextQuestion},
     };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.way);
-        s.act();
-        ASSERT_EQ(at(), s.question) << s.way << " led elsewhere";
-        ASSERT_TRUE(expectFocusOn(*s.focus, s.way));
-    }
+    walk(steps);
 }
 
 // The ranking question of the demo without a mouse: the screen opens on the first ranking
@@ -430,7 +434,7 @@ TEST_F(VantrelFocusWalk, StartScreenAfterThankYouWaitsOnStartSurvey) {
     saveScreenshot(window(), "vantrel_focus_start_screen_after_thank_you");
     // Should the Enter reach Select Survey, its window is left with Escape, as the interviewer did.
     bool selecting = false;
-    OnceShown select([this] { return state->formOpenfile.isLoaded() && state->formOpenfile->visible(); },
+    OnceShown select([this] { return selectShown(); },
                      [&] {
                          selecting = true;
                          press(Qt::Key_Escape);
@@ -467,10 +471,8 @@ TEST_F(VantrelFocusWalk, StartScreenAfterSelectSurveyWaitsOnStartSurvey) {
     m().show();
     QCoreApplication::processEvents();
     ASSERT_FALSE(state->sdbOpen);
-    OnceShown select([this] {
-                         return state->formOpenfile.isLoaded() && state->formOpenfile->visible() &&
-                                QApplication::activeModalWidget() == host.windowOf(*state->formOpenfile);
-                     },
+    // Typed once the window is up and its name box has the keyboard, as a user waits to see it.
+    OnceShown select([this] { return selectShown() && QApplication::focusWidget() == widget(state->formOpenfile->TextBox); },
                      [this] {
                          type("demo.sdb");   // over the selected "*.sdb"
                          press(Qt::Key_Return);

@@ -59,6 +59,18 @@ struct SurveyCreationTest : StoreFixture {
     static survey_testing::StoredHeader headerOf(const std::string& sdb) {
         return survey_testing::decodeHeader(readFileBytes(sdb).substr(0, 2048));
     }
+    // The new survey "Poll" is made with no question, open, and alone in the folder with its text
+    // store; it is closed again.
+    void expectNewEmptyPollOpen() {
+        EXPECT_EQ(designer.sdbOpen, -1);
+        if (designer.sdbOpen) menuCloseSurvey_Click(designer);
+        EXPECT_EQ(namesIn(dir.path()), sorted({"Poll.sdb", "Poll.tdb"}));
+        const std::string made = readFileBytes(dir.file("Poll.sdb"));
+        EXPECT_EQ(made.size(), 2048u);
+        if (made.size() == 2048u) {
+            EXPECT_EQ(headerOf(dir.file("Poll.sdb")).questionCount, 0);
+        }
+    }
     // The bytes of each named file ("-" for a missing one).
     using Family = std::vector<std::string>;
     Family familyOf(const std::vector<std::string>& names) const {
@@ -732,14 +744,7 @@ TEST_F(SurveyCreationTest, ASurveyRemovedMeanwhileIsNotThere) {
         EXPECT_EQ(seen.title, c.when == When::AtTheQuestion ? defaultTitle : "Old title");
         if (c.ok) {
             EXPECT_EQ(titles, (std::vector<std::string>{"File Information", "Survey Created"}));
-            EXPECT_EQ(designer.sdbOpen, -1);
-            if (designer.sdbOpen) menuCloseSurvey_Click(designer);
-            EXPECT_EQ(namesIn(dir.path()), sorted({"Poll.sdb", "Poll.tdb"}));
-            const std::string made = readFileBytes(dir.file("Poll.sdb"));
-            EXPECT_EQ(made.size(), 2048u);
-            if (made.size() == 2048u) {
-                EXPECT_EQ(headerOf(dir.file("Poll.sdb")).questionCount, 0);
-            }
+            expectNewEmptyPollOpen();
             if (fileExists(dir.file("Poll.tdb"))) {
                 EXPECT_EQ(readFileBytes(dir.file("Poll.tdb")), survey_testing::textStoreHeader());
             }
@@ -812,14 +817,7 @@ TEST_F(SurveyCreationTest, AnOldSurveyIsReadOnceMoreAfterTheConverter) {
             EXPECT_EQ(stillOld->buttons, forms::MsgButtons::OK);
         }
         EXPECT_EQ(titles.back(), "Survey Created");
-        EXPECT_EQ(designer.sdbOpen, -1);
-        if (designer.sdbOpen) menuCloseSurvey_Click(designer);
-        EXPECT_EQ(namesIn(dir.path()), sorted({"Poll.sdb", "Poll.tdb"}));
-        const std::string made = readFileBytes(dir.file("Poll.sdb"));
-        EXPECT_EQ(made.size(), 2048u);
-        if (made.size() == 2048u) {
-            EXPECT_EQ(headerOf(dir.file("Poll.sdb")).questionCount, 0);
-        }
+        expectNewEmptyPollOpen();
         for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
     }
 }
