@@ -22,6 +22,9 @@ int runStation(const std::string& path, int station) {
     host.setVerifyOnDestruction(false);
     host.onModal<vantrel::formConfirm>([](vantrel::formConfirm& f) { f.buttonSaveAnswers.click(); }, true);
     host.onModal<vantrel::formThankyou>([](vantrel::formThankyou& f) { f.buttonOK.click(); }, true);
+    // The test host's waits between tries take no time, so a station whose tries all meet the
+    // other's lock is asked; its operator answers Retry, as one at a real station would.
+    host.allowMsgBox("Error Message", "Access To File Denied!", forms::MsgResult::Retry);
     int failures = 0;
     {
         vantrel::Interview state(host);
