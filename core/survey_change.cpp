@@ -201,6 +201,49 @@ void removeWorkFilesPatiently(const std::string& sdbPath, bool withDefinition) {
     }
 }
 
+// How a settle holds a file that no other program may use while it works.
+enum class SettleHold {
+    Exclusive,   // held exclusively here
+    Shared,      // held shared here: this program may not write the file, and no other program had it open
+    Held,        // another program has it open (or it cannot be read here, so its hold cannot be seen)
+    Gone,        // no file there
+};
+
+// Holds `path` (as spelt on disk) for a settle where this program may not write it (another
+// user's file), so cannot hold it exclusively, yet must see another program's hold as every
+// program does: it looks whether any other program has the file open and, when none has, holds it
+// shared through `shared`, read-only. Unlike a look alone, that hold lasts until the settle ends:
+// a maker's claim, a change and a settle that can write the file all need it exclusively and are
+// kept out meanwhile, and one more program that may only read it finds it open and leaves it.
+SettleHold holdWithoutWriteAccess(const std::string& path, files::ByteFile& shared) {
+    try {
+        if (files::isHeldOpen(path)) return SettleHold::Held;
+        shared.open(path, files::Share::Shared, files::ByteFile::Mode::ReadOnly, files::Spelling::Exact);
+    } catch (const basic::BasicError& e) {
+        if (e.number() == basic::err::FileNotFound) return SettleHold::Gone;
+        // Taken exclusively since the look, or not even readable here.
+        if (e.number() == basic::err::PathFileAccess || e.number() == basic::err::PermissionDenied)
+            return SettleHold::Held;
+        throw;
+    }
+    return SettleHold::Shared;
+}
+
+// Holds `path` (as spelt on disk) for a settle: exclusively by `openExclusive` when this program
+// may write the file, else as holdWithoutWriteAccess does.
+SettleHold holdForSettling(const std::string& path, const std::function<void()>& openExclusive,
+                           files::ByteFile& shared) {
+    try {
+        openExclusive();
+        return SettleHold::Exclusive;
+    } catch (const basic::BasicError& e) {
+        if (e.number() == basic::err::PathFileAccess) return SettleHold::Held;
+        if (e.number() == basic::err::FileNotFound) return SettleHold::Gone;
+        if (e.number() != basic::err::PermissionDenied) throw;
+    }
+    return holdWithoutWriteAccess(path, shared);
+}
+
 }  // namespace
 
 SurveyChangeFiles::SurveyChangeFiles(const std::string& sdbPath)
@@ -363,8 +406,26 @@ std::string beginNewSurvey(const std::string& sdbPath, files::ByteFile& work) {
         try {
             work.open(f.surveyWork, files::Share::Exclusive);
         } catch (const basic::BasicError& e) {
-            if (e.number() != basic::err::PathFileAccess) throw;
-            return SurveyBeingMade;
+            if (e.number() == basic::err::PathFileAccess) return SurveyBeingMade;
+            if (e.number() != basic::err::PermissionDenied || !files::exists(f.surveyWork)) throw;
+            // A work definition this program may not write (another user's): while another
+            // program has it, that program is making the survey; nobody's, it is what a run that
+            // ended left, and it is removed (the folder allows that) before the name is opened again.
+            files::ByteFile look;
+            const SettleHold found = holdWithoutWriteAccess(files::resolveCase(f.surveyWork), look);
+            if (found == SettleHold::Held) return SurveyBeingMade;
+            try {
+                // Committed meanwhile: that survey is not in place yet, and the next open finishes it.
+                if (files::exists(f.changeList)) return SurveyBeingMade;
+                look.close();
+                if (found != SettleHold::Gone) removeIfThere(f.surveyWork);
+            } catch (const basic::BasicError& removing) {
+                if (removing.number() == basic::err::PathFileAccess) return SurveyBeingMade;   // claimed meanwhile
+                if (removing.number() != basic::err::FileNotFound)   // not removed by another program meanwhile
+                    return problemWith("The work files of an earlier change could not be removed", removing);
+            }
+            if (attempt == 3) return SurveyBeingMade;
+            continue;
         }
         if (work.isFileAtItsName()) break;
         work.close();
@@ -499,39 +560,55 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
             !files::exists(f.textsWork) && !files::exists(f.changeListWork) && !textStoreLeft)
             return result;
         // Only while nobody holds the survey: a holder may be the program whose change it is.
+        // Where this program may not write the survey (another user's), it holds it shared, and
+        // only when no other program has it open (holdForSettling).
         files::RecordFile hold;
+        files::ByteFile sharedHold;
         if (files::exists(f.survey)) {
-            try {
-                hold.open(files::resolveCase(f.survey), SurveyRecordLength, files::Share::Exclusive);
-            } catch (const basic::BasicError& e) {
-                if (e.number() != basic::err::PathFileAccess && e.number() != basic::err::PermissionDenied) throw;
+            const std::string survey = files::resolveCase(f.survey);
+            const SettleHold held = holdForSettling(
+                survey,
+                [&] { hold.openExisting(survey, SurveyRecordLength, files::Share::Exclusive, files::Spelling::Exact); },
+                sharedHold);
+            if (held == SettleHold::Held) {
                 result.outcome = SettleOutcome::Busy;
                 return result;
             }
         }
         // Nor while another program holds the work definition: a survey made under this name is
         // held so from its creation to its commit (and no survey there keeps that program out).
+        // That hold is seen whatever this program may do with the file: one that may not write it
+        // (another user's) holds it shared, and only when no other program has it open.
         files::ByteFile workHold;
         if (files::exists(f.surveyWork)) {
-            try {
-                // Read-only opens create nothing; an exclusive one needs write access.
-                workHold.open(f.surveyWork, files::Share::Exclusive, files::ByteFile::Mode::ReadOnly);
-            } catch (const basic::BasicError& e) {
-                if (e.number() == basic::err::PathFileAccess) {
-                    result.outcome = SettleOutcome::Busy;
-                    return result;
-                }
-                // Gone meanwhile, or not to be held here (no write access): settled as before.
-                if (e.number() != basic::err::FileNotFound && e.number() != basic::err::PermissionDenied) throw;
+            const std::string work = files::resolveCase(f.surveyWork);
+            // Read-only opens create nothing; an exclusive one needs write access.
+            const SettleHold held = holdForSettling(
+                work,
+                [&] {
+                    workHold.open(work, files::Share::Exclusive, files::ByteFile::Mode::ReadOnly,
+                                  files::Spelling::Exact);
+                },
+                workHold);
+            if (held == SettleHold::Held) {
+                result.outcome = SettleOutcome::Busy;
+                return result;
             }
         }
+        // Looked at again now that both are held: a maker lets go of its work definition only
+        // once its change list has its name, so a change committed since the first look is
+        // finished here, never its new definition removed as a leftover.
+        const bool committedNow = files::exists(f.changeList);
         // A reset's new text store that never took the store's name: no reset is under way while
         // the survey is held here. The reset it belongs to is finished when its count 0 reached the
-        // header, else it is only a leftover.
-        if (textStoreLeft && !(hold.isOpen() && finishCutOffReset(f, hold))) removeIfThere(f.textStoreWork);
-        if (committed) {
+        // header, else it is only a leftover. A program that may not write the survey leaves both
+        // to one that may: finishing a reset writes the survey's own files.
+        if (textStoreLeft && !sharedHold.isOpen() && !(hold.isOpen() && finishCutOffReset(f, hold)))
+            removeIfThere(f.textStoreWork);
+        if (committedNow) {
             applyChange(f, parseChangeList(readWhole(f.changeList)), [&] {
                 hold.close();
+                sharedHold.close();
                 workHold.close();
             });
             result.outcome = SettleOutcome::Finished;

@@ -115,8 +115,10 @@ SurveyHold holdSurveyToReplace(const std::string& sdbPath, files::RecordFile& re
 // `work` stays open until the commit; the new definition is written through it. Answers what
 // stands in the way (SurveyBeingMade while another program holds the work definition or has
 // committed a survey of that name that is not in place yet; work files that cannot be removed),
-// empty when the survey may be made. Throws BasicError when the work definition cannot be opened
-// or emptied for another reason (it is then not held).
+// empty when the survey may be made. A work definition this program may not write (another
+// user's) is another program's claim while any program has it open, and a leftover that is
+// removed before the name is taken when none has. Throws BasicError when the work definition
+// cannot be opened or emptied for another reason (it is then not held).
 std::string beginNewSurvey(const std::string& sdbPath, files::ByteFile& work);
 
 // Gives up a survey made under the name `sdbPath` before its commit: removes its work files,
@@ -152,7 +154,11 @@ struct SettleResult {
 // Finishes or rolls back a change that was cut off, and finishes a reset that was cut off after
 // its count 0 (or removes its work file), when nobody holds the survey (Busy: another program
 // holds the survey definition, which may be its change or its reset under way, or the work
-// definition, which is a survey being made under that name; nothing is touched).
+// definition, which is a survey being made under that name; nothing is touched). A hold is seen
+// whatever this program may do with the file: where it may not write the survey definition or the
+// work definition (another user's), it settles only when no other program has that file open,
+// and holds it shared meanwhile; it then leaves a reset's work file to a program that may write
+// the survey.
 SettleResult settleInterruptedChange(const std::string& sdbPath);
 
 // Opens the survey definition shared for reading a survey, settling an interrupted change first.

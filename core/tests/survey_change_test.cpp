@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "core/formats/byte_order.h"
 #include "core/formats/response_file.h"
 #include "core/formats/survey_definition.h"
 #include "core/tests/test_support.h"
+#include "testing/another_user.h"
 
 using namespace core;
 using core_test::TempDir;
@@ -395,6 +398,168 @@ TEST(SurveyChangeTest, ResponseFileMustHoldWholeRecords) {
                           {26, 0, true}, {27, 0, false}, {58, 4, true}, {50, 4, false}};
     for (const Case& c : cases)
         EXPECT_EQ(responseFileMismatch("P.rdb", c.size, c.questions).empty(), c.fits) << c.size << "/" << c.questions;
+}
+
+// Two users share the survey folder: the folder is writable for both, and each one's files are
+// read-only for the other. A hold is seen by the other user's program as by one's own: a work
+// definition that a maker holds (here, root) is left alone by the other user's open and New
+// Survey, which are told the survey is being made; so is a survey another program has open. What
+// no program holds is settled by the other user's program as by any: a change cut off before its
+// commit point is removed, so that a later New Survey of the name works, and one past it is
+// finished.
+TEST(SurveyChangeTest, AHoldIsSeenByAnotherUserAndOnlyWhatNobodyHoldsIsSettled) {
+    if (!survey_testing::canActAsAnotherUser()) GTEST_SKIP() << "only root can act as another user";
+    enum class Then { Nothing, ToldBeingMade, MakesItsSurvey };
+    struct Folder {
+        TempDir dir;
+        std::string sdb = dir.path() + "/Poll.sdb";
+        SurveyChangeFiles f{sdb};
+        files::ByteFile work;         // this program's claim on the name
+        files::RecordFile survey;     // this program's open of the survey
+        // A maker of a brand-new survey with its work files written, holding its work definition.
+        void makerHolds() {
+            ASSERT_EQ(beginNewSurvey(sdb, work), "");
+            work.write(1, std::string(2048, 'm'));
+            writeNewSurveyTextStore(sdb, "mine");
+        }
+        // The same work files that nobody holds: what a killed maker leaves.
+        void makerLeft() {
+            writeFileBytes(f.surveyWork, std::string(2048, 'm'));
+            writeFileBytes(f.textsWork, "mine");
+        }
+        void committed() const { writeFileBytes(f.changeList, "SURVEY CHANGE\nresponses removed\nEND\n"); }
+        void oldSurveyWithAChange() const {
+            writeFileBytes(sdb, std::string(2048, 'o'));
+            writeFileBytes(f.responses, "old responses");
+            writeFileBytes(f.surveyWork, std::string(2048, 'n'));
+            writeFileBytes(f.responsesWork, "new responses");
+        }
+        std::string contents() const {
+            std::string all;
+            for (const std::string& name : survey_testing::namesIn(dir.path())) {
+                const std::string bytes = readFileBytes(dir.path() + "/" + name);
+                all += name + "=" + (bytes.size() == 2048 ? std::string(1, bytes[0]) : bytes) + " ";
+            }
+            return all;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Folder&)> setUp;
+        SettleOutcome settled;          // the other user's open
+        Then then;                      // the other user's New Survey of the name, after that
+        const char* afterwards;         // the folder once the other user is done
+    };
+    const std::vector<Case> cases = {
+        {"a maker holds its work definition", [](Folder& d) { d.makerHolds(); }, SettleOutcome::Busy,
+         Then::ToldBeingMade, "Poll.tmp=m Poll.tnw=mine "},
+        {"a maker past its commit point holds its work definition",
+         [](Folder& d) {
+             d.makerHolds();
+             d.committed();
+         },
+         SettleOutcome::Busy, Then::ToldBeingMade,
+         "Poll.jnl=SURVEY CHANGE\nresponses removed\nEND\n Poll.tmp=m Poll.tnw=mine "},
+        {"the work definition cannot even be read",
+         [](Folder& d) {
+             d.makerLeft();
+             std::filesystem::permissions(d.f.surveyWork, std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_write);
+         },
+         SettleOutcome::Busy, Then::Nothing, "Poll.tmp=m Poll.tnw=mine "},
+        {"another program has the survey open, a change of it cut off",
+         [](Folder& d) {
+             d.oldSurveyWithAChange();
+             d.survey.open(d.sdb, SurveyRecordLength, files::Share::Shared);
+         },
+         SettleOutcome::Busy, Then::Nothing,
+         "Poll.rdb=old responses Poll.rmp=new responses Poll.sdb=o Poll.tmp=n "},
+        {"a maker killed before its commit point", [](Folder& d) { d.makerLeft(); }, SettleOutcome::RolledBack,
+         Then::MakesItsSurvey, "Poll.sdb=t Poll.tdb=theirs "},
+        {"a maker killed past its commit point",
+         [](Folder& d) {
+             d.makerLeft();
+             d.committed();
+         },
+         SettleOutcome::Finished, Then::Nothing, "Poll.sdb=m Poll.tdb=mine "},
+        {"a change of a survey nobody has open, killed before its commit point",
+         [](Folder& d) { d.oldSurveyWithAChange(); }, SettleOutcome::RolledBack, Then::Nothing,
+         "Poll.rdb=old responses Poll.sdb=o "},
+        {"a change of a survey nobody has open, killed past its commit point",
+         [](Folder& d) {
+             d.oldSurveyWithAChange();
+             writeFileBytes(d.f.changeList, "SURVEY CHANGE\nEND\n");
+         },
+         SettleOutcome::Finished, Then::Nothing, "Poll.rdb=new responses Poll.sdb=n "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder d;
+        survey_testing::SharedFolderScope shared(d.dir.path());
+        if (!survey_testing::anotherUserWritesIn(d.dir.path()))
+            GTEST_SKIP() << "another user cannot reach " << d.dir.path();
+        c.setUp(d);
+        if (::testing::Test::HasFatalFailure()) return;
+        const int code = survey_testing::exitCodeOfChild([&] {
+            if (!survey_testing::becomeAnotherUser()) return 10;
+            if (settleInterruptedChange(d.sdb).outcome != c.settled) return 11;
+            if (c.then == Then::ToldBeingMade) {
+                files::RecordFile replaced;
+                if (!holdSurveyToReplace(d.sdb, replaced).beingMade) return 12;
+                files::ByteFile work;
+                if (beginNewSurvey(d.sdb, work) != SurveyBeingMade || work.isOpen()) return 13;
+            } else if (c.then == Then::MakesItsSurvey) {
+                files::RecordFile replaced;
+                const SurveyHold hold = holdSurveyToReplace(d.sdb, replaced);
+                files::ByteFile work;
+                if (hold.beingMade || beginNewSurvey(d.sdb, work) != "") return 14;
+                work.write(1, std::string(2048, 't'));
+                writeNewSurveyTextStore(d.sdb, "theirs");
+                if (commitNewSurvey(d.sdb, work, {}, hold.survey).outcome != ChangeOutcome::Committed) return 15;
+            }
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << "10: could not become another user; 11: its open settled otherwise; 12, 13: its "
+                              "New Survey was not told the survey is being made; 14, 15: its New Survey failed";
+        EXPECT_EQ(d.contents(), c.afterwards);
+        // The maker that held its work definition commits its own survey.
+        if (d.work.isOpen()) {
+            const bool pastCommit = std::filesystem::exists(d.f.changeList);
+            if (pastCommit) {
+                d.work.close();
+                EXPECT_EQ(settleInterruptedChange(d.sdb).outcome, SettleOutcome::Finished);
+            } else {
+                const ChangeResult r = commitNewSurvey(d.sdb, d.work, {}, {});
+                EXPECT_EQ(r.outcome, ChangeOutcome::Committed) << r.problem;
+            }
+            EXPECT_EQ(d.contents(), "Poll.sdb=m Poll.tdb=mine ");
+        }
+    }
+}
+
+// A leftover work definition of another user that nobody holds, met by a New Survey's claim
+// itself (it came after the look before): it is removed, and the name is made here.
+TEST(SurveyChangeTest, AnotherUsersLeftoverWorkDefinitionGivesWayToANewSurvey) {
+    if (!survey_testing::canActAsAnotherUser()) GTEST_SKIP() << "only root can act as another user";
+    TempDir dir;
+    survey_testing::SharedFolderScope shared(dir.path());
+    if (!survey_testing::anotherUserWritesIn(dir.path())) GTEST_SKIP() << "another user cannot reach " << dir.path();
+    const std::string sdb = dir.path() + "/Poll.sdb";
+    const SurveyChangeFiles f(sdb);
+    writeFileBytes(f.surveyWork, std::string(2048, 'm'));
+    writeFileBytes(f.textsWork, "mine");
+    const int code = survey_testing::exitCodeOfChild([&] {
+        if (!survey_testing::becomeAnotherUser()) return 10;
+        files::ByteFile work;
+        if (beginNewSurvey(sdb, work) != "" || !work.isOpen()) return 11;
+        if (std::filesystem::exists(f.textsWork) || work.length() != 0) return 12;
+        work.write(1, std::string(2048, 't'));
+        writeNewSurveyTextStore(sdb, "theirs");
+        return commitNewSurvey(sdb, work, {}, {}).outcome == ChangeOutcome::Committed ? 0 : 13;
+    });
+    EXPECT_EQ(code, 0) << "10: could not become another user; 11: not claimed; 12: the leftover stayed; 13: not made";
+    EXPECT_EQ(survey_testing::namesIn(dir.path()), (std::vector<std::string>{"Poll.sdb", "Poll.tdb"}));
+    EXPECT_EQ(readFileBytes(sdb), std::string(2048, 't'));
 }
 
 }  // namespace

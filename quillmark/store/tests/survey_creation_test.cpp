@@ -12,6 +12,7 @@
 #include "core/formats/response_file.h"
 #include "core/survey_change.h"
 #include "platform/testing/error_of.h"
+#include "testing/another_user.h"
 #include "testing/child_processes.h"
 #include "testing/paused_operation.h"
 #include "quillmark/store/form_create_survey.h"
@@ -905,13 +906,16 @@ int otherDesignerMakes(const std::string& name, std::vector<forms::MsgBoxRecord>
     other.setView(view);
     otherHost.setMsgBoxScript([told](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
         if (told) told->push_back(box);
-        if (box.title == "File Information") return forms::MsgResult::Yes;
+        if (box.title == "File Information")   // Yes to replacing; OK to a name that cannot be taken
+            return box.buttons == forms::MsgButtons::OK ? forms::MsgResult::OK : forms::MsgResult::Yes;
         if (box.title == "Error Message") return forms::MsgResult::Cancel;
         return forms::MsgResult::OK;
     });
+    // The name once; asked for another name, the designer gives up.
     otherHost.onModal<formCreateSurvey>([name](formCreateSurvey& f) {
         f.textBoxFilename.setText(name);
         f.buttonOK.click();
+        if (f.visible()) f.buttonCancel.click();
     });
     menuCreateSurvey_Click(other);
     return other.sdbOpen == -1 ? 0 : 5;
@@ -1017,6 +1021,82 @@ TEST_F(SurveyCreationTest, ASecondDesignerMakingTheSameNewSurveyIsToldItIsBeingM
         EXPECT_EQ(namesIn(dir.path()), sorted({"Poll.sdb", "Poll.tdb"}));
         for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
     }
+}
+
+// Two users share the survey folder (writable for both; each one's files read-only for the other).
+// While one designer makes a survey "Poll" that is not there, a designer of the other user makes
+// one of the same name, started before each file operation of the first in turn. The other user's
+// program sees the first one's claim although it may not write its files: while the first holds
+// its work definition, the second is told that the survey is being made and touches nothing.
+// Whatever the moment, one of the two makes the survey, the one told so finds its own definition,
+// and no work file is left.
+TEST_F(SurveyCreationTest, ADesignerOfAnotherUserNeverTakesTheNewSurveyBeingMade) {
+    if (!survey_testing::canActAsAnotherUser()) GTEST_SKIP() << "only root can act as another user";
+    survey_testing::SharedFolderScope shared(dir.path());
+    if (!survey_testing::anotherUserWritesIn(dir.path())) GTEST_SKIP() << "another user cannot reach " << dir.path();
+    const std::string sdb = dir.file("Poll.sdb");
+    const core::SurveyChangeFiles work(sdb);
+    const std::string beingMade = std::string(core::SurveyBeingMade) + "\r\nThe survey " + sdb + " was not created.";
+    enum { OtherMadeIt = 0, OtherToldBeingMade = 1, OtherToldSomethingElse = 2, OtherNotAnotherUser = 10 };
+    int toldBeingMade = 0;
+    bool pastTheEnd = false;
+    for (int k = 1; !pastTheEnd && k < 300; ++k) {
+        SCOPED_TRACE("the other user's designer starts before operation " + std::to_string(k));
+        std::vector<forms::MsgBoxRecord> mine;
+        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+            mine.push_back(box);
+            if (box.title == "File Information") return forms::MsgResult::No;   // the other's survey stays
+            if (box.title == "Error Message") return forms::MsgResult::Cancel;
+            return forms::MsgResult::OK;
+        });
+        nameSurvey(dir.file("Poll"));
+        options = [](SurveyOptionValues& v) {
+            v.title = "Mine";
+            return true;
+        };
+        long seen = 0;
+        bool claimHeld = false;
+        const int code = survey_testing::exitCodeOfChildAtPause(
+            [&] {
+                if (++seen != k) return false;
+                claimHeld = files::isHeldOpen(work.surveyWork);
+                return true;
+            },
+            [&] {
+                if (!survey_testing::becomeAnotherUser()) return static_cast<int>(OtherNotAnotherUser);
+                std::vector<forms::MsgBoxRecord> told;
+                if (otherDesignerMakes(dir.file("Poll"), &told) == 0) return static_cast<int>(OtherMadeIt);
+                const bool onlyBeingMade =
+                    told.size() == 1 && told[0].title == "Survey Creation" && told[0].text == beingMade;
+                return static_cast<int>(onlyBeingMade ? OtherToldBeingMade : OtherToldSomethingElse);
+            },
+            [&] { menuCreateSurvey_Click(designer); });
+        pastTheEnd = code == -2;
+        ASSERT_NE(code, OtherNotAnotherUser);
+        const bool madeHere = designer.sdbOpen == -1;
+        const bool madeThere = code == OtherMadeIt;
+        int createdHere = 0;
+        for (const auto& box : mine) createdHere += box.title == "Survey Created";
+        if (madeHere) menuCloseSurvey_Click(designer);
+        if (!pastTheEnd) {
+            EXPECT_TRUE(madeHere || madeThere) << "neither made the survey";
+            EXPECT_FALSE(madeHere && madeThere) << "both were told they made it";
+            if (claimHeld) {
+                EXPECT_EQ(code, OtherToldBeingMade);
+                toldBeingMade += code == OtherToldBeingMade;
+            }
+        }
+        EXPECT_EQ(createdHere, madeHere ? 1 : 0);
+        for (const auto& box : mine)
+            EXPECT_EQ(box.text.find("not completely"), std::string::npos) << box.title << ": " << box.text;
+        EXPECT_EQ(namesIn(dir.path()), sorted({"Poll.sdb", "Poll.tdb"}));
+        if (fileExists(sdb)) {
+            EXPECT_EQ(basic::rtrim(headerOf(sdb).title), madeThere ? "Theirs" : "Mine");
+        }
+        for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
+    }
+    EXPECT_TRUE(pastTheEnd);
+    EXPECT_GT(toldBeingMade, 0);
 }
 
 // Past its commit point a designer lets go of its work definition just before it takes the name.
