@@ -163,10 +163,11 @@ int32_t commitQuestionAction(QuestionEditor& editor) {
     }
     // The question pictures carry question numbers: they move with their questions.
     if (!commitRestructure(d, order, count)) {
+        // Past its commit point the change is saved; only its last step waits for the next open.
         if (core::surveyChangePending(d.sdbPath)) {
             editor.lastMessage = d.lastWarning;
             host.setPointer(forms::Pointer::Default);
-            host.msgBox(d.lastWarning, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Question Not Saved");
+            host.msgBox(d.lastWarning, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Question Saved");
             return finish(d.currentQuestion);
         }
         return refuse(d.lastWarning + "\r\nThe survey was not changed.");

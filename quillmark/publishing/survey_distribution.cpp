@@ -178,9 +178,11 @@ private:
         replaced_.close();
         begun_ = false;
         if (result.outcome == core::ChangeOutcome::Committed) return true;
-        host_.setPointer(forms::Pointer::Default);
-        host_.msgBox(result.problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Distribute Survey Error");
         pending_ = result.outcome == core::ChangeOutcome::Pending;
+        host_.setPointer(forms::Pointer::Default);
+        // A copy whose last step is left to the next open is in place: no error title for it.
+        host_.msgBox(result.problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation,
+                     pending_ ? "Distribute Survey" : "Distribute Survey Error");
         return pending_;
     }
 

@@ -189,9 +189,10 @@ bool mergeSurveyFile(Designer& d) {
     if (!writeMergedDefinition(d, oldCount, records)) return false;
 
     if (!commitRestructure(d, {}, oldCount)) {
+        // Merged, with the last step left to the next open: a warning, not an error.
         if (core::surveyChangePending(d.sdbPath)) {
             d.host.setPointer(forms::Pointer::Default);
-            d.host.msgBox(d.lastWarning, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, MergeErrorTitle);
+            d.host.msgBox(d.lastWarning, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Question Merge Warning");
             return false;
         }
         return refuse(d, d.lastWarning);

@@ -108,11 +108,16 @@ void commonEnd(Designer& d) {
     setMainWindowVisible(d, true);
 }
 
+// A reorder past its commit point is done, only its last step waits for the next open: it is told
+// as a warning, not as a failure.
 void reportReorderFailure(Designer& d, bool pending) {
     d.host.setPointer(forms::Pointer::Default);
-    d.host.msgBox("The questions were not reordered:\r\n" + d.lastWarning +
-                      (pending ? std::string() : std::string("\r\nThe survey is unchanged.")),
-                  forms::MsgButtons::OK, forms::MsgIcon::Critical, "Question ReOrder Error");
+    if (pending)
+        d.host.msgBox("The questions were reordered, but not completely:\r\n" + d.lastWarning, forms::MsgButtons::OK,
+                      forms::MsgIcon::Exclamation, "Question ReOrder Warning");
+    else
+        d.host.msgBox("The questions were not reordered:\r\n" + d.lastWarning + "\r\nThe survey is unchanged.",
+                      forms::MsgButtons::OK, forms::MsgIcon::Critical, "Question ReOrder Error");
 }
 
 void confirmReorder(Designer& d) {

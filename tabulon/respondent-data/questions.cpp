@@ -260,6 +260,7 @@ void Questions::layoutTotalsBar() {
 // The window's and its controls' events.
 void Questions::connectEvents() {
     onLoad = [this] { Form_Load(); };
+    onActivate = [this] { Form_Activate(); };
     onPaint = [this] { Form_Paint(); };
     onKeyDown = [this](int& keyCode, int shift) { routeKey(keyCode, EveryKey, shift); };
     buttonClose.onClick = [this] { buttonClose_Click(); };
@@ -424,6 +425,15 @@ void Questions::setQuestionFont() {
         return;
     default: setNormal(9.75); return;
     }
+}
+
+// The window shows: the question shown while it was hidden gets its focus now, before the window
+// would give it to its first control (Close, which Enter would then press). Where that question's
+// control cannot take it, Next Question does, so that Enter goes on.
+void Questions::Form_Activate() {
+    if (!focusOnShow_) return;
+    focusOnShow_ = false;
+    if (!placeFocus()) buttonNextQuestion.setFocus();
 }
 
 void Questions::Form_Paint() {

@@ -77,6 +77,7 @@ public:
 
     // ---- events ----
     void Form_Load();
+    void Form_Activate();
     void Form_Paint();
     void buttonClose_Click();
     void buttonNextQuestion_Click();
@@ -121,9 +122,15 @@ private:
     void fillDualScale(int question);
     void showQuestionTexts();
     void placeDefaultAndFocus();
+    // The focus where the shown question's answer is given; false when that control cannot take it.
+    bool placeFocus();
 
     ReviewState& review_;
     bool fontMessageShown_ = false;
+    // A question shown while the window is hidden (its opening shows the first one) could not
+    // take the focus: the window gives it when it shows.
+    bool focusOnShow_ = false;
+    int16_t focusType_ = 0;   // the type of the question the focus belongs to
 
     // The steps of building the window.
     void layoutCommandBar();

@@ -406,7 +406,8 @@ void Questions::showQuestionTexts() {
 }
 
 // Next Question takes Enter, except from a long open answer, which keeps Enter in its box; the
-// focus goes where the answer is typed or moved.
+// focus goes where the answer is typed or moved, at once or, while the window is hidden, when it
+// shows.
 void Questions::placeDefaultAndFocus() {
     const core::QuestionRecord& r = record();
     if (buttonNextQuestion.visible()) {
@@ -416,25 +417,25 @@ void Questions::placeDefaultAndFocus() {
             if (r.answerCount < 16) buttonNextQuestion.setDefault(true);
         }
     }
-    switch (r.questionType) {
+    focusType_ = r.questionType;
+    focusOnShow_ = !visible();
+    if (!focusOnShow_) placeFocus();
+}
+
+bool Questions::placeFocus() {
+    switch (focusType_) {
     case core::scrollBar:
-        scrollBarAnswerOption.setFocus();
-        break;
+        return scrollBarAnswerOption.setFocus();
     case core::multiField:
-        if (textBoxFieldQTY(1).isUsable()) {
-            textBoxFieldQTY(1).setSelStart(static_cast<int>(textBoxFieldQTY(1).text().size()));
-            textBoxFieldQTY(1).setFocus();
-        }
-        break;
+        if (!textBoxFieldQTY(1).isUsable()) return false;
+        textBoxFieldQTY(1).setSelStart(static_cast<int>(textBoxFieldQTY(1).text().size()));
+        return textBoxFieldQTY(1).setFocus();
     case core::openEnded:
-        if (textBoxVerbatim.isUsable()) {
-            textBoxVerbatim.setSelStart(static_cast<int>(textBoxVerbatim.text().size()));
-            textBoxVerbatim.setFocus();
-        }
-        break;
+        if (!textBoxVerbatim.isUsable()) return false;
+        textBoxVerbatim.setSelStart(static_cast<int>(textBoxVerbatim.text().size()));
+        return textBoxVerbatim.setFocus();
     default:
-        buttonNextQuestion.setFocus();
-        break;
+        return buttonNextQuestion.setFocus();
     }
 }
 

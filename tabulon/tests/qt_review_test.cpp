@@ -16,9 +16,11 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "examples/demo_survey.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/await_window.h"
@@ -142,6 +144,74 @@ TEST(TabulonReviewWindows, ARespondentIsReviewedEditedAndStoredThroughRealWidget
         host.closeWindows();
     }
     // Windows of this host that are still being deleted go before the host does.
+    QCoreApplication::processEvents();
+}
+
+// The demo survey's review opened from the keyboard (Alt+R in the Answers window) and Enter pressed
+// as soon as the window has the keyboard: the review shows the second question; the window opened
+// with the focus on Next Question, not on Close. Closed with Escape, it leaves the Answers window
+// on the same respondent with the focus on Review Answers, and a second review opens the same way.
+TEST(TabulonReviewWindows, EnterAtOnceInTheDemoReviewShowsTheNextQuestion) {
+    const std::string folder = freshFolder("qt_tabulon_tests", "review_enter");
+    const std::string sdb = folder + "/demo.sdb";
+    examples::writeDemoSurvey(sdb, 3);
+    forms::QtHost host;
+    std::unique_ptr<QTimer> watchdog = qt_test::failOnUnexpectedBoxes();
+    {
+        tabulon::Session session(host);
+        qtui::FormWindow* answersWindow = openAnswersWindow(host, session, sdb, folder);
+        ASSERT_NE(answersWindow, nullptr);
+        tabulon::Answers& answers = session.review.Answers.get();
+        // Keys pressed where the user's keyboard is: the focused widget of the window that shows.
+        auto press = [](QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            QWidget* target = QApplication::focusWidget();
+            if (!target || target->window() != window) target = window->focusWidget();
+            if (!target) target = window;
+            QTest::keyClick(target, key, mods);
+            QCoreApplication::processEvents();
+        };
+
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE("review " + std::to_string(round));
+            bool entered = false;
+            // The review window shows over the Answers window and has the keyboard.
+            auto takesKeys = [&] {
+                if (!session.review.Questions.isLoaded() || !session.review.Questions->visible()) return false;
+                QWidget* shown = host.windowOf(*session.review.Questions);
+                QWidget* focused = QApplication::focusWidget();
+                return shown && QApplication::activeModalWidget() == shown && focused &&
+                       (focused == shown || shown->isAncestorOf(focused));
+            };
+            qt_test::when(takesKeys, [&] {
+                tabulon::Questions& q = *session.review.Questions;
+                QWidget* w = host.windowOf(q);
+                EXPECT_EQ(q.activeControl(), &q.buttonNextQuestion);
+                EXPECT_EQ(QApplication::focusWidget(), host.widgetOf(q.buttonNextQuestion));
+                if (round == 1) saveScreenshot(w, "tabulon_review_first_focus");
+                press(w, Qt::Key_Return);
+                entered = true;
+                EXPECT_TRUE(session.review.Questions.isLoaded() && session.review.Questions->visible())
+                    << "Enter closed the review";
+                if (!session.review.Questions.isLoaded() || !session.review.Questions->visible()) return;
+                EXPECT_EQ(session.review.currentQuestion, 2);
+                EXPECT_EQ(q.comboBoxQuestion.listIndex(), 1);
+                EXPECT_TRUE(q.frameAnswers.visible()) << "the second question's answers show";
+                expectControlsInsideWindow(host, q);
+                if (round == 1) saveScreenshot(w, "tabulon_review_enter_at_once");
+                press(w, Qt::Key_Escape);
+            });
+            press(answersWindow, Qt::Key_R, Qt::AltModifier);
+            EXPECT_TRUE(entered) << "the review did not open";
+            EXPECT_FALSE(session.review.Questions.isLoaded());
+            ASSERT_TRUE(session.review.Answers.isLoaded());
+            EXPECT_TRUE(answers.visible());
+            // Alt+R moved the focus to Review Answers, as the access key of any button does.
+            EXPECT_EQ(answers.activeControl(), &answers.buttonReviewAnswers);
+            EXPECT_EQ(answers.labelCurrentRespondent.caption(), "Respondent 1");
+        }
+        EXPECT_EQ(session.answers.respondentModified, 0);
+        host.closeWindows();
+    }
     QCoreApplication::processEvents();
 }
 

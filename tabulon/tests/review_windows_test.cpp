@@ -492,6 +492,79 @@ TEST_F(ReviewTest, ShowOnlyModeChangesNothingAndNavigatesBetweenQuestions) {
     EXPECT_EQ(readBytes(core::siblingPath(path, ".rdb")), rdbBefore);
 }
 
+// The window opens with the focus where the first question shown is answered, as after a move to
+// that question: Next Question for most types, so that Enter at once shows the next question and
+// never closes the window (Close comes first among the window's controls). Both ways of opening it:
+// Review Answers on a survey whose first question is of each type, and Show Question on a question
+// of each type.
+TEST_F(ReviewTest, TheWindowOpensWithTheFocusOfItsFirstQuestionAndEnterGoesOn) {
+    struct Case {
+        int16_t type;
+        std::function<const forms::Control&(tabulon::Questions&)> focus;
+        bool enterGoesOn;   // a long open answer keeps Enter in its box
+    };
+    auto next = [](tabulon::Questions& w) -> const forms::Control& { return w.buttonNextQuestion; };
+    const std::vector<Case> cases = {
+        {core::infoText, next, true},
+        {core::singleChoice, next, true},
+        {core::multipleChoice, next, true},
+        {core::ratingScale, next, true},
+        {core::scrollBar, [](tabulon::Questions& w) -> const forms::Control& { return w.scrollBarAnswerOption; }, true},
+        {core::ranking, next, true},
+        {core::multiField, [](tabulon::Questions& w) -> const forms::Control& { return w.textBoxFieldQTY(1); }, true},
+        {core::openEnded, [](tabulon::Questions& w) -> const forms::Control& { return w.textBoxVerbatim; }, false},
+        {core::dualScale, next, true},
+    };
+    const SurveyBuilder all = SurveyBuilder::allTypes();
+    const FixtureRespondent answers = SurveyBuilder::allTypesRespondent(1);
+    for (const Case& c : cases) {
+        const int q = c.type + 1;   // the question of that type in allTypes()
+        ASSERT_EQ(all.questions()[static_cast<std::size_t>(c.type)].type, c.type);
+        // Where the focus stands and whether Enter then shows the next question.
+        auto check = [&](tabulon::Questions& w, int first) {
+            const forms::Control* focused = w.activeControl();
+            EXPECT_EQ(focused, &c.focus(w)) << "the focus is on "
+                                            << (focused ? focused->displayName() : std::string("nothing"));
+            if (c.type == core::multiField || c.type == core::openEnded) {
+                const auto& box = static_cast<const forms::TextBox&>(c.focus(w));
+                EXPECT_EQ(box.selStart(), static_cast<int>(box.text().size())) << "the caret stands after the text";
+            }
+            if (!c.enterGoesOn) {
+                EXPECT_FALSE(w.buttonNextQuestion.isDefault()) << "Enter makes a new line in the answer";
+                return;
+            }
+            w.pressKey(forms::key::Enter);
+            EXPECT_TRUE(w.visible()) << "Enter closed the window";
+            EXPECT_EQ(session->review.currentQuestion, first + 1);
+        };
+        {
+            SCOPED_TRACE("Review Answers, first question of type " + std::to_string(c.type));
+            SurveyBuilder b;
+            b.addQuestion(all.questions()[static_cast<std::size_t>(c.type)]);
+            b.addQuestion(FixtureQuestion::info("End", "Thank you."));
+            FixtureRespondent r;
+            if (answers.answers.count(q)) r.answers[1] = answers.answers.at(q);
+            b.addRespondent(r);
+            path = b.write(folder.folder("first_" + std::to_string(c.type)), "Poll");
+            startWith(path);
+            ASSERT_TRUE(main().menuEditResponses.choose());
+            review([&](tabulon::Questions& w) { check(w, 1); });
+            session->review.Answers->buttonClose.click();
+        }
+        {
+            SCOPED_TRACE("Show Question, question of type " + std::to_string(c.type));
+            SurveyBuilder b = SurveyBuilder::allTypes();
+            b.addQuestion(FixtureQuestion::info("End", "Thank you."));
+            startWith(b.write(folder.folder("shown_" + std::to_string(c.type)), "Poll"));
+            host.onModal<tabulon::Questions>([&](tabulon::Questions& w) {
+                check(w, q);
+                w.buttonClose.click();
+            });
+            tabulon::showQuestionReview(*session, static_cast<int16_t>(q));
+        }
+    }
+}
+
 TEST_F(ReviewTest, AnswerKeysChooseLikeTheMouseAndOtherBoxesKeepTheirLetters) {
     openAnswers(1);
     review([this](tabulon::Questions& w) {

@@ -233,4 +233,59 @@ TEST_F(RestructureCrashTest, AFileErrorAtAnyStepLeavesTheOldOrTheNewSurvey) {
     }
 }
 
+// A folder sync that keeps failing once the change list has its name: each restructure is saved,
+// its last step left to the next open, and the one box that says so is titled as a saved change,
+// never as a failure. The next open finishes the new survey.
+TEST_F(RestructureCrashTest, AChangeLeftToTheNextOpenIsToldAsSavedNotAsFailed) {
+    const std::map<std::string, std::string> titles = {
+        {"add", "Question Saved"},    {"insert", "Question Saved"},
+        {"duplicate", "Question Saved"}, {"delete", "Question Saved"},
+        {"reorder", "Question ReOrder Warning"}, {"merge", "Question Merge Warning"}};
+    const char* const pendingText = "it is completed when the survey is opened again";
+    for (const Restructure& r : restructures(dir.file("Source.sdb"))) {
+        SCOPED_TRACE(r.name);
+        freshSurvey();
+        ASSERT_EQ(runInChild(r, 0), 0);
+        const SurveyState after = stateOf(path);
+        freshSurvey();
+        const std::string changeList = core::SurveyChangeFiles(path).changeList;
+        std::vector<forms::MsgBoxRecord> boxes;
+        {
+            forms::TestHost h;
+            quillmark::Designer d{h};
+            quillmark::QuestionEditor e{d};
+            openInEditor(h, d, e);
+            // Every box is answered as goAhead does; the syncs work again once the change is told.
+            h.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+                boxes.push_back(box);
+                if (box.text.find(pendingText) != std::string::npos) files::beforeEachFolderSync({});
+                if (box.buttons == forms::MsgButtons::YesNo) return forms::MsgResult::Yes;
+                if (box.buttons == forms::MsgButtons::RetryCancel) return forms::MsgResult::Cancel;
+                return forms::MsgResult::OK;
+            });
+            r.prepare(e);
+            files::beforeEachFolderSync([&] {
+                if (std::filesystem::exists(changeList)) throw files::fileError(basic::err::DeviceIO);
+            });
+            r.confirm(e);
+            files::beforeEachFolderSync({});
+            quillmark::menuCloseSurvey_Click(d);
+        }
+        int told = 0;
+        for (const forms::MsgBoxRecord& box : boxes) {
+            if (box.text.find(pendingText) != std::string::npos) {
+                ++told;
+                EXPECT_EQ(box.title, titles.at(r.name)) << box.text;
+                EXPECT_EQ(box.text.find("not reordered"), std::string::npos) << box.text;
+            }
+            for (const char* failure : {"Question Not Saved", "Question ReOrder Error", "Question Merge Error"})
+                EXPECT_NE(box.title, failure) << box.text;
+        }
+        EXPECT_EQ(told, 1);
+        ASSERT_NO_THROW(openAndClose(path));
+        EXPECT_TRUE(stateOf(path) == after) << "the next open finishes the new survey";
+        EXPECT_EQ(leftovers(dir.path()), "");
+    }
+}
+
 }  // namespace

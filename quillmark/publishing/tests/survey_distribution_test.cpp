@@ -343,7 +343,11 @@ TEST_F(SurveyDistributionTest, ANetworkCopyLeftToTheNextOpenIsNotReportedAsTrans
         files::clearInjectedFailures();
         int pending = 0, transferred = 0, failed = 0;
         for (const auto& box : boxes) {
-            pending += box.text.find("it is completed when the survey is opened again") != std::string::npos;
+            if (box.text.find("it is completed when the survey is opened again") != std::string::npos) {
+                ++pending;
+                // The copy is in place: no error title for it.
+                EXPECT_EQ(box.title, "Distribute Survey") << box.text;
+            }
             transferred += box.text.find("Survey successfully transferred to") != std::string::npos;
             failed += box.title == "Error Message" || box.title == "Distribute Survey Error";
         }
