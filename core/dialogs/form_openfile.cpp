@@ -89,6 +89,7 @@ formOpenfile::formOpenfile(forms::Host& host, OpenFileChoice& choice, DialogOwne
     DriveDropDown.onChange = [this] { DriveDropDown_Change(); };
     DirsBox.onChange = [this] { DirsBox_Change(); };
     DirsBox.onClick = [this] { DirsBox_Click(); };
+    DirsBox.onPathError = [this] { DirsBox_PathError(); };
     FileListBox.onPathChange = [this] { FileListBox_PathChange(); };
     FileListBox.onClick = [this] { FileListBox_Click(); };
     FileListBox.onDblClick = [this] { FileListBox_DblClick(); };
@@ -103,10 +104,12 @@ void formOpenfile::Form_Load() {
     if (!choice_.chosenFolder.empty()) {
         if (choice_.chosenFolder.size() > 1 && isSeparator(choice_.chosenFolder.back()))
             choice_.chosenFolder.pop_back();
-        // The folder may have gone (or its diskette is out): then the lists stay where they are.
-        basic::tryOptional([&] {
+        // A folder that has gone since (removed, or its drive taken away) opens the lists in the
+        // nearest folder above it that is there.
+        const bool followed = basic::tryOptional([&] {
             if (FileListBox.path() != choice_.chosenFolder) FileListBox.setPath(choice_.chosenFolder);
         });
+        if (!followed) basic::tryOptional([&] { FileListBox.setPath(files::listingFolder(choice_.chosenFolder)); });
     }
     if (DirsBox.path() != FileListBox.path()) {
         basic::tryOptional([&] { DirsBox.setPath(FileListBox.path()); });
@@ -129,8 +132,8 @@ void formOpenfile::DlgButton_Click(int index) {
 void formOpenfile::DriveDropDown_Change() {
     const std::string drive = DriveDropDown.drive();
     // A folder list that already lies on the chosen drive stays where it is (as each drive keeps
-    // its own current folder); otherwise it moves to the drive's root.
-    if (forms::driveOfPath(DirsBox.path()) == drive) return;
+    // its own current folder), while that folder is there; otherwise it moves to the drive's root.
+    if (forms::driveOfPath(DirsBox.path()) == drive && files::folderListable(DirsBox.path())) return;
     try {
         DirsBox.setPath(drive);
     } catch (const basic::BasicError& e) {
@@ -149,6 +152,16 @@ void formOpenfile::DirsBox_Change() {
 }
 
 void formOpenfile::DirsBox_Click() { lastInputSource = 2; }
+
+// A double-clicked folder that is not there any more is told as OK tells it.
+void formOpenfile::DirsBox_PathError() { openSelectedFolder(); }
+
+// The folder list opens its selected entry, under the retry contract: a folder that cannot be
+// opened is tried again silently, then its file error is shown.
+void formOpenfile::openSelectedFolder() {
+    RetryScope retry(host(), 50, owner_.program);
+    retry.run([this] { DirsBox.setPath(DirsBox.list(DirsBox.listIndex())); });
+}
 
 void formOpenfile::FileListBox_PathChange() {
     basic::tryOptional([&] {
@@ -225,8 +238,7 @@ bool formOpenfile::followTypedFolder(RetryScope& retry, const std::string& text,
 
 void formOpenfile::okClicked() {
     if (lastInputSource == 2) {
-        RetryScope retry(host(), 50, owner_.program);
-        retry.run([this] { DirsBox.setPath(DirsBox.list(DirsBox.listIndex())); });
+        openSelectedFolder();
         selectTypedText();
         return;
     }

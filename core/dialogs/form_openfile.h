@@ -70,6 +70,7 @@ public:
     void DriveDropDown_Change();
     void DirsBox_Change();
     void DirsBox_Click();
+    void DirsBox_PathError();
     void FileListBox_PathChange();
     void FileListBox_Click();
     void FileListBox_DblClick();
@@ -78,6 +79,7 @@ public:
 private:
     void acceptFile();
     void okClicked();
+    void openSelectedFolder();
     void selectTypedText();
     bool followTypedDrive(RetryScope& retry, const std::string& text);
     bool followTypedFolder(RetryScope& retry, const std::string& text, std::size_t lastSeparator, bool wildcard);

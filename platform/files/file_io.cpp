@@ -199,7 +199,8 @@ std::string fromSystem(const std::string& name) { return basic::fromUtf8(name); 
 
 bool folderExists(const std::string& folder) {
     struct stat st {};
-    return ::stat(sysPath(folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    // A removed folder that is still the current folder is reached as "." but holds no link.
+    return ::stat(sysPath(folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_nlink > 0;
 }
 
 namespace {

@@ -219,7 +219,25 @@ FileIdentity identityOf(const std::string& path);          // found as resolveCa
 std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern); // sorted
 std::vector<std::string> listFolders(const std::string& folder);                            // sorted
 void changeFolder(const std::string& folder);             // ChDir; missing → 76
+// CurDir; a current folder removed since the program went into it → 76.
 std::string currentFolder();
+// Where a dialog that lists `folder` opens: the folder itself when it can be listed, else the
+// nearest folder above it that can, else the home folder. A relative `folder` lies in the current
+// folder, and "" is the current folder itself; when that has been removed (a folder deleted, a
+// drive taken away), the path it had counts, so the dialog opens above where it was. Never
+// raises. Only where a list starts: a name the user gives is resolved by the file operations,
+// which refuse a relative name while the current folder is gone (76) rather than take it
+// somewhere else.
+std::string listingFolder(const std::string& folder = {});
+// A folder that is there and may be read and entered.
+bool folderListable(const std::string& folder);
+// The user's home folder: $HOME, else the account's, when it can be listed; else "/".
+std::string homeFolder();
+// The path a current folder that getcwd can no longer give had, from what the system tells of
+// it: `link`, the text of /proc/self/cwd, which the kernel ends with " (deleted)" for a removed
+// folder and gives as the path inside its own file system for one whose file system was taken
+// away; and `pwd`, $PWD, which counts only where it ends with that path. "" when neither tells.
+std::string removedFolderPath(std::string_view link, std::string_view pwd);
 // "*.sdb;*.pos", no case; "*.sdb" also lists a name whose last extension begins with "sdb" ("Sales.sdb4").
 bool matchesPattern(std::string_view name, std::string_view patternList);
 

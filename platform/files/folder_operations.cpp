@@ -368,24 +368,6 @@ std::vector<std::string> listFolders(const std::string& folder) {
     return out;
 }
 
-void changeFolder(const std::string& folder) {
-    if (folder.empty() || folder.find('\0') != std::string::npos) raise(basic::err::BadFileName);
-    if (::chdir(sysPath(folder).c_str()) != 0) {
-        const int e = errno;
-        raise(e == ENOENT || e == ENOTDIR ? basic::err::PathNotFound : errorNumberForErrno(e, folder));
-    }
-}
-
-std::string currentFolder() {
-    std::string buffer(4096, '\0');
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) raiseErrno(errno, ".");
-        buffer.resize(buffer.size() * 2);
-    }
-    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-    return fromSystem(buffer);
-}
-
 bool matchesPattern(std::string_view name, std::string_view patternList) {
     bool any = false;
     std::size_t start = 0;

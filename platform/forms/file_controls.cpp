@@ -128,12 +128,12 @@ void DriveListBox::keyAction(int keyCode, int, int) {
 // ---- DirListBox ---------------------------------------------------------------------------
 DirListBox::DirListBox(Form& form, std::string name)
     : ControlWith(form, nullptr, ControlKind::DirListBox, std::move(name)) {
-    path_ = normalFolder(files::currentFolder());
+    path_ = files::listingFolder();
     refresh();
 }
 DirListBox::DirListBox(Frame& frame, std::string name)
     : ControlWith(frame.form(), &frame, ControlKind::DirListBox, std::move(name)) {
-    path_ = normalFolder(files::currentFolder());
+    path_ = files::listingFolder();
     refresh();
 }
 
@@ -197,7 +197,13 @@ bool DirListBox::chooseItem(int index) {
 
 bool DirListBox::doubleClickItem(int index) {
     if (!chooseItem(index)) return false;
-    if (acceptsInput()) setPath(list(index));
+    if (!acceptsInput()) return true;
+    try {
+        setPath(list(index));
+    } catch (const basic::BasicError&) {
+        if (!onPathError) throw;
+        raise(&Events::onPathError);
+    }
     return true;
 }
 
@@ -210,12 +216,12 @@ void DirListBox::keyAction(int keyCode, int, int) {
 // ---- FileListBox --------------------------------------------------------------------------
 FileListBox::FileListBox(Form& form, std::string name)
     : ControlWith(form, nullptr, ControlKind::FileListBox, std::move(name)) {
-    path_ = normalFolder(files::currentFolder());
+    path_ = files::listingFolder();
     refresh();
 }
 FileListBox::FileListBox(Frame& frame, std::string name)
     : ControlWith(frame.form(), &frame, ControlKind::FileListBox, std::move(name)) {
-    path_ = normalFolder(files::currentFolder());
+    path_ = files::listingFolder();
     refresh();
 }
 

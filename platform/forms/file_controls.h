@@ -48,10 +48,14 @@ private:
 struct DirListBoxEvents : KeyEvents {
     Event<> onChange;     // Path changed
     Event<> onClick;
+    // A double-clicked folder cannot be opened (removed since it was listed, or its drive taken
+    // away); the selection stays on it. Without a handler the error is raised.
+    Event<> onPathError;
 };
 
 // The subfolders of Path. List(i) for i ≥ 0 is the full path of subfolder i; List(−1) is Path
-// itself, List(−2) its parent and so on up to the root.
+// itself, List(−2) its parent and so on up to the root. A new list shows the current folder, or
+// when that has been removed, the nearest folder above it that is there (files::listingFolder).
 class DirListBox : public ControlWith<DirListBoxEvents> {
 public:
     DirListBox(Form& form, std::string name);
@@ -68,7 +72,7 @@ public:
 
     // ---- user input ----
     bool chooseItem(int index);       // click a line
-    bool doubleClickItem(int index);  // opens that folder (Path changes → Change)
+    bool doubleClickItem(int index);  // opens that folder (Path changes → Change; PathError)
     void keyAction(int keyCode, int shift, int keyAscii) override;
 
 private:
@@ -86,6 +90,7 @@ struct FileListBoxEvents : KeyEvents {
     Event<> onPatternChange;
 };
 
+// The files of Path that match Pattern; a new list starts where a new DirListBox does.
 class FileListBox : public ControlWith<FileListBoxEvents> {
 public:
     FileListBox(Form& form, std::string name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/basic/basic.h"
+#include "platform/files/files.h"
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/menu.h"
@@ -16,6 +17,24 @@ void eraseAll(std::vector<T*>& v, const T* p) {
     v.erase(std::remove(v.begin(), v.end(), p), v.end());
 }
 }  // namespace
+
+FileDialogStart saveDialogStart(const FileDialogOptions& options) {
+    FileDialogStart start;
+    std::string folder = options.initialFolder;
+    start.fileName = options.fileName;
+    const auto slash = start.fileName.rfind('/');
+    if (slash != std::string::npos) {
+        const std::string part = slash == 0 ? "/" : start.fileName.substr(0, slash);
+        folder = part.front() == '/' || folder.empty() ? part : folder + "/" + part;
+        start.fileName.erase(0, slash + 1);
+    }
+    start.folder = files::listingFolder(folder);
+    return start;
+}
+
+FileDialogStart openDialogStart(const FileDialogOptions& options) {
+    return {files::listingFolder(options.initialFolder), {}};
+}
 
 MsgResult defaultAnswer(MsgButtons buttons, MsgDefault defaultButton) {
     const bool second = defaultButton == MsgDefault::Second;

@@ -46,6 +46,17 @@ struct FileDialogOptions {
     std::string initialFolder;
 };
 
+// Where a save or open dialog opens, and the name a save dialog offers: the options' folder (a
+// folder part of a preset save name is taken from that folder, or is the folder itself when the
+// options give none; "" is the current folder), moved up to the nearest folder that is there when
+// it has gone (files::listingFolder); the name is the preset save name without its folder.
+struct FileDialogStart {
+    std::string folder;
+    std::string fileName;
+};
+FileDialogStart saveDialogStart(const FileDialogOptions& options);
+FileDialogStart openDialogStart(const FileDialogOptions& options);   // fileName stays ""
+
 // Frame sizes (twips) that make a form's inner size: ScaleWidth = Width − 2 border,
 // ScaleHeight = Height − caption − menu bar − 2 border. Every host uses the classic frame: a
 // 4-pixel border, a 19-pixel caption and a 19-pixel menu bar at 96 dpi, so a form's designed

@@ -642,9 +642,9 @@ std::optional<std::string> runFileDialog(QFileDialog& dialog, std::function<void
 }  // namespace
 
 std::optional<std::string> QtHost::saveFileDialog(const FileDialogOptions& o) {
-    QString start = toQt(o.initialFolder);
-    if (!o.fileName.empty()) start = start.isEmpty() ? toQt(o.fileName) : start + QLatin1Char('/') + toQt(o.fileName);
-    QFileDialog dialog(activeWindowWidget(), toQt(o.title), start, qtui::filterOf(o.filter));
+    const FileDialogStart start = saveDialogStart(o);
+    QFileDialog dialog(activeWindowWidget(), toQt(o.title), toQt(start.folder), qtui::filterOf(o.filter));
+    if (!start.fileName.empty()) dialog.selectFile(toQt(start.fileName));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     return runFileDialog(dialog, helpOfOpener());
@@ -652,7 +652,7 @@ std::optional<std::string> QtHost::saveFileDialog(const FileDialogOptions& o) {
 
 std::optional<std::string> QtHost::openFileDialog(const FileDialogOptions& o) {
     const std::string patterns = o.filter.empty() ? o.fileName : o.filter;
-    QFileDialog dialog(activeWindowWidget(), toQt(o.title), toQt(o.initialFolder), qtui::filterOf(patterns));
+    QFileDialog dialog(activeWindowWidget(), toQt(o.title), toQt(openDialogStart(o).folder), qtui::filterOf(patterns));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return runFileDialog(dialog, helpOfOpener());

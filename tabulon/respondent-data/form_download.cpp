@@ -368,7 +368,7 @@ void formDownload::failed(int16_t operation, const std::string& why) {
 bool formDownload::ensureLoggedOn() { return state_.webLoggedOn == -1 && !state_.webUserDirectory.empty(); }
 
 std::string formDownload::startFolder() const {
-    return state_.hooks.startFolder ? state_.hooks.startFolder() : files::currentFolder();
+    return state_.hooks.startFolder ? state_.hooks.startFolder() : files::listingFolder();
 }
 
 void formDownload::buttonLogOn_Click() {

@@ -15,6 +15,7 @@
 #include "tabulon/form_main.h"
 #include "tabulon_test_support.h"
 #include "testing/odd_files.h"
+#include "testing/removed_current_folder.h"
 #include "testing/spelt_family.h"
 
 namespace {
@@ -175,6 +176,30 @@ TEST_F(TabulonTest, StartPictureClickOpensOnlyWhileNoSurveyIsOpen) {
     EXPECT_TRUE(session->sdbOpen());
     m.imageGlobal_Click();
     EXPECT_EQ(host.modalShows().size(), 1u);
+}
+
+// The program was started in a folder that has been removed since: File > Open Survey shows
+// "Select a Survey" in the nearest folder above it, and a survey chosen there opens.
+TEST_F(TabulonTest, OpenSurveyAfterTheStartingFolderWasRemoved) {
+    const std::string path = writeSurvey(smallSurvey(1));
+    const std::string here = std::filesystem::canonical(folder.path()).string();
+    auto& m = startWith();
+    survey_testing::InRemovedFolder gone(here + "/start/here", here + "/start");
+    bool shown = false;
+    host.onModal<core::formOpenfile>([&](core::formOpenfile& f) {
+        shown = true;
+        EXPECT_EQ(f.caption(), "Select a Survey");
+        EXPECT_EQ(f.DirsBox.path(), here);
+        EXPECT_EQ(f.FileListBox.path(), here);
+        f.TextBox.replaceText("Poll.sdb");
+        f.DlgButton(0).click();
+    });
+    ASSERT_TRUE(m.menuOpenFile.choose());
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(session->sdbOpen());
+    EXPECT_EQ(session->sdbPath, here + "/Poll.sdb");
+    EXPECT_TRUE(std::filesystem::equivalent(session->sdbPath, path));
+    EXPECT_TRUE(host.msgBoxes().empty());
 }
 
 TEST_F(TabulonTest, CancelledDialogOpensNothing) {

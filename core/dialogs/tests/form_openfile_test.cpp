@@ -11,6 +11,7 @@
 
 #include "core/file_error.h"
 #include "dialog_test_support.h"
+#include "testing/removed_current_folder.h"
 
 namespace {
 
@@ -302,6 +303,46 @@ TEST_F(FormOpenfileTest, DoubleClickedFolderOpensAtOnce) {
     EXPECT_EQ(d.PathSpec.caption(), sub);
 }
 
+// A folder double-clicked after it has gone is reported as OK reports a missing folder: silent
+// tries, then the file error; the dialog stays where it was and goes on.
+TEST_F(FormOpenfileTest, DoubleClickedFolderThatHasGoneIsAFileError) {
+    auto& d = openDialog();
+    int subIndex = -1;
+    for (int i = 0; i < d.DirsBox.listCount(); ++i)
+        if (d.DirsBox.list(i) == sub) subIndex = i;
+    ASSERT_GE(subIndex, 0);
+    std::filesystem::remove_all(sub);
+    host.expectMsgBox("Error Message", "Path does not exist!", MsgResult::Retry);
+    host.expectMsgBox("Error Message", "Path does not exist!", MsgResult::Cancel);
+    ASSERT_TRUE(d.DirsBox.doubleClickItem(subIndex));
+    EXPECT_EQ(host.msgBoxes().size(), 2u);
+    EXPECT_TRUE(d.visible());
+    EXPECT_EQ(d.DirsBox.path(), root);
+    EXPECT_EQ(d.FileListBox.path(), root);
+    typeAndOk(d, "Poll.sdb");
+    EXPECT_EQ(state.openFile.chosenPath(), root + "/Poll.sdb");
+}
+
+// The diskette folder the lists show is taken away: choosing drive c: moves them to its root, and
+// choosing the diskette again tells that it is not ready, as the drive list tells it.
+TEST_F(FormOpenfileTest, DriveChosenAfterTheDisketteFolderWasTakenAway) {
+    const std::string diskA = tree.folder("diskA");
+    ScopedEnv driveA("SURVEY_DRIVE_A", diskA);
+    state.openFile.chosenFolder = diskA + "/";
+    auto& d = openDialog();
+    ASSERT_EQ(d.DriveDropDown.drive(), "a:");
+    std::filesystem::remove_all(diskA);
+    ASSERT_TRUE(d.DriveDropDown.chooseItem(2));   // c:
+    EXPECT_EQ(d.DirsBox.path(), "/");
+    EXPECT_EQ(d.FileListBox.path(), "/");
+    EXPECT_TRUE(host.msgBoxes().empty());
+    host.expectMsgBox("Tabulon", "Disk not ready", MsgResult::OK);
+    ASSERT_TRUE(d.DriveDropDown.chooseItem(0));   // a: again
+    EXPECT_EQ(host.msgBoxes().size(), 1u);
+    EXPECT_EQ(d.DriveDropDown.drive(), "c:");
+    EXPECT_EQ(d.DirsBox.path(), "/");
+}
+
 TEST_F(FormOpenfileTest, ClickedFileIsAcceptedByOkAndDoubleClickAcceptsAtOnce) {
     {
         auto& d = openDialog();
@@ -347,12 +388,55 @@ TEST_F(FormOpenfileTest, CreationOpensInTheLastFolderWithThePatternSelected) {
     EXPECT_EQ(d.height(), 4035 + 405);
 }
 
-TEST_F(FormOpenfileTest, RemovedLastFolderLeavesTheListsWhereTheyAre) {
-    state.openFile.chosenFolder = root + "/gone/";
-    auto& d = state.formOpenfile.get();
-    EXPECT_NE(d.DirsBox.path(), root + "/gone");
-    EXPECT_EQ(d.DirsBox.path(), d.FileListBox.path());
-    EXPECT_TRUE(host.msgBoxes().empty());
+// The folder of the last accepted file has gone since (removed, or its diskette folder taken
+// away): the lists open in the nearest folder above it that is there, without a message.
+TEST_F(FormOpenfileTest, RemovedLastFolderOpensTheNearestFolderAboveIt) {
+    struct Case {
+        const char* name;
+        std::string chosen;   // made, then `removed` is removed
+        std::string removed;
+        std::string opened;
+    };
+    const std::vector<Case> cases = {
+        {"folder removed", sub + "/gone/", sub + "/gone", sub},
+        {"folders above removed too", root + "/a/b/c/", root + "/a", root},
+        {"diskette folder taken away", root + "/diskA/", root + "/diskA", root},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv drive("SURVEY_DRIVE_A", root + "/diskA");
+        std::filesystem::create_directories(c.chosen);
+        std::filesystem::remove_all(c.removed);
+        state.openFile.chosenFolder = c.chosen;
+        auto& d = openDialog();
+        EXPECT_EQ(d.DirsBox.path(), c.opened);
+        EXPECT_EQ(d.FileListBox.path(), c.opened);
+        EXPECT_EQ(d.PathSpec.caption(), c.opened);
+        EXPECT_EQ(d.DriveDropDown.drive(), "c:");
+        EXPECT_TRUE(host.msgBoxes().empty());
+        state.formOpenfile.unload();
+    }
+}
+
+// The program was started in a folder that has been removed since, and no file was chosen yet:
+// the dialog opens in the nearest folder above it, where a survey can be chosen.
+TEST_F(FormOpenfileTest, RemovedStartingFolderOpensTheNearestFolderAboveIt) {
+    state.openFile.chosenFolder.clear();
+    survey_testing::InRemovedFolder gone(root + "/start/here", root + "/start");
+    for (const core::Program program : {core::Program::Tabulon, core::Program::Quillmark, core::Program::Vantrel}) {
+        ProgramState program_state{host, program};
+        auto& d = program_state.formOpenfile.get();
+        d.setCaption("Select a Survey");
+        d.FileListBox.setPattern("*.sdb");
+        d.show();
+        EXPECT_EQ(d.DirsBox.path(), root);
+        EXPECT_EQ(d.FileListBox.path(), root);
+        EXPECT_EQ(d.PathSpec.caption(), root);
+        EXPECT_EQ(listed(d.FileListBox), (std::vector<std::string>{"Other.sdb", "Poll.sdb"}));
+        ASSERT_TRUE(d.FileListBox.doubleClickItem(1));
+        EXPECT_EQ(program_state.openFile.fileChosen, -1);
+        EXPECT_EQ(program_state.openFile.chosenPath(), root + "/Poll.sdb");
+    }
 }
 
 TEST_F(FormOpenfileTest, DialogIsCentredOnTheMainWindowAndKeptOnTheScreen) {

@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/files/files.h"
 #include "platform/forms/tests/event_log_form.h"
 #include "platform/testing/error_of.h"
 #include "platform/testing/test_host.h"
+#include "testing/removed_current_folder.h"
+#include "testing/temp_folder.h"
 
 namespace forms::testing {
 namespace {
@@ -91,6 +94,85 @@ TEST_F(FileControlsTest, FolderListOpensAFolderOnDoubleClick) {
     EXPECT_EQ(f.DirsBox.path(), (root / "surveys").string());
     EXPECT_EQ(log.events, (std::vector<std::string>{"Dirs.Change", "Dirs.Click", "Dirs.Change", "Dirs.Change"}));
     EXPECT_EQ(errorOf([&] { f.DirsBox.setPath((root / "nowhere").string()); }), 76);
+}
+
+// A folder double-clicked after it has gone is not opened: the form's PathError handler hears
+// of it, and without one the error is raised as for any missing folder.
+TEST_F(FileControlsTest, DoubleClickedFolderThatHasGoneIsAPathError) {
+    f.DirsBox.setPath((root / "surveys").string());
+    ASSERT_EQ(f.DirsBox.list(0), (root / "surveys" / "old").string());
+    fs::remove(root / "surveys" / "old");
+    log.events.clear();
+    EXPECT_EQ(errorOf([&] { f.DirsBox.doubleClickItem(0); }), 76);
+    f.DirsBox.onPathError = [this] { log.add("Dirs.PathError"); };
+    f.DirsBox.setListIndex(-1);
+    log.events.clear();
+    EXPECT_EQ(errorOf([&] { EXPECT_TRUE(f.DirsBox.doubleClickItem(0)); }), 0);
+    EXPECT_EQ(f.DirsBox.path(), (root / "surveys").string());
+    EXPECT_EQ(f.DirsBox.listIndex(), 0);   // the selection stays on the folder that has gone
+    EXPECT_EQ(log.events, (std::vector<std::string>{"Dirs.Click", "Dirs.PathError"}));
+}
+
+// New folder and file lists made after the current folder was removed show the nearest folder
+// above it that is there.
+TEST(FileLists, NewListsStartAboveARemovedCurrentFolder) {
+    survey_testing::TempFolder tmp;
+    const std::string top = fs::canonical(tmp.path()).string();
+    tmp.folder("kept");
+    std::ofstream(tmp / "Poll.sdb") << "x";
+    TestHost host;
+    EventLog log;
+    survey_testing::InRemovedFolder gone(top + "/start/here", top + "/start");
+    formOpenfile lists(host, log);
+    EXPECT_EQ(lists.DirsBox.path(), top);
+    EXPECT_EQ(lists.FileListBox.path(), top);
+    ASSERT_EQ(lists.DirsBox.listCount(), 1);
+    EXPECT_EQ(lists.DirsBox.list(0), top + "/kept");
+    EXPECT_EQ(lists.FileListBox.list(0), "Poll.sdb");
+    // A relative folder has no place while the current folder is gone: a missing path.
+    EXPECT_EQ(errorOf([&] { lists.DirsBox.setPath("sub"); }), 76);
+    EXPECT_EQ(errorOf([&] { lists.FileListBox.setPath("."); }), 76);
+    EXPECT_EQ(lists.DirsBox.path(), top);
+}
+
+// Where the save and open dialogs of the host open: the folder asked for, or the folder of a
+// preset save name given in full, moved up to the nearest folder that is there when it has gone;
+// with no folder, the current folder, or above it when it has been removed.
+TEST(FileDialogStart, OpensInTheNearestFolderThatIsThere) {
+    survey_testing::TempFolder tmp;
+    const std::string top = fs::canonical(tmp.path()).string();
+    const std::string surveys = tmp.folder("surveys");
+    struct Case {
+        const char* name;
+        bool save;
+        std::string initialFolder, fileName;
+        std::string folder, offered;
+    };
+    const std::vector<Case> cases = {
+        {"save in a folder", true, surveys, "poll.jdb", top + "/surveys", "poll.jdb"},
+        {"save, folder gone", true, top + "/gone/deeper", "poll.jdb", top, "poll.jdb"},
+        {"save a survey named in full", true, "", surveys + "/Poll.sdb", top + "/surveys", "Poll.sdb"},
+        {"save a survey whose folder has gone", true, "", top + "/gone/Poll.sdb", top, "Poll.sdb"},
+        {"save below the folder", true, top, "surveys/Poll.sdb", top + "/surveys", "Poll.sdb"},
+        {"open in a folder", false, surveys, "*.pos", top + "/surveys", ""},
+        {"open, folder gone", false, top + "/surveys/gone", "*.pos", top + "/surveys", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileDialogOptions options;
+        options.fileName = c.fileName;
+        options.filter = "*.sdb";
+        options.initialFolder = c.initialFolder;
+        const FileDialogStart start = c.save ? saveDialogStart(options) : openDialogStart(options);
+        EXPECT_EQ(start.folder, c.folder);
+        EXPECT_EQ(start.fileName, c.offered);
+    }
+    FileDialogOptions plain;
+    plain.fileName = "Poll.sdb";
+    survey_testing::InRemovedFolder gone(surveys + "/started", surveys + "/started");
+    EXPECT_EQ(saveDialogStart(plain).folder, top + "/surveys");
+    EXPECT_EQ(saveDialogStart(plain).fileName, "Poll.sdb");
+    EXPECT_EQ(openDialogStart({}).folder, top + "/surveys");
 }
 
 TEST_F(FileControlsTest, DrivesMapToFoldersAndMissingOnesAreNotReady) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -25,10 +26,12 @@
 #include "interview/interview.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/tests/await_window.h"
 #include "platform/qt/tests/qt_test_support.h"
 #include "tabulon/form_main.h"
 #include "tabulon/session.h"
 #include "platform/system/system.h"
+#include "testing/removed_current_folder.h"
 #include "testing/survey_builder.h"
 
 namespace {
@@ -167,6 +170,56 @@ TEST(TabulonWindowTest, StartsOnTheDemoSurveyWithItsMainWindowAndMenus) {
         EXPECT_TRUE(w->actionOf(m.menuAnalysis)->isVisible());   // a survey is open
         expectWidgetsAtControlPlaces(host, m, 5);
         saveScreenshot(w, "tabulon_main");
+        host.closeWindows();
+    }
+}
+
+// The analysis program started in a folder that is removed while it runs: File > Open Survey shows
+// "Select a Survey" in the nearest folder above it, and a survey double-clicked there opens.
+TEST(TabulonWindowTest, OpenSurveyAfterTheStartingFolderWasRemoved) {
+    const std::string folder = fs::canonical(freshFolder("qt_program_tests", "removed_start")).string();
+    examples::writeDemoSurvey(folder + "/demo.sdb");
+    forms::QtHost host;
+    const auto watchdog = qt_test::failOnUnexpectedBoxes();
+    survey_testing::InCurrentFolder started(folder + "/start");
+    {
+        tabulon::Session session(host);
+        session.programFolder = folder;
+        tabulon::start(session);
+        QCoreApplication::processEvents();
+        fs::remove_all(folder + "/start");
+        auto& m = *session.formMain;
+        qtui::FormWindow* w = host.windowOf(m);
+        ASSERT_NE(w, nullptr);
+        bool shown = false;
+        qt_test::when(
+            [&] { return session.formOpenfile.isLoaded() && session.formOpenfile->visible(); },
+            [&] {
+                shown = true;
+                core::formOpenfile& d = *session.formOpenfile;
+                QWidget* dialog = host.windowOf(d);
+                EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select a Survey"));
+                EXPECT_EQ(d.DirsBox.path(), folder);
+                auto* path = qobject_cast<QLabel*>(host.widgetOf(d.PathSpec));
+                ASSERT_NE(path, nullptr);
+                EXPECT_EQ(path->text().toStdString(), folder);
+                auto* files = qobject_cast<QListWidget*>(host.widgetOf(d.FileListBox));
+                ASSERT_NE(files, nullptr);
+                const QList<QListWidgetItem*> found = files->findItems(QStringLiteral("demo.sdb"), Qt::MatchExactly);
+                saveScreenshot(dialog, "tabulon_open_after_start_folder_removed");
+                if (found.size() != 1) {
+                    ADD_FAILURE() << "demo.sdb is not listed in " << d.PathSpec.caption();
+                    QTest::mouseClick(host.widgetOf(d.DlgButton(1)), Qt::LeftButton);
+                    return;
+                }
+                QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found.front()).center());
+            },
+            10000);
+        w->actionOf(m.menuOpenFile)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(session.sdbPath, folder + "/demo.sdb");
+        EXPECT_EQ(m.labelQuestionCount.caption(), "9 Questions");
         host.closeWindows();
     }
 }

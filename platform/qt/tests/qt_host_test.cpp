@@ -38,6 +38,7 @@
 #include <vector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/qt/form_window.h"
@@ -46,6 +47,7 @@
 #include "platform/qt/tests/await_window.h"
 #include "platform/qt/tests/sample_form.h"
 #include "platform/qt/tests/qt_test_support.h"
+#include "testing/removed_current_folder.h"
 
 namespace {
 
@@ -771,6 +773,50 @@ TEST_F(QtHostTest, FileDialogsListSurveysNamedWithADot) {
         EXPECT_FALSE(chosen.has_value());
         EXPECT_EQ(listed, surveys);
         EXPECT_EQ(listedAll, all);
+    }
+}
+
+// A save or open dialog whose folder has gone, or that starts in the current folder after that was
+// removed, opens in the nearest folder above it that is there; the save dialog offers its name.
+TEST_F(QtHostTest, FileDialogsOpenAboveAFolderThatHasGone) {
+    const std::string top = std::filesystem::canonical(qt_test::freshFolder("qt_host", "gone_folders")).string();
+    std::filesystem::create_directories(top + "/surveys");
+    struct Case {
+        const char* name;
+        bool save;
+        std::string initialFolder, fileName;
+        bool removedCurrentFolder;
+        std::string opened;
+    };
+    const std::vector<Case> cases = {
+        {"save, folder removed", true, top + "/surveys/gone", "poll.jdb", false, top + "/surveys"},
+        {"open, folder removed with its parent", false, top + "/gone/deeper", "*.pos", false, top},
+        {"save, survey beside the removed current folder", true, "", "Poll.sdb", true, top + "/surveys"},
+        {"open in the removed current folder", false, "", "*.pos", true, top + "/surveys"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<survey_testing::InRemovedFolder> gone;
+        if (c.removedCurrentFolder) gone.emplace(top + "/surveys/started", top + "/surveys/started");
+        forms::FileDialogOptions options;
+        options.title = c.save ? "Save As" : "Open";
+        options.fileName = c.fileName;
+        options.filter = c.save ? "*.jdb" : "*.pos";
+        options.initialFolder = c.initialFolder;
+        QString folder, name;
+        when([] { return openFileDialogWidget() != nullptr && openFileDialogWidget()->isVisible(); },
+             [&] {
+                 QFileDialog* dialog = openFileDialogWidget();
+                 folder = dialog->directory().absolutePath();
+                 if (auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name = box->text();
+                 dialog->reject();
+             });
+        const std::optional<std::string> chosen = c.save ? host.saveFileDialog(options) : host.openFileDialog(options);
+        EXPECT_FALSE(chosen.has_value());
+        EXPECT_EQ(folder.toStdString(), c.opened);
+        if (c.save) {
+            EXPECT_EQ(name.toStdString(), c.fileName);
+        }
     }
 }
 

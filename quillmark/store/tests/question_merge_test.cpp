@@ -2,6 +2,7 @@
 
 #include "quillmark/store/survey_opening.h"
 #include "store_test_support.h"
+#include "testing/removed_current_folder.h"
 
 namespace {
 
@@ -260,6 +261,29 @@ TEST_F(MergeTest, ExclusiveHoldRefusedOrFileDialogCancelledLeavesTheSurveyOpenSh
     EXPECT_EQ(designer.sdbOpen, -1);
     files::RecordFile other;
     EXPECT_NO_THROW(other.open(target, 2048, files::Share::Shared));
+}
+
+// The program was started in a folder that has been removed since: File > Merge a Survey shows
+// its dialog in the nearest folder above it, and the survey chosen there is merged.
+TEST_F(MergeTest, MergeASurveyAfterTheStartingFolderWasRemoved) {
+    makeSurveys(0);
+    openTarget();
+    const std::string here = std::filesystem::canonical(dir.path()).string();
+    survey_testing::InRemovedFolder gone(here + "/start/here", here + "/start");
+    bool shown = false;
+    host.onModal<core::formOpenfile>([&](core::formOpenfile& f) {
+        shown = true;
+        EXPECT_EQ(f.caption(), "Merge a Survey");
+        EXPECT_EQ(f.DirsBox.path(), here);
+        EXPECT_EQ(f.FileListBox.path(), here);
+        f.TextBox.setText("Source.sdb");
+        f.DlgButton.at(0).click();
+    });
+    menuMergeSurvey_Click(designer);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(designer.surveyHeader.questionCount, 8);
+    EXPECT_EQ(designer.sdbOpen, -1);
+    EXPECT_TRUE(host.msgBoxes().empty());
 }
 
 TEST_F(MergeTest, AFailureAtAnyStepLeavesTheSurveyAsItWasOrCompletesTheMerge) {

@@ -15,6 +15,7 @@
 #include "testing/another_user.h"
 #include "testing/child_processes.h"
 #include "testing/paused_operation.h"
+#include "testing/removed_current_folder.h"
 #include "quillmark/store/form_create_survey.h"
 #include "quillmark/store/survey_opening.h"
 #include "store_test_support.h"
@@ -622,6 +623,25 @@ TEST_F(SurveyCreationTest, TheMessageNamesTheFolderOfASurveyNamedWithoutOne) {
         EXPECT_TRUE(fileExists(shown));
         menuCloseSurvey_Click(designer);
     }
+}
+
+// A name typed without a folder while the current folder has been removed has no place: the file
+// error says that the path does not exist, and no survey is made anywhere else.
+TEST_F(SurveyCreationTest, ANameWithoutAFolderIsAPathErrorWhileTheCurrentFolderIsGone) {
+    const std::string here = std::filesystem::canonical(dir.path()).string();
+    survey_testing::InRemovedFolder gone(here + "/start", here + "/start");
+    std::vector<std::string> errors;
+    host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        if (box.title != "Error Message") return std::nullopt;
+        errors.push_back(box.text);
+        return forms::MsgResult::Cancel;
+    });
+    nameSurvey("Sales");
+    menuCreateSurvey_Click(designer);
+    ASSERT_FALSE(errors.empty());
+    for (const std::string& text : errors) EXPECT_EQ(text.rfind("Path does not exist!", 0), 0u) << text;
+    EXPECT_EQ(designer.sdbOpen, 0);
+    EXPECT_TRUE(namesIn(here).empty());
 }
 
 // "*" and "?" are characters of the name: the survey is created under exactly that name, and a
