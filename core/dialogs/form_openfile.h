@@ -71,6 +71,7 @@ public:
     void DirsBox_Change();
     void DirsBox_Click();
     void FileListBox_PathChange();
+    void FileListBox_PatternChange();
     void FileListBox_Click();
     void FileListBox_DblClick();
     void TextBox_Change();
@@ -82,6 +83,7 @@ private:
     bool followTypedDrive(RetryScope& retry, const std::string& text);
     bool followTypedFolder(RetryScope& retry, const std::string& text, std::size_t lastSeparator, bool wildcard);
     void cancelClicked();
+    void showCommittedSurveys();
 
     OpenFileChoice& choice_;
     DialogOwner& owner_;
