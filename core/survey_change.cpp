@@ -61,17 +61,21 @@ std::vector<std::string> stagedPictures(const std::string& sdbPath) {
 }
 
 constexpr const char* ResponsesRemoved = "responses removed";
+constexpr const char* SurveyMade = "survey ";
 
 // What a change list says: the pictures that move, and whether the survey's response file goes
-// (a survey made under the name of an existing one).
+// (a survey made under the name of an existing one), and the name of a survey made under a name
+// (the definition's own name, without its folder), which finds the survey of a list in its folder.
 struct ChangeList {
     std::vector<PictureMove> moves;
     bool removeResponses = false;
+    std::string survey;
 };
 
 std::string changeListText(const ChangeList& list) {
     std::string text = std::string(ListMark) + "\n";
     if (list.removeResponses) text += std::string(ResponsesRemoved) + "\n";
+    if (!list.survey.empty()) text += SurveyMade + list.survey + "\n";
     for (const PictureMove& m : list.moves)
         text += "picture " + std::to_string(m.question) + (m.staged ? " staged\n" : " removed\n");
     return text + ListEnd + "\n";
@@ -100,6 +104,10 @@ ChangeList parseChangeList(const std::string& text) {
         }
         if (line == ResponsesRemoved) {
             list.removeResponses = true;
+            continue;
+        }
+        if (line.rfind(SurveyMade, 0) == 0) {
+            list.survey = line.substr(std::string(SurveyMade).size());
             continue;
         }
         PictureMove m;
@@ -301,6 +309,10 @@ std::string beginSurveyChange(const std::string& sdbPath) {
 }
 
 void discardSurveyChange(const std::string& sdbPath) { removeWorkFilesPatiently(sdbPath, true); }
+
+std::string surveyMadeByChangeList(const std::string& changeListPath) {
+    return parseChangeList(readWhole(changeListPath)).survey;
+}
 
 namespace {
 
@@ -523,6 +535,9 @@ ChangeResult commitNewSurvey(const std::string& sdbPath, files::ByteFile& work,
         [&] {
             ChangeList list;
             list.removeResponses = true;
+            // A name that would break its line is left out: the survey is then found by its name only.
+            const std::string name = nameOf(sdbPath);
+            if (name.find_first_of("\r\n") == std::string::npos) list.survey = name;
             return list;
         },
         [&] {

@@ -144,6 +144,11 @@ ChangeResult commitNewSurvey(const std::string& sdbPath, files::ByteFile& work,
 // True while the survey has a committed change that is not yet applied.
 bool surveyChangePending(const std::string& sdbPath);
 
+// The name (without its folder) of the survey that the whole change list at `changeListPath`
+// makes under a name; empty for the list of another change or one that is not whole. Throws
+// BasicError when the list cannot be read.
+std::string surveyMadeByChangeList(const std::string& changeListPath);
+
 enum class SettleOutcome { Nothing, RolledBack, Finished, Busy, Failed };
 struct SettleResult {
     SettleOutcome outcome = SettleOutcome::Nothing;

@@ -6,6 +6,7 @@
 #include "core/question_reader.h"
 #include "core/respondent_store.h"
 #include "core/survey_change.h"
+#include "core/survey_presence.h"
 #include "interview/display_engine.h"
 #include "interview/form_comments.h"
 #include "interview/form_main.h"
@@ -279,7 +280,7 @@ void openSurveyForInterview(Interview& s) {
     bool found = false;
     if (!retry.run([&] {
             files::checkPlainFile(s.sdbPath);
-            found = files::exists(s.sdbPath);
+            found = core::surveyExists(s.sdbPath);
         }))
         return giveUpOpening(s);
     if (!found) {

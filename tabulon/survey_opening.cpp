@@ -4,6 +4,7 @@
 #include "core/question_reader.h"
 #include "core/respondent_store.h"
 #include "core/survey_change.h"
+#include "core/survey_presence.h"
 #include "platform/files/files.h"
 #include "tabulon/form_main.h"
 #include "tabulon/survey_closing.h"
@@ -178,7 +179,7 @@ void openSurveyForAnalysis(Session& s) {
     bool found = false;
     if (!retry.run([&] {
             files::checkPlainFile(s.sdbPath);
-            found = files::exists(s.sdbPath);
+            found = core::surveyExists(s.sdbPath);
         }))
         return giveUp();
     if (!found) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/file_error.h"
+#include "core/survey_presence.h"
 #include "platform/files/files.h"
 #include "platform/system/system.h"
 #include "platform/basic/harmless_errors.h"
@@ -93,6 +94,7 @@ formOpenfile::formOpenfile(forms::Host& host, OpenFileChoice& choice, DialogOwne
     FileListBox.onPathChange = [this] { FileListBox_PathChange(); };
     FileListBox.onClick = [this] { FileListBox_Click(); };
     FileListBox.onDblClick = [this] { FileListBox_DblClick(); };
+    FileListBox.onPatternChange = [this] { FileListBox_PatternChange(); };
     TextBox.onChange = [this] { TextBox_Change(); };
 }
 
@@ -164,10 +166,19 @@ void formOpenfile::openSelectedFolder() {
 }
 
 void formOpenfile::FileListBox_PathChange() {
+    showCommittedSurveys();
     basic::tryOptional([&] {
         DirsBox.setPath(FileListBox.path());
         DriveDropDown.setDrive(forms::driveOfPath(FileListBox.path()));
     });
+}
+
+void formOpenfile::FileListBox_PatternChange() { showCommittedSurveys(); }
+
+// A survey whose maker was cut off after its commit point is finished before the list shows the
+// folder, as its open would finish it: the list then shows it and it can be chosen.
+void formOpenfile::showCommittedSurveys() {
+    if (finishCommittedSurveysIn(FileListBox.path(), FileListBox.pattern()) > 0) FileListBox.refresh();
 }
 
 void formOpenfile::FileListBox_Click() { TextBox.setText(FileListBox.fileName()); }

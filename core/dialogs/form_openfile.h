@@ -72,6 +72,7 @@ public:
     void DirsBox_Click();
     void DirsBox_PathError();
     void FileListBox_PathChange();
+    void FileListBox_PatternChange();
     void FileListBox_Click();
     void FileListBox_DblClick();
     void TextBox_Change();
@@ -84,6 +85,7 @@ private:
     bool followTypedDrive(RetryScope& retry, const std::string& text);
     bool followTypedFolder(RetryScope& retry, const std::string& text, std::size_t lastSeparator, bool wildcard);
     void cancelClicked();
+    void showCommittedSurveys();
 
     OpenFileChoice& choice_;
     DialogOwner& owner_;

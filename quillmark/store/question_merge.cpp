@@ -2,6 +2,7 @@
 
 #include "core/file_error.h"
 #include "core/survey_change.h"
+#include "core/survey_presence.h"
 #include "platform/basic/basic.h"
 #include "quillmark/store/converter.h"
 #include "quillmark/store/question_selection.h"
@@ -68,7 +69,7 @@ bool openMergeSource(Designer& d, files::RecordFile& source) {
     if (!retry.run([&] {
             source.close();
             // Opening would create a missing file: the name must name an existing survey.
-            if (!files::exists(d.mergeSourcePath)) throw files::fileError(basic::err::FileNotFound);
+            if (!core::surveyExists(d.mergeSourcePath)) throw files::fileError(basic::err::FileNotFound);
             core::openSurveyDefinition(source, files::resolveCase(d.mergeSourcePath));
             source.lockRecord(1);
             source.unlockRecord(1);

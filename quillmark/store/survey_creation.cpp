@@ -5,6 +5,7 @@
 
 #include "core/file_error.h"
 #include "core/survey_change.h"
+#include "core/survey_presence.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
@@ -201,6 +202,14 @@ void prepareSurveyCreation(Designer& d) {
     std::string existing;
     d.replaceAgreed = {};
     if (!runStep(d, [&] {
+            // A survey committed under the name and not yet in place is finished first: it is
+            // the survey of that name, asked about like any other. One whose maker still holds it
+            // is being made, which the hold on the name tells once the options are given.
+            try {
+                core::surveyExists(d.workPath);
+            } catch (const basic::BasicError& e) {
+                if (e.number() != basic::err::PathFileAccess) throw;
+            }
             existing = files::dir(d.workPath);
             if (!existing.empty()) d.replaceAgreed = files::identityOf(d.workPath);
         }))

@@ -5,6 +5,7 @@
 
 #include "core/file_error.h"
 #include "core/survey_change.h"
+#include "core/survey_presence.h"
 #include "core/survey_session.h"
 #include "platform/files/files.h"
 #include "quillmark/store/converter.h"
@@ -85,7 +86,7 @@ bool findSurveyFile(Designer& d, core::RetryScope& retry, long long& size) {
             // taken for a missing file.
             files::checkPlainFile(d.sdbPath);
             files::checkPlainFile(core::siblingPath(d.sdbPath, ".rdb"));
-            found = files::exists(d.sdbPath);
+            found = core::surveyExists(d.sdbPath);
             if (found) {
                 d.sdbPath = files::resolveCase(d.sdbPath);
                 files::ByteFile probe;

@@ -10,6 +10,7 @@
 #include "core/formats/survey_definition.h"
 #include "core/question_reader.h"
 #include "core/respondent_store.h"
+#include "core/survey_presence.h"
 #include "platform/basic/basic.h"
 #include "tabulon/respondent-data/merge_data.h"
 
@@ -457,7 +458,7 @@ void openMergeSource(MergeContext& m) {
     core::RetryScope retry(host, MergeTries, core::Program::Tabulon, &s.reshowDialog);
 
     bool found = false;
-    if (!retry.run([&] { found = files::exists(d.sourcePath); })) return closeMergeSource(m);
+    if (!retry.run([&] { found = core::surveyExists(d.sourcePath); })) return closeMergeSource(m);
     if (!found)
         return refuseSource(m, d.sourcePath + " file not found...\r\nCannot Merge Survey Data!", "Open File Warning");
     d.sourcePath = files::resolveCase(d.sourcePath);

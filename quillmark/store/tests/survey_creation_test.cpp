@@ -1215,3 +1215,55 @@ TEST_F(SurveyCreationTest, AStepLeftToTheNextOpenIsReportedOnceAndNotAsSuccess) 
 }
 
 }  // namespace
+
+namespace {
+
+// New Survey over a survey that someone removes once the change list took its name, with a step
+// after that failing once: the survey is promised to be completed when it is opened again, and
+// the open that New Survey runs next finds it whole.
+TEST_F(SurveyCreationTest, ASurveyRemovedDuringTheCommitIsCompletedByTheNextOpenAsPromised) {
+    int promised = 0;
+    bool finished = false;
+    for (int k = 1; !finished && k < 200; ++k) {
+        SCOPED_TRACE("failure at operation " + std::to_string(k));
+        mixedCaseSurvey({"Poll.sdb", "Poll.rdb", "Poll.tdb"});
+        bool removed = false;
+        files::beforeEachOperation([&] {
+            if (removed || !fileExists(dir.file("Poll.jnl")) || !fileExists(dir.file("Poll.sdb"))) return;
+            removed = true;
+            std::filesystem::remove(dir.file("Poll.sdb"));
+        });
+        std::vector<forms::MsgBoxRecord> boxes;
+        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+            boxes.push_back(box);
+            if (box.title == "File Information") return forms::MsgResult::Yes;
+            if (box.title == "Error Message") return forms::MsgResult::Cancel;
+            return forms::MsgResult::OK;
+        });
+        nameSurvey(dir.file("Poll"));
+        options = [k](SurveyOptionValues&) {
+            files::injectFailure(k, 57);
+            return true;
+        };
+        menuCreateSurvey_Click(designer);
+        files::beforeEachOperation({});
+        files::clearInjectedFailures();
+        const auto promise = std::find_if(boxes.begin(), boxes.end(), [](const forms::MsgBoxRecord& b) {
+            return b.text.find("it is completed when the survey is opened again") != std::string::npos;
+        });
+        finished = removed && promise == boxes.end() && designer.sdbOpen == -1;
+        if (removed && promise != boxes.end()) {
+            ++promised;
+            for (auto after = promise + 1; after != boxes.end(); ++after)
+                ADD_FAILURE() << after->title << ": " << after->text;
+            expectNewEmptyPollOpen();
+        } else if (designer.sdbOpen) {
+            menuCloseSurvey_Click(designer);
+        }
+        for (const std::string& name : namesIn(dir.path())) std::filesystem::remove(dir.file(name));
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(promised, 0);
+}
+
+}  // namespace

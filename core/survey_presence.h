@@ -1,0 +1,25 @@
+#pragma once
+// Whether a survey is there, for the open and list of every program. A survey made under a new
+// name is committed when its change list takes its name, before its definition takes the survey's
+// name: a maker cut off in between leaves the change list and the work definition and no survey
+// definition. Such a survey is finished here, as the open of a survey that was there before
+// finishes its change, so that every open and every survey list finds it. A work definition that
+// another program holds is that program's live work and is never touched.
+#include <string>
+
+namespace core {
+
+// True when a survey definition is at `sdbPath` (found in any case), once a committed survey made
+// under that name whose definition has not taken its name yet is finished (a committed change of
+// a survey that is there is finished too while nobody holds the survey). Throws BasicError: 75
+// while another program holds that survey's work definition (its maker is finishing it, so the
+// caller's retry waits for it), or the file error that keeps the survey from being finished.
+bool surveyExists(const std::string& sdbPath);
+
+// Finishes each committed survey in `folder` whose name `pattern` lists ("*.sdb") and whose
+// definition has not taken its name yet, so that the list filled next shows it. Never throws: a
+// survey whose work definition another program holds, or that cannot be finished now, is left to
+// its next open. Answers how many surveys were finished.
+int finishCommittedSurveysIn(const std::string& folder, const std::string& pattern);
+
+}  // namespace core

@@ -1,0 +1,326 @@
+// The four makers of a survey under a name (New Survey, Clone, the Network copy, the Java data
+// conversion) killed before each of their file operations in an empty folder, then the survey
+// opened by its name in each of the three programs, listed in each program's survey list, and
+// made once more by New Survey: the folder holds no survey or the maker's survey whole, and no
+// committed change is left behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "core/dialogs/form_openfile.h"
+#include "core/dialogs/status.h"
+#include "core/formats/java_survey_data.h"
+#include "core/formats/survey_definition.h"
+#include "interview/interview.h"
+#include "interview/survey_opening.h"
+#include "platform/files/files.h"
+#include "platform/testing/test_host.h"
+#include "quillmark/publishing/publishing.h"
+#include "quillmark/publishing/survey_distribution.h"
+#include "quillmark/store/designer.h"
+#include "quillmark/store/form_create_survey.h"
+#include "quillmark/store/form_options.h"
+#include "quillmark/store/question_selection.h"
+#include "quillmark/store/survey_creation.h"
+#include "quillmark/store/survey_opening.h"
+#include "tabulon/form_main.h"
+#include "tabulon/respondent-data/jdb_conversion.h"
+#include "tabulon/session.h"
+#include "tabulon/survey_opening.h"
+#include "testing/child_processes.h"
+#include "testing/spelt_family.h"
+#include "testing/survey_builder.h"
+#include "testing/temp_folder.h"
+
+namespace {
+
+using survey_testing::readFileBytes;
+using survey_testing::writeFileBytes;
+using Folder = std::map<std::string, std::string>;   // name -> bytes
+
+Folder contentsOf(const std::string& folder) {
+    Folder files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        files[e.path().filename().string()] = readFileBytes(e.path().string());
+    return files;
+}
+
+void fill(const std::string& folder, const Folder& files) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, bytes] : files) writeFileBytes(folder + "/" + name, bytes);
+}
+
+std::string names(const Folder& files) {
+    std::string all;
+    for (const auto& entry : files) all += entry.first + " ";
+    return all;
+}
+
+survey_testing::SurveyBuilder sourceSurvey() {
+    survey_testing::SurveyBuilder b;
+    b.header().title = "Source";
+    for (int q = 1; q <= 3; ++q)
+        b.addQuestion(survey_testing::FixtureQuestion::singleChoice("Q" + std::to_string(q),
+                                                                     "Question " + std::to_string(q),
+                                                                     {{"Yes", 0}, {"No", 0}}));
+    b.addRespondent(survey_testing::FixtureRespondent{});
+    return b;
+}
+
+struct CommittedSurveyTest : ::testing::Test {
+    forms::TestHost host;
+    survey_testing::TempFolder dir;
+    std::string source;       // the survey Clone and the Network copy start from
+    std::string jdb;          // the Java survey data file the conversion reads
+    std::string target;       // the empty folder the makers make "Poll" in
+
+    CommittedSurveyTest() {
+        source = sourceSurvey().write(dir.folder("source"), "Src");
+        const std::string sdb = readFileBytes(source);
+        std::string java = core::javaHeaderRecord(sdb.substr(0, 2048));
+        for (std::size_t at = 2048; at + 2048 <= sdb.size(); at += 2048) java += core::javaQuestionRecord(sdb.substr(at, 2048));
+        jdb = dir.folder("source") + "/Web.jdb";
+        writeFileBytes(jdb, java);
+        target = dir.folder("target");
+        host.setMsgBoxScript(answers);
+    }
+    // Never overwrite; Clone starts from an empty list; every other box is confirmed.
+    static std::optional<forms::MsgResult> answers(const forms::MsgBoxRecord& box) {
+        if (box.title == "File Information" || box.title == "Select all Questions in this file?")
+            return forms::MsgResult::No;
+        if (box.buttons == forms::MsgButtons::YesNo) return forms::MsgResult::Yes;
+        return forms::MsgResult::OK;
+    }
+    ~CommittedSurveyTest() override { files::clearInjectedFailures(); }
+
+    // The design program's New Survey of `folder`/Poll with the options as they come.
+    void newSurvey(quillmark::Designer& d, const std::string& folder) {
+        host.onModal<quillmark::formCreateSurvey>([this, folder](quillmark::formCreateSurvey& f) {
+            f.textBoxFilename.setText(folder + "/Poll");
+            f.buttonOK.click();
+            // No to replacing a survey there keeps the name dialog, which is then cancelled.
+            if (f.visible())
+                f.buttonCancel.click();
+            else
+                host.onModal<quillmark::formOptions>([](quillmark::formOptions& o) { o.buttonOK.click(); });
+        });
+        quillmark::menuCreateSurvey_Click(d);
+    }
+
+    struct Maker {
+        const char* name;
+        std::function<void(CommittedSurveyTest&)> make;   // makes target/Poll
+    };
+    static std::vector<Maker> makers() {
+        return {
+            {"New Survey",
+             [](CommittedSurveyTest& t) {
+                 quillmark::Designer d{t.host};
+                 t.newSurvey(d, t.target);
+             }},
+            {"Clone",
+             [](CommittedSurveyTest& t) {
+                 quillmark::Designer d{t.host};
+                 d.sdbPath = t.source;
+                 quillmark::openSurveyForEditing(d);
+                 quillmark::menuCloneToSurvey_Click(d);
+                 d.keywordSelections = {"3 - Q3", "1 - Q1"};
+                 t.host.onModal<quillmark::formCreateSurvey>([&t](quillmark::formCreateSurvey& f) {
+                     f.textBoxFilename.setText(t.target + "/Poll");
+                     f.buttonOK.click();
+                 });
+                 t.host.onModal<quillmark::formOptions>([](quillmark::formOptions& f) { f.buttonOK.click(); });
+                 quillmark::buttonDoListboxYes_Click(d);
+             }},
+            {"Network copy",
+             [](CommittedSurveyTest& t) {
+                 quillmark::Designer d{t.host};
+                 quillmark::Publishing p{d};
+                 d.sdbPath = t.source;
+                 quillmark::openSurveyForEditing(d);
+                 t.host.expectSaveDialog(t.target + "/Poll.sdb");
+                 quillmark::menuNetwork_Click(p);
+             }},
+            {"Java data conversion",
+             [](CommittedSurveyTest& t) {
+                 core::SurveySession survey{t.host, core::Program::Tabulon};
+                 core::ProgressLink progress;
+                 core::DialogOwner owner;
+                 forms::FormRef<core::Status> status{t.host, progress, owner};
+                 tabulon::JavaConversionState state{survey, progress, status};
+                 state.jdbPath = t.jdb;
+                 state.targetPath = t.target + "/Poll.sdb";
+                 tabulon::prepareConversionTarget(state);
+                 if (state.convertAccepted == -1) tabulon::convertJDBToSDB(state);
+                 status.unload();
+             }},
+        };
+    }
+
+    // The maker in a child process of its own, killed before its `k`-th file operation (0: never).
+    // Answers whether it ran to its end.
+    bool runMaker(const Maker& m, int k) {
+        const int code = survey_testing::exitCodeOfChild([&] {
+            files::stopBeforeOperation(k, 7);
+            m.make(*this);
+            return 0;
+        });
+        EXPECT_TRUE(code == 0 || code == 7) << code;
+        return code == 0;
+    }
+
+    // How the survey is looked for after the maker.
+    struct Look {
+        const char* name;
+        bool strict;   // opens every survey that is there
+        // Answers whether the program opened (or listed) the survey.
+        std::function<bool(CommittedSurveyTest&, const std::string& folder)> look;
+    };
+    static std::vector<Look> looks() {
+        return {
+            {"design program, typed name", true,
+             [](CommittedSurveyTest& t, const std::string& folder) {
+                 quillmark::Designer d{t.host};
+                 d.sdbPath = folder + "/poll.sdb";
+                 quillmark::openSurveyForEditing(d);
+                 const bool opened = d.sdbOpen == -1;
+                 if (opened) quillmark::menuCloseSurvey_Click(d);
+                 return opened;
+             }},
+            {"analysis program, command line", true,
+             [](CommittedSurveyTest& t, const std::string& folder) {
+                 tabulon::Session s{t.host};
+                 s.programFolder = t.dir.folder("program");
+                 s.openFile.fileChosen = -1;
+                 s.openFile.chosenFolder.clear();
+                 s.openFile.chosenFileName = folder + "/Poll.sdb";
+                 tabulon::openSurveyForAnalysis(s);
+                 return s.sdbOpen();
+             }},
+            {"station, typed name", false,
+             [](CommittedSurveyTest& t, const std::string& folder) {
+                 vantrel::Interview s{t.host};
+                 s.programFolder = t.dir.folder("program");
+                 s.fileChosen = true;
+                 s.chosenFolder = folder + "/";
+                 s.chosenFileName = "POLL.SDB";
+                 vantrel::openSurveyForInterview(s);
+                 return static_cast<bool>(s.sdbOpen);
+             }},
+            {"the analysis program's survey list", true,
+             [](CommittedSurveyTest& t, const std::string& folder) {
+                 tabulon::Session s{t.host};
+                 s.programFolder = t.dir.folder("program");
+                 survey_testing::SurveyListPick pick;
+                 t.host.onModal<core::formOpenfile>(
+                     [&](core::formOpenfile& f) { pick = survey_testing::listAndPick(f, folder + "/*.sdb", "Poll.sdb"); });
+                 s.formMain->menuOpenFile_Click();
+                 const bool opened = s.sdbOpen();
+                 EXPECT_EQ(opened, !pick.nameBox.empty());
+                 return opened;
+             }},
+            {"the design program's survey list", true,
+             [](CommittedSurveyTest& t, const std::string& folder) {
+                 quillmark::Designer d{t.host};
+                 survey_testing::SurveyListPick pick;
+                 t.host.onModal<core::formOpenfile>(
+                     [&](core::formOpenfile& f) { pick = survey_testing::listAndPick(f, folder + "/*.sdb", "Poll.sdb"); });
+                 quillmark::menuOpenSurvey_Click(d);
+                 const bool opened = d.sdbOpen == -1;
+                 EXPECT_EQ(opened, !pick.nameBox.empty());
+                 if (opened) quillmark::menuCloseSurvey_Click(d);
+                 return opened;
+             }},
+            {"the station's survey list", true,
+             [](CommittedSurveyTest& t, const std::string& folder) {
+                 vantrel::Interview s{t.host};
+                 s.programFolder = t.dir.folder("program");
+                 // The pick is cancelled and the name picked opened as the list's OK opens it: a
+                 // survey without questions would take the station on to the end of the survey.
+                 survey_testing::SurveyListPick pick;
+                 t.host.onModal<core::formOpenfile>([&](core::formOpenfile& f) {
+                     pick = survey_testing::listAndPick(f, folder + "/*.sdb", "Poll.sdb", 1);
+                 });
+                 vantrel::selectSurvey(s);
+                 EXPECT_FALSE(s.sdbOpen);
+                 if (pick.nameBox.empty()) return false;
+                 s.fileChosen = true;
+                 s.chosenFolder = folder + "/";
+                 s.chosenFileName = pick.nameBox;
+                 vantrel::openSurveyForInterview(s);
+                 return true;
+             }},
+            {"New Survey again", true,
+             [](CommittedSurveyTest& t, const std::string& folder) {
+                 quillmark::Designer d{t.host};
+                 bool asked = false;
+                 t.host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+                     if (box.title == "File Information") {
+                         asked = true;
+                         return forms::MsgResult::No;
+                     }
+                     return forms::MsgResult::OK;
+                 });
+                 t.newSurvey(d, folder);
+                 if (d.sdbOpen == -1) quillmark::menuCloseSurvey_Click(d);
+                 return asked;   // the maker's survey was there, and is kept
+             }},
+        };
+    }
+};
+
+TEST_F(CommittedSurveyTest, AMakerKilledAnywhereLeavesNoSurveyOrItsSurveyWholeForEveryProgram) {
+    for (const Maker& maker : makers()) {
+        SCOPED_TRACE(maker.name);
+        fill(target, {});
+        ASSERT_TRUE(runMaker(maker, 0));
+        const Folder made = contentsOf(target);
+        ASSERT_TRUE(made.count("Poll.sdb")) << names(made);
+        int committed = 0;
+        bool finished = false;
+        for (int k = 1; !finished && k < 300; ++k) {
+            SCOPED_TRACE("killed before operation " + std::to_string(k));
+            fill(target, {});
+            finished = runMaker(maker, k);
+            const Folder left = contentsOf(target);
+            // The state the looks must finish: committed, and no definition under the name.
+            committed += left.count("Poll.jnl") && !left.count("Poll.sdb");
+            for (const Look& look : looks()) {
+                SCOPED_TRACE(look.name);
+                const std::string folder = dir.path() + "/look";
+                fill(folder, left);
+                const bool found = look.look(*this, folder);
+                const Folder now = contentsOf(folder);
+                EXPECT_FALSE(now.count("Poll.jnl")) << "a committed change is left: " << names(now);
+                if (std::string(look.name) == "New Survey again") {
+                    // Asked about the maker's survey, which stays; else the folder holds its own.
+                    if (found) {
+                        EXPECT_EQ(now, made) << names(now);
+                    }
+                    EXPECT_TRUE(now.count("Poll.sdb")) << names(now);
+                    continue;
+                }
+                // The survey is there whole or not at all; the programs open what is there (a
+                // station opens no survey without questions).
+                const bool present = now.count("Poll.sdb") > 0;
+                if (present) {
+                    EXPECT_EQ(now.at("Poll.sdb"), made.at("Poll.sdb"));
+                    EXPECT_EQ(now.count("Poll.tdb") ? now.at("Poll.tdb") : "-", made.at("Poll.tdb"));
+                    EXPECT_FALSE(now.count("Poll.tmp") || now.count("Poll.tnw")) << names(now);
+                }
+                if (look.strict || found) {
+                    EXPECT_EQ(found, present) << names(now);
+                }
+            }
+            host.setMsgBoxScript(answers);
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_GT(committed, 0);
+    }
+}
+
+}  // namespace
