@@ -13,6 +13,7 @@
 #include "testing/child_processes.h"
 #include "testing/paused_operation.h"
 #include "testing/spelt_family.h"
+#include "testing/maker_answers.h"
 
 namespace {
 
@@ -326,12 +327,7 @@ TEST_F(SurveyDistributionTest, ANetworkCopyLeftToTheNextOpenIsNotReportedAsTrans
         for (const std::string& n : namesIn(net)) std::filesystem::remove(net + "/" + n);
         survey_testing::writeSpelt(twelveQuestions(4), net, {"Poll.sdb", "Poll.rdb", "Poll.tdb"});
         std::vector<forms::MsgBoxRecord> boxes;
-        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
-            boxes.push_back(box);
-            if (box.title == "File Information") return forms::MsgResult::Yes;
-            if (box.title == "Error Message") return forms::MsgResult::Cancel;
-            return forms::MsgResult::OK;
-        });
+        survey_testing::answerAsASurveyMaker(host, boxes);
         host.expectSaveDialog(net + "/Poll.sdb");
         if (k == 0) {
             files::beforeEachOperation([&] { ++operations; });
@@ -378,12 +374,7 @@ std::vector<forms::MsgBoxRecord> otherDesignerCopies(const std::string& sourceFo
     other.sdbPath = theirs.write(sourceFolder, "THEIRS");
     openSurveyForEditing(other);
     std::vector<forms::MsgBoxRecord> told;
-    otherHost.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
-        told.push_back(box);
-        if (box.title == "File Information") return forms::MsgResult::Yes;
-        if (box.title == "Error Message") return forms::MsgResult::Cancel;
-        return forms::MsgResult::OK;
-    });
+    survey_testing::answerAsASurveyMaker(otherHost, told);
     otherHost.expectSaveDialog(target);
     menuNetwork_Click(otherPublishing);
     return told;

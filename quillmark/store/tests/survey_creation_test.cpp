@@ -21,6 +21,7 @@
 #include "store_test_support.h"
 #include "testing/temp_folder.h"
 #include "testing/spelt_family.h"
+#include "testing/maker_answers.h"
 
 namespace {
 
@@ -1175,12 +1176,7 @@ TEST_F(SurveyCreationTest, AStepLeftToTheNextOpenIsReportedOnceAndNotAsSuccess) 
         SCOPED_TRACE("failure at operation " + std::to_string(k));
         mixedCaseSurvey(family);
         std::vector<forms::MsgBoxRecord> boxes;
-        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
-            boxes.push_back(box);
-            if (box.title == "File Information") return forms::MsgResult::Yes;
-            if (box.title == "Error Message") return forms::MsgResult::Cancel;
-            return forms::MsgResult::OK;
-        });
+        survey_testing::answerAsASurveyMaker(host, boxes);
         nameSurvey(dir.file("Poll"));
         options = [k](SurveyOptionValues&) {
             files::injectFailure(k, 57);
@@ -1234,12 +1230,7 @@ TEST_F(SurveyCreationTest, ASurveyRemovedDuringTheCommitIsCompletedByTheNextOpen
             std::filesystem::remove(dir.file("Poll.sdb"));
         });
         std::vector<forms::MsgBoxRecord> boxes;
-        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
-            boxes.push_back(box);
-            if (box.title == "File Information") return forms::MsgResult::Yes;
-            if (box.title == "Error Message") return forms::MsgResult::Cancel;
-            return forms::MsgResult::OK;
-        });
+        survey_testing::answerAsASurveyMaker(host, boxes);
         nameSurvey(dir.file("Poll"));
         options = [k](SurveyOptionValues&) {
             files::injectFailure(k, 57);

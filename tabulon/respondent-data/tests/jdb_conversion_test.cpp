@@ -27,6 +27,7 @@
 #include "tabulon/respondent-data/tests/respondent_data_test_support.h"
 #include "testing/temp_folder.h"
 #include "testing/spelt_family.h"
+#include "testing/maker_answers.h"
 
 namespace {
 
@@ -340,12 +341,7 @@ int otherConversionIsToldTheSurveyIsBeingMade(const std::string& jdb, const std:
     forms::FormRef<core::Status> otherStatus{otherHost, otherProgress, otherOwner};
     tabulon::JavaConversionState other{otherSurvey, otherProgress, otherStatus};
     std::vector<forms::MsgBoxRecord> told;
-    otherHost.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
-        told.push_back(box);
-        if (box.title == "File Information") return forms::MsgResult::Yes;
-        if (box.title == "Error Message") return forms::MsgResult::Cancel;
-        return forms::MsgResult::OK;
-    });
+    survey_testing::answerAsASurveyMaker(otherHost, told);
     other.jdbPath = jdb;
     other.targetPath = target;
     tabulon::prepareConversionTarget(other);
