@@ -66,6 +66,8 @@ constexpr const char* SurveyMade = "survey ";
 // What a change list says: the pictures that move, and whether the survey's response file goes
 // (a survey made under the name of an existing one), and the name of a survey made under a name
 // (the definition's own name, without its folder), which finds the survey of a list in its folder.
+// The name stands after the end mark: a program that reads lists only to that mark applies the
+// list as before and passes over it.
 struct ChangeList {
     std::vector<PictureMove> moves;
     bool removeResponses = false;
@@ -75,10 +77,11 @@ struct ChangeList {
 std::string changeListText(const ChangeList& list) {
     std::string text = std::string(ListMark) + "\n";
     if (list.removeResponses) text += std::string(ResponsesRemoved) + "\n";
-    if (!list.survey.empty()) text += SurveyMade + list.survey + "\n";
     for (const PictureMove& m : list.moves)
         text += "picture " + std::to_string(m.question) + (m.staged ? " staged\n" : " removed\n");
-    return text + ListEnd + "\n";
+    text += std::string(ListEnd) + "\n";
+    if (!list.survey.empty()) text += SurveyMade + list.survey + "\n";
+    return text;
 }
 
 // The picture moves of a change list; a list that is not whole (it never is, as it takes its name
@@ -98,16 +101,16 @@ ChangeList parseChangeList(const std::string& text) {
             first = false;
             continue;
         }
+        if (ended) {
+            if (line.rfind(SurveyMade, 0) == 0) list.survey = line.substr(std::string(SurveyMade).size());
+            continue;
+        }
         if (line == ListEnd) {
             ended = true;
-            break;
+            continue;
         }
         if (line == ResponsesRemoved) {
             list.removeResponses = true;
-            continue;
-        }
-        if (line.rfind(SurveyMade, 0) == 0) {
-            list.survey = line.substr(std::string(SurveyMade).size());
             continue;
         }
         PictureMove m;

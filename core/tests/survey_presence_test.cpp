@@ -164,4 +164,25 @@ TEST(SurveyPresenceTest, AListFinishesOnlyTheSurveysItShows) {
     }
 }
 
+// The survey's name stands after the list's end mark: a program that reads a change list only to
+// that mark (as every earlier one does) reads the very list it always did, so a survey made over
+// another one still has the old responses removed by whichever program finishes it. Lists written
+// before the name was kept are found by their survey's open.
+TEST(SurveyPresenceTest, AChangeListReadsAsBeforeUpToItsEndMark) {
+    TempDir dir;
+    const std::string sdb = dir.path() + "/Poll.sdb";
+    leaveCommittedSurvey(sdb);
+    const std::string list = readFileBytes(SurveyChangeFiles(sdb).changeList);
+    EXPECT_EQ(list, "SURVEY CHANGE\nresponses removed\nEND\nsurvey Poll.sdb\n");
+    EXPECT_EQ(surveyMadeByChangeList(SurveyChangeFiles(sdb).changeList), "Poll.sdb");
+
+    // A list of an earlier program: no name. An open by name finishes it; a list leaves it.
+    writeFileBytes(SurveyChangeFiles(sdb).changeList, "SURVEY CHANGE\nresponses removed\nEND\n");
+    EXPECT_EQ(surveyMadeByChangeList(SurveyChangeFiles(sdb).changeList), "");
+    EXPECT_EQ(finishCommittedSurveysIn(dir.path(), "*.sdb"), 0);
+    EXPECT_TRUE(surveyExists(sdb));
+    EXPECT_EQ(readFileBytes(sdb), Definition);
+    EXPECT_FALSE(std::filesystem::exists(SurveyChangeFiles(sdb).changeList));
+}
+
 }  // namespace
