@@ -317,6 +317,14 @@ std::string surveyMadeByChangeList(const std::string& changeListPath) {
     return parseChangeList(readWhole(changeListPath)).survey;
 }
 
+std::string surveyOfChangeList(const std::string& changeListPath) {
+    const std::string name = surveyMadeByChangeList(changeListPath);
+    if (name.empty() || name.find('/') != std::string::npos) return {};
+    const std::string survey = changeListPath.substr(0, changeListPath.size() - nameOf(changeListPath).size()) + name;
+    if (siblingPath(survey, ".jnl") != changeListPath) return {};
+    return survey;
+}
+
 namespace {
 
 // Whether the change list took its name: the list is there and its work file has gone.

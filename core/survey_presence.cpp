@@ -9,26 +9,6 @@ namespace core {
 
 namespace {
 
-std::string folderPart(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string namePart(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The survey a change list makes, under its own spelling and in the list's folder; empty when the
-// list makes none or names a survey whose change list has another name (a list that is not its).
-std::string surveyOfChangeList(const std::string& listPath) {
-    const std::string name = surveyMadeByChangeList(listPath);
-    if (name.empty() || name.find('/') != std::string::npos) return {};
-    const std::string survey = folderPart(listPath) + name;
-    if (siblingPath(survey, ".jnl") != listPath) return {};
-    return survey;
-}
-
 // A survey committed under `survey` whose definition has not taken its name: its change list and
 // its work definition are there, its definition is not.
 bool committedAndNotInPlace(const std::string& survey) {
@@ -67,8 +47,9 @@ int finishCommittedSurveysIn(const std::string& folder, const std::string& patte
             const auto dot = name.find('.');
             if (dot == std::string::npos || !basic::equalsNoCase(name.substr(dot, 4), ".jnl")) continue;
             try {
+                // The survey lies beside its list: its name is what follows the folder's prefix.
                 const std::string survey = surveyOfChangeList(prefix + name);
-                if (survey.empty() || !files::matchesPattern(namePart(survey), pattern)) continue;
+                if (survey.empty() || !files::matchesPattern(survey.substr(prefix.size()), pattern)) continue;
                 if (!committedAndNotInPlace(survey)) continue;
                 if (settleInterruptedChange(survey).outcome == SettleOutcome::Finished && files::exists(survey))
                     ++finished;

@@ -15,6 +15,7 @@ namespace quillmark {
 namespace {
 
 constexpr const char* MergeErrorTitle = "Question Merge Error";
+constexpr const char* MergeWarningTitle = "Question Merge Warning";
 
 void reopenShared(Designer& d) {
     const std::string path = d.sdbPath;
@@ -193,13 +194,13 @@ bool mergeSurveyFile(Designer& d) {
         // Merged, with the last step left to the next open: a warning, not an error.
         if (core::surveyChangePending(d.sdbPath)) {
             d.host.setPointer(forms::Pointer::Default);
-            d.host.msgBox(d.lastWarning, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Question Merge Warning");
+            d.host.msgBox(d.lastWarning, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, MergeWarningTitle);
             return false;
         }
         return refuse(d, d.lastWarning);
     }
     d.host.setPointer(forms::Pointer::Default);
-    if (cleared > 0) warnOfClearedTargets(d.host, cleared, "Question Merge Warning");
+    if (cleared > 0) warnOfClearedTargets(d.host, cleared, MergeWarningTitle);
     return true;
 }
 

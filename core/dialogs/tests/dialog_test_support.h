@@ -12,6 +12,7 @@
 #include "core/dialogs/status.h"
 #include "platform/forms/forms.h"
 #include "platform/testing/test_host.h"
+#include "testing/scoped_env.h"
 
 namespace dialogs_testing {
 
@@ -45,29 +46,7 @@ private:
     std::string path_;
 };
 
-// Sets (or unsets) an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = ::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using survey_testing::ScopedEnv;
 
 // A program's main window stand-in and the dialog state a program's state object holds.
 class MainWindow : public forms::Form {

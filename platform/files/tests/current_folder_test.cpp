@@ -16,6 +16,7 @@
 #include "platform/files/tests/temp_folder.h"
 #include "platform/testing/error_of.h"
 #include "testing/removed_current_folder.h"
+#include "testing/scoped_env.h"
 
 namespace files {
 namespace {
@@ -26,29 +27,7 @@ using testing::TempFolder;
 
 namespace fs = std::filesystem;
 
-// An environment variable set (or unset) while it lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using survey_testing::ScopedEnv;
 
 // The program went into a folder that was removed afterwards, alone or with the folders above it:
 // a list of the current folder, or of a folder named relative to it, starts in the nearest folder
@@ -158,8 +137,8 @@ TEST(ListingFolder, ADriveTakenAwayListsAboveWhereItWasElseFromHome) {
             if (::chdir((drive + "/surveys").c_str()) != 0 || ::umount2(drive.c_str(), MNT_DETACH) != 0 ||
                 ::rmdir(drive.c_str()) != 0)
                 answer("set-up failed");
-            ScopedVariable pwd("PWD", c.pwd);
-            ScopedVariable homeVariable("HOME", home);
+            ScopedEnv pwd("PWD", c.pwd);
+            ScopedEnv homeVariable("HOME", home);
             answer(listingFolder());
         }
         ::close(pipe[1]);
@@ -178,10 +157,10 @@ TEST(ListingFolder, ADriveTakenAwayListsAboveWhereItWasElseFromHome) {
 TEST(ListingFolder, HomeFolderIsHomeWhileItIsThere) {
     TempFolder tmp;
     {
-        ScopedVariable home("HOME", tmp.path());
+        ScopedEnv home("HOME", tmp.path());
         EXPECT_EQ(homeFolder(), tmp.path());
     }
-    ScopedVariable home("HOME", tmp / "gone");
+    ScopedEnv home("HOME", tmp / "gone");
     const std::string account = homeFolder();
     EXPECT_NE(account, tmp / "gone");
     EXPECT_TRUE(folderListable(account));

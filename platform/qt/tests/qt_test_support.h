@@ -26,6 +26,8 @@
 #include <string>
 #include <utility>
 
+#include "testing/scoped_env.h"
+
 namespace qt_test {
 
 // An empty folder `name` under `group` in the build folder; what a run before left there is removed.
@@ -52,26 +54,7 @@ inline std::unique_ptr<QTimer> failOnUnexpectedBoxes(std::function<bool()> expec
 }
 
 // The environment variable `name` set to `value` while it lives; then as it was.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(std::string name, const std::string& value) : name_(std::move(name)) {
-        const char* old = std::getenv(name_.c_str());
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv(name_.c_str(), value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (had_) setenv(name_.c_str(), old_.c_str(), 1);
-        else unsetenv(name_.c_str());
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::string name_;
-    bool had_ = false;
-    std::string old_;
-};
+using ScopedEnvironment = survey_testing::ScopedEnv;
 
 // HOME pointed at `folder` while it lives: printouts that go to PDF files in the Documents folder
 // land there instead of in the home of whoever runs the tests.

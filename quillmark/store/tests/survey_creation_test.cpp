@@ -64,6 +64,20 @@ struct SurveyCreationTest : StoreFixture {
     }
     // The new survey "Poll" is made with no question, open, and alone in the folder with its text
     // store; it is closed again.
+    // New Survey "Poll" by a user who answers as survey_testing::answerAsASurveyMaker does, with
+    // the `k`-th file operation after the options failing once (57); the boxes shown.
+    std::vector<forms::MsgBoxRecord> newPollFailingOnceAt(int k) {
+        std::vector<forms::MsgBoxRecord> boxes;
+        survey_testing::answerAsASurveyMaker(host, boxes);
+        nameSurvey(dir.file("Poll"));
+        options = [k](SurveyOptionValues&) {
+            files::injectFailure(k, 57);
+            return true;
+        };
+        menuCreateSurvey_Click(designer);
+        files::clearInjectedFailures();
+        return boxes;
+    }
     void expectNewEmptyPollOpen() {
         EXPECT_EQ(designer.sdbOpen, -1);
         if (designer.sdbOpen) menuCloseSurvey_Click(designer);
@@ -1175,15 +1189,7 @@ TEST_F(SurveyCreationTest, AStepLeftToTheNextOpenIsReportedOnceAndNotAsSuccess) 
     for (int k = 1; !finished && k < 200; ++k) {
         SCOPED_TRACE("failure at operation " + std::to_string(k));
         mixedCaseSurvey(family);
-        std::vector<forms::MsgBoxRecord> boxes;
-        survey_testing::answerAsASurveyMaker(host, boxes);
-        nameSurvey(dir.file("Poll"));
-        options = [k](SurveyOptionValues&) {
-            files::injectFailure(k, 57);
-            return true;
-        };
-        menuCreateSurvey_Click(designer);
-        files::clearInjectedFailures();
+        const std::vector<forms::MsgBoxRecord> boxes = newPollFailingOnceAt(k);
         int pending = 0, created = 0, failed = 0;
         for (const auto& box : boxes) {
             pending += box.text.find("it is completed when the survey is opened again") != std::string::npos;
@@ -1229,16 +1235,8 @@ TEST_F(SurveyCreationTest, ASurveyRemovedDuringTheCommitIsCompletedByTheNextOpen
             removed = true;
             std::filesystem::remove(dir.file("Poll.sdb"));
         });
-        std::vector<forms::MsgBoxRecord> boxes;
-        survey_testing::answerAsASurveyMaker(host, boxes);
-        nameSurvey(dir.file("Poll"));
-        options = [k](SurveyOptionValues&) {
-            files::injectFailure(k, 57);
-            return true;
-        };
-        menuCreateSurvey_Click(designer);
+        const std::vector<forms::MsgBoxRecord> boxes = newPollFailingOnceAt(k);
         files::beforeEachOperation({});
-        files::clearInjectedFailures();
         const auto promise = std::find_if(boxes.begin(), boxes.end(), [](const forms::MsgBoxRecord& b) {
             return b.text.find("it is completed when the survey is opened again") != std::string::npos;
         });
