@@ -247,6 +247,54 @@ TEST(QuillmarkEditorWalk, EachActionClickedAndConfirmedChangesTheStoredSurvey) {
 
 namespace {
 
+// Delete clicked and confirmed while every folder sync fails once the change list has its name
+// (until the user is told):
+// the change is saved and only its last step waits for the next open, so the box that says so is
+// titled as saved, never as not saved; once it is answered the survey is whole with the question
+// deleted.
+TEST(QuillmarkEditorWalk, ADeleteLeftToTheNextOpenIsToldAsSaved) {
+    const std::string folder = freshFolder("qt_quillmark_tests", "editor_pending");
+    const std::string sdb = qt_test::demoSurveyIn(folder);
+    const std::string changeList = core::SurveyChangeFiles(sdb).changeList;
+    // Question 3's picture moves to question 2: a step of the change that waits for a folder sync
+    // before the new definition takes its name.
+    qt_test::writeBitmap(core::questionPicturePath(sdb, 3), 40, 30);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        auto& m = qt_test::startDesigner(program, host, sdb, folder);
+        ASSERT_EQ(program.sdbOpen, -1);
+        host.windowOf(m)->activateWindow();
+        auto& e = program.editor.formQuestionEditor.get();
+        e.scrollBarQuestion.setValue(2);
+        QCoreApplication::processEvents();
+        files::beforeEachFolderSync([&] {
+            if (std::filesystem::exists(changeList)) throw files::fileError(basic::err::DeviceIO);
+        });
+        const Walked seen = walk("editor_delete_pending", [&] {
+            QTest::mouseClick(host.widgetOf(e.buttonDeleteQuestion), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(host.widgetOf(e.buttonActionOK), Qt::LeftButton);
+        }, true, [](const std::string& title) {
+            if (title == "Question Saved") files::beforeEachFolderSync({});
+        });
+        files::beforeEachFolderSync({});
+        ASSERT_FALSE(seen.titles.empty());
+        EXPECT_EQ(seen.titles.back().rfind("Question Saved | ", 0), 0u) << seen.titles.back();
+        EXPECT_NE(seen.titles.back().find("it is completed when the survey is opened again"), std::string::npos);
+        for (const std::string& title : seen.titles) EXPECT_EQ(title.find("Not Saved"), std::string::npos) << title;
+        host.closeWindows();
+    }
+    EXPECT_EQ(survey_testing::readSurvey(sdb).header.questionCount, 8);
+    EXPECT_FALSE(std::filesystem::exists(changeList));
+    EXPECT_TRUE(std::filesystem::exists(core::questionPicturePath(sdb, 2)));
+    EXPECT_FALSE(std::filesystem::exists(core::questionPicturePath(sdb, 3)));
+}
+
+}  // namespace
+
+namespace {
+
 // Question records another program or a damaged disk may leave: the designer opens the survey,
 // pages through every question and writes its outputs without a crash, whatever it says on the way.
 TEST(QuillmarkDamagedSurvey, EveryQuestionIsShownAndEveryOutputWrittenWithoutACrash) {
