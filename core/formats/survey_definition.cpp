@@ -224,6 +224,11 @@ std::string siblingPath(std::string_view surveyPath, std::string_view extension)
     return path;
 }
 
+bool isMadeDefinitionName(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    return dot != std::string_view::npos && basic::equalsNoCase(name.substr(dot, 4), ".sdb");
+}
+
 std::string questionPicturePath(std::string_view surveyPath, int question) {
     std::string digits = std::to_string(question < 0 ? 0 : question);
     if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');

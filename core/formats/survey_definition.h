@@ -191,6 +191,10 @@ bool accessCodeMatches(std::string_view stored, std::string_view typedCode);
 // first "." of the file-name part (what follows the last "/"), never making the path longer; a
 // name without "." gets it appended.
 std::string siblingPath(std::string_view surveyPath, std::string_view extension);
+// True for the name of a survey definition as the programs make one (the file name, no folder):
+// its four characters from the first "." are ".sdb" in any case ("Poll.sdb", "Sales.sdb4",
+// "Poll.sdb.sdb"), as the survey paths give it from any typed name.
+bool isMadeDefinitionName(std::string_view name);
 // A question's picture: the question number in three digits after that "." (appended with a "."
 // when the name has none). Numbers of four digits or more use all their digits and lengthen the
 // path as needed, so that no two questions share a picture name.

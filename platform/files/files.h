@@ -189,6 +189,10 @@ std::string readWholeFile(const std::string& path);
 std::string dir(const std::string& path);
 bool exists(const std::string& path, Spelling spelling = Spelling::AnyCase);
 std::string resolveCase(const std::string& path);        // the existing spelling, or path itself
+// A survey definition's name (the file name, no folder) as the survey paths give one, in any case:
+// it ends in ".sdb" or its four characters from the first "." are ".sdb" ("Sales.sdb4"). A copy
+// kept under another name ("poll.sdb.bak") is one too; it owns only the files named from it.
+bool isDefinitionName(std::string_view name);
 // Refuses (NotAPlainFile) a name, found as resolveCase finds it, that something other than a plain
 // file takes (a folder, a named pipe, a socket, a device); a plain file or nothing passes. A
 // survey's own file is checked so before its existence test, which would take a folder for a

@@ -83,19 +83,6 @@ bool entryIsKind(const std::string& folder, const Entry& e, Kind kind) {
 // with their own extensions).
 std::string surveyStem(const std::string& name) { return name.substr(0, name.find('.')); }
 
-// A survey definition is any name the survey paths give a definition, in any case: one that ends
-// in ".sdb", or whose four characters from the first "." are ".sdb" ("Sales.sdb4", made from the
-// typed name "Sales.2024"). A copy kept beside a survey under another name ("poll.sdb.bak",
-// "poll.sdb~") is such a name too, but it owns only the files named from it ("poll.rdb.bak"),
-// never the survey's own (see afterExtension).
-bool isDefinitionName(const std::string& name) {
-    constexpr std::size_t Length = 4;   // ".sdb"
-    const auto dot = name.find('.');
-    if (dot == std::string::npos) return false;
-    return equalsNoCase(name.substr(dot, Length), ".sdb") ||
-           (name.size() >= Length && equalsNoCase(name.substr(name.size() - Length), ".sdb"));
-}
-
 // What follows the extension: a survey's files are its definition's name with the four characters
 // from the first "." replaced, so "poll.old.sdb" owns "poll.rdb.sdb" and never "poll.rdb", and
 // "Sales.sdb4" owns "Sales.rdb4".
@@ -182,6 +169,19 @@ void syncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+// A survey definition is any name the survey paths give a definition, in any case: one that ends
+// in ".sdb", or whose four characters from the first "." are ".sdb" ("Sales.sdb4", made from the
+// typed name "Sales.2024"). A copy kept beside a survey under another name ("poll.sdb.bak",
+// "poll.sdb~") is such a name too, but it owns only the files named from it ("poll.rdb.bak"),
+// never the survey's own (see afterExtension).
+bool isDefinitionName(std::string_view name) {
+    constexpr std::size_t Length = 4;   // ".sdb"
+    const auto dot = name.find('.');
+    if (dot == std::string::npos) return false;
+    return equalsNoCase(name.substr(dot, Length), ".sdb") ||
+           (name.size() >= Length && equalsNoCase(name.substr(name.size() - Length), ".sdb"));
+}
 
 std::string dir(const std::string& path) {
     checkName(path);
