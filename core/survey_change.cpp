@@ -319,7 +319,9 @@ std::string surveyMadeByChangeList(const std::string& changeListPath) {
 
 std::string surveyOfChangeList(const std::string& changeListPath) {
     const std::string name = surveyMadeByChangeList(changeListPath);
-    if (name.empty() || name.find('/') != std::string::npos) return {};
+    // Only a name the programs give a survey definition: a list naming anything else ("Poll.abc",
+    // "Poll") was never written by a maker, and is no survey's to finish.
+    if (name.empty() || name.find('/') != std::string::npos || !isMadeDefinitionName(name)) return {};
     const std::string survey = changeListPath.substr(0, changeListPath.size() - nameOf(changeListPath).size()) + name;
     if (siblingPath(survey, ".jnl") != changeListPath) return {};
     return survey;

@@ -150,8 +150,8 @@ bool surveyChangePending(const std::string& sdbPath);
 std::string surveyMadeByChangeList(const std::string& changeListPath);
 
 // The survey that change list makes, under its maker's spelling and in the list's folder; empty
-// when the list makes none, or names a survey whose change list has another name (a list that is
-// not its own). Throws BasicError when the list cannot be read.
+// when the list makes none, names no survey definition as the programs name them, or names a
+// survey whose change list has another name (a list that is not its own). Throws BasicError when the list cannot be read.
 std::string surveyOfChangeList(const std::string& changeListPath);
 
 enum class SettleOutcome { Nothing, RolledBack, Finished, Busy, Failed };
