@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
 
 #include "core/formats/response_file.h"
 #include "core/formats/survey_definition.h"
+#include "platform/basic/basic.h"
 
 namespace core {
 
@@ -72,6 +74,7 @@ struct ChangeList {
     std::vector<PictureMove> moves;
     bool removeResponses = false;
     std::string survey;
+    bool whole = false;   // read to its end mark: a list a program wrote
 };
 
 std::string changeListText(const ChangeList& list) {
@@ -126,15 +129,154 @@ ChangeList parseChangeList(const std::string& text) {
             return {};
         moves.push_back(m);
     }
+    list.whole = ended;
     return ended ? list : ChangeList{};
 }
 
-std::string readWhole(const std::string& path) {
+// No change list a program writes is larger (a line for each picture of at most 32,767 questions
+// and the survey's name): a larger file under a change list's name is none, and is not read.
+constexpr long long LargestChangeList = 1LL << 20;
+
+// The file's text, or nothing when it is larger than `largest` (it is then not read at all).
+std::optional<std::string> readSmallFile(const std::string& path, long long largest) {
     files::ByteFile f;
     f.open(path, files::Share::Shared, files::ByteFile::Mode::ReadOnly);
     const long long length = f.length();
-    if (length > (1LL << 26)) return {};
+    if (length > largest) return std::nullopt;
     return f.read(1, static_cast<std::size_t>(length));
+}
+
+std::string readWhole(const std::string& path) { return readSmallFile(path, LargestChangeList).value_or(""); }
+
+// The names a survey's files take beside its definition, and what each is.
+struct DerivedName {
+    const char* extension;
+    const char* what;
+};
+constexpr DerivedName DerivedNames[] = {
+    {".rdb", "response file"},          {".tdb", "text store"},
+    {".tmp", "new definition"},         {".rmp", "new responses"},
+    {".tnw", "new text store"},         {".jnl", "change list"},
+    {".jnw", "change list being written"}, {".tdw", "text store being reset"},
+};
+
+// What the name of the survey at `sdbPath` is as well (its response file, its change list, the
+// picture of one of its questions, ...), empty when it is none of them. Such a file cannot be a
+// survey: every change or response would be written over the definition itself.
+std::string ownFileNamedLikeTheSurvey(const std::string& sdbPath) {
+    const std::string name = nameOf(sdbPath);
+    for (const DerivedName& d : DerivedNames)
+        if (basic::equalsNoCase(nameOf(siblingPath(sdbPath, d.extension)), name)) return d.what;
+    const auto dot = name.find('.');
+    if (dot != std::string::npos && name.size() >= dot + 4 &&
+        std::isdigit(static_cast<unsigned char>(name[dot + 1])) &&
+        std::isdigit(static_cast<unsigned char>(name[dot + 2])) &&
+        std::isdigit(static_cast<unsigned char>(name[dot + 3]))) {
+        const int question = std::stoi(name.substr(dot + 1, 3));
+        if (basic::equalsNoCase(nameOf(questionPicturePath(sdbPath, question)), name))
+            return "picture of question " + std::to_string(question);
+    }
+    return {};
+}
+
+// Another survey definition in the folder whose files take the very names of this survey's
+// ("Poll.old.sdb" beside "Poll.new.sdb": both have the change list "Poll.jnl.sdb"), empty when
+// there is none. Only a name that goes on after the four characters from its first "." and ends
+// in ".sdb" can have such a neighbour (the folder is listed only then); a name that is a file of
+// its own survey ("Poll.tmp.sdb") is no survey and does not count.
+std::string surveySharingTheFiles(const std::string& sdbPath) {
+    const std::string name = nameOf(sdbPath);
+    const auto dot = name.find('.');
+    if (dot == std::string::npos || name.size() <= dot + 4 || !basic::equalsNoCase(name.substr(name.size() - 4), ".sdb"))
+        return {};
+    const std::string folder = folderOf(sdbPath);
+    const std::string list = nameOf(siblingPath(sdbPath, ".jnl"));
+    for (const std::string& other : files::listFiles(folder, "*")) {
+        if (basic::equalsNoCase(other, name) || !files::isDefinitionName(other)) continue;
+        const std::string otherPath = joinPath(folder, other);
+        if (!ownFileNamedLikeTheSurvey(otherPath).empty()) continue;
+        if (basic::equalsNoCase(nameOf(siblingPath(otherPath, ".jnl")), list)) return otherPath;
+    }
+    return {};
+}
+
+// What the file under a survey's change list name is.
+enum class ListState {
+    None,      // no file there
+    Own,       // a change list of this survey's change
+    Foreign,   // the change list of a survey made under another name that shares this one's work files
+    NotAList,  // something else (a survey definition named so, a damaged or foreign file): never applied
+};
+struct ChangeListLook {
+    ListState state = ListState::None;
+    ChangeList list;
+    std::string path;   // as spelt on disk
+};
+
+ChangeListLook lookAtChangeList(const SurveyChangeFiles& f) {
+    ChangeListLook look;
+    if (!files::exists(f.changeList)) return look;
+    look.path = files::resolveCase(f.changeList);
+    const std::optional<std::string> text = readSmallFile(look.path, LargestChangeList);
+    if (text) look.list = parseChangeList(*text);
+    if (!look.list.whole)
+        look.state = ListState::NotAList;
+    else if (look.list.survey.empty() || basic::equalsNoCase(look.list.survey, nameOf(f.survey)))
+        look.state = ListState::Own;
+    else
+        look.state = ListState::Foreign;
+    return look;
+}
+
+// The name as spelt on disk, for a message (the name as given when it cannot be looked up).
+std::string spelledOnDisk(const std::string& path) {
+    try {
+        return files::resolveCase(path);
+    } catch (const basic::BasicError&) {
+        return path;
+    }
+}
+
+// The message that refuses a survey whose own files take its very name.
+std::string ownNameMessage(const std::string& sdbPath, const std::string& what) {
+    const std::string name = nameOf(sdbPath);
+    return "This file cannot be used as a survey: its name is also the name of its own " + what +
+           ", so the survey's files cannot be told apart from it. Nothing was changed. Rename it so that \".sdb\" "
+           "follows the first \".\" of its name (as \"" + name.substr(0, name.find('.')) + ".sdb\") to use it.\r\n" +
+           spelledOnDisk(sdbPath);
+}
+
+// What keeps the survey at `sdbPath` from being changed, or made under that name, because a name
+// its change writes under is taken by something that is not this survey's work: its own name, a
+// survey that shares its files' names, a change list of another survey or a file that is no change
+// list, a work file whose name is a survey definition's. Empty when none is in the way (a change
+// list of this survey's own change is left to the caller). Throws BasicError when the folder or the
+// list cannot be read.
+std::string workFileInTheWay(const std::string& sdbPath) {
+    const SurveyChangeFiles f(sdbPath);
+    if (const std::string what = ownFileNamedLikeTheSurvey(sdbPath); !what.empty())
+        return ownNameMessage(sdbPath, what);
+    if (const std::string other = surveySharingTheFiles(sdbPath); !other.empty())
+        return "This survey cannot be changed here: the survey " + files::resolveCase(other) +
+               " in the same folder has files of the very same names (" + nameOf(f.changeList) +
+               ", " + nameOf(f.responses) + ", ...), so a change of one could take the other's. Nothing was changed. "
+               "Rename one of the two so that \".sdb\" follows the first \".\" of its name.";
+    const ChangeListLook look = lookAtChangeList(f);
+    if (look.state == ListState::Own) return {};
+    if (look.state == ListState::Foreign)
+        return "The change list " + look.path + " beside this survey is that of the survey " + look.list.survey +
+               ", made in this folder under another name; it is left for that survey's next open. Nothing was "
+               "changed. Open that survey first, or move the change list away, to change this one.";
+    if (look.state == ListState::NotAList)
+        return "The file " + look.path + " has the name of this survey's change list but is no change list; it is "
+               "left as it is. Nothing was changed. Move or rename it to change this survey.";
+    for (const std::string* work : {&f.surveyWork, &f.responsesWork, &f.textsWork, &f.changeListWork, &f.textStoreWork}) {
+        if (files::isDefinitionName(nameOf(*work)) && files::exists(*work))
+            return "The file " + files::resolveCase(*work) + " has a name this survey's change writes under, and "
+                   "may be another survey; it is left as it is. Nothing was changed. Move or rename it to change "
+                   "this survey.";
+    }
+    return {};
 }
 
 // The apply steps: each may run again after a kill and finds its work done.
@@ -187,14 +329,30 @@ void removeStagedPictures(const std::string& sdbPath) {
     for (const std::string& path : stagedPictures(sdbPath)) removeIfThere(path);
 }
 
+// Removes a work file left by a run that ended, unless its name is a survey definition's
+// ("Poll.tmp.sdb" is the work definition of "Poll.sdb.sdb", and may as well be a survey copied into
+// the folder): such a file is never taken for a leftover, and the survey cannot be changed while
+// it is there (workFileInTheWay).
+void removeLeftover(const std::string& path) {
+    if (!files::isDefinitionName(nameOf(path))) removeIfThere(path);
+}
+
 // The work files of a change beside its work definition: the staged pictures, the change list,
-// the responses and the texts under their work names.
-void removeWorkFilesBesideTheDefinition(const std::string& sdbPath) {
+// the responses and the texts under their work names. `leftovers`: they are what a run that ended
+// left, and a name that is a survey definition's is left alone (removeLeftover); otherwise they
+// are this program's own, made while it held the work definition.
+void removeWorkFilesBesideTheDefinition(const std::string& sdbPath, bool leftovers = true) {
     const SurveyChangeFiles f(sdbPath);
+    const auto remove = [leftovers](const std::string& path) {
+        if (leftovers)
+            removeLeftover(path);
+        else
+            removeIfThere(path);
+    };
     removeStagedPictures(sdbPath);
-    removeIfThere(f.changeListWork);
-    removeIfThere(f.responsesWork);
-    removeIfThere(f.textsWork);
+    remove(f.changeListWork);
+    remove(f.responsesWork);
+    remove(f.textsWork);
 }
 
 // The same, each pass tried a few times so that a passing error leaves nothing behind; what is
@@ -203,7 +361,7 @@ void removeWorkFilesBesideTheDefinition(const std::string& sdbPath) {
 void removeWorkFilesPatiently(const std::string& sdbPath, bool withDefinition) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         try {
-            removeWorkFilesBesideTheDefinition(sdbPath);
+            removeWorkFilesBesideTheDefinition(sdbPath, false);
             if (withDefinition) removeIfThere(SurveyChangeFiles(sdbPath).surveyWork);
             return;
         } catch (const basic::BasicError&) {
@@ -301,6 +459,7 @@ std::vector<PictureMove> stagePictureMoves(const std::string& sdbPath, const std
 std::string beginSurveyChange(const std::string& sdbPath) {
     const SurveyChangeFiles f(sdbPath);
     try {
+        if (const std::string inTheWay = workFileInTheWay(sdbPath); !inTheWay.empty()) return inTheWay;
         if (files::exists(f.changeList))
             return "An earlier change of this survey is not finished yet; close the survey and open it again.";
         removeWorkFilesBesideTheDefinition(sdbPath);
@@ -424,6 +583,15 @@ SurveyHold holdSurveyToReplace(const std::string& sdbPath, files::RecordFile& re
 
 std::string beginNewSurvey(const std::string& sdbPath, files::ByteFile& work) {
     const SurveyChangeFiles f(sdbPath);
+    // A work name taken by what is not a work file of a survey of this name is never opened,
+    // emptied or removed here. A work definition that a program holds is that maker's, whatever
+    // its name.
+    try {
+        if (files::exists(f.surveyWork) && files::isHeldOpen(files::resolveCase(f.surveyWork))) return SurveyBeingMade;
+        if (const std::string inTheWay = workFileInTheWay(sdbPath); !inTheWay.empty()) return inTheWay;
+    } catch (const basic::BasicError& e) {
+        return problemWith("The work files of an earlier change could not be looked at", e);
+    }
     // The exclusive open is the claim on the name: it fails while another maker holds it. A
     // handle whose name was removed between the open and its hold (a leftover removed by another
     // program) holds nothing: the name is opened again.
@@ -576,17 +744,43 @@ ChangeResult commitNewSurvey(const std::string& sdbPath, files::ByteFile& work,
     return result;
 }
 
-bool surveyChangePending(const std::string& sdbPath) { return files::exists(SurveyChangeFiles(sdbPath).changeList); }
+bool surveyChangePending(const std::string& sdbPath) {
+    const SurveyChangeFiles f(sdbPath);
+    if (!files::exists(f.changeList)) return false;
+    // Only a list of this survey's own change waits for its apply; anything else under that name
+    // is left as it is, and the survey is used as it is. A list that cannot be looked at now
+    // counts as pending, as any list there did before it was read.
+    if (!ownFileNamedLikeTheSurvey(sdbPath).empty()) return false;
+    try {
+        return surveySharingTheFiles(sdbPath).empty() && lookAtChangeList(f).state == ListState::Own;
+    } catch (const basic::BasicError&) {
+        return true;
+    }
+}
+
+std::string surveyNameProblem(const std::string& sdbPath) {
+    const std::string what = ownFileNamedLikeTheSurvey(sdbPath);
+    return what.empty() ? std::string() : ownNameMessage(sdbPath, what);
+}
 
 SettleResult settleInterruptedChange(const std::string& sdbPath) {
     const SurveyChangeFiles f(sdbPath);
     SettleResult result;
     try {
+        // A name that is also one of its own files' is no survey, and a survey whose files share
+        // their names with another survey's cannot tell its work from the other's: nothing is
+        // touched (their opens and changes say why).
+        if (!ownFileNamedLikeTheSurvey(sdbPath).empty()) return result;
         const bool committed = files::exists(f.changeList);
         const bool textStoreLeft = files::exists(f.textStoreWork);
         if (!committed && !files::exists(f.surveyWork) && !files::exists(f.responsesWork) &&
             !files::exists(f.textsWork) && !files::exists(f.changeListWork) && !textStoreLeft)
             return result;
+        if (!surveySharingTheFiles(sdbPath).empty()) return result;
+        // A file under the change list's name that is not a list of this survey's change (another
+        // survey's, or no change list at all) is never applied; the work files beside it are that
+        // change's, or nobody knows whose, and are left too.
+        if (committed && lookAtChangeList(f).state != ListState::Own) return result;
         // Only while nobody holds the survey: a holder may be the program whose change it is.
         // Where this program may not write the survey (another user's), it holds it shared, and
         // only when no other program has it open (holdForSettling).
@@ -626,15 +820,17 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
         // Looked at again now that both are held: a maker lets go of its work definition only
         // once its change list has its name, so a change committed since the first look is
         // finished here, never its new definition removed as a leftover.
-        const bool committedNow = files::exists(f.changeList);
+        const ChangeListLook listNow = lookAtChangeList(f);
+        if (listNow.state == ListState::Foreign || listNow.state == ListState::NotAList) return result;
+        const bool committedNow = listNow.state == ListState::Own;
         // A reset's new text store that never took the store's name: no reset is under way while
         // the survey is held here. The reset it belongs to is finished when its count 0 reached the
         // header, else it is only a leftover. A program that may not write the survey leaves both
         // to one that may: finishing a reset writes the survey's own files.
         if (textStoreLeft && !sharedHold.isOpen() && !(hold.isOpen() && finishCutOffReset(f, hold)))
-            removeIfThere(f.textStoreWork);
+            removeLeftover(f.textStoreWork);
         if (committedNow) {
-            applyChange(f, parseChangeList(readWhole(f.changeList)), [&] {
+            applyChange(f, listNow.list, [&] {
                 hold.close();
                 sharedHold.close();
                 workHold.close();
@@ -644,7 +840,7 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
             removeWorkFilesBesideTheDefinition(sdbPath);
             workHold.close();
             try {
-                removeIfThere(f.surveyWork);
+                removeLeftover(f.surveyWork);
             } catch (const basic::BasicError& e) {
                 // A maker took the name the moment it was free: the definition there is its own.
                 if (e.number() != basic::err::PathFileAccess) throw;

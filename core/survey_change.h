@@ -141,8 +141,16 @@ void writeNewSurveyTextStore(const std::string& sdbPath, const std::string& bann
 ChangeResult commitNewSurvey(const std::string& sdbPath, files::ByteFile& work,
                              const std::function<void()>& releaseSurvey, const files::FileIdentity& replacing);
 
-// True while the survey has a committed change that is not yet applied.
+// True while the survey has a committed change that is not yet applied: a change list of its own
+// change is there (a file under that name that is no change list, or the list of a survey made
+// under another name that shares this one's work files, is not its change).
 bool surveyChangePending(const std::string& sdbPath);
+
+// Why the file at `sdbPath` cannot be used as a survey, empty when it can: its name is also that
+// of one of its own files ("Poll.jnl.sdb" is its own change list, "Poll.rdb.sdb" its own response
+// file), so every change or response would be written over the definition. The message names the
+// file on a line of its own. Such a file is never settled, changed or written as a survey.
+std::string surveyNameProblem(const std::string& sdbPath);
 
 // The name (without its folder) of the survey that the whole change list at `changeListPath`
 // makes under a name; empty for the list of another change or one that is not whole. Throws
@@ -151,7 +159,8 @@ std::string surveyMadeByChangeList(const std::string& changeListPath);
 
 // The survey that change list makes, under its maker's spelling and in the list's folder; empty
 // when the list makes none, names no survey definition as the programs name them, or names a
-// survey whose change list has another name (a list that is not its own). Throws BasicError when the list cannot be read.
+// survey whose change list has another name (a list that is not its own). Throws BasicError when
+// the list cannot be read.
 std::string surveyOfChangeList(const std::string& changeListPath);
 
 enum class SettleOutcome { Nothing, RolledBack, Finished, Busy, Failed };
@@ -162,9 +171,14 @@ struct SettleResult {
     std::string errorFile;         // Failed: the file that error names, if any
 };
 // Finishes or rolls back a change that was cut off, and finishes a reset that was cut off after
-// its count 0 (or removes its work file), when nobody holds the survey (Busy: another program
-// holds the survey definition, which may be its change or its reset under way, or the work
-// definition, which is a survey being made under that name; nothing is touched). A hold is seen
+// its count 0 (or removes its work file), when nobody holds the survey. Nothing is touched for a
+// name that is one of its own files' (surveyNameProblem), for a survey whose files share their
+// names with another survey definition in the folder, or while the file under the change list's
+// name is not a list of this survey's change; a leftover work file whose name is a survey
+// definition's ("Poll.tmp.sdb") is never removed, and changes of the survey are refused while it is
+// there (beginSurveyChange, beginNewSurvey). Busy: another program holds the survey definition,
+// which may be its change or its reset under way, or the work definition, which is a survey being
+// made under that name; nothing is touched. A hold is seen
 // whatever this program may do with the file: where it may not write the survey definition or the
 // work definition (another user's), it settles only when no other program has that file open,
 // and holds it shared meanwhile; it then leaves a reset's work file to a program that may write

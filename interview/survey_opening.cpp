@@ -277,6 +277,12 @@ void openSurveyForInterview(Interview& s) {
     });
 
     s.sdbPath = s.chosenFolder + s.chosenFileName;
+    // A file whose name is also one of its own files' is no survey: refused before anything
+    // could settle or write under those names.
+    if (const std::string problem = core::surveyNameProblem(s.sdbPath); !problem.empty()) {
+        host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::None, "File Error");
+        return giveUpOpening(s);
+    }
     bool found = false;
     if (!retry.run([&] {
             files::checkPlainFile(s.sdbPath);

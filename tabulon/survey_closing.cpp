@@ -298,6 +298,23 @@ void resetSurvey(Session& s) {
     };
     if (holdAnswerFiles(s, retry, hadRdb, hadTdb, holds) != Held::ByReset) return refuse();
     const std::string work = core::SurveyChangeFiles(s.files.surveyPath).textStoreWork;
+    // The new text store is written under a work name: a file there whose name is a survey
+    // definition's ("Poll.tdw.sdb" beside "Poll.sdb.sdb") may be another survey, and is never
+    // written over.
+    bool workNameTaken = false;
+    if (hadTdb && files::isDefinitionName(work.substr(work.rfind('/') + 1)) &&
+        !retry.run([&] { workNameTaken = files::exists(work); }))
+        return refuse();
+    if (workNameTaken) {
+        holds.release();
+        const bool reopened = reopenAnswerFiles(s, retry, hadRdb, hadTdb);
+        host.msgBox("The file " + files::resolveCase(work) +
+                        " has the name the reset writes the new text store under, and may be another survey; it is "
+                        "left as it is. Nothing was changed. Move or rename it to reset this survey.",
+                    forms::MsgButtons::OK, forms::MsgIcon::Critical, "Survey Reset Error");
+        if (!reopened) closeSurveyNotReopened(s.data);
+        return;
+    }
     auto notReset = [&] {
         if (hadTdb) dropNewTextStore(work);
         refuse();

@@ -80,6 +80,13 @@ namespace {
 // at least one record. `size` is its length.
 bool findSurveyFile(Designer& d, core::RetryScope& retry, long long& size) {
     forms::Host& host = d.host;
+    // A file whose name is also one of its own files' is no survey: refused before anything
+    // could settle or write under those names.
+    if (const std::string problem = core::surveyNameProblem(d.sdbPath); !problem.empty()) {
+        host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Information, "Open File Error");
+        d.openFile.fileChosen = 0;
+        return false;
+    }
     bool found = false;
     if (!retry.run([&] {
             // A folder or a pipe in the place of one of the survey's files is refused, never

@@ -10,6 +10,7 @@
 #include "core/formats/survey_definition.h"
 #include "core/question_reader.h"
 #include "core/respondent_store.h"
+#include "core/survey_change.h"
 #include "core/survey_presence.h"
 #include "platform/basic/basic.h"
 #include "tabulon/respondent-data/merge_data.h"
@@ -457,6 +458,8 @@ void openMergeSource(MergeContext& m) {
     d.sourcePath = d.chosenFolder + d.chosenFileName;
     core::RetryScope retry(host, MergeTries, core::Program::Tabulon, &s.reshowDialog);
 
+    if (const std::string problem = core::surveyNameProblem(d.sourcePath); !problem.empty())
+        return refuseSource(m, problem + "\r\nCannot Merge Survey Data!", CannotMergeTitle);
     bool found = false;
     if (!retry.run([&] { found = core::surveyExists(d.sourcePath); })) return closeMergeSource(m);
     if (!found)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -229,6 +230,42 @@ TEST_F(TabulonTest, OpenAndResetUseOnlyTheSurveysOwnFilesWhateverTheCase) {
         session.reset();
         EXPECT_EQ(survey_testing::namesIn(folder.path()), survey_testing::sorted(everything));
     }
+}
+
+// "Poll.sdb.sdb" (a name New Survey makes of that typed name) writes its reset's new text store
+// as "Poll.tdw.sdb": a survey of that name copied into the folder is never written over. The reset
+// is refused with the reason and nothing changes; without that file the reset goes ahead.
+TEST_F(TabulonTest, ResetNeverWritesOverASurveyUnderItsWorkName) {
+    const std::vector<std::string> family = {"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"};
+    survey_testing::writeSpelt(smallSurvey(2), folder.path(), family);
+    const std::string other = folder.path() + "/Poll.tdw.sdb";
+    std::filesystem::copy_file(folder.path() + "/Poll.sdb.sdb", other);
+    std::map<std::string, std::string> before;
+    for (const std::string& name : survey_testing::namesIn(folder.path()))
+        if (name != "program") before[name] = readBytes(folder.path() + "/" + name);
+
+    auto& m = startWith(folder.path() + "/Poll.sdb.sdb");
+    ASSERT_TRUE(session->sdbOpen());
+    host.expectMsgBox("Reset Survey", FirstQuestion, MsgResult::OK);
+    host.expectMsgBox("Reset Survey", SecondQuestion, MsgResult::OK);
+    host.expectMsgBox("Survey Reset Error",
+                      "The file " + other +
+                          " has the name the reset writes the new text store under, and may be another survey; it "
+                          "is left as it is. Nothing was changed. Move or rename it to reset this survey.",
+                      MsgResult::OK);
+    ASSERT_TRUE(m.menuResetSurvey.choose());
+    host.verifyExpectations();
+    EXPECT_EQ(m.labelRespondentCount.caption(), "2 Respondents");
+    EXPECT_TRUE(session->sdbOpen() && session->rdbOpen() && session->tdbOpen());
+    for (const auto& [name, bytes] : before) EXPECT_EQ(readBytes(folder.path() + "/" + name), bytes) << name;
+
+    std::filesystem::remove(other);
+    host.expectMsgBox("Reset Survey", FirstQuestion, MsgResult::OK);
+    host.expectMsgBox("Reset Survey", SecondQuestion, MsgResult::OK);
+    ASSERT_TRUE(m.menuResetSurvey.choose());
+    host.verifyExpectations();
+    EXPECT_EQ(headerOnDisk(folder.path() + "/Poll.sdb.sdb").respondentCount, 0);
+    EXPECT_EQ(readBytes(folder.path() + "/Poll.rdb.sdb"), "");
 }
 
 TEST_F(TabulonTest, ResetIsRefusedWhileAnotherProcessHoldsTheSurveyOpenAndNothingIsLost) {

@@ -324,3 +324,65 @@ TEST_F(CommittedSurveyTest, AMakerKilledAnywhereLeavesNoSurveyOrItsSurveyWholeFo
 }
 
 }  // namespace
+
+namespace {
+
+// A file whose name is also that of its own change list ("Poll.jnl.sdb"), beside another survey
+// under the name of its work definition ("Poll.tmp.sdb"): each program's open by name says why it
+// is no survey, opens nothing and changes nothing (before, an open took the other survey for a
+// committed new definition of it, or answered 75 after its silent tries).
+TEST_F(CommittedSurveyTest, EveryProgramsOpenSaysWhyAFileNamedAsItsOwnChangeListIsNoSurvey) {
+    const std::string survey = readFileBytes(source);
+    for (const char* name : {"Poll.jnl.sdb", "Poll.JNL.sdb"}) {
+        SCOPED_TRACE(name);
+        fill(target, {{name, survey}, {"Poll.tmp.sdb", survey + std::string(2048, ' ')}});
+        const Folder before = contentsOf(target);
+        const struct {
+            const char* program;
+            std::function<bool()> open;
+        } opens[] = {
+            {"design program",
+             [&] {
+                 quillmark::Designer d{host};
+                 d.sdbPath = target + "/" + name;
+                 quillmark::openSurveyForEditing(d);
+                 return d.sdbOpen == -1;
+             }},
+            {"analysis program",
+             [&] {
+                 tabulon::Session s{host};
+                 s.programFolder = dir.folder("program");
+                 s.openFile.fileChosen = -1;
+                 s.openFile.chosenFolder.clear();
+                 s.openFile.chosenFileName = target + "/" + name;
+                 tabulon::openSurveyForAnalysis(s);
+                 return s.sdbOpen();
+             }},
+            {"station",
+             [&] {
+                 vantrel::Interview s{host};
+                 s.programFolder = dir.folder("program");
+                 s.fileChosen = true;
+                 s.chosenFolder = target + "/";
+                 s.chosenFileName = name;
+                 vantrel::openSurveyForInterview(s);
+                 return static_cast<bool>(s.sdbOpen);
+             }},
+        };
+        for (const auto& o : opens) {
+            SCOPED_TRACE(o.program);
+            std::vector<std::string> boxes;
+            host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+                boxes.push_back(box.text);
+                return forms::MsgResult::OK;
+            });
+            EXPECT_FALSE(o.open());
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find("its own change list"), std::string::npos) << boxes[0];
+            EXPECT_NE(boxes[0].find(target + "/" + name), std::string::npos) << boxes[0];
+            EXPECT_EQ(contentsOf(target), before);
+        }
+    }
+}
+
+}  // namespace

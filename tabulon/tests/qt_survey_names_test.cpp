@@ -1,0 +1,71 @@
+// A file whose name is also one of its own files' ("Poll.jnl.sdb" is its own change list) is
+// listed by File > Open Survey as any "*.sdb" file; chosen, it is refused with the reason, in real
+// windows, and nothing of its folder changes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "core/dialogs/form_openfile.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/tests/qt_test_support.h"
+#include "tabulon/form_main.h"
+#include "tabulon/session.h"
+#include "tabulon/tests/qt_window_support.h"
+#include "testing/survey_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, std::string> folderContents(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        files[e.path().filename().string()] = survey_testing::readFileBytes(e.path().string());
+    return files;
+}
+
+TEST(SurveyNamesWindows, OpenSurveyRefusesAFileNamedAsItsOwnChangeListAndChangesNothing) {
+    const std::string folder = qt_test::freshFolder("qt_tabulon_tests", "survey_names");
+    const std::string shared = folder + "/Shared";
+    fs::create_directories(shared);
+    // Two surveys copied into the folder under names that are each other's work files.
+    survey_testing::SurveyBuilder survey = survey_testing::SurveyBuilder::allTypes();
+    fs::rename(survey.write(shared, "Poll"), shared + "/Poll.jnl.sdb");
+    fs::rename(survey.write(shared, "Other"), shared + "/Poll.tmp.sdb");
+    for (const auto& e : fs::directory_iterator(shared))
+        if (e.path().filename().string().rfind("Other.", 0) == 0 || e.path().filename() == "Poll.rdb" ||
+            e.path().filename() == "Poll.tdb")
+            fs::remove(e.path());
+    const auto before = folderContents(shared);
+
+    forms::QtHost host;
+    {
+        tabulon::Session session(host);
+        session.programFolder = folder;
+        tabulon::start(session);
+        QCoreApplication::processEvents();
+        session.openFile.chosenFolder = shared + "/";
+
+        tabulon_qt_testing::User user;
+        user.atDialog("Select a Survey", [&](QWidget*) {
+            tabulon_qt_testing::chooseFile(host, *session.formOpenfile, "Poll.jnl.sdb", "tabulon_open_survey_named_as_its_change_list");
+        });
+        user.answerBox("its own change list", "OK", "tabulon_survey_named_as_its_change_list");
+        ASSERT_TRUE(session.formMain->menuOpenFile.choose());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(user.allDone());
+        ASSERT_EQ(user.boxTexts.size(), 1u);
+        EXPECT_NE(user.boxTexts[0].find(shared + "/Poll.jnl.sdb"), std::string::npos) << user.boxTexts[0];
+        EXPECT_FALSE(session.sdbOpen());
+        host.closeWindows();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(folderContents(shared), before);
+}
+
+}  // namespace
