@@ -281,11 +281,11 @@ void menuCloseSurvey_Click(Designer& d) {
 namespace {
 
 // Closes the survey definition and opens it again for this station alone, in one attempt: the
-// error that refused it, 0 when it is held.
+// error that refused it, 0 when it is held. A definition gone meanwhile is never made again empty.
 int reopenExclusively(Designer& d) {
     d.files.sdb.close();
     try {
-        d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, files::Share::Exclusive);
+        d.files.sdb.openExisting(d.sdbPath, core::SurveyRecordLength, files::Share::Exclusive);
         return 0;
     } catch (const basic::BasicError& e) {
         d.files.sdb.close();
@@ -300,7 +300,7 @@ int reopenShared(Designer& d) {
     core::RetryScope retry(d.host, 50, core::Program::Quillmark, &d.reshowDialog);
     const bool opened = retry.run([&] {
         try {
-            d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, files::Share::Shared);
+            d.files.sdb.openExisting(d.sdbPath, core::SurveyRecordLength, files::Share::Shared);
         } catch (const basic::BasicError& e) {
             last = e.number();
             throw;
@@ -319,9 +319,9 @@ std::string folderOfPath(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Why the survey definition could not be opened again, from the error of its last open: its
-// folder removed or renamed, the file itself gone, or another file error.
-std::string whyNotOpenedAgain(const Designer& d, int error) {
+// What is not there of a survey whose definition could not be opened again (error 76 or 53): its
+// folder, removed or renamed, or the file itself.
+std::string whatIsGone(const Designer& d, int error) {
     if (error == basic::err::PathNotFound) {
         std::string folder;
         try {
@@ -331,9 +331,7 @@ std::string whyNotOpenedAgain(const Designer& d, int error) {
         }
         return "The survey's folder is not there any more:\r\n" + folder;
     }
-    if (error == basic::err::FileNotFound) return "The survey file is not there any more:\r\n" + d.sdbPath;
-    return "The survey file could not be opened again (error " + std::to_string(error) + " (" +
-           files::errorDescription(error) + ")):\r\n" + d.sdbPath;
+    return "The survey file is not there any more:\r\n" + d.sdbPath;
 }
 
 }  // namespace
@@ -345,22 +343,26 @@ bool reopenSurveyFile(Designer& d, files::Share share) {
 }
 
 bool holdSurveyExclusively(Designer& d, const std::string& what, const std::string& title) {
+    // A survey file gone from a folder that is there does not come back by trying again; a folder
+    // that is gone may (a drive or a share back), so its open is offered Retry.
+    auto openShared = [&](int refused) { return refused == basic::err::FileNotFound ? refused : reopenShared(d); };
     int refused = reopenExclusively(d);
     if (refused == 0) return true;
-    int shared = reopenShared(d);
+    int shared = openShared(refused);
     // Gone, and back by the time the user answered Retry: the hold is tried once more.
     if (shared == 0 && isGone(refused)) {
         refused = reopenExclusively(d);
         if (refused == 0) return true;
-        shared = reopenShared(d);
+        shared = openShared(refused);
     }
-    if (shared == 0 && !isGone(refused)) {
+    const int last = shared != 0 ? shared : refused;
+    if (!isGone(last)) {
         d.host.msgBox("File opened by another user!\r\n" + what, forms::MsgButtons::OK, forms::MsgIcon::Information,
                       title);
         return false;
     }
-    // Nobody holds the survey: it cannot be opened at all, so it cannot stay open either.
-    const std::string why = whyNotOpenedAgain(d, shared != 0 ? shared : refused);
+    // Nobody holds the survey: it is not there, so it cannot stay open either.
+    const std::string why = whatIsGone(d, last);
     menuCloseSurvey_Click(d);
     d.lastWarning = why;
     d.host.msgBox(why + "\r\n" + what + "\r\nThe survey was closed.", forms::MsgButtons::OK,

@@ -453,7 +453,7 @@ TEST_F(SurveyOpeningTest, AHoldOnASurveyThatIsGoneSaysWhatIsNotThereAndClosesThe
     struct Loss {
         const char* name;
         std::function<void(const std::string& folder)> takeAway;
-        const char* fileError;       // what the file-error dialog says of the failing open
+        const char* fileError;       // what the file-error dialog says of the failing open, if shown
         const char* notThere;        // the first line of the message after Cancel
         bool namesFolder;            // the message names the folder (else the survey file)
     };
@@ -462,8 +462,9 @@ TEST_F(SurveyOpeningTest, AHoldOnASurveyThatIsGoneSaysWhatIsNotThereAndClosesThe
          "The survey's folder is not there any more:", true},
         {"folder renamed", [](const std::string& f) { std::filesystem::rename(f, f + "-old"); },
          "Path does not exist!", "The survey's folder is not there any more:", true},
-        {"survey file removed", [](const std::string& f) { std::filesystem::remove(f + "/Poll.sdb"); },
-         "Cannot overwrite a file,\r\nopen by another user.", "The survey file is not there any more:", false},
+        // Nothing to try again: no file-error dialog, and no empty survey file made in its place.
+        {"survey file removed", [](const std::string& f) { std::filesystem::remove(f + "/Poll.sdb"); }, nullptr,
+         "The survey file is not there any more:", false},
     };
     for (const Command& c : commands) {
         for (const Loss& loss : losses) {
@@ -476,7 +477,7 @@ TEST_F(SurveyOpeningTest, AHoldOnASurveyThatIsGoneSaysWhatIsNotThereAndClosesThe
             ASSERT_EQ(designer.sdbOpen, -1);
             loss.takeAway(folder);
             calls.clear();
-            host.expectMsgBox("Error Message", loss.fileError, forms::MsgResult::Cancel);
+            if (loss.fileError) host.expectMsgBox("Error Message", loss.fileError, forms::MsgResult::Cancel);
             host.expectMsgBox(c.title,
                               std::string(loss.notThere) + "\r\n" + (loss.namesFolder ? folder : path) + "\r\n" +
                                   c.what + "\r\nThe survey was closed.",
@@ -488,6 +489,7 @@ TEST_F(SurveyOpeningTest, AHoldOnASurveyThatIsGoneSaysWhatIsNotThereAndClosesThe
             EXPECT_FALSE(designer.files.tdb.isOpen());
             EXPECT_TRUE(has("closed"));
             EXPECT_FALSE(designer.formOpenfile.isLoaded());
+            EXPECT_FALSE(fileExists(path));
         }
     }
 }
