@@ -17,6 +17,17 @@ std::string describe(const basic::BasicError& e) {
     return "error " + std::to_string(e.number()) + (e.description().empty() ? "" : " (" + e.description() + ")");
 }
 
+// What a structural action did, as the first words of its message when its last step is left to
+// the next open.
+std::string actionDone(int16_t action) {
+    switch (action) {
+        case actionAdd: return "The question was added";
+        case actionInsert: return "The question was inserted";
+        case actionDuplicate: return "The question was duplicated";
+        default: return "The question was deleted";
+    }
+}
+
 // Writes the survey definition in its new order into `workPath`: the header with the new count,
 // then the questions; the new question (order entry 0) is `edited`. With skip patterns switched on
 // the targets follow the moved questions. Answers the number of targets cleared because their new
@@ -164,10 +175,11 @@ int32_t commitQuestionAction(QuestionEditor& editor) {
     // The question pictures carry question numbers: they move with their questions.
     if (!commitRestructure(d, order, count)) {
         // Past its commit point the change is saved; only its last step waits for the next open.
+        // The message says first what was done.
         if (core::surveyChangePending(d.sdbPath)) {
-            editor.lastMessage = d.lastWarning;
+            editor.lastMessage = actionDone(action) + ", but not completely:\r\n" + d.lastWarning;
             host.setPointer(forms::Pointer::Default);
-            host.msgBox(d.lastWarning, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Question Saved");
+            host.msgBox(editor.lastMessage, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Question Saved");
             return finish(d.currentQuestion);
         }
         return refuse(d.lastWarning + "\r\nThe survey was not changed.");

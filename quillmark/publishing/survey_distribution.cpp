@@ -180,9 +180,13 @@ private:
         if (result.outcome == core::ChangeOutcome::Committed) return true;
         pending_ = result.outcome == core::ChangeOutcome::Pending;
         host_.setPointer(forms::Pointer::Default);
-        // A copy whose last step is left to the next open is in place: no error title for it.
-        host_.msgBox(result.problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation,
-                     pending_ ? "Distribute Survey" : "Distribute Survey Error");
+        // A copy whose last step is left to the next open is in place: no error title for it, and
+        // the message says first that the survey was copied.
+        if (pending_)
+            host_.msgBox("The survey was copied, but not completely:\r\n" + result.problem, forms::MsgButtons::OK,
+                         forms::MsgIcon::Exclamation, "Distribute Survey");
+        else
+            host_.msgBox(result.problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Distribute Survey Error");
         return pending_;
     }
 

@@ -1,5 +1,7 @@
 #include "quillmark/store/question_merge.h"
 
+#include <cerrno>
+
 #include "core/file_error.h"
 #include "core/survey_change.h"
 #include "core/survey_presence.h"
@@ -69,8 +71,10 @@ bool openMergeSource(Designer& d, files::RecordFile& source) {
     core::RetryScope retry(d.host, 50, core::Program::Quillmark, &d.reshowDialog);
     if (!retry.run([&] {
             source.close();
-            // Opening would create a missing file: the name must name an existing survey.
-            if (!core::surveyExists(d.mergeSourcePath)) throw files::fileError(basic::err::FileNotFound);
+            // Opening would create a missing file: the name must name an existing survey. A source
+            // whose folder is gone is told as a missing path, not as a missing file.
+            if (!core::surveyExists(d.mergeSourcePath))
+                throw files::fileError(files::errorNumberForErrno(ENOENT, d.mergeSourcePath));
             core::openSurveyDefinition(source, files::resolveCase(d.mergeSourcePath));
             source.lockRecord(1);
             source.unlockRecord(1);
@@ -191,10 +195,12 @@ bool mergeSurveyFile(Designer& d) {
     if (!writeMergedDefinition(d, oldCount, records)) return false;
 
     if (!commitRestructure(d, {}, oldCount)) {
-        // Merged, with the last step left to the next open: a warning, not an error.
+        // Merged, with the last step left to the next open: a warning, not an error, and it says
+        // first that the questions were merged.
         if (core::surveyChangePending(d.sdbPath)) {
             d.host.setPointer(forms::Pointer::Default);
-            d.host.msgBox(d.lastWarning, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, MergeWarningTitle);
+            d.host.msgBox("The questions were merged, but not completely:\r\n" + d.lastWarning, forms::MsgButtons::OK,
+                          forms::MsgIcon::Exclamation, MergeWarningTitle);
             return false;
         }
         return refuse(d, d.lastWarning);

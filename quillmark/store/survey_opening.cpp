@@ -285,27 +285,95 @@ void menuCloseSurvey_Click(Designer& d) {
     d.view().unloadOptionsDialog();
 }
 
-bool reopenSurveyFile(Designer& d, files::Share share) {
+namespace {
+
+// Closes the survey definition and opens it again for this station alone, in one attempt: the
+// error that refused it, 0 when it is held. A definition gone meanwhile is never made again empty.
+int reopenExclusively(Designer& d) {
     d.files.sdb.close();
-    if (share == files::Share::Exclusive) {
-        try {
-            d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, share);
-            return true;
-        } catch (const basic::BasicError&) {
-            d.files.sdb.close();
-            return false;
-        }
+    try {
+        d.files.sdb.openExisting(d.sdbPath, core::SurveyRecordLength, files::Share::Exclusive);
+        return 0;
+    } catch (const basic::BasicError& e) {
+        d.files.sdb.close();
+        return e.number();
     }
+}
+
+// Opens the survey definition shared again under the retry contract: the error the user gave up
+// on, 0 when it is open.
+int reopenShared(Designer& d) {
+    int last = 0;
     core::RetryScope retry(d.host, 50, core::Program::Quillmark, &d.reshowDialog);
-    if (retry.run([&] { d.files.sdb.open(d.sdbPath, core::SurveyRecordLength, share); })) return true;
+    const bool opened = retry.run([&] {
+        try {
+            d.files.sdb.openExisting(d.sdbPath, core::SurveyRecordLength, files::Share::Shared);
+        } catch (const basic::BasicError& e) {
+            last = e.number();
+            throw;
+        }
+    });
+    if (opened) return 0;
     d.files.sdb.close();
-    return false;
+    return last == 0 ? basic::err::DeviceIO : last;
+}
+
+bool isGone(int error) { return error == basic::err::PathNotFound || error == basic::err::FileNotFound; }
+
+std::string folderOfPath(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return files::currentFolder();
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// What is not there of a survey whose definition could not be opened again (error 76 or 53): its
+// folder, removed or renamed, or the file itself.
+std::string whatIsGone(const Designer& d, int error) {
+    if (error == basic::err::PathNotFound) {
+        std::string folder;
+        try {
+            folder = folderOfPath(d.sdbPath);
+        } catch (const basic::BasicError&) {
+            folder = d.sdbPath;   // a relative name in a current folder that is gone
+        }
+        return "The survey's folder is not there any more:\r\n" + folder;
+    }
+    return "The survey file is not there any more:\r\n" + d.sdbPath;
+}
+
+}  // namespace
+
+bool reopenSurveyFile(Designer& d, files::Share share) {
+    if (share == files::Share::Exclusive) return reopenExclusively(d) == 0;
+    d.files.sdb.close();
+    return reopenShared(d) == 0;
 }
 
 bool holdSurveyExclusively(Designer& d, const std::string& what, const std::string& title) {
-    if (reopenSurveyFile(d, files::Share::Exclusive)) return true;
-    reopenSurveyFile(d, files::Share::Shared);
-    d.host.msgBox("File opened by another user!\r\n" + what, forms::MsgButtons::OK, forms::MsgIcon::Information, title);
+    // A survey file gone from a folder that is there does not come back by trying again; a folder
+    // that is gone may (a drive or a share back), so its open is offered Retry.
+    auto openShared = [&](int refused) { return refused == basic::err::FileNotFound ? refused : reopenShared(d); };
+    int refused = reopenExclusively(d);
+    if (refused == 0) return true;
+    int shared = openShared(refused);
+    // Gone, and back by the time the user answered Retry: the hold is tried once more.
+    if (shared == 0 && isGone(refused)) {
+        refused = reopenExclusively(d);
+        if (refused == 0) return true;
+        shared = openShared(refused);
+    }
+    const int last = shared != 0 ? shared : refused;
+    if (!isGone(last)) {
+        d.host.msgBox("File opened by another user!\r\n" + what, forms::MsgButtons::OK, forms::MsgIcon::Information,
+                      title);
+        return false;
+    }
+    // Nobody holds the survey: it is not there, so it cannot stay open either.
+    const std::string why = whatIsGone(d, last);
+    menuCloseSurvey_Click(d);
+    d.lastWarning = why;
+    d.host.msgBox(why + "\r\n" + what + "\r\nThe survey was closed.", forms::MsgButtons::OK,
+                  forms::MsgIcon::Exclamation, title);
     return false;
 }
 

@@ -21,7 +21,10 @@ void menuCloseSurvey_Click(Designer& d);
 bool reopenSurveyFile(Designer& d, files::Share share);
 // Takes the survey for this station alone before a change of its structure. When another station
 // has it open, the survey is opened shared again, "File opened by another user!" and `what` are
-// shown under `title`, and the answer is false.
+// shown under `title`, and the answer is false. When the survey cannot be opened at all (its
+// folder or its file gone, after the file-error dialog's Retry and Cancel), the message says that
+// instead and names the folder or the file, and the survey is closed; a survey that is back by the
+// time the user answered Retry is taken as usual.
 bool holdSurveyExclusively(Designer& d, const std::string& what, const std::string& title);
 
 // Reads every question to fill the keyword list.

@@ -247,6 +247,40 @@ TEST(QuillmarkEditorWalk, EachActionClickedAndConfirmedChangesTheStoredSurvey) {
 
 namespace {
 
+// The survey's folder removed from outside while the design program has the survey open: Merge
+// Questions from a Survey shows the file-error dialog and, after its Cancel, says that the
+// survey's folder is not there, naming it. Nobody holds the survey, so nobody is said to have it
+// open; the survey, whose files are gone, is closed and the window is usable.
+TEST(QuillmarkMenuWalk, AMergeAfterTheSurveysFolderWasRemovedSaysTheFolderIsNotThere) {
+    const std::string root = freshFolder("qt_quillmark_tests", "merge_folder_gone");
+    const qt_test::ScopedHome home(root);
+    const std::string folder = root + "/F";
+    std::filesystem::create_directories(folder);
+    const std::string sdb = qt_test::demoSurveyIn(folder);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        auto& m = qt_test::startDesigner(program, host, sdb, root);
+        ASSERT_EQ(program.sdbOpen, -1);
+        qtui::FormWindow* w = host.windowOf(m);
+        std::filesystem::remove_all(folder);
+        const Walked seen = walk("merge_folder_gone", [&] { w->actionOf(m.menuMergeSurvey)->trigger(); });
+        ASSERT_EQ(seen.titles.size(), 2u);
+        EXPECT_EQ(seen.titles[0], "Error Message | Path does not exist!");
+        EXPECT_EQ(seen.titles[1], "Question Merge Error | The survey's folder is not there any more:\n" + folder +
+                                      "\nCan not perform Merge now!\nThe survey was closed.");
+        EXPECT_EQ(program.sdbOpen, 0);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->actionOf(m.menuOpenSurvey)->isEnabled());
+        qt_test::saveScreenshot(w, "quillmark_walk_merge_folder_gone_after");
+        host.closeWindows();
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // Delete clicked and confirmed while every folder sync fails once the change list has its name
 // (until the user is told):
 // the change is saved and only its last step waits for the next open, so the box that says so is
@@ -280,7 +314,8 @@ TEST(QuillmarkEditorWalk, ADeleteLeftToTheNextOpenIsToldAsSaved) {
         });
         files::beforeEachFolderSync({});
         ASSERT_FALSE(seen.titles.empty());
-        EXPECT_EQ(seen.titles.back().rfind("Question Saved | ", 0), 0u) << seen.titles.back();
+        EXPECT_EQ(seen.titles.back().rfind("Question Saved | The question was deleted, but not completely:\n", 0), 0u)
+            << seen.titles.back();
         EXPECT_NE(seen.titles.back().find("it is completed when the survey is opened again"), std::string::npos);
         for (const std::string& title : seen.titles) EXPECT_EQ(title.find("Not Saved"), std::string::npos) << title;
         host.closeWindows();

@@ -222,8 +222,11 @@ bool installConvertedSurvey(JavaConversionState& s, const std::string& target, f
         refuse(s, result.problem);
         return false;
     }
+    // The survey is made; only its last step waits for the next open: said as done, then why not whole.
     if (result.outcome == core::ChangeOutcome::Pending)
-        host.msgBox(result.problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, ConversionTitle);
+        host.msgBox("The file " + nameWithoutFolder(s.jdbPath) + " was converted, but not completely:\r\n" +
+                        result.problem,
+                    forms::MsgButtons::OK, forms::MsgIcon::Exclamation, ConversionTitle);
     return true;
 }
 

@@ -235,12 +235,19 @@ TEST_F(RestructureCrashTest, AFileErrorAtAnyStepLeavesTheOldOrTheNewSurvey) {
 
 // A folder sync that keeps failing once the change list has its name: each restructure is saved,
 // its last step left to the next open, and the one box that says so is titled as a saved change,
-// never as a failure. The next open finishes the new survey.
+// never as a failure, and says first what was done. The next open finishes the new survey.
 TEST_F(RestructureCrashTest, AChangeLeftToTheNextOpenIsToldAsSavedNotAsFailed) {
-    const std::map<std::string, std::string> titles = {
-        {"add", "Question Saved"},    {"insert", "Question Saved"},
-        {"duplicate", "Question Saved"}, {"delete", "Question Saved"},
-        {"reorder", "Question ReOrder Warning"}, {"merge", "Question Merge Warning"}};
+    struct Told {
+        std::string title;
+        std::string done;   // the message's first line
+    };
+    const std::map<std::string, Told> told = {
+        {"add", {"Question Saved", "The question was added, but not completely:"}},
+        {"insert", {"Question Saved", "The question was inserted, but not completely:"}},
+        {"duplicate", {"Question Saved", "The question was duplicated, but not completely:"}},
+        {"delete", {"Question Saved", "The question was deleted, but not completely:"}},
+        {"reorder", {"Question ReOrder Warning", "The questions were reordered, but not completely:"}},
+        {"merge", {"Question Merge Warning", "The questions were merged, but not completely:"}}};
     const char* const pendingText = "it is completed when the survey is opened again";
     for (const Restructure& r : restructures(dir.file("Source.sdb"))) {
         SCOPED_TRACE(r.name);
@@ -271,17 +278,19 @@ TEST_F(RestructureCrashTest, AChangeLeftToTheNextOpenIsToldAsSavedNotAsFailed) {
             files::beforeEachFolderSync({});
             quillmark::menuCloseSurvey_Click(d);
         }
-        int told = 0;
+        int pendingBoxes = 0;
         for (const forms::MsgBoxRecord& box : boxes) {
             if (box.text.find(pendingText) != std::string::npos) {
-                ++told;
-                EXPECT_EQ(box.title, titles.at(r.name)) << box.text;
+                ++pendingBoxes;
+                EXPECT_EQ(box.title, told.at(r.name).title) << box.text;
+                EXPECT_EQ(box.text.rfind(told.at(r.name).done + "\r\n", 0), 0u)
+                    << box.text;
                 EXPECT_EQ(box.text.find("not reordered"), std::string::npos) << box.text;
             }
             for (const char* failure : {"Question Not Saved", "Question ReOrder Error", "Question Merge Error"})
                 EXPECT_NE(box.title, failure) << box.text;
         }
-        EXPECT_EQ(told, 1);
+        EXPECT_EQ(pendingBoxes, 1);
         ASSERT_NO_THROW(openAndClose(path));
         EXPECT_TRUE(stateOf(path) == after) << "the next open finishes the new survey";
         EXPECT_EQ(leftovers(dir.path()), "");

@@ -315,7 +315,8 @@ TEST_F(SurveyDistributionTest, AKilledNetworkCopyLeavesTheOldSurveyOrTheCopy) {
 }
 
 // A step after the commit point that fails once leaves the copy to be finished by the next open of
-// the survey there: that is said once, and no success is reported beside it.
+// the survey there: that is said once, saying first that the survey was copied, and no success is
+// reported beside it.
 TEST_F(SurveyDistributionTest, ANetworkCopyLeftToTheNextOpenIsNotReportedAsTransferred) {
     openCars(2);
     const auto net = dir.folder("net");
@@ -343,6 +344,7 @@ TEST_F(SurveyDistributionTest, ANetworkCopyLeftToTheNextOpenIsNotReportedAsTrans
                 ++pending;
                 // The copy is in place: no error title for it.
                 EXPECT_EQ(box.title, "Distribute Survey") << box.text;
+                EXPECT_EQ(box.text.rfind("The survey was copied, but not completely:\r\n", 0), 0u) << box.text;
             }
             transferred += box.text.find("Survey successfully transferred to") != std::string::npos;
             failed += box.title == "Error Message" || box.title == "Distribute Survey Error";

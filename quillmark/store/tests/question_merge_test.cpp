@@ -263,6 +263,25 @@ TEST_F(MergeTest, ExclusiveHoldRefusedOrFileDialogCancelledLeavesTheSurveyOpenSh
     EXPECT_NO_THROW(other.open(target, 2048, files::Share::Shared));
 }
 
+// The source's folder removed once the source was chosen: the file-error dialog says that the path
+// does not exist, and nothing is merged; the survey stays open.
+TEST_F(MergeTest, ASourceWhoseFolderIsGoneIsToldAsAMissingPath) {
+    makeSurveys(0);
+    const std::string sources = dir.folder("S");
+    for (const char* name : {"Source.sdb", "Source.rdb", "Source.tdb"})
+        if (fileExists(dir.file(name))) std::filesystem::copy_file(dir.file(name), sources + "/" + name);
+    const std::string before = readFileBytes(target);
+    openTarget();
+    chooseSource(host, sources, "Source.sdb", [&] { std::filesystem::remove_all(sources); });
+    host.expectMsgBox("Error Message", "Path does not exist!", forms::MsgResult::Cancel);
+    menuMergeSurvey_Click(designer);
+    host.verifyExpectations();
+    EXPECT_EQ(readFileBytes(target), before);
+    EXPECT_EQ(designer.sdbOpen, -1);
+    EXPECT_EQ(designer.surveyHeader.questionCount, 5);
+    EXPECT_EQ(workFiles(), "");
+}
+
 // The program was started in a folder that has been removed since: File > Merge a Survey shows
 // its dialog in the nearest folder above it, and the survey chosen there is merged.
 TEST_F(MergeTest, MergeASurveyAfterTheStartingFolderWasRemoved) {

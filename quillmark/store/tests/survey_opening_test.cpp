@@ -6,6 +6,7 @@
 #include "core/dialogs/form_openfile.h"
 #include "platform/basic/basic.h"
 #include "quillmark/store/question_merge.h"
+#include "quillmark/store/question_selection.h"
 #include "quillmark/store/record_layer.h"
 #include "store_test_support.h"
 #include "testing/temp_folder.h"
@@ -433,6 +434,95 @@ TEST_F(SurveyOpeningTest, OpenSurveyMenuOffersTheConversionAgainUntilTheUserStop
     EXPECT_EQ(designer.sdbOpen, 0);
     EXPECT_EQ(designer.reopenRequested, 0);
     EXPECT_EQ(host.startedPrograms().size(), 1u);
+}
+
+// The survey's folder or file taken away from outside while the survey is open: a command that
+// must hold the survey alone shows the file-error dialog, and after its Cancel says what is not
+// there, naming it, and closes the survey. Nobody has the survey open, so nobody is said to.
+TEST_F(SurveyOpeningTest, AHoldOnASurveyThatIsGoneSaysWhatIsNotThereAndClosesTheSurvey) {
+    struct Command {
+        const char* name;
+        void (*click)(Designer&);
+        const char* title;
+        const char* what;
+    };
+    const Command commands[] = {
+        {"merge", menuMergeSurvey_Click, "Question Merge Error", "Can not perform Merge now!"},
+        {"reorder", menuReOrderQuestions_Click, "Question ReOrder Error", "Can not Reorder at this time!"},
+    };
+    struct Loss {
+        const char* name;
+        std::function<void(const std::string& folder)> takeAway;
+        const char* fileError;       // what the file-error dialog says of the failing open, if shown
+        const char* notThere;        // the first line of the message after Cancel
+        bool namesFolder;            // the message names the folder (else the survey file)
+    };
+    const Loss losses[] = {
+        {"folder removed", [](const std::string& f) { std::filesystem::remove_all(f); }, "Path does not exist!",
+         "The survey's folder is not there any more:", true},
+        {"folder renamed", [](const std::string& f) { std::filesystem::rename(f, f + "-old"); },
+         "Path does not exist!", "The survey's folder is not there any more:", true},
+        // Nothing to try again: no file-error dialog, and no empty survey file made in its place.
+        {"survey file removed", [](const std::string& f) { std::filesystem::remove(f + "/Poll.sdb"); }, nullptr,
+         "The survey file is not there any more:", false},
+    };
+    for (const Command& c : commands) {
+        for (const Loss& loss : losses) {
+            SCOPED_TRACE(std::string(c.name) + ", " + loss.name);
+            std::filesystem::remove_all(dir.file("F"));
+            std::filesystem::remove_all(dir.file("F-old"));
+            const std::string folder = dir.folder("F");
+            const std::string path = threeQuestions(1).write(folder, "Poll");
+            open(path);
+            ASSERT_EQ(designer.sdbOpen, -1);
+            loss.takeAway(folder);
+            calls.clear();
+            if (loss.fileError) host.expectMsgBox("Error Message", loss.fileError, forms::MsgResult::Cancel);
+            host.expectMsgBox(c.title,
+                              std::string(loss.notThere) + "\r\n" + (loss.namesFolder ? folder : path) + "\r\n" +
+                                  c.what + "\r\nThe survey was closed.",
+                              forms::MsgResult::OK);
+            c.click(designer);
+            host.verifyExpectations();
+            EXPECT_EQ(designer.sdbOpen, 0);
+            EXPECT_FALSE(designer.files.sdb.isOpen());
+            EXPECT_FALSE(designer.files.tdb.isOpen());
+            EXPECT_TRUE(has("closed"));
+            EXPECT_FALSE(designer.formOpenfile.isLoaded());
+            EXPECT_FALSE(fileExists(path));
+        }
+    }
+}
+
+// A survey whose folder is back by the time the user answers the file-error dialog's Retry is
+// held as usual: the merge goes on to its file dialog, while no other program can open the survey.
+TEST_F(SurveyOpeningTest, AHoldOnASurveyWhoseFolderIsBackAfterRetryGoesOn) {
+    const std::string folder = dir.folder("F");
+    const std::string path = threeQuestions(1).write(folder, "Poll");
+    open(path);
+    ASSERT_EQ(designer.sdbOpen, -1);
+    std::filesystem::rename(folder, folder + "-away");
+    host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        EXPECT_EQ(box.title + " | " + box.text, "Error Message | Path does not exist!");
+        std::filesystem::rename(folder + "-away", folder);
+        return forms::MsgResult::Retry;
+    });
+    bool held = false;
+    host.onModal<core::formOpenfile>([&](core::formOpenfile& f) {
+        files::RecordFile other;
+        try {
+            other.open(path, 2048, files::Share::Shared);
+        } catch (const basic::BasicError&) {
+            held = true;
+        }
+        f.DlgButton.at(1).click();
+    });
+    menuMergeSurvey_Click(designer);
+    EXPECT_TRUE(held);
+    ASSERT_EQ(host.msgBoxes().size(), 1u);
+    EXPECT_EQ(designer.sdbOpen, -1);
+    files::RecordFile other;
+    EXPECT_NO_THROW(other.open(path, 2048, files::Share::Shared));
 }
 
 }  // namespace

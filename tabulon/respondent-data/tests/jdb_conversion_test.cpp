@@ -408,6 +408,31 @@ TEST_F(JdbConversionTest, AFolderUnderAChangeFileNameIsNamedAndNothingIsMade) {
     }
 }
 
+// Every folder sync failing once the change list has its name: the new survey is made, its last
+// step left to the next open. The one message says first that the file was converted, then why
+// not completely, under the conversion's own title.
+TEST_F(JdbConversionTest, AConversionLeftToTheNextOpenSaysFirstThatItWasConverted) {
+    const std::string jdb = writeJdb(sourceSurvey());
+    const std::string changeList = core::SurveyChangeFiles(file("New.sdb")).changeList;
+    files::beforeEachFolderSync([&] {
+        if (exists(changeList)) throw files::fileError(basic::err::DeviceIO);
+    });
+    std::vector<forms::MsgBoxRecord> boxes;
+    host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        boxes.push_back(box);
+        return forms::MsgResult::OK;
+    });
+    const bool made = convert(jdb, file("New.sdb"));
+    files::beforeEachFolderSync({});
+    EXPECT_TRUE(made);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, tabulon::ConversionTitle);
+    EXPECT_EQ(boxes[0].text.rfind("The file Web.jdb was converted, but not completely:\r\n", 0), 0u) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("it is completed when the survey is opened again"), std::string::npos)
+        << boxes[0].text;
+    EXPECT_TRUE(exists(changeList));
+}
+
 TEST_F(JdbConversionTest, TargetInUseIsRefused) {
     const std::string jdb = writeJdb(sourceSurvey());
     SurveyBuilder old;
