@@ -68,6 +68,9 @@ namespace {
 
 // Opens the merge source shared and reads its header; an old format is offered the converter.
 bool openMergeSource(Designer& d, files::RecordFile& source) {
+    // A file whose name is also one of its own files' is no survey, and nothing of it is settled.
+    if (const std::string problem = core::surveyNameProblem(d.mergeSourcePath); !problem.empty())
+        return refuse(d, problem);
     core::RetryScope retry(d.host, 50, core::Program::Quillmark, &d.reshowDialog);
     if (!retry.run([&] {
             source.close();

@@ -232,6 +232,31 @@ TEST_F(MergeTest, RefusesSourcesThatCannotBeMergedAndLeavesTheSurveyAsItWas) {
     }
 }
 
+// A source whose name is also that of its own change list, beside a survey under the name of its
+// work definition: refused with the reason, and neither file nor the open survey changes.
+TEST_F(MergeTest, ASourceNamedAsItsOwnChangeListIsRefusedAndNothingChanges) {
+    makeSurveys(1);
+    const std::string named = dir.file("Source.jnl.sdb"), other = dir.file("Source.tmp.sdb");
+    std::filesystem::rename(source, named);
+    std::filesystem::copy_file(target, other);
+    const std::string before = readFileBytes(target), namedBefore = readFileBytes(named);
+    openTarget();
+    chooseSource(host, dir.path(), "Source.jnl.sdb");
+    std::string shown;
+    host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        EXPECT_EQ(box.title, MergeError);
+        shown = box.text;
+        return forms::MsgResult::OK;
+    });
+    menuMergeSurvey_Click(designer);
+    EXPECT_NE(shown.find("its own change list"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(named + "\r\nNo questions were merged."), std::string::npos) << shown;
+    EXPECT_EQ(readFileBytes(target), before);
+    EXPECT_EQ(readFileBytes(named), namedBefore);
+    EXPECT_EQ(readFileBytes(other), before);
+    EXPECT_EQ(designer.sdbOpen, -1);
+}
+
 TEST_F(MergeTest, AnOldFormatSourceIsOfferedForConversionAndNoLeavesTheSurvey) {
     makeSurveys(0, [](survey_testing::SurveyBuilder& s) { s.header().fileMark = 1029; });
     const std::string before = readFileBytes(target);
