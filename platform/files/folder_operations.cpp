@@ -179,8 +179,8 @@ bool isDefinitionName(std::string_view name) {
     constexpr std::size_t Length = 4;   // ".sdb"
     const auto dot = name.find('.');
     if (dot == std::string::npos) return false;
-    return equalsNoCase(name.substr(dot, Length), ".sdb") ||
-           (name.size() >= Length && equalsNoCase(name.substr(name.size() - Length), ".sdb"));
+    return equalsNoCase(std::string(name.substr(dot, Length)), ".sdb") ||
+           (name.size() >= Length && equalsNoCase(std::string(name.substr(name.size() - Length)), ".sdb"));
 }
 
 std::string dir(const std::string& path) {
