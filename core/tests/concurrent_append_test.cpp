@@ -20,13 +20,19 @@ namespace {
 constexpr int Processes = 4;
 constexpr int PerProcess = 250;
 
+// A station storing beside others: it really waits for their locks and never gives up, whichever
+// question it is asked (the record reader's Yes/No, the file-error box's Retry/Cancel).
+void waitLikeAStation(FakeHost& host) {
+    host.realSleep = true;
+    host.keepTrying = true;
+}
+
 // Runs in a forked child: appends its respondents and answers the child's exit code.
 int appendInChild(const std::string& path, int process) {
     int code = 0;
     try {
         FakeHost host;
-        host.realSleep = true;                        // a lock held elsewhere is really waited for
-        host.defaultAnswer = forms::MsgResult::Retry; // never give up
+        waitLikeAStation(host);
         // Opening fails while another process holds the lock on record 1; a program retries it.
         std::unique_ptr<SurveySession> s;
         for (int tries = 0; !s; ++tries) {
@@ -48,6 +54,24 @@ int appendInChild(const std::string& path, int process) {
         code = 3;
     }
     return code;
+}
+
+// The header held by other stations past the reader's silent tries: the station is asked, goes on,
+// and reads the header once the lock is gone.
+TEST(ConcurrentAppendTest, AStationAskedToTryTheHeaderAgainGoesOn) {
+    TempDir dir;
+    const std::string path = SurveyBuilder::allTypes().write(dir.path());
+    FakeHost host;
+    waitLikeAStation(host);
+    auto s = openSession(host, path);
+    files::RecordFile other;
+    other.open(path, SurveyRecordLength);
+    other.lockRecord(1);
+    host.setWhileMsgBoxOpen([&](const forms::MsgBoxRecord&) { other.unlockRecord(1); });
+
+    EXPECT_EQ(loadQuestion(*s, 0, true), ReadStatus::Read) << s->lastProblem;
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "Shall I try to access it again?");
 }
 
 struct TextRange {

@@ -24,6 +24,9 @@ public:
     std::vector<ShownBox> boxes;
     std::deque<forms::MsgResult> answers;         // next answers; when empty: defaultAnswer
     forms::MsgResult defaultAnswer = forms::MsgResult::Cancel;
+    // With the queue empty, every question that offers to try again is answered so that it is:
+    // Yes to a Yes/No question, Retry to a Retry/Cancel box (other boxes get defaultAnswer).
+    bool keepTrying = false;
     int sleeps = 0;
     bool realSleep = false;                       // for other processes holding a real lock
     std::function<void()> onSleep;               // runs at each pause (what happens while a retry waits)
@@ -36,7 +39,11 @@ public:
                 if (!answers.empty() && answers.front() == forms::MsgResult::OK) answers.pop_front();
                 return forms::MsgResult::OK;
             }
-            if (answers.empty()) return defaultAnswer;
+            if (answers.empty()) {
+                if (keepTrying && box.buttons == forms::MsgButtons::YesNo) return forms::MsgResult::Yes;
+                if (keepTrying && box.buttons == forms::MsgButtons::RetryCancel) return forms::MsgResult::Retry;
+                return defaultAnswer;
+            }
             const auto a = answers.front();
             answers.pop_front();
             return a;
