@@ -56,6 +56,7 @@ TEST(FileDialogWindows, OkAfterTheListedFolderWasRemovedSaysSoAndGoesUp) {
                 fs::remove_all(shown);
                 tabulon_qt_testing::chooseFile(host, d, "*.sdb", "tabulon_open_before_listed_folder_removed");
                 walked = true;
+                QCoreApplication::processEvents();   // the widgets show the moved lists
                 EXPECT_TRUE(d.visible());
                 EXPECT_EQ(d.DirsBox.path(), folder);
                 EXPECT_EQ(d.FileListBox.path(), folder);
