@@ -83,7 +83,7 @@ int finishCommittedSurveysIn(const std::string& folder, const std::vector<std::s
     }
 
     std::string prefix = folder;
-    if (prefix.empty() || prefix.back() != '/') prefix += '/';
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
     int finished = 0;
     for (const PossibleList& list : lists) {
         // Not committed (no work definition), or the survey is there: its own open settles it.
