@@ -73,11 +73,14 @@ int finishCommittedSurveysIn(const std::string& folder, const std::vector<std::s
     if (lists.empty()) return 0;
 
     // What the folder holds, without regard to case, and the change list each survey definition
-    // there would use: a list that is one of them belongs to that survey.
+    // there would use: a list that is one of them belongs to that survey. Every name looked for
+    // shares its part before the first "." with a list, so only such names are kept.
+    std::unordered_set<std::string> stems;
+    for (const PossibleList& list : lists) stems.insert(basic::upperCase(list.name.substr(0, list.name.find('.'))));
     std::unordered_set<std::string> present;
     std::unordered_set<std::string> changeListsOfDefinitions;
-    present.reserve(names.size());
     for (const std::string& name : names) {
+        if (!stems.contains(basic::upperCase(std::string_view(name).substr(0, name.find('.'))))) continue;
         present.insert(basic::upperCase(name));
         if (files::isDefinitionName(name)) changeListsOfDefinitions.insert(basic::upperCase(siblingPath(name, ".jnl")));
     }
