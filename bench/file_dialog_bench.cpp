@@ -4,10 +4,11 @@
 // (1,000 unless given) beside their surveys, as a busy shared survey folder has after many layout
 // changes. The program starts in the folder, as the dialog's first list is the current folder.
 //
-// What the dialog read before it finished committed surveys is timed beside it on the same
+// What the dialog took before it finished committed surveys is timed beside it on the same
 // folder: the three readings it made (every file under its default pattern, the folders, the
-// surveys under "*.sdb"). The run reports PROBLEMS when the dialog takes more than 1.2 times that,
-// or reads the folder more than 3 times.
+// surveys under "*.sdb"), and what the dialog takes over an empty folder (its windows, which it
+// made then too). The run reports PROBLEMS when the dialog takes more than 1.2 times that, or
+// reads the folder more than 3 times.
 //
 //   file_dialog_bench [names] [lists] [runs]
 #include <algorithm>
@@ -110,6 +111,17 @@ int main(int argc, char** argv) {
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     bool problems = false;
     survey_testing::TempFolder program("file_dialog_bench_program");
+    // The dialog's own part: its open over an empty folder.
+    double windows = 0;
+    {
+        survey_testing::TempFolder empty("file_dialog_bench_empty");
+        const std::string folder = std::filesystem::canonical(empty.path()).string();
+        survey_testing::InCurrentFolder inFolder(folder);
+        std::vector<double> times;
+        for (int r = 0; r < runs; ++r) times.push_back(openSurveyDialog(folder, program.path()).seconds);
+        windows = median(times);
+    }
+    std::printf("the dialog over an empty folder       %.3f s (median of %d)\n", windows, runs);
     for (const int withLists : {0, lists}) {
         survey_testing::TempFolder temp("file_dialog_bench");
         // As the dialog names it: the system's spelling of the current folder.
@@ -120,14 +132,14 @@ int main(int argc, char** argv) {
         int readings = 0;
         formerReadings(folder);   // the folder's names in the system's cache for both
         for (int r = 0; r < runs; ++r) {
-            before.push_back(formerReadings(folder).seconds);
+            before.push_back(formerReadings(folder).seconds + windows);
             const Measure m = openSurveyDialog(folder, program.path());
             now.push_back(m.seconds);
             readings = std::max(readings, m.folderReadings);
         }
         const double ratio = median(now) / std::max(median(before), 1e-9);
         std::printf("%d names, %d change lists\n", names, withLists);
-        std::printf("  the readings of the dialog before   %.3f s (median of %d)\n", median(before), runs);
+        std::printf("  the dialog before (readings, windows) %.3f s (median of %d)\n", median(before), runs);
         std::printf("  Open Survey to the shown dialog     %.3f s (median of %d), %.2f times\n", median(now), runs, ratio);
         std::printf("  readings of the folder              %d (at most 3)\n", readings);
         if (ratio > 1.2 || readings > 3) problems = true;
