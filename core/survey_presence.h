@@ -6,6 +6,7 @@
 // finishes its change, so that every open and every survey list finds it. A work definition that
 // another program holds is that program's live work and is never touched.
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -17,9 +18,17 @@ namespace core {
 bool surveyExists(const std::string& sdbPath);
 
 // Finishes each committed survey in `folder` whose name `pattern` lists ("*.sdb") and whose
-// definition has not taken its name yet, so that the list filled next shows it. Never throws: a
-// survey whose work definition another program holds, or that cannot be finished now, is left to
-// its next open. Answers how many surveys were finished.
+// definition has not taken its name yet, so that the list filled next shows it. `names` are every
+// name the folder holds, as the list read them: they alone decide which change lists could be
+// such a survey's, so that a large folder is read once and only those lists are read. A change
+// list is left alone, to the open of its survey, when a survey of its name is there (in any case)
+// or when it is a work file of a survey that is there (a definition whose change list has that
+// name in any case, such as a definition named like a change list itself). Never throws: a survey
+// whose work definition another program holds, or that cannot be finished now, is left to its
+// next open. Answers how many surveys were finished.
+int finishCommittedSurveysIn(const std::string& folder, const std::vector<std::string>& names,
+                             const std::string& pattern);
+// The same over the names of one reading of the folder.
 int finishCommittedSurveysIn(const std::string& folder, const std::string& pattern);
 
 }  // namespace core

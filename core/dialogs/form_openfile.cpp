@@ -159,10 +159,11 @@ void formOpenfile::DirsBox_Click() { lastInputSource = 2; }
 void formOpenfile::DirsBox_PathError() { openSelectedFolder(); }
 
 // The folder list opens its selected entry, under the retry contract: a folder that cannot be
-// opened is tried again silently, then its file error is shown.
+// opened is tried again silently, then its file error is shown. When the folder the lists show
+// has gone too, they go up to where they can be used.
 void formOpenfile::openSelectedFolder() {
     RetryScope retry(host(), 50, owner_.program);
-    retry.run([this] { DirsBox.setPath(DirsBox.list(DirsBox.listIndex())); });
+    if (!retry.run([this] { DirsBox.setPath(DirsBox.list(DirsBox.listIndex())); })) leaveRemovedFolder();
 }
 
 void formOpenfile::FileListBox_PathChange() {
@@ -173,12 +174,20 @@ void formOpenfile::FileListBox_PathChange() {
     });
 }
 
-void formOpenfile::FileListBox_PatternChange() { showCommittedSurveys(); }
+void formOpenfile::FileListBox_PatternChange() {
+    if (!typingPattern_) programPattern_ = FileListBox.pattern();
+    showCommittedSurveys();
+}
 
 // A survey whose maker was cut off after its commit point is finished before the list shows the
-// folder, as its open would finish it: the list then shows it and it can be chosen.
+// folder, as its open would finish it: the list then shows it and it can be chosen. Only while
+// the list shows what its program asked for: the dialog's default pattern before the program sets
+// its own, or a pattern the user typed, shows names the program never means to open. The names
+// the list has just read tell which change lists to look at, so the folder is not read again.
 void formOpenfile::showCommittedSurveys() {
-    if (finishCommittedSurveysIn(FileListBox.path(), FileListBox.pattern()) > 0) FileListBox.refresh();
+    if (programPattern_.empty() || FileListBox.pattern() != programPattern_) return;
+    if (finishCommittedSurveysIn(FileListBox.path(), FileListBox.folderNames(), programPattern_) > 0)
+        FileListBox.refresh();
 }
 
 void formOpenfile::FileListBox_Click() { TextBox.setText(FileListBox.fileName()); }
@@ -247,6 +256,20 @@ bool formOpenfile::followTypedFolder(RetryScope& retry, const std::string& text,
     return isLoaded();
 }
 
+// Whether the folder the lists show is still there, under the retry contract: a folder removed
+// meanwhile is tried again silently, then told as the missing path it is.
+bool formOpenfile::listedFolderThere(RetryScope& retry) {
+    // Setting the folder list to its own folder changes nothing, and fails when it has gone.
+    return retry.run([this] { DirsBox.setPath(DirsBox.path()); });
+}
+
+// The lists move from a folder that has gone to the nearest folder above it that is there, as
+// the dialog opens in one.
+void formOpenfile::leaveRemovedFolder() {
+    if (!isLoaded() || files::folderListable(DirsBox.path())) return;
+    basic::tryOptional([&] { DirsBox.setPath(files::listingFolder(DirsBox.path())); });
+}
+
 void formOpenfile::okClicked() {
     if (lastInputSource == 2) {
         openSelectedFolder();
@@ -259,6 +282,17 @@ void formOpenfile::okClicked() {
     }
 
     const std::string text = TextBox.text();
+    const std::size_t colon = text.find(':');
+    const std::size_t lastSeparator = text.find_last_of("/\\");
+    RetryScope retry(host(), 50, owner_.program);
+
+    // A name or pattern without a folder or drive is one of the listed folder: once that folder
+    // has gone, that is said, and the lists go up to where they can be used.
+    if (colon != 1 && lastSeparator == std::string::npos && !listedFolderThere(retry)) {
+        leaveRemovedFolder();
+        selectTypedText();
+        return;
+    }
     for (int i = 0; i < FileListBox.listCount(); ++i) {
         if (FileListBox.list(i) == text) {
             acceptFile();
@@ -273,14 +307,14 @@ void formOpenfile::okClicked() {
         return;
     }
 
-    const std::size_t colon = text.find(':');
-    const std::size_t lastSeparator = text.find_last_of("/\\");
     const bool wildcard = text.find_first_of("*?") != std::string::npos;
 
-    RetryScope retry(host(), 50, owner_.program);
     // A colon further on than the second character is part of a Linux file name.
     if (colon == 1 && !followTypedDrive(retry, text)) return;
-    if (lastSeparator != std::string::npos && !followTypedFolder(retry, text, lastSeparator, wildcard)) return;
+    if (lastSeparator != std::string::npos && !followTypedFolder(retry, text, lastSeparator, wildcard)) {
+        leaveRemovedFolder();
+        return;
+    }
     if (wildcard) {
         // The pattern is what follows the folder, or the drive ("a:*.sdb") when no folder is typed.
         std::string pattern = text;
@@ -288,7 +322,10 @@ void formOpenfile::okClicked() {
             pattern = text.substr(lastSeparator + 1);
         else if (colon == 1)
             pattern = text.substr(2);
-        if (!retry.run([&] { FileListBox.setPattern(pattern); })) {
+        typingPattern_ = true;
+        const bool patternSet = retry.run([&] { FileListBox.setPattern(pattern); });
+        typingPattern_ = false;
+        if (!patternSet) {
             selectTypedText();
             return;
         }

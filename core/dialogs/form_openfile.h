@@ -86,9 +86,15 @@ private:
     bool followTypedFolder(RetryScope& retry, const std::string& text, std::size_t lastSeparator, bool wildcard);
     void cancelClicked();
     void showCommittedSurveys();
+    bool listedFolderThere(RetryScope& retry);
+    void leaveRemovedFolder();
 
     OpenFileChoice& choice_;
     DialogOwner& owner_;
+    // The pattern the program set for its list ("" until it sets one: the list's first pattern is
+    // only the dialog's own default), and whether the pattern changing now is one the user typed.
+    std::string programPattern_;
+    bool typingPattern_ = false;
 };
 
 }  // namespace core

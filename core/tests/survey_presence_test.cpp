@@ -185,4 +185,75 @@ TEST(SurveyPresenceTest, AChangeListReadsAsBeforeUpToItsEndMark) {
     EXPECT_FALSE(std::filesystem::exists(SurveyChangeFiles(sdb).changeList));
 }
 
+// Every file of the folder with its bytes.
+std::vector<std::string> contentsOf(const std::string& folder) {
+    std::vector<std::string> all;
+    for (const std::string& n : namesIn(folder)) all.push_back(n + ":" + readFileBytes(folder + "/" + n));
+    return all;
+}
+
+// A change list that is no committed survey's to finish is left alone by every list of its folder,
+// whatever its pattern: the files a survey there owns are that survey's, and a name that the
+// programs never give a survey definition is never made.
+TEST(SurveyPresenceTest, AListLeavesAloneAChangeListThatIsNoCommittedSurveys) {
+    const std::vector<std::pair<std::string, std::string>> family = {
+        {"Poll.sdb", "definition"}, {"Poll.rdb", "responses"}, {"Poll.tdb", "texts"},
+        {"Poll.tmp", "new definition"}, {"Poll.tnw", "new texts"}};
+    auto listMaking = [](const std::string& survey) {
+        return "SURVEY CHANGE\nresponses removed\nEND\nsurvey " + survey + "\n";
+    };
+    const struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+    } cases[] = {
+        {"a list naming a name that is no survey definition", {{"Poll.jnl", listMaking("Poll.abc")}}},
+        {"a list naming a name without extension", {{"Poll.jnl", listMaking("Poll")}}},
+        {"the list of the survey there", {{"Poll.jnl", listMaking("Poll.sdb")}}},
+        {"a survey definition named like a change list, beside one named like its work definition",
+         {{"Poll.jnl.sdb", listMaking("Poll.sdb.sdb")}, {"Poll.tmp.sdb", "another survey"},
+          {"Poll.rdb.sdb", "a third survey"}}},
+        {"the same in capitals", {{"Poll.JNL.sdb", listMaking("Poll.SDB.sdb")}, {"Poll.TMP.sdb", "another survey"}}},
+    };
+    for (const Case& c : cases) {
+        for (const char* pattern : {"*.sdb", "*.*"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + pattern);
+            TempDir dir;
+            for (const auto& [name, bytes] : family) writeFileBytes(dir.path() + "/" + name, bytes);
+            for (const auto& [name, bytes] : c.files) writeFileBytes(dir.path() + "/" + name, bytes);
+            const auto before = contentsOf(dir.path());
+            EXPECT_EQ(finishCommittedSurveysIn(dir.path(), pattern), 0);
+            EXPECT_EQ(contentsOf(dir.path()), before);
+        }
+    }
+}
+
+// A list over a folder with many change lists reads the folder once and reads no change list
+// that cannot be a committed survey's: one beside its survey (a change still to be applied by the
+// survey's open), one without a work definition, one whose survey the pattern does not show.
+TEST(SurveyPresenceTest, AListReadsOnlyTheChangeListsThatCouldBeACommittedSurveys) {
+    TempDir dir;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string stem = dir.path() + "/Wave" + std::to_string(i);
+        writeFileBytes(stem + ".sdb", "definition");
+        writeFileBytes(stem + ".jnl", "SURVEY CHANGE\nresponses removed\nEND\nsurvey Wave" + std::to_string(i) + ".sdb\n");
+        if (i % 2 == 0) writeFileBytes(stem + ".tmp", "new definition");
+    }
+    for (int i = 0; i < 100; ++i) {
+        const std::string stem = dir.path() + "/Lone" + std::to_string(i);
+        writeFileBytes(stem + ".jnl", "SURVEY CHANGE\nEND\nsurvey Lone" + std::to_string(i) + ".sdb\n");
+        writeFileBytes(dir.path() + "/Text" + std::to_string(i) + ".jnl.txt",
+                       "SURVEY CHANGE\nEND\nsurvey Text" + std::to_string(i) + ".sdb.txt\n");
+        writeFileBytes(dir.path() + "/Text" + std::to_string(i) + ".tmp.txt", "new definition");
+    }
+    const auto before = contentsOf(dir.path());
+    int readings = 0;
+    files::beforeEachListing([&](const std::string&) { ++readings; });
+    const long operations = files::operationCount();
+    EXPECT_EQ(finishCommittedSurveysIn(dir.path(), "*.sdb"), 0);
+    EXPECT_EQ(files::operationCount() - operations, 0) << "change lists were read";
+    files::beforeEachListing({});
+    EXPECT_EQ(readings, 1);
+    EXPECT_EQ(contentsOf(dir.path()), before);
+}
+
 }  // namespace

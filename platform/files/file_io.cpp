@@ -29,6 +29,7 @@ struct FailurePlan {
     int stopExitCode = 0;
     std::function<void()> beforeEach;   // run before every operation (a test's pause)
     std::function<void()> beforeFolderSync;   // run before every folder sync
+    std::function<void(const std::string&)> beforeListing;   // run before every reading of a folder's names
 };
 
 FailurePlan& plan() {
@@ -131,6 +132,12 @@ void beforeEachFolderSync(std::function<void()> action) {
     p.beforeFolderSync = std::move(action);
 }
 
+void beforeEachListing(std::function<void(const std::string& folder)> action) {
+    auto& p = plan();
+    std::lock_guard lock(p.mutex);
+    p.beforeListing = std::move(action);
+}
+
 long operationCount() {
     auto& p = plan();
     std::lock_guard lock(p.mutex);
@@ -177,6 +184,16 @@ void runFolderSyncHook() {
         action = p.beforeFolderSync;
     }
     if (action) action();   // outside the lock: it may throw or use files
+}
+
+void runListingHook(const std::string& folder) {
+    auto& p = plan();
+    std::function<void(const std::string&)> action;
+    {
+        std::lock_guard lock(p.mutex);
+        action = p.beforeListing;
+    }
+    if (action) action(folder);   // outside the lock: it may use files
 }
 
 void checkName(const std::string& path) {

@@ -22,6 +22,8 @@ std::string spelt(const std::string& path, Spelling spelling);
 void countOperation();
 // Runs the test hook's action before a folder sync (see beforeEachFolderSync).
 void runFolderSyncHook();
+// Runs the test hook's action before the names of `folder` are read (see beforeEachListing).
+void runListingHook(const std::string& folder);
 
 // Refuses an empty name and a NUL byte (64). Every other character, "*" and "?" included, is
 // part of the name as it stands: only the file lists take a name as a pattern.

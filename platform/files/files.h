@@ -221,6 +221,11 @@ struct FileIdentity {
 };
 FileIdentity identityOf(const std::string& path);          // found as resolveCase finds it
 std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern); // sorted
+// The same list, and every name the folder holds (files, folders and the rest, in no order) from
+// that one reading of the folder, for a caller that looks at the other names too without reading
+// a large folder twice.
+std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern,
+                                   std::vector<std::string>& everyName);
 std::vector<std::string> listFolders(const std::string& folder);                            // sorted
 void changeFolder(const std::string& folder);             // ChDir; missing → 76
 // CurDir; a current folder removed since the program went into it → 76.
@@ -291,6 +296,10 @@ void beforeEachOperation(std::function<void()> action);
 // counted by itself: the action reaches it after the rename is done. It may throw a file error,
 // as a failing sync would, or end the process, as a kill there would.
 void beforeEachFolderSync(std::function<void()> action);
+// Runs `action` with the folder (as the caller named it; "" is the current folder) each time the
+// names a folder holds are read: a file or folder list, or the lookup of a name in another case.
+// An empty action switches it off. A test counts how often a folder is read; not an operation.
+void beforeEachListing(std::function<void(const std::string& folder)> action);
 long operationCount();
 
 }  // namespace files

@@ -48,6 +48,7 @@ struct Entry {
 };
 
 std::vector<Entry> systemEntriesOf(const std::string& folder, bool missingIsError) {
+    runListingHook(folder);
     std::vector<Entry> names;
     std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(folder.empty() ? "." : sysPath(folder).c_str()), ::closedir);
     if (!d) {
@@ -346,15 +347,37 @@ bool sameFile(const std::string& a, const std::string& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern) {
+namespace {
+
+// The files of `folder` that `pattern` lists, sorted; every name of that reading into `everyName`
+// when given.
+std::vector<std::string> filesOf(const std::string& folder, const std::string& pattern,
+                                 std::vector<std::string>* everyName) {
     std::vector<std::string> out;
-    for (const auto& e : systemEntriesOf(folder, true))
+    std::vector<Entry> entries = systemEntriesOf(folder, true);
+    for (const auto& e : entries)
         if (matchesPattern(e.name, pattern) && entryIsKind(folder, e, Kind::File)) out.push_back(e.name);
+    if (everyName) {
+        everyName->clear();
+        everyName->reserve(entries.size());
+        for (auto& e : entries) everyName->push_back(std::move(e.name));
+    }
     std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
         const int c = compareNoCase(a, b);
         return c != 0 ? c < 0 : a < b;
     });
     return out;
+}
+
+}  // namespace
+
+std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern) {
+    return filesOf(folder, pattern, nullptr);
+}
+
+std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern,
+                                   std::vector<std::string>& everyName) {
+    return filesOf(folder, pattern, &everyName);
 }
 
 std::vector<std::string> listFolders(const std::string& folder) {

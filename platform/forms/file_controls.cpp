@@ -227,9 +227,10 @@ FileListBox::FileListBox(Frame& frame, std::string name)
 
 void FileListBox::refresh() {
     try {
-        files_ = files::listFiles(path_, pattern_);
+        files_ = files::listFiles(path_, pattern_, folderNames_);
     } catch (const basic::BasicError&) {
         files_.clear();
+        folderNames_.clear();
     }
     if (listIndex_ >= listCount()) listIndex_ = -1;
     notify(What::List);

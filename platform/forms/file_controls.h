@@ -105,6 +105,9 @@ public:
     int listIndex() const { return listIndex_; }
     void setListIndex(int index);                 // −1 .. count−1 (else 380); Click on change
     std::string fileName() const;                 // the selected file, "" when none
+    // Every name Path held when the list was last filled (files, folders and the rest, in no
+    // order; none when it could not be read): what the list read besides the files it shows.
+    const std::vector<std::string>& folderNames() const { return folderNames_; }
     void refresh();
 
     // ---- user input ----
@@ -116,6 +119,7 @@ private:
     std::string path_;
     std::string pattern_ = "*.*";
     std::vector<std::string> files_;
+    std::vector<std::string> folderNames_;
     int listIndex_ = -1;
 };
 

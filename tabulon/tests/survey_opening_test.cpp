@@ -24,6 +24,7 @@ using forms::MsgResult;
 using tabulon_testing::fileExists;
 using tabulon_testing::OtherProcess;
 using tabulon_testing::readBytes;
+using survey_testing::writeFileBytes;
 using tabulon_testing::smallSurvey;
 using tabulon_testing::SurveyBuilder;
 using tabulon_testing::TabulonTest;
@@ -200,6 +201,74 @@ TEST_F(TabulonTest, OpenSurveyAfterTheStartingFolderWasRemoved) {
     EXPECT_EQ(session->sdbPath, here + "/Poll.sdb");
     EXPECT_TRUE(std::filesystem::equivalent(session->sdbPath, path));
     EXPECT_TRUE(host.msgBoxes().empty());
+}
+
+// Every file of `folder` with its bytes.
+std::vector<std::string> contentsOf(const std::string& folder) {
+    std::vector<std::string> all;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        all.push_back(e.path().filename().string() + ":" + readBytes(e.path().string()));
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+// A change list beside a survey with responses names a survey that is no survey definition (or
+// that survey itself), beside its work definition and text store: browsing the folder (File >
+// Open Survey, another survey chosen there, Close Survey, File > Open Survey again) changes
+// nothing in it, and the survey keeps its responses.
+TEST_F(TabulonTest, BrowsingAFolderLeavesAChangeListThatIsNoCommittedSurveyAlone) {
+    for (const std::string named : {"Poll.abc", "Poll", "Poll.sdb"}) {
+        SCOPED_TRACE(named);
+        const std::string shared = folder.folder("shared " + named);
+        smallSurvey(2).write(shared, "Poll");
+        smallSurvey(1).write(shared, "Other");
+        writeFileBytes(shared + "/Poll.jnl", "SURVEY CHANGE\nresponses removed\nEND\nsurvey " + named + "\n");
+        writeFileBytes(shared + "/Poll.tmp", readBytes(shared + "/Other.sdb"));
+        writeFileBytes(shared + "/Poll.tnw", "new texts");
+        const auto before = contentsOf(shared);
+        auto& m = startWith();
+        openThroughMenu(shared, "Other.sdb");
+        ASSERT_TRUE(session->sdbOpen());
+        ASSERT_TRUE(m.menuCloseFile.choose());
+        ASSERT_FALSE(session->sdbOpen());
+        bool shown = false;
+        host.onModal<core::formOpenfile>([&](core::formOpenfile& f) {
+            shown = true;
+            EXPECT_EQ(f.FileListBox.path(), shared);
+            f.DlgButton(1).click();
+        });
+        ASSERT_TRUE(m.menuOpenFile.choose());
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(contentsOf(shared), before);
+        host.verifyExpectations();
+    }
+}
+
+// File > Open Survey over a folder with many change lists beside their surveys reads the folder
+// no more often than the dialog always did: its files under the dialog's first pattern, its
+// folders, its surveys.
+TEST_F(TabulonTest, OpenSurveyReadsAFolderOfManyChangeListsThreeTimes) {
+    for (int i = 0; i < 1000; ++i) {
+        const std::string stem = folder.path() + "/Wave" + std::to_string(i);
+        writeFileBytes(stem + ".sdb", "definition");
+        writeFileBytes(stem + ".jnl", "SURVEY CHANGE\nresponses removed\nEND\nsurvey Wave" + std::to_string(i) + ".sdb\n");
+        if (i % 2 == 0) writeFileBytes(stem + ".tmp", "new definition");
+    }
+    auto& m = startWith();
+    session->openFile.chosenFolder = folder.path() + "/";
+    int readings = 0;
+    files::beforeEachListing([&](const std::string& listed) { readings += listed == folder.path(); });
+    int readingsShown = -1;
+    host.onModal<core::formOpenfile>([&](core::formOpenfile& f) {
+        readingsShown = readings;
+        EXPECT_EQ(f.FileListBox.listCount(), 1000);
+        f.DlgButton(1).click();
+    });
+    ASSERT_TRUE(m.menuOpenFile.choose());
+    files::beforeEachListing({});
+    EXPECT_GT(readingsShown, 0);
+    EXPECT_LE(readingsShown, 3);
+    EXPECT_LE(readings, 3);
 }
 
 TEST_F(TabulonTest, CancelledDialogOpensNothing) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/file_error.h"
+#include "core/formats/survey_definition.h"
 #include "dialog_test_support.h"
 #include "testing/removed_current_folder.h"
 
@@ -341,6 +342,111 @@ TEST_F(FormOpenfileTest, DriveChosenAfterTheDisketteFolderWasTakenAway) {
     EXPECT_EQ(host.msgBoxes().size(), 1u);
     EXPECT_EQ(d.DriveDropDown.drive(), "c:");
     EXPECT_EQ(d.DirsBox.path(), "/");
+}
+
+// OK in a folder removed while the dialog shows it: a pattern or a name of that folder, or a
+// folder chosen in its list, is told as the missing path it is (silent tries, then the file
+// error), and the lists go up to the nearest folder above it that is there, where the dialog goes
+// on.
+TEST_F(FormOpenfileTest, OkInAFolderRemovedMeanwhileSaysSoAndGoesUp) {
+    enum class Way { Typed, FolderClicked, FolderDoubleClicked };
+    const struct Case {
+        const char* name;
+        Way way;
+        std::string typed;
+    } cases[] = {
+        {"the pattern", Way::Typed, "*.sdb"},
+        {"a name the list still shows", Way::Typed, "Shown.sdb"},
+        {"a name the list does not show", Way::Typed, "Missing.sdb"},
+        {"another pattern", Way::Typed, "*.txt"},
+        {"a folder clicked in the list", Way::FolderClicked, ""},
+        {"a folder double-clicked in the list", Way::FolderDoubleClicked, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string shown = root + "/shown";
+        tree.file("shown/Shown.sdb");
+        tree.folder("shown/inner");
+        ProgramState fresh{host};
+        fresh.openFile.chosenFolder = shown + "/";
+        auto& d = fresh.formOpenfile.get();
+        d.FileListBox.setPattern("*.sdb");
+        d.TextBox.setText("*.sdb");
+        d.show();
+        ASSERT_EQ(listed(d.FileListBox), std::vector<std::string>{"Shown.sdb"});
+        std::filesystem::remove_all(shown);
+        host.expectMsgBox("Error Message", "Path does not exist!", MsgResult::Retry);
+        host.expectMsgBox("Error Message", "Path does not exist!", MsgResult::Cancel);
+        const std::size_t boxes = host.msgBoxes().size();
+        ASSERT_EQ(d.DirsBox.list(0), shown + "/inner");
+        if (c.way == Way::Typed) {
+            typeAndOk(d, c.typed);
+        } else if (c.way == Way::FolderClicked) {
+            ASSERT_TRUE(d.DirsBox.chooseItem(0));
+            ASSERT_TRUE(d.DlgButton(0).click());
+        } else {
+            ASSERT_TRUE(d.DirsBox.doubleClickItem(0));
+        }
+        EXPECT_EQ(host.msgBoxes().size(), boxes + 2);
+        EXPECT_TRUE(d.visible());
+        EXPECT_EQ(fresh.openFile.fileChosen, 0);
+        EXPECT_EQ(d.DirsBox.path(), root);
+        EXPECT_EQ(d.FileListBox.path(), root);
+        EXPECT_EQ(d.PathSpec.caption(), root);
+        EXPECT_EQ(d.FileListBox.pattern(), "*.sdb");
+        EXPECT_EQ(listed(d.FileListBox), (std::vector<std::string>{"Other.sdb", "Poll.sdb"}));
+        typeAndOk(d, "Poll.sdb");
+        EXPECT_EQ(fresh.openFile.chosenPath(), root + "/Poll.sdb");
+    }
+}
+
+// ---- surveys committed before their definition took its name --------------------------------
+
+// What a maker cut off after its commit point leaves of the survey `survey` in `folder`: the change
+// list naming it, its work definition and text store, and no definition under its name.
+void leaveCommittedSurvey(const TempTree& tree, const std::string& folder, const std::string& survey) {
+    const std::string sdb = folder + "/" + survey;
+    auto inTree = [&](const std::string& path) { return path.substr(tree.path().size() + 1); };
+    tree.file(inTree(core::siblingPath(sdb, ".jnl")), "SURVEY CHANGE\nEND\nsurvey " + survey + "\n");
+    tree.file(inTree(core::siblingPath(sdb, ".tmp")), "the new definition");
+    tree.file(inTree(core::siblingPath(sdb, ".tnw")), "the new texts");
+}
+
+// The dialog finishes such a survey only while its list shows it under the pattern its program
+// set: not under the dialog's own default pattern, which the list shows first, nor under a
+// pattern the user typed; there the survey is left to its own open.
+TEST_F(FormOpenfileTest, ACommittedSurveyIsFinishedOnlyUnderThePatternItsProgramSet) {
+    const struct Case {
+        const char* name;
+        const char* programPattern;
+        const char* survey;
+        const char* typed;   // "": nothing typed
+        bool finished;
+    } cases[] = {
+        {"the survey list", "*.sdb", "Poll.sdb", "", true},
+        {"a list of other files", "*.txt", "Poll.sdb", "", false},
+        {"a survey the program's pattern does not show", "*.sdb", "Poll.sdb.txt", "", false},
+        {"the same after every name was typed", "*.sdb", "Poll.sdb.txt", "*.*", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree made;
+        leaveCommittedSurvey(made, made.path(), c.survey);
+        const std::string sdb = made / c.survey;
+        ProgramState fresh{host};
+        fresh.openFile.chosenFolder = made.path() + "/";
+        auto& d = fresh.formOpenfile.get();
+        d.FileListBox.setPattern(c.programPattern);
+        d.TextBox.setText(c.programPattern);
+        d.show();
+        ASSERT_EQ(d.FileListBox.path(), made.path());
+        if (*c.typed) typeAndOk(d, c.typed);
+        EXPECT_EQ(std::filesystem::exists(sdb), c.finished);
+        EXPECT_EQ(std::filesystem::exists(core::siblingPath(sdb, ".jnl")), !c.finished);
+        const auto files = listed(d.FileListBox);
+        EXPECT_EQ(std::find(files.begin(), files.end(), c.survey) != files.end(), c.finished);
+    }
+    EXPECT_TRUE(host.msgBoxes().empty());
 }
 
 TEST_F(FormOpenfileTest, ClickedFileIsAcceptedByOkAndDoubleClickAcceptsAtOnce) {

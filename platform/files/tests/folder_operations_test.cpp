@@ -382,6 +382,26 @@ TEST(Listing, PatternsFoldersAndOrder) {
     EXPECT_EQ(errorOf([&] { listFiles(tmp / "none", "*"); }), 76);
 }
 
+// A list can hand back every name it read, so that a caller looking at the other names too reads
+// a large folder once; the test hook sees each reading of a folder, the case fallback's included.
+TEST(Listing, EveryNameOfOneReadingAndEachReadingSeen) {
+    TempFolder tmp;
+    for (const char* name : {"b.sdb", "c.jnl", "d.txt"}) writeBytes(tmp / name, "");
+    ::mkdir((tmp / "Zeta").c_str(), 0755);
+    std::vector<std::string> readings;
+    beforeEachListing([&](const std::string& folder) { readings.push_back(folder); });
+    std::vector<std::string> names{"left over"};
+    EXPECT_EQ(listFiles(tmp.path(), "*.sdb", names), std::vector<std::string>{"b.sdb"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Zeta", "b.sdb", "c.jnl", "d.txt"}));
+    EXPECT_EQ(readings, std::vector<std::string>{tmp.path()});
+    EXPECT_TRUE(exists(tmp / "B.SDB"));   // missing in this case: the folder is read
+    listFolders(tmp.path());
+    beforeEachListing({});
+    listFiles(tmp.path(), "*");
+    EXPECT_EQ(readings, (std::vector<std::string>{tmp.path(), tmp.path(), tmp.path()}));
+}
+
 // Names are Windows-1252 in the programs and UTF-8 on disk: "é" (0xE9) and "€" (0x80) reach the
 // file system as UTF-8 and come back as single bytes; a name the code page cannot hold is listed
 // with "?" and cannot be opened by that name.
