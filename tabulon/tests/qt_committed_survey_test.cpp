@@ -60,10 +60,7 @@ TEST(CommittedSurveyWindows, OpenSurveyListsAndOpensASurveyCommittedBeforeItsDef
     forms::QtHost host;
     {
         tabulon::Session session(host);
-        session.programFolder = folder;
-        tabulon::start(session);
-        QCoreApplication::processEvents();
-        session.openFile.chosenFolder = made + "/";
+        tabulon_qt_testing::startWithDialogsIn(session, folder, made);
 
         tabulon_qt_testing::User user;
         bool listed = false;

@@ -36,10 +36,7 @@ TEST(FileDialogWindows, OkAfterTheListedFolderWasRemovedSaysSoAndGoesUp) {
     forms::QtHost host;
     {
         tabulon::Session session(host);
-        session.programFolder = folder;
-        tabulon::start(session);
-        QCoreApplication::processEvents();
-        session.openFile.chosenFolder = shown + "/";
+        tabulon_qt_testing::startWithDialogsIn(session, folder, shown);
 
         tabulon_qt_testing::User user;
         user.answerBox("Path does not exist!", "Cancel", "tabulon_open_listed_folder_removed_box");

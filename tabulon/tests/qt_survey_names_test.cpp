@@ -46,10 +46,7 @@ TEST(SurveyNamesWindows, OpenSurveyRefusesAFileNamedAsItsOwnChangeListAndChanges
     forms::QtHost host;
     {
         tabulon::Session session(host);
-        session.programFolder = folder;
-        tabulon::start(session);
-        QCoreApplication::processEvents();
-        session.openFile.chosenFolder = shared + "/";
+        tabulon_qt_testing::startWithDialogsIn(session, folder, shared);
 
         tabulon_qt_testing::User user;
         user.atDialog("Select a Survey", [&](QWidget*) {

@@ -133,6 +133,16 @@ private:
     std::vector<Dialog> dialogs_;
 };
 
+// The program started in real windows with its program folder `programFolder`, and its file
+// dialogs set to open in `dialogFolder`.
+inline void startWithDialogsIn(tabulon::Session& session, const std::string& programFolder,
+                               const std::string& dialogFolder) {
+    session.programFolder = programFolder;
+    tabulon::start(session);
+    QCoreApplication::processEvents();
+    session.openFile.chosenFolder = dialogFolder + "/";
+}
+
 // In the file-open dialog: the name typed into its name box, then OK clicked.
 inline void chooseFile(forms::QtHost& host, core::formOpenfile& dialog, const std::string& name, const std::string& shot) {
     expectControlsInsideWindow(host, dialog);
