@@ -12,6 +12,7 @@
 #include "core/formats/byte_order.h"
 #include "core/question_reader.h"
 #include "core/respondent_store.h"
+#include "core/survey_change.h"
 #include "platform/basic/basic.h"
 #include "tabulon/respondent-data/merge_data.h"
 #include "tabulon_test_support.h"
@@ -198,6 +199,16 @@ TEST_F(MergeTest, SourcesThatDoNotMatchAreRefusedAndChangeNothing) {
              return p;
          },
          CannotMerge, ""},
+        {"a file named as its own change list",
+         [&] {
+             const std::string p = surveyIn("ownlist", allTypesWith({5}));
+             const std::string named = core::siblingPath(p, ".jnl") + ".sdb";
+             std::filesystem::rename(p, named);
+             std::filesystem::copy_file(named, core::siblingPath(p, ".tmp") + ".sdb");
+             return named;
+         },
+         CannotMerge,
+         core::surveyNameProblem(folder.folder("ownlist") + "/Poll.jnl.sdb") + "\r\nCannot Merge Survey Data!"},
         {"a response file missing",
          [&] {
              const std::string p = surveyIn("norecords", allTypesWith({5}));
