@@ -257,7 +257,7 @@ std::string workFileInTheWay(const std::string& sdbPath) {
     if (const std::string what = ownFileNamedLikeTheSurvey(sdbPath); !what.empty())
         return ownNameMessage(sdbPath, what);
     if (const std::string other = surveySharingTheFiles(sdbPath); !other.empty())
-        return "This survey cannot be changed here: the survey " + files::resolveCase(other) +
+        return "This survey cannot be changed or made here: the survey " + files::resolveCase(other) +
                " in the same folder has files of the very same names (" + nameOf(f.changeList) +
                ", " + nameOf(f.responses) + ", ...), so a change of one could take the other's. Nothing was changed. "
                "Rename one of the two so that \".sdb\" follows the first \".\" of its name.";
@@ -266,15 +266,15 @@ std::string workFileInTheWay(const std::string& sdbPath) {
     if (look.state == ListState::Foreign)
         return "The change list " + look.path + " beside this survey is that of the survey " + look.list.survey +
                ", made in this folder under another name; it is left for that survey's next open. Nothing was "
-               "changed. Open that survey first, or move the change list away, to change this one.";
+               "changed. Open that survey first, or move the change list away, then try again.";
     if (look.state == ListState::NotAList)
         return "The file " + look.path + " has the name of this survey's change list but is no change list; it is "
-               "left as it is. Nothing was changed. Move or rename it to change this survey.";
+               "left as it is. Nothing was changed. Move or rename it, then try again.";
     for (const std::string* work : {&f.surveyWork, &f.responsesWork, &f.textsWork, &f.changeListWork, &f.textStoreWork}) {
         if (files::isDefinitionName(nameOf(*work)) && files::exists(*work))
             return "The file " + files::resolveCase(*work) + " has a name this survey's change writes under, and "
-                   "may be another survey; it is left as it is. Nothing was changed. Move or rename it to change "
-                   "this survey.";
+                   "may be another survey; it is left as it is. Nothing was changed. Move or rename it, then try "
+                   "again.";
     }
     return {};
 }

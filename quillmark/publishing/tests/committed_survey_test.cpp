@@ -385,4 +385,44 @@ TEST_F(CommittedSurveyTest, EveryProgramsOpenSaysWhyAFileNamedAsItsOwnChangeList
     }
 }
 
+// New Survey typed "Poll.sdb.sdb" (the name it makes of that text) while a survey named as its
+// work definition ("Poll.tmp.sdb") lies beside it: the making is refused with a box that names that
+// file, and nothing in the folder changes; once the file is gone, the survey is made.
+TEST_F(CommittedSurveyTest, NewSurveyNeverTakesASurveyThereForItsWorkDefinition) {
+    const std::string survey = readFileBytes(source);
+    fill(target, {{"Poll.tmp.sdb", survey}});
+    const Folder before = contentsOf(target);
+    const auto makeIt = [&] {
+        quillmark::Designer d{host};
+        host.onModal<quillmark::formCreateSurvey>([&](quillmark::formCreateSurvey& f) {
+            f.textBoxFilename.setText(target + "/Poll.sdb.sdb");
+            f.buttonOK.click();
+            host.onModal<quillmark::formOptions>([](quillmark::formOptions& o) { o.buttonOK.click(); });
+        });
+        quillmark::menuCreateSurvey_Click(d);
+        const bool made = d.sdbOpen == -1;
+        if (made) quillmark::menuCloseSurvey_Click(d);
+        return made;
+    };
+    std::vector<forms::MsgBoxRecord> boxes;
+    host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        boxes.push_back(box);
+        return forms::MsgResult::OK;
+    });
+    EXPECT_FALSE(makeIt());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Survey Creation");
+    EXPECT_EQ(boxes[0].text, "The file " + target +
+                                 "/Poll.tmp.sdb has a name this survey's change writes under, and may be another "
+                                 "survey; it is left as it is. Nothing was changed. Move or rename it, then try again."
+                                 "\r\nThe survey " + target + "/Poll.sdb.sdb was not created.");
+    EXPECT_EQ(contentsOf(target), before);
+
+    std::filesystem::remove(target + "/Poll.tmp.sdb");
+    boxes.clear();
+    EXPECT_TRUE(makeIt());
+    EXPECT_TRUE(contentsOf(target).count("Poll.sdb.sdb"));
+    EXPECT_FALSE(contentsOf(target).count("Poll.tmp.sdb"));
+}
+
 }  // namespace
