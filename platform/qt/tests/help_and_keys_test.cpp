@@ -768,7 +768,9 @@ TEST_F(HelpAndKeys, EscapeClosesEveryDialogWithACancelOrCloseButton) {
             EXPECT_TRUE(c.cancelled()) << "Escape did not press the button";
         else
             EXPECT_FALSE(open) << "Escape left the dialog open";
-        if (window) f->unload();
+        // A form Escape unloaded may already be destroyed while its window waits for its own
+        // deletion: only a window still shown tells that the form is there to unload.
+        if (window && window->isVisible()) f->unload();
         settle();
     }
 }
