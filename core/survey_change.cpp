@@ -26,17 +26,6 @@ std::string problemWith(const std::string& before, const basic::BasicError& e, c
     return before + " (" + describe(e) + ")" + after + (e.fileName().empty() ? "" : "\r\n" + e.fileName());
 }
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string joinPath(const std::string& folder, const std::string& name) {
     if (folder == ".") return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
@@ -49,7 +38,7 @@ void removeIfThere(const std::string& path) {
 // Every staged picture of the survey in its folder: names of the form "<picture of n>.new".
 std::vector<std::string> stagedPictures(const std::string& sdbPath) {
     std::vector<std::string> found;
-    const std::string folder = folderOf(sdbPath);
+    const std::string folder = files::folderPart(sdbPath);
     for (const std::string& name : files::listFiles(folder, "*" + std::string(StagedSuffix))) {
         const std::string base = name.substr(0, name.size() - 4);
         std::size_t digits = base.size();
@@ -57,7 +46,7 @@ std::vector<std::string> stagedPictures(const std::string& sdbPath) {
         const std::string number = base.substr(digits);
         if (number.size() < 3 || number.size() > 9) continue;
         const int n = std::stoi(number);
-        if (nameOf(questionPicturePath(sdbPath, n)) == base) found.push_back(joinPath(folder, name));
+        if (files::namePart(questionPicturePath(sdbPath, n)) == base) found.push_back(joinPath(folder, name));
     }
     return found;
 }
@@ -129,8 +118,9 @@ ChangeList parseChangeList(const std::string& text) {
             return {};
         moves.push_back(m);
     }
-    list.whole = ended;
-    return ended ? list : ChangeList{};
+    if (!ended) return {};
+    list.whole = true;
+    return list;
 }
 
 // No change list a program writes is larger (a line for each picture of at most 32,767 questions
@@ -164,16 +154,16 @@ constexpr DerivedName DerivedNames[] = {
 // picture of one of its questions, ...), empty when it is none of them. Such a file cannot be a
 // survey: every change or response would be written over the definition itself.
 std::string ownFileNamedLikeTheSurvey(const std::string& sdbPath) {
-    const std::string name = nameOf(sdbPath);
+    const std::string name = files::namePart(sdbPath);
     for (const DerivedName& d : DerivedNames)
-        if (basic::equalsNoCase(nameOf(siblingPath(sdbPath, d.extension)), name)) return d.what;
+        if (basic::equalsNoCase(files::namePart(siblingPath(sdbPath, d.extension)), name)) return d.what;
     const auto dot = name.find('.');
     if (dot != std::string::npos && name.size() >= dot + 4 &&
         std::isdigit(static_cast<unsigned char>(name[dot + 1])) &&
         std::isdigit(static_cast<unsigned char>(name[dot + 2])) &&
         std::isdigit(static_cast<unsigned char>(name[dot + 3]))) {
         const int question = std::stoi(name.substr(dot + 1, 3));
-        if (basic::equalsNoCase(nameOf(questionPicturePath(sdbPath, question)), name))
+        if (basic::equalsNoCase(files::namePart(questionPicturePath(sdbPath, question)), name))
             return "picture of question " + std::to_string(question);
     }
     return {};
@@ -185,17 +175,17 @@ std::string ownFileNamedLikeTheSurvey(const std::string& sdbPath) {
 // in ".sdb" can have such a neighbour (the folder is listed only then); a name that is a file of
 // its own survey ("Poll.tmp.sdb") is no survey and does not count.
 std::string surveySharingTheFiles(const std::string& sdbPath) {
-    const std::string name = nameOf(sdbPath);
+    const std::string name = files::namePart(sdbPath);
     const auto dot = name.find('.');
     if (dot == std::string::npos || name.size() <= dot + 4 || !basic::equalsNoCase(name.substr(name.size() - 4), ".sdb"))
         return {};
-    const std::string folder = folderOf(sdbPath);
-    const std::string list = nameOf(siblingPath(sdbPath, ".jnl"));
+    const std::string folder = files::folderPart(sdbPath);
+    const std::string list = files::namePart(siblingPath(sdbPath, ".jnl"));
     for (const std::string& other : files::listFiles(folder, "*")) {
         if (basic::equalsNoCase(other, name) || !files::isDefinitionName(other)) continue;
         const std::string otherPath = joinPath(folder, other);
         if (!ownFileNamedLikeTheSurvey(otherPath).empty()) continue;
-        if (basic::equalsNoCase(nameOf(siblingPath(otherPath, ".jnl")), list)) return otherPath;
+        if (basic::equalsNoCase(files::namePart(siblingPath(otherPath, ".jnl")), list)) return otherPath;
     }
     return {};
 }
@@ -221,7 +211,7 @@ ChangeListLook lookAtChangeList(const SurveyChangeFiles& f) {
     if (text) look.list = parseChangeList(*text);
     if (!look.list.whole)
         look.state = ListState::NotAList;
-    else if (look.list.survey.empty() || basic::equalsNoCase(look.list.survey, nameOf(f.survey)))
+    else if (look.list.survey.empty() || basic::equalsNoCase(look.list.survey, files::namePart(f.survey)))
         look.state = ListState::Own;
     else
         look.state = ListState::Foreign;
@@ -239,7 +229,7 @@ std::string spelledOnDisk(const std::string& path) {
 
 // The message that refuses a survey whose own files take its very name.
 std::string ownNameMessage(const std::string& sdbPath, const std::string& what) {
-    const std::string name = nameOf(sdbPath);
+    const std::string name = files::namePart(sdbPath);
     return "This file cannot be used as a survey: its name is also the name of its own " + what +
            ", so the survey's files cannot be told apart from it. Nothing was changed. Rename it so that \".sdb\" "
            "follows the first \".\" of its name (as \"" + name.substr(0, name.find('.')) + ".sdb\") to use it.\r\n" +
@@ -258,8 +248,8 @@ std::string workFileInTheWay(const std::string& sdbPath) {
         return ownNameMessage(sdbPath, what);
     if (const std::string other = surveySharingTheFiles(sdbPath); !other.empty())
         return "This survey cannot be changed or made here: the survey " + files::resolveCase(other) +
-               " in the same folder has files of the very same names (" + nameOf(f.changeList) +
-               ", " + nameOf(f.responses) + ", ...), so a change of one could take the other's. Nothing was changed. "
+               " in the same folder has files of the very same names (" + files::namePart(f.changeList) +
+               ", " + files::namePart(f.responses) + ", ...), so a change of one could take the other's. Nothing was changed. "
                "Rename one of the two so that \".sdb\" follows the first \".\" of its name.";
     const ChangeListLook look = lookAtChangeList(f);
     if (look.state == ListState::Own) return {};
@@ -271,7 +261,7 @@ std::string workFileInTheWay(const std::string& sdbPath) {
         return "The file " + look.path + " has the name of this survey's change list but is no change list; it is "
                "left as it is. Nothing was changed. Move or rename it, then try again.";
     for (const std::string* work : {&f.surveyWork, &f.responsesWork, &f.textsWork, &f.changeListWork, &f.textStoreWork}) {
-        if (files::isDefinitionName(nameOf(*work)) && files::exists(*work))
+        if (files::isDefinitionName(files::namePart(*work)) && files::exists(*work))
             return "The file " + files::resolveCase(*work) + " has a name this survey's change writes under, and "
                    "may be another survey; it is left as it is. Nothing was changed. Move or rename it, then try "
                    "again.";
@@ -334,7 +324,7 @@ void removeStagedPictures(const std::string& sdbPath) {
 // the folder): such a file is never taken for a leftover, and the survey cannot be changed while
 // it is there (workFileInTheWay).
 void removeLeftover(const std::string& path) {
-    if (!files::isDefinitionName(nameOf(path))) removeIfThere(path);
+    if (!files::isDefinitionName(files::namePart(path))) removeIfThere(path);
 }
 
 // The work files of a change beside its work definition: the staged pictures, the change list,
@@ -481,7 +471,7 @@ std::string surveyOfChangeList(const std::string& changeListPath) {
     // Only a name the programs give a survey definition: a list naming anything else ("Poll.abc",
     // "Poll") was never written by a maker, and is no survey's to finish.
     if (name.empty() || name.find('/') != std::string::npos || !isMadeDefinitionName(name)) return {};
-    const std::string survey = changeListPath.substr(0, changeListPath.size() - nameOf(changeListPath).size()) + name;
+    const std::string survey = changeListPath.substr(0, changeListPath.size() - files::namePart(changeListPath).size()) + name;
     if (siblingPath(survey, ".jnl") != changeListPath) return {};
     return survey;
 }
@@ -717,7 +707,7 @@ ChangeResult commitNewSurvey(const std::string& sdbPath, files::ByteFile& work,
             ChangeList list;
             list.removeResponses = true;
             // A name that would break its line is left out: the survey is then found by its name only.
-            const std::string name = nameOf(sdbPath);
+            const std::string name = files::namePart(sdbPath);
             if (name.find_first_of("\r\n") == std::string::npos) list.survey = name;
             return list;
         },

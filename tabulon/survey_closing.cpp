@@ -302,7 +302,7 @@ void resetSurvey(Session& s) {
     // definition's ("Poll.tdw.sdb" beside "Poll.sdb.sdb") may be another survey, and is never
     // written over.
     bool workNameTaken = false;
-    if (hadTdb && files::isDefinitionName(work.substr(work.rfind('/') + 1)) &&
+    if (hadTdb && files::isDefinitionName(files::namePart(work)) &&
         !retry.run([&] { workNameTaken = files::exists(work); }))
         return refuse();
     if (workNameTaken) {

@@ -189,6 +189,10 @@ std::string readWholeFile(const std::string& path);
 std::string dir(const std::string& path);
 bool exists(const std::string& path, Spelling spelling = Spelling::AnyCase);
 std::string resolveCase(const std::string& path);        // the existing spelling, or path itself
+// The folder part of a path ("." when it has none, "/" for a name in the root) and its last
+// component (the whole path when it has no "/").
+std::string folderPart(const std::string& path);
+std::string namePart(const std::string& path);
 // A survey definition's name (the file name, no folder) as the survey paths give one, in any case:
 // it ends in ".sdb" or its four characters from the first "." are ".sdb" ("Sales.sdb4"). A copy
 // kept under another name ("poll.sdb.bak") is one too; it owns only the files named from it.

@@ -184,6 +184,10 @@ bool isDefinitionName(std::string_view name) {
            (name.size() >= Length && equalsNoCase(std::string(name.substr(name.size() - Length)), ".sdb"));
 }
 
+std::string folderPart(const std::string& path) { return parentFolder(path); }
+
+std::string namePart(const std::string& path) { return lastComponent(path); }
+
 std::string dir(const std::string& path) {
     checkName(path);
     return findName(path, Kind::File);

@@ -320,21 +320,18 @@ int reopenShared(Designer& d) {
 
 bool isGone(int error) { return error == basic::err::PathNotFound || error == basic::err::FileNotFound; }
 
-std::string folderOfPath(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return files::currentFolder();
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // What is not there of a survey whose definition could not be opened again (error 76 or 53): its
 // folder, removed or renamed, or the file itself.
 std::string whatIsGone(const Designer& d, int error) {
     if (error == basic::err::PathNotFound) {
-        std::string folder;
-        try {
-            folder = folderOfPath(d.sdbPath);
-        } catch (const basic::BasicError&) {
-            folder = d.sdbPath;   // a relative name in a current folder that is gone
+        std::string folder = files::folderPart(d.sdbPath);
+        if (d.sdbPath.find('/') == std::string::npos) {
+            try {
+                folder = files::currentFolder();
+            } catch (const basic::BasicError&) {
+                folder = d.sdbPath;   // a relative name in a current folder that is gone
+            }
         }
         return "The survey's folder is not there any more:\r\n" + folder;
     }
