@@ -6,6 +6,7 @@
 
 #include "core/formats/response_file.h"
 #include "core/formats/survey_definition.h"
+#include "core/survey_names.h"
 #include "platform/basic/basic.h"
 
 namespace core {
@@ -138,64 +139,14 @@ std::optional<std::string> readSmallFile(const std::string& path, long long larg
 
 std::string readWhole(const std::string& path) { return readSmallFile(path, LargestChangeList).value_or(""); }
 
-// The names a survey's files take beside its definition, and what each is.
-struct DerivedName {
-    const char* extension;
-    const char* what;
-};
-constexpr DerivedName DerivedNames[] = {
-    {".rdb", "response file"},          {".tdb", "text store"},
-    {".tmp", "new definition"},         {".rmp", "new responses"},
-    {".tnw", "new text store"},         {".jnl", "change list"},
-    {".jnw", "change list being written"}, {".tdw", "text store being reset"},
-};
-
-// What the name of the survey at `sdbPath` is as well (its response file, its change list, the
-// picture of one of its questions, ...), empty when it is none of them. Such a file cannot be a
-// survey: every change or response would be written over the definition itself.
-std::string ownFileNamedLikeTheSurvey(const std::string& sdbPath) {
-    const std::string name = files::namePart(sdbPath);
-    for (const DerivedName& d : DerivedNames)
-        if (basic::equalsNoCase(files::namePart(siblingPath(sdbPath, d.extension)), name)) return d.what;
-    const auto dot = name.find('.');
-    if (dot != std::string::npos && name.size() >= dot + 4 &&
-        std::isdigit(static_cast<unsigned char>(name[dot + 1])) &&
-        std::isdigit(static_cast<unsigned char>(name[dot + 2])) &&
-        std::isdigit(static_cast<unsigned char>(name[dot + 3]))) {
-        const int question = std::stoi(name.substr(dot + 1, 3));
-        if (basic::equalsNoCase(files::namePart(questionPicturePath(sdbPath, question)), name))
-            return "picture of question " + std::to_string(question);
-    }
-    return {};
-}
-
-// Another survey definition in the folder whose files take the very names of this survey's
-// ("Poll.old.sdb" beside "Poll.new.sdb": both have the change list "Poll.jnl.sdb"), empty when
-// there is none. Only a name that goes on after the four characters from its first "." and ends
-// in ".sdb" can have such a neighbour (the folder is listed only then); a name that is a file of
-// its own survey ("Poll.tmp.sdb") is no survey and does not count.
-std::string surveySharingTheFiles(const std::string& sdbPath) {
-    const std::string name = files::namePart(sdbPath);
-    const auto dot = name.find('.');
-    if (dot == std::string::npos || name.size() <= dot + 4 || !basic::equalsNoCase(name.substr(name.size() - 4), ".sdb"))
-        return {};
-    const std::string folder = files::folderPart(sdbPath);
-    const std::string list = files::namePart(siblingPath(sdbPath, ".jnl"));
-    for (const std::string& other : files::listFiles(folder, "*")) {
-        if (basic::equalsNoCase(other, name) || !files::isDefinitionName(other)) continue;
-        const std::string otherPath = joinPath(folder, other);
-        if (!ownFileNamedLikeTheSurvey(otherPath).empty()) continue;
-        if (basic::equalsNoCase(files::namePart(siblingPath(otherPath, ".jnl")), list)) return otherPath;
-    }
-    return {};
-}
-
 // What the file under a survey's change list name is.
 enum class ListState {
     None,      // no file there
     Own,       // a change list of this survey's change
     Foreign,   // the change list of a survey made under another name that shares this one's work files
     NotAList,  // something else (a survey definition named so, a damaged or foreign file): never applied
+    Unclaimed, // a list of a survey made under a name when no survey is there and the list does not make
+               // one under this name as the programs name surveys: never applied
 };
 struct ChangeListLook {
     ListState state = ListState::None;
@@ -211,29 +162,17 @@ ChangeListLook lookAtChangeList(const SurveyChangeFiles& f) {
     if (text) look.list = parseChangeList(*text);
     if (!look.list.whole)
         look.state = ListState::NotAList;
-    else if (look.list.survey.empty() || basic::equalsNoCase(look.list.survey, files::namePart(f.survey)))
+    else if (!look.list.survey.empty() && !basic::equalsNoCase(look.list.survey, files::namePart(f.survey)))
+        look.state = ListState::Foreign;
+    else if (files::exists(f.survey))
         look.state = ListState::Own;
     else
-        look.state = ListState::Foreign;
+        // No survey there: the list can only be that of a survey made under this very name, which
+        // it names, and the programs make a survey only under a name with ".sdb" after its first
+        // "." (as the file dialog finishes one). Anything else is left as it is.
+        look.state = !look.list.survey.empty() && isMadeDefinitionName(files::namePart(f.survey)) ? ListState::Own
+                                                                                                 : ListState::Unclaimed;
     return look;
-}
-
-// The name as spelt on disk, for a message (the name as given when it cannot be looked up).
-std::string spelledOnDisk(const std::string& path) {
-    try {
-        return files::resolveCase(path);
-    } catch (const basic::BasicError&) {
-        return path;
-    }
-}
-
-// The message that refuses a survey whose own files take its very name.
-std::string ownNameMessage(const std::string& sdbPath, const std::string& what) {
-    const std::string name = files::namePart(sdbPath);
-    return "This file cannot be used as a survey: its name is also the name of its own " + what +
-           ", so the survey's files cannot be told apart from it. Nothing was changed. Rename it so that \".sdb\" "
-           "follows the first \".\" of its name (as \"" + name.substr(0, name.find('.')) + ".sdb\") to use it.\r\n" +
-           spelledOnDisk(sdbPath);
 }
 
 // What keeps the survey at `sdbPath` from being changed, or made under that name, because a name
@@ -244,19 +183,23 @@ std::string ownNameMessage(const std::string& sdbPath, const std::string& what) 
 // list cannot be read.
 std::string workFileInTheWay(const std::string& sdbPath) {
     const SurveyChangeFiles f(sdbPath);
-    if (const std::string what = ownFileNamedLikeTheSurvey(sdbPath); !what.empty())
-        return ownNameMessage(sdbPath, what);
-    if (const std::string other = surveySharingTheFiles(sdbPath); !other.empty())
-        return "This survey cannot be changed or made here: the survey " + files::resolveCase(other) +
-               " in the same folder has files of the very same names (" + files::namePart(f.changeList) +
-               ", " + files::namePart(f.responses) + ", ...), so a change of one could take the other's. Nothing was changed. "
-               "Rename one of the two so that \".sdb\" follows the first \".\" of its name.";
+    if (const std::string problem = surveyNameProblem(sdbPath); !problem.empty()) return problem;
     const ChangeListLook look = lookAtChangeList(f);
     if (look.state == ListState::Own) return {};
-    if (look.state == ListState::Foreign)
-        return "The change list " + look.path + " beside this survey is that of the survey " + look.list.survey +
-               ", made in this folder under another name; it is left for that survey's next open. Nothing was "
-               "changed. Open that survey first, or move the change list away, then try again.";
+    if (look.state == ListState::Foreign) {
+        const std::string named = joinPath(files::folderPart(f.survey), look.list.survey);
+        if (basic::equalsNoCase(files::namePart(siblingPath(named, ".jnl")), files::namePart(look.path)))
+            return "The change list " + look.path + " beside this survey is that of the survey " + look.list.survey +
+                   ", being made in this folder; it is left for that survey's next open. Nothing was changed. Open "
+                   "that survey first, then try again.";
+        return "The file " + look.path + " has the name of this survey's change list, but it is a change list "
+               "that names another survey, " + look.list.survey + ", whose own change list is " +
+               files::namePart(siblingPath(named, ".jnl")) + ": it is no change of either, and it is left as it is. "
+               "Nothing was changed. Move it away, then try again.";
+    }
+    if (look.state == ListState::Unclaimed)
+        return "The change list " + look.path + " beside this survey belongs to no survey there, and it does not "
+               "make one under this name; it is left as it is. Nothing was changed. Move it away, then try again.";
     if (look.state == ListState::NotAList)
         return "The file " + look.path + " has the name of this survey's change list but is no change list; it is "
                "left as it is. Nothing was changed. Move or rename it, then try again.";
@@ -420,9 +363,18 @@ std::string stagedPicturePath(const std::string& sdbPath, int32_t question) {
     return questionPicturePath(sdbPath, question) + StagedSuffix;
 }
 
-std::vector<PictureMove> stagePictureMoves(const std::string& sdbPath, const std::vector<int16_t>& order,
-                                           int32_t oldCount) {
-    std::vector<PictureMove> moves;
+namespace {
+
+// A picture move of a new question order and the old question whose picture it takes (0: the
+// picture under the name is removed).
+struct PlannedMove {
+    PictureMove move;
+    int32_t from = 0;
+};
+
+std::vector<PlannedMove> planPictureMoves(const std::string& sdbPath, const std::vector<int16_t>& order,
+                                          int32_t oldCount) {
+    std::vector<PlannedMove> moves;
     const int32_t newCount = static_cast<int32_t>(order.size()) - 1;
     const int32_t last = newCount > oldCount ? newCount : oldCount;
     for (int32_t i = 1; i <= last; ++i) {
@@ -431,17 +383,38 @@ std::vector<PictureMove> stagePictureMoves(const std::string& sdbPath, const std
         // A name beyond the old questions that a new question takes belongs to no question yet.
         if (from == 0 && i > oldCount) continue;
         const bool source = from >= 1 && from <= oldCount && files::exists(questionPicturePath(sdbPath, from));
-        if (source) {
-            const std::string staged = stagedPicturePath(sdbPath, i);
-            files::copyFile(questionPicturePath(sdbPath, from), staged);
+        if (source)
+            moves.push_back({{i, true}, from});
+        else if (files::exists(questionPicturePath(sdbPath, i)))
+            moves.push_back({{i, false}, 0});
+    }
+    return moves;
+}
+
+}  // namespace
+
+std::string pictureMovesProblem(const std::string& sdbPath, const std::vector<int16_t>& order, int32_t oldCount) {
+    for (const PlannedMove& m : planPictureMoves(sdbPath, order, oldCount)) {
+        if (m.from != 0)
+            if (std::string problem = pictureProblem(sdbPath, m.from); !problem.empty()) return problem;
+        if (std::string problem = pictureProblem(sdbPath, m.move.question); !problem.empty()) return problem;
+    }
+    return {};
+}
+
+std::vector<PictureMove> stagePictureMoves(const std::string& sdbPath, const std::vector<int16_t>& order,
+                                           int32_t oldCount) {
+    std::vector<PictureMove> moves;
+    for (const PlannedMove& m : planPictureMoves(sdbPath, order, oldCount)) {
+        if (m.move.staged) {
+            const std::string staged = stagedPicturePath(sdbPath, m.move.question);
+            files::copyFile(questionPicturePath(sdbPath, m.from), staged);
             files::ByteFile copy;
             copy.open(staged, files::Share::Shared);
             copy.sync();
             copy.close();
-            moves.push_back({i, true});
-        } else if (files::exists(questionPicturePath(sdbPath, i))) {
-            moves.push_back({i, false});
         }
+        moves.push_back(m.move);
     }
     return moves;
 }
@@ -526,7 +499,8 @@ ChangeResult commitChange(const std::string& sdbPath, const std::function<Change
     } catch (const basic::BasicError& e) {
         result.outcome = ChangeOutcome::Pending;
         result.problem = problemWith("The change could not be completed yet", e,
-                                     "; it is completed when the survey is opened again.");
+                                     "; it is completed the next time a program opens the survey " +
+                                         files::wholePath(sdbPath) + ".");
     }
     return result;
 }
@@ -535,6 +509,19 @@ ChangeResult commitChange(const std::string& sdbPath, const std::function<Change
 
 ChangeResult commitSurveyChange(const std::string& sdbPath, const std::vector<int16_t>& order, int32_t oldCount,
                                 const std::function<void()>& releaseSurvey) {
+    // A picture under a survey definition's name is never moved or removed: the change is refused.
+    std::string pictures;
+    try {
+        if (!order.empty()) pictures = pictureMovesProblem(sdbPath, order, oldCount);
+    } catch (const basic::BasicError& e) {
+        pictures = problemWith("The question pictures could not be looked at", e);
+    }
+    if (!pictures.empty()) {
+        discardSurveyChange(sdbPath);
+        ChangeResult refused;
+        refused.problem = pictures;
+        return refused;
+    }
     return commitChange(
         sdbPath,
         [&] {
@@ -748,11 +735,6 @@ bool surveyChangePending(const std::string& sdbPath) {
     }
 }
 
-std::string surveyNameProblem(const std::string& sdbPath) {
-    const std::string what = ownFileNamedLikeTheSurvey(sdbPath);
-    return what.empty() ? std::string() : ownNameMessage(sdbPath, what);
-}
-
 SettleResult settleInterruptedChange(const std::string& sdbPath) {
     const SurveyChangeFiles f(sdbPath);
     SettleResult result;
@@ -811,7 +793,7 @@ SettleResult settleInterruptedChange(const std::string& sdbPath) {
         // once its change list has its name, so a change committed since the first look is
         // finished here, never its new definition removed as a leftover.
         const ChangeListLook listNow = lookAtChangeList(f);
-        if (listNow.state == ListState::Foreign || listNow.state == ListState::NotAList) return result;
+        if (listNow.state != ListState::Own && listNow.state != ListState::None) return result;
         const bool committedNow = listNow.state == ListState::Own;
         // A reset's new text store that never took the store's name: no reset is under way while
         // the survey is held here. The reset it belongs to is finished when its count 0 reached the

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/survey_names.h"
 #include "platform/files/files.h"
 
 namespace core {
@@ -55,8 +56,14 @@ struct PictureMove {
 // new question; entry 0 unused) over `oldCount` questions: new question i shows the picture of
 // its old question. Names beyond the old count that a new question takes are left alone.
 // Copies every picture that changes number to its staged name and syncs it. Throws BasicError.
+// A move that would read, write or remove a picture under a name pictureProblem refuses is never
+// made: commitSurveyChange refuses the whole change first (pictureMovesProblem).
 std::vector<PictureMove> stagePictureMoves(const std::string& sdbPath, const std::vector<int16_t>& order,
                                            int32_t oldCount);
+
+// Why the picture moves of that order may not be made, naming the first picture refused
+// (pictureProblem), empty when they may. Throws BasicError.
+std::string pictureMovesProblem(const std::string& sdbPath, const std::vector<int16_t>& order, int32_t oldCount);
 
 // Before a change is prepared (the caller holds the survey definition exclusively): removes the
 // work files of an earlier attempt. Answers what stands in the way (a change list of an earlier,
@@ -145,12 +152,6 @@ ChangeResult commitNewSurvey(const std::string& sdbPath, files::ByteFile& work,
 // change is there (a file under that name that is no change list, or the list of a survey made
 // under another name that shares this one's work files, is not its change).
 bool surveyChangePending(const std::string& sdbPath);
-
-// Why the file at `sdbPath` cannot be used as a survey, empty when it can: its name is also that
-// of one of its own files ("Poll.jnl.sdb" is its own change list, "Poll.rdb.sdb" its own response
-// file), so every change or response would be written over the definition. The message names the
-// file on a line of its own. Such a file is never settled, changed or written as a survey.
-std::string surveyNameProblem(const std::string& sdbPath);
 
 // The name (without its folder) of the survey that the whole change list at `changeListPath`
 // makes under a name; empty for the list of another change or one that is not whole. Throws

@@ -83,6 +83,13 @@ std::string nearestListable(std::string path) {
 
 }  // namespace
 
+std::string wholePath(const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    const std::string here = knownCurrentFolder();
+    if (here.empty()) return path;
+    return fromSystem(normalAbsolute(here + "/" + sysPath(path)));
+}
+
 void changeFolder(const std::string& folder) {
     if (folder.empty() || folder.find('\0') != std::string::npos) raise(basic::err::BadFileName);
     if (::chdir(sysPath(folder).c_str()) != 0) {

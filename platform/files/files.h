@@ -242,6 +242,10 @@ std::string currentFolder();
 // which refuse a relative name while the current folder is gone (76) rather than take it
 // somewhere else.
 std::string listingFolder(const std::string& folder = {});
+// The path with its folder, for a message: a relative path lies in the current folder, and in
+// the path the current folder had when that has been removed. Only for what a message shows;
+// the path itself as given when neither can be told. Never raises.
+std::string wholePath(const std::string& path);
 // A folder that is there and may be read and entered.
 bool folderListable(const std::string& folder);
 // The user's home folder: $HOME, else the account's, when it can be listed; else "/".

@@ -325,14 +325,11 @@ bool isGone(int error) { return error == basic::err::PathNotFound || error == ba
 // folder, removed or renamed, or the file itself.
 std::string whatIsGone(const Designer& d, int error) {
     if (error == basic::err::PathNotFound) {
-        std::string folder = files::folderPart(d.sdbPath);
-        if (d.sdbPath.find('/') == std::string::npos) {
-            try {
-                folder = files::currentFolder();
-            } catch (const basic::BasicError&) {
-                folder = d.sdbPath;   // a relative name in a current folder that is gone
-            }
-        }
+        // A survey named without its folder lies in the current folder, named by the path it had
+        // once that is gone.
+        const std::string whole = files::wholePath(d.sdbPath);
+        const std::string folder =
+            whole.find('/') == std::string::npos ? "the folder the program was started in" : files::folderPart(whole);
         return "The survey's folder is not there any more:\r\n" + folder;
     }
     return "The survey file is not there any more:\r\n" + d.sdbPath;

@@ -316,7 +316,7 @@ TEST(QuillmarkEditorWalk, ADeleteLeftToTheNextOpenIsToldAsSaved) {
         ASSERT_FALSE(seen.titles.empty());
         EXPECT_EQ(seen.titles.back().rfind("Question Saved | The question was deleted, but not completely:\n", 0), 0u)
             << seen.titles.back();
-        EXPECT_NE(seen.titles.back().find("it is completed when the survey is opened again"), std::string::npos);
+        EXPECT_NE(seen.titles.back().find("it is completed the next time a program opens the survey"), std::string::npos);
         for (const std::string& title : seen.titles) EXPECT_EQ(title.find("Not Saved"), std::string::npos) << title;
         host.closeWindows();
     }

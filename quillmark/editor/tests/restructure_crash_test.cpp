@@ -248,7 +248,7 @@ TEST_F(RestructureCrashTest, AChangeLeftToTheNextOpenIsToldAsSavedNotAsFailed) {
         {"delete", {"Question Saved", "The question was deleted, but not completely:"}},
         {"reorder", {"Question ReOrder Warning", "The questions were reordered, but not completely:"}},
         {"merge", {"Question Merge Warning", "The questions were merged, but not completely:"}}};
-    const char* const pendingText = "it is completed when the survey is opened again";
+    const char* const pendingText = "it is completed the next time a program opens the survey";
     for (const Restructure& r : restructures(dir.file("Source.sdb"))) {
         SCOPED_TRACE(r.name);
         freshSurvey();

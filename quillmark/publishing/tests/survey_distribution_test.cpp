@@ -340,11 +340,13 @@ TEST_F(SurveyDistributionTest, ANetworkCopyLeftToTheNextOpenIsNotReportedAsTrans
         files::clearInjectedFailures();
         int pending = 0, transferred = 0, failed = 0;
         for (const auto& box : boxes) {
-            if (box.text.find("it is completed when the survey is opened again") != std::string::npos) {
+            if (box.text.find("it is completed the next time a program opens the survey") != std::string::npos) {
                 ++pending;
                 // The copy is in place: no error title for it.
                 EXPECT_EQ(box.title, "Distribute Survey") << box.text;
                 EXPECT_EQ(box.text.rfind("The survey was copied, but not completely:\r\n", 0), 0u) << box.text;
+                // It names the copy, with its folder: the designer never opened it.
+                EXPECT_NE(box.text.find("opens the survey " + net + "/Poll.sdb."), std::string::npos) << box.text;
             }
             transferred += box.text.find("Survey successfully transferred to") != std::string::npos;
             failed += box.title == "Error Message" || box.title == "Distribute Survey Error";

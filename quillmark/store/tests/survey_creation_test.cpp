@@ -585,7 +585,7 @@ TEST_F(SurveyCreationTest, CancelAtAFileErrorOfAnyStepKeepsTheOldSurvey) {
         bool refused = false, pending = false;
         host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
             if (box.title == "File Information") return forms::MsgResult::Yes;
-            if (box.text.find("is completed when the survey is opened again") != std::string::npos) pending = true;
+            if (box.text.find("is completed the next time a program opens the survey") != std::string::npos) pending = true;
             if (box.title == "Error Message") {
                 refused = true;
                 return forms::MsgResult::Cancel;
@@ -1192,7 +1192,7 @@ TEST_F(SurveyCreationTest, AStepLeftToTheNextOpenIsReportedOnceAndNotAsSuccess) 
         const std::vector<forms::MsgBoxRecord> boxes = newPollFailingOnceAt(k);
         int pending = 0, created = 0, failed = 0;
         for (const auto& box : boxes) {
-            pending += box.text.find("it is completed when the survey is opened again") != std::string::npos;
+            pending += box.text.find("it is completed the next time a program opens the survey") != std::string::npos;
             created += box.text.find("Successfully Created") != std::string::npos;
             failed += box.title == "Error Message" || box.text.find("was not created") != std::string::npos;
         }
@@ -1238,7 +1238,7 @@ TEST_F(SurveyCreationTest, ASurveyRemovedDuringTheCommitIsCompletedByTheNextOpen
         const std::vector<forms::MsgBoxRecord> boxes = newPollFailingOnceAt(k);
         files::beforeEachOperation({});
         const auto promise = std::find_if(boxes.begin(), boxes.end(), [](const forms::MsgBoxRecord& b) {
-            return b.text.find("it is completed when the survey is opened again") != std::string::npos;
+            return b.text.find("it is completed the next time a program opens the survey") != std::string::npos;
         });
         finished = removed && promise == boxes.end() && designer.sdbOpen == -1;
         if (removed && promise != boxes.end()) {

@@ -456,6 +456,7 @@ TEST_F(SurveyOpeningTest, AHoldOnASurveyThatIsGoneSaysWhatIsNotThereAndClosesThe
         const char* fileError;       // what the file-error dialog says of the failing open, if shown
         const char* notThere;        // the first line of the message after Cancel
         bool namesFolder;            // the message names the folder (else the survey file)
+        bool bareName = false;       // the survey opened by its name alone, from its own folder
     };
     const Loss losses[] = {
         {"folder removed", [](const std::string& f) { std::filesystem::remove_all(f); }, "Path does not exist!",
@@ -465,7 +466,12 @@ TEST_F(SurveyOpeningTest, AHoldOnASurveyThatIsGoneSaysWhatIsNotThereAndClosesThe
         // Nothing to try again: no file-error dialog, and no empty survey file made in its place.
         {"survey file removed", [](const std::string& f) { std::filesystem::remove(f + "/Poll.sdb"); }, nullptr,
          "The survey file is not there any more:", false},
+        // Named without its folder ("quillmark Poll.sdb" started in it): the folder is named by the
+        // path it had, never by the survey's name.
+        {"folder removed under a survey named alone", [](const std::string& f) { std::filesystem::remove_all(f); },
+         "Path does not exist!", "The survey's folder is not there any more:", true, true},
     };
+    const std::filesystem::path startedIn = std::filesystem::current_path();
     for (const Command& c : commands) {
         for (const Loss& loss : losses) {
             SCOPED_TRACE(std::string(c.name) + ", " + loss.name);
@@ -473,7 +479,12 @@ TEST_F(SurveyOpeningTest, AHoldOnASurveyThatIsGoneSaysWhatIsNotThereAndClosesThe
             std::filesystem::remove_all(dir.file("F-old"));
             const std::string folder = dir.folder("F");
             const std::string path = threeQuestions(1).write(folder, "Poll");
-            open(path);
+            if (loss.bareName) {
+                std::filesystem::current_path(folder);
+                open("Poll.sdb");
+            } else {
+                open(path);
+            }
             ASSERT_EQ(designer.sdbOpen, -1);
             loss.takeAway(folder);
             calls.clear();
@@ -490,6 +501,7 @@ TEST_F(SurveyOpeningTest, AHoldOnASurveyThatIsGoneSaysWhatIsNotThereAndClosesThe
             EXPECT_TRUE(has("closed"));
             EXPECT_FALSE(designer.formOpenfile.isLoaded());
             EXPECT_FALSE(fileExists(path));
+            std::filesystem::current_path(startedIn);
         }
     }
 }

@@ -428,7 +428,7 @@ TEST_F(JdbConversionTest, AConversionLeftToTheNextOpenSaysFirstThatItWasConverte
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, tabulon::ConversionTitle);
     EXPECT_EQ(boxes[0].text.rfind("The file Web.jdb was converted, but not completely:\r\n", 0), 0u) << boxes[0].text;
-    EXPECT_NE(boxes[0].text.find("it is completed when the survey is opened again"), std::string::npos)
+    EXPECT_NE(boxes[0].text.find("it is completed the next time a program opens the survey"), std::string::npos)
         << boxes[0].text;
     EXPECT_TRUE(exists(changeList));
 }

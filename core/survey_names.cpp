@@ -1,0 +1,220 @@
+#include "core/survey_names.h"
+
+#include <cctype>
+#include <optional>
+#include <vector>
+
+#include "core/formats/survey_definition.h"
+#include "platform/basic/basic.h"
+#include "platform/files/files.h"
+
+namespace core {
+
+namespace {
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder == ".") return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string fileOf(const std::string& name, const char* extension) {
+    return files::namePart(siblingPath(name, extension));
+}
+
+// Two names belong together, as one survey's files or as two surveys that share theirs, when the
+// change list made from each is the same name: every other file is made alike.
+std::string groupKey(const std::string& name) { return fileOf(name, ".jnl"); }
+
+// The kind of its own file that `name` is (its response file, its change list, ...), or nothing.
+std::optional<SurveyFileKind> ownKind(const std::string& name) {
+    for (const SurveyFileKind& k : SurveyFileKinds)
+        if (basic::equalsNoCase(fileOf(name, k.extension), name)) return k;
+    return std::nullopt;
+}
+
+// Two of the survey's own files that take one name ("Poll.sd": its text store and the text store a
+// reset writes are both "Poll.td"): what the two are and the name, or nothing.
+std::string ownFilesFallingTogether(const std::string& name) {
+    constexpr std::size_t count = sizeof(SurveyFileKinds) / sizeof(SurveyFileKinds[0]);
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t j = i + 1; j < count; ++j) {
+            const std::string one = fileOf(name, SurveyFileKinds[i].extension);
+            if (basic::equalsNoCase(one, fileOf(name, SurveyFileKinds[j].extension)))
+                return std::string("its ") + SurveyFileKinds[i].what + " and its " + SurveyFileKinds[j].what +
+                       " would both be " + one;
+        }
+    return {};
+}
+
+// The question whose picture `name` would be: three digits after its first "." (as "Poll.005.sdb").
+std::optional<int> pictureQuestion(const std::string& name) {
+    const auto dot = name.find('.');
+    if (dot == std::string::npos || name.size() < dot + 4) return std::nullopt;
+    for (std::size_t i = dot + 1; i <= dot + 3; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return std::nullopt;
+    return std::stoi(name.substr(dot + 1, 3));
+}
+
+// A name whose own files never fall on it or on each other.
+bool canBeASurvey(const std::string& name) { return !ownKind(name) && ownFilesFallingTogether(name).empty(); }
+
+// The survey definitions in the folder that belong with `name` (same files), itself left out.
+struct Neighbours {
+    std::vector<std::string> names;   // as spelt in the folder
+    // A survey among them (or `name` itself) under a name the programs make: the names of the
+    // form "Poll.005.sdb" beside it are its question pictures, as earlier builds wrote them.
+    bool madeSurvey = false;
+};
+
+Neighbours neighboursOf(const std::string& name, const std::vector<std::string>& folderNames) {
+    Neighbours n;
+    const std::string key = groupKey(name);
+    for (const std::string& other : folderNames) {
+        if (basic::equalsNoCase(other, name) || !files::isDefinitionName(other)) continue;
+        if (!basic::equalsNoCase(groupKey(other), key)) continue;
+        n.names.push_back(other);
+        if (isMadeDefinitionName(other) && canBeASurvey(other)) n.madeSurvey = true;
+    }
+    if (isMadeDefinitionName(name) && canBeASurvey(name)) n.madeSurvey = true;
+    return n;
+}
+
+// Whether the neighbour `other` is a survey of its own rather than one of the group's files.
+bool isSurveyAmong(const std::string& other, const Neighbours& n) {
+    return canBeASurvey(other) && !(pictureQuestion(other) && n.madeSurvey && !isMadeDefinitionName(other));
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> every;
+    files::listFiles(folder, "*", every);
+    return every;
+}
+
+// A name to rename a survey to that nothing in the folder takes, nor any of its files: the part
+// before the first "." with ".sdb" ("Poll.sdb"), else with a number ("Poll2.sdb").
+std::string freeName(const std::string& name, const std::vector<std::string>& folderNames) {
+    const std::string stem = name.substr(0, name.find('.'));
+    if (stem.empty()) return {};
+    for (int n = 1; n < 100; ++n) {
+        const std::string candidate = stem + (n == 1 ? "" : std::to_string(n)) + ".sdb";
+        const std::string key = groupKey(candidate);
+        bool taken = false;
+        for (const std::string& there : folderNames)
+            if (basic::equalsNoCase(there, candidate) || basic::equalsNoCase(groupKey(there), key)) {
+                taken = true;
+                break;
+            }
+        if (!taken) return candidate;
+    }
+    return {};
+}
+
+std::string renameAdvice(const std::string& name, const std::vector<std::string>& folderNames) {
+    const std::string free = freeName(name, folderNames);
+    return "To use it, rename it so that \".sdb\" follows the first \".\" of its name, to a name not taken in this "
+           "folder" + (free.empty() ? std::string() : " (as \"" + free + "\")") + ".";
+}
+
+std::string spelledOnDisk(const std::string& path) {
+    try {
+        const std::string found = files::resolveCase(path);
+        return found.empty() ? path : found;
+    } catch (const basic::BasicError&) {
+        return path;
+    }
+}
+
+// What the file `name` is of the survey `owner` beside it, and what to do with it.
+std::string ownedFileMessage(const std::string& name, const std::string& owner) {
+    if (const auto kind = ownKind(name)) {
+        const std::string what = kind->what;
+        if (what == "response file" || what == "text store")
+            return "This file is the " + what + " of the survey " + owner + " beside it, not a survey of its own. "
+                   "Leave it where it is: under another name it would no longer be that survey's. Nothing was changed.";
+        if (what == "change list")
+            return "This file is the change list of the survey " + owner + " beside it, not a survey of its own. "
+                   "Leave it where it is: that survey's next open finishes its change with it. Nothing was changed.";
+        return "This file has the name of the " + what + " of the survey " + owner + " beside it, a work file of "
+               "that survey's changes, so it cannot be used as a survey here. Nothing was changed. If it is a survey "
+               "of its own, move it to another folder to use it.";
+    }
+    return "This file has the name of the picture of question " + std::to_string(pictureQuestion(name).value_or(0)) +
+           " of the survey " + owner + " beside it, so it cannot be used as a survey here. Nothing was changed. If "
+           "it is a survey of its own, move it to another folder to use it.";
+}
+
+}  // namespace
+
+std::string ownFileNamedLikeTheSurvey(const std::string& sdbPath) {
+    const std::string name = files::namePart(sdbPath);
+    if (const auto kind = ownKind(name)) return std::string("its name is also the name of its own ") + kind->what;
+    return ownFilesFallingTogether(name);
+}
+
+std::string surveySharingTheFiles(const std::string& sdbPath) {
+    const std::string name = files::namePart(sdbPath);
+    const std::string folder = files::folderPart(sdbPath);
+    const Neighbours n = neighboursOf(name, files::listFiles(folder, "*"));
+    for (const std::string& other : n.names)
+        if (isSurveyAmong(other, n)) return joinPath(folder, other);
+    return {};
+}
+
+std::string surveyNameProblem(const std::string& sdbPath) {
+    const std::string name = files::namePart(sdbPath);
+    const std::string folder = files::folderPart(sdbPath);
+    const std::string file = "\r\n" + spelledOnDisk(sdbPath);
+    std::vector<std::string> folderNames;
+    bool listed = true;
+    try {
+        folderNames = namesIn(folder);
+    } catch (const basic::BasicError&) {
+        // The folder cannot be read: what lies beside the survey cannot be seen, and the open says
+        // what is wrong with the folder.
+        listed = false;
+    }
+    const std::vector<std::string> none;
+    const Neighbours n = neighboursOf(name, listed ? folderNames : none);
+    const bool ownFile = ownKind(name).has_value();
+    // A file of another survey beside it: say whose, and that it stays where it is.
+    if (ownFile || (pictureQuestion(name) && !isMadeDefinitionName(name))) {
+        for (const std::string& other : n.names)
+            if (isSurveyAmong(other, n) && (ownFile || isMadeDefinitionName(other)))
+                return ownedFileMessage(name, joinPath(folder, other)) + file;
+    }
+    if (const std::string own = ownFileNamedLikeTheSurvey(sdbPath); !own.empty())
+        return "This file cannot be used as a survey: " + own + ", so the survey's files cannot be told apart. "
+               "Nothing was changed. " + renameAdvice(name, folderNames) + file;
+    for (const std::string& other : n.names)
+        if (isSurveyAmong(other, n))
+            return "This survey cannot be used here: the survey " + joinPath(folder, other) +
+                   " in the same folder has files of the very same names (" + fileOf(name, ".rdb") + ", " +
+                   fileOf(name, ".tdb") + ", ...), so the responses of the one would be stored over the other's. "
+                   "Nothing was changed. Each of the two opens again once the other is moved to another folder." + file;
+    return {};
+}
+
+std::string fileBesideTheSurveyProblem(const std::string& sdbPath, const std::string& path, const std::string& what) {
+    const std::string name = files::namePart(path);
+    std::string reason;
+    if (basic::equalsNoCase(name, files::namePart(sdbPath)))
+        reason = "the name of the survey definition itself";
+    else if (files::isDefinitionName(name))
+        reason = "a name of a survey definition, which every program lists and opens as a survey";
+    else
+        for (const SurveyFileKind& k : SurveyFileKinds)
+            if (basic::equalsNoCase(name, fileOf(files::namePart(sdbPath), k.extension))) {
+                reason = std::string("the name of the survey's ") + k.what;
+                break;
+            }
+    if (reason.empty()) return {};
+    return "The " + what + " of this survey would be " + name + ", " + reason +
+           "; no program writes, moves or removes a file of that name for it. Nothing was changed.\r\n" + path;
+}
+
+std::string pictureProblem(const std::string& sdbPath, int question) {
+    return fileBesideTheSurveyProblem(sdbPath, questionPicturePath(sdbPath, question),
+                                      "picture of question " + std::to_string(question));
+}
+
+}  // namespace core
