@@ -188,14 +188,17 @@ std::string workFileInTheWay(const std::string& sdbPath) {
     if (look.state == ListState::Own) return {};
     if (look.state == ListState::Foreign) {
         const std::string named = joinPath(files::folderPart(f.survey), look.list.survey);
-        if (basic::equalsNoCase(files::namePart(siblingPath(named, ".jnl")), files::namePart(look.path)))
+        const std::string itsList = files::namePart(siblingPath(named, ".jnl"));
+        const bool sameList = basic::equalsNoCase(itsList, files::namePart(look.path));
+        if (sameList && isMadeDefinitionName(look.list.survey))
             return "The change list " + look.path + " beside this survey is that of the survey " + look.list.survey +
                    ", being made in this folder; it is left for that survey's next open. Nothing was changed. Open "
                    "that survey first, then try again.";
         return "The file " + look.path + " has the name of this survey's change list, but it is a change list "
-               "that names another survey, " + look.list.survey + ", whose own change list is " +
-               files::namePart(siblingPath(named, ".jnl")) + ": it is no change of either, and it is left as it is. "
-               "Nothing was changed. Move it away, then try again.";
+               "that names another survey, " + look.list.survey +
+               (sameList ? std::string() : ", whose own change list is " + itsList) +
+               ": it is no change of this survey, and it is left as it is. Nothing was changed. Move it away, then "
+               "try again.";
     }
     if (look.state == ListState::Unclaimed)
         return "The change list " + look.path + " beside this survey belongs to no survey there, and it does not "

@@ -100,7 +100,9 @@ std::string freeName(const std::string& name, const std::vector<std::string>& fo
         const std::string key = groupKey(candidate);
         bool taken = false;
         for (const std::string& there : folderNames)
-            if (basic::equalsNoCase(there, candidate) || basic::equalsNoCase(groupKey(there), key)) {
+            if (basic::equalsNoCase(there, name)) {
+                continue;   // the file to rename
+            } else if (basic::equalsNoCase(there, candidate) || basic::equalsNoCase(groupKey(there), key)) {
                 taken = true;
                 break;
             }

@@ -427,7 +427,8 @@ TEST(SurveyChangeTest, AHoldIsSeenByAnotherUserAndOnlyWhatNobodyHoldsIsSettled) 
             writeFileBytes(f.surveyWork, std::string(2048, 'm'));
             writeFileBytes(f.textsWork, "mine");
         }
-        void committed() const { writeFileBytes(f.changeList, "SURVEY CHANGE\nresponses removed\nEND\n"); }
+        // The change list a maker of "Poll.sdb" writes: it names the survey it makes.
+        void committed() const { writeFileBytes(f.changeList, "SURVEY CHANGE\nresponses removed\nEND\nsurvey Poll.sdb\n"); }
         void oldSurveyWithAChange() const {
             writeFileBytes(sdb, std::string(2048, 'o'));
             writeFileBytes(f.responses, "old responses");
@@ -459,7 +460,7 @@ TEST(SurveyChangeTest, AHoldIsSeenByAnotherUserAndOnlyWhatNobodyHoldsIsSettled) 
              d.committed();
          },
          SettleOutcome::Busy, Then::ToldBeingMade,
-         "Poll.jnl=SURVEY CHANGE\nresponses removed\nEND\n Poll.tmp=m Poll.tnw=mine "},
+         "Poll.jnl=SURVEY CHANGE\nresponses removed\nEND\nsurvey Poll.sdb\n Poll.tmp=m Poll.tnw=mine "},
         {"the work definition cannot even be read",
          [](Folder& d) {
              d.makerLeft();

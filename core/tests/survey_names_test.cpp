@@ -59,7 +59,8 @@ void expectNothingTouched(const std::string& folder, const std::string& sdb, con
 // A file whose name is also one of its own files' is no survey: every open refuses it with the
 // reason, and nothing of the folder is changed (before, a settle took "Poll.jnl.sdb" for its own
 // committed change list and "Poll.tmp.sdb" for its work definition: the survey was replaced by
-// the other one, or emptied).
+// the other one, or emptied). With no survey beside it whose file it is, the message advises a
+// rename, to a name nothing in the folder takes.
 TEST(SurveyNamesTest, AFileNamedAsOneOfItsOwnFilesIsRefusedAndNothingIsChanged) {
     const struct {
         const char* name;
@@ -68,23 +69,235 @@ TEST(SurveyNamesTest, AFileNamedAsOneOfItsOwnFilesIsRefusedAndNothingIsChanged) 
         {"Poll.jnl.sdb", "change list"},   {"Poll.JNL.sdb", "change list"},  {"Poll.tmp.sdb", "new definition"},
         {"Poll.rdb.sdb", "response file"}, {"Poll.tdb.sdb", "text store"},   {"Poll.rmp.sdb", "new responses"},
         {"Poll.tnw.sdb", "new text store"}, {"Poll.jnw.sdb", "change list being written"},
-        {"Poll.tdw.sdb", "text store being reset"}, {"Poll.001.sdb", "picture of question 1"}, {"Poll.jnl", "change list"},
+        {"Poll.tdw.sdb", "text store being reset"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string sdb = dir.path() + "/" + c.name;
         writeFileBytes(sdb, definitionBytes('a'));
-        // Other surveys whose names are this one's work files.
-        for (const char* other : {"Poll.tmp.sdb", "Poll.rmp.sdb", "Poll.sdb.sdb"})
+        // Other surveys whose names are this one's work files, and a survey "Poll.sdb" that takes
+        // the first name a rename could have.
+        for (const char* other : {"Poll.tmp.sdb", "Poll.rmp.sdb", "Poll.sdb"})
             if (other != std::string(c.name)) writeFileBytes(dir.path() + "/" + other, definitionBytes('b'));
         const std::string problem = surveyNameProblem(sdb);
         EXPECT_NE(problem.find(std::string("its own ") + c.what + ","), std::string::npos) << problem;
+        EXPECT_NE(problem.find("(as \"Poll2.sdb\")"), std::string::npos) << problem;
         EXPECT_NE(problem.find("\r\n" + sdb), std::string::npos) << problem;
         expectNothingTouched(dir.path(), sdb, sdb);
     }
     for (const char* name : {"Poll.sdb", "Poll.sdb.sdb", "Poll.old.sdb", "Sales.sdb4", "Poll", "Poll.1.sdb"})
         EXPECT_EQ(surveyNameProblem(std::string("/f/") + name), "") << name;
+}
+
+// What a refusal advises: a file of another survey beside it is said to be that survey's and is
+// left where it is (a rename would take the responses away from it); a rename is advised only to
+// a name that neither a file there nor any of its own files' names take (before, "Poll.tmp.sdb"
+// beside "Poll.sdb" was told to become "Poll.sdb", which would have replaced that survey).
+TEST(SurveyNamesTest, ARefusalSaysWhoseFileItIsAndAdvisesOnlyAFreeName) {
+    const struct {
+        const char* name;
+        std::vector<const char*> beside;
+        std::vector<const char*> says;
+        const char* advised;   // the name a rename is advised to, or nothing
+    } cases[] = {
+        {"Poll.tmp.sdb", {"Poll.sdb"}, {"its own new definition,"}, "Poll2.sdb"},
+        {"Poll.tmp.sdb", {"Poll.rdb"}, {"its own new definition,"}, "Poll2.sdb"},
+        {"Poll.tmp.sdb", {"POLL2.SDB", "Poll.sdb", "poll3.jnl"}, {"its own new definition,"}, "Poll4.sdb"},
+        {"Poll.tmp.sdb", {}, {"its own new definition,"}, "Poll.sdb"},
+        {"Poll.rdb.sdb", {"Poll.sdb.sdb"}, {"is the response file of the survey ", "/Poll.sdb.sdb beside it", "Leave it where it is"}, nullptr},
+        {"Poll.tdb4.sdb", {"Poll.sdb4.sdb"}, {"is the text store of the survey ", "/Poll.sdb4.sdb beside it"}, nullptr},
+        {"Poll.rdb4.sdb", {"Poll.sdb4.sdb", "Poll.tdb4.sdb"}, {"is the response file of the survey ", "/Poll.sdb4.sdb"}, nullptr},
+        {"Poll.jnl.sdb", {"Poll.sdb.sdb"}, {"is the change list of the survey ", "next open finishes its change"}, nullptr},
+        {"Poll.tmp.sdb", {"Poll.sdb.sdb"}, {"name of the new definition of the survey ", "move it to another folder"}, nullptr},
+        {"Poll.001.sdb", {"Poll.sdb.sdb"}, {"name of the picture of question 1 of the survey ", "/Poll.sdb.sdb"}, nullptr},
+        {"Poll.jnl", {"Poll.sdb"}, {"is the change list of the survey ", "/Poll.sdb beside it"}, nullptr},
+        {"Poll.jnl", {}, {"its own change list,"}, "Poll.sdb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " beside " + (c.beside.empty() ? "nothing" : c.beside[0]));
+        TempDir dir;
+        const std::string sdb = dir.path() + "/" + c.name;
+        writeFileBytes(sdb, definitionBytes('a'));
+        for (const char* other : c.beside) writeFileBytes(dir.path() + "/" + other, definitionBytes('b'));
+        const std::string problem = surveyNameProblem(sdb);
+        for (const char* phrase : c.says) EXPECT_NE(problem.find(phrase), std::string::npos) << problem;
+        EXPECT_NE(problem.find("Nothing was changed."), std::string::npos) << problem;
+        EXPECT_EQ(problem.substr(problem.rfind("\r\n") + 2), sdb);
+        const auto as = problem.find("(as \"");
+        if (!c.advised) {
+            EXPECT_EQ(problem.find("rename"), std::string::npos) << problem;
+            continue;
+        }
+        ASSERT_NE(as, std::string::npos) << problem;
+        EXPECT_EQ(problem.substr(as + 5, problem.find('"', as + 5) - as - 5), c.advised);
+    }
+}
+
+// Names that only look like a survey's files: three digits after the first "." are the picture
+// of a question only beside a survey whose picture it is, and a survey of such a name opens (before,
+// "Sales.2024.sdb" was refused as the picture of question 202 of itself, whatever it held).
+TEST(SurveyNamesTest, NamesWithDigitsAfterTheFirstDotAreSurveys) {
+    const std::string longName = std::string(231, 'L') + ".2024.sdb";
+    for (const std::string name : {"Sales.2024.sdb", "Survey.2025.sdb", "Q3.2023.sdb", "Poll.123.sdb", "Poll.000.sdb",
+                                   "Poll.003.sdb", "Poll.999.sdb", "Poll.001.sdb", "Sales.2024", longName.c_str()}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const std::string sdb = dir.path() + "/" + name;
+        writeFileBytes(sdb, definitionBytes('a'));
+        EXPECT_EQ(surveyNameProblem(sdb), "");
+        EXPECT_EQ(beginSurveyChange(sdb), "");
+    }
+}
+
+// Two survey definitions whose files take the very same names, in any case ("Poll.v1.sdb" and
+// "Poll.v2.sdb" both have the response file "Poll.rdbsdb"): every open refuses each, naming the
+// other and a shared file (before, an interview stored into one wrote over the other's
+// respondents). A neighbour that is one of a survey's own files is no such survey.
+TEST(SurveyNamesTest, SurveysThatShareTheirFilesAreEachRefused) {
+    const struct {
+        const char* name;
+        const char* other;
+        const char* shared;   // empty: the other is no survey, and the name opens
+    } cases[] = {
+        {"Poll.v1.sdb", "Poll.v2.sdb", "Poll.rdbsdb"},
+        {"Poll.v2.sdb", "Poll.v1.sdb", "Poll.rdbsdb"},
+        {"Poll.v1.sdb", "POLL.V2.SDB", "Poll.rdbsdb"},
+        {"Poll.123.sdb", "Poll.456.sdb", "Poll.rdb.sdb"},
+        {"Poll.sdb.sdb", "Poll.xyz.sdb", "Poll.rdb.sdb"},
+        {"Poll.sd", "Poll.ab", ""},            // each falls on itself (below), not on the other
+        {"Poll.sdb.sdb", "Poll.rdb.sdb", ""},  // its own response file
+        {"Poll.sdb.sdb", "Poll.001.sdb", ""},  // its own picture's name
+        {"Poll.sdb.sdb", "Poll.tmp.sdb", ""},  // its work definition's name (its changes say so)
+        {"Poll.sdb", "Poll.SDB", ""},          // one name in two cases: each has its own files
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " beside " + c.other);
+        TempDir dir;
+        const std::string sdb = dir.path() + "/" + c.name;
+        writeFileBytes(sdb, definitionBytes('a'));
+        writeFileBytes(dir.path() + "/" + c.other, definitionBytes('b'));
+        const std::string problem = surveyNameProblem(sdb);
+        if (std::string(c.name) == "Poll.sd") {
+            EXPECT_NE(problem.find("Poll.td"), std::string::npos) << problem;
+            continue;
+        }
+        if (std::string(c.shared).empty()) {
+            EXPECT_EQ(problem, "");
+            continue;
+        }
+        EXPECT_NE(problem.find("the survey " + dir.path() + "/" + c.other + " in the same folder"), std::string::npos)
+            << problem;
+        EXPECT_NE(problem.find(std::string("(") + c.shared + ", "), std::string::npos) << problem;
+        EXPECT_NE(problem.find("Nothing was changed."), std::string::npos) << problem;
+        expectNothingTouched(dir.path(), sdb, dir.path() + "/" + c.other);
+    }
+}
+
+// A name whose own files fall on each other ("Poll.sd": its text store and the text store a
+// reset writes are both "Poll.td") is refused, naming why, and nothing is removed (before, every
+// open removed its text store as a reset's leftover).
+TEST(SurveyNamesTest, ANameWhoseOwnFilesFallOnEachOtherIsRefusedAndKeepsThem) {
+    const struct {
+        const char* name;
+        const char* file;   // the name two of its files take
+        const char* kept;   // a file of the survey's that an open took for a leftover
+    } cases[] = {{"Poll.sd", "Poll.td", "Poll.td"}, {"Poll.s", "Poll.r", "Poll.t"}, {"Poll.ab", "Poll.td", "Poll.td"},
+                 {"x.Q", "x.r", "x.t"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string sdb = dir.path() + "/" + c.name;
+        writeFileBytes(sdb, definitionBytes('a'));
+        writeFileBytes(dir.path() + "/" + c.kept, "the survey's texts");
+        const std::string problem = surveyNameProblem(sdb);
+        EXPECT_NE(problem.find(std::string(" would both be ") + c.file), std::string::npos) << problem;
+        EXPECT_NE(problem.find("\r\n" + sdb), std::string::npos) << problem;
+        const auto before = folderContents(dir.path());
+        EXPECT_EQ(settleInterruptedChange(sdb).outcome, SettleOutcome::Nothing);
+        files::RecordFile opened;
+        EXPECT_NO_THROW(openSurveyDefinition(opened, sdb));
+        opened.close();
+        EXPECT_NE(beginSurveyChange(sdb).find(" would both be "), std::string::npos);
+        EXPECT_EQ(folderContents(dir.path()), before);
+    }
+}
+
+// A change list under a survey's list name when no survey of that name is there is finished only
+// when it makes that very survey under a name the programs make ("x.sdb.sdb"), as the file
+// dialog's finishing does. Before, an open of the typed name "x.abc.sdb" renamed the survey
+// "x.tmp.sdb" there to "x.abc.sdb" and removed the list.
+TEST(SurveyNamesTest, AnOpenFinishesABrandNewSurveyOnlyWhenTheListMakesIt) {
+    const struct {
+        const char* opened;
+        const char* list;
+        bool finished;
+    } cases[] = {
+        {"x.abc.sdb", "SURVEY CHANGE\nresponses removed\nEND\n", false},
+        {"x.abc.sdb", "SURVEY CHANGE\nresponses removed\nEND\nsurvey x.abc.sdb\n", false},
+        {"x.sdb.sdb", "SURVEY CHANGE\nresponses removed\nEND\n", false},
+        {"x.sdb.sdb", "SURVEY CHANGE\nresponses removed\nEND\nsurvey x.abc.sdb\n", false},
+        {"x.sdb.sdb", "SURVEY CHANGE\nresponses removed\nEND\nsurvey X.SDB.sdb\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.opened) + " with " + c.list);
+        TempDir dir;
+        writeFileBytes(dir.path() + "/x.tmp.sdb", definitionBytes('a'));
+        writeFileBytes(dir.path() + "/x.jnl.sdb", c.list);
+        const auto before = folderContents(dir.path());
+        const std::string sdb = dir.path() + "/" + c.opened;
+        EXPECT_EQ(surveyExists(sdb), c.finished);
+        if (!c.finished) {
+            EXPECT_EQ(folderContents(dir.path()), before);
+            EXPECT_FALSE(surveyChangePending(sdb));
+            continue;
+        }
+        EXPECT_EQ(folderContents(dir.path()), (std::map<std::string, std::string>{{c.opened, definitionBytes('a')}}));
+    }
+}
+
+// A picture under a survey definition's name is never moved or removed: a change whose pictures
+// would read, write or remove one is refused naming it, and nothing changes ("Sales.2024.sdb" is
+// the picture of its own question 202; every picture of "Poll.sdb.sdb" has a definition's name).
+TEST(SurveyNamesTest, APictureUnderASurveysNameIsNeverMoved) {
+    EXPECT_NE(pictureProblem("/f/Sales.2024.sdb", 202).find("the name of the survey definition itself"), std::string::npos);
+    EXPECT_NE(pictureProblem("/f/Sales.2024", 202).find("the name of the survey definition itself"), std::string::npos);
+    EXPECT_NE(pictureProblem("/f/Poll.sdb.sdb", 5).find("Poll.005.sdb, a name of a survey definition"), std::string::npos);
+    EXPECT_EQ(pictureProblem("/f/Poll.sdb", 5), "");
+    EXPECT_EQ(pictureProblem("/f/Sales.sdb4", 5), "");
+    const struct {
+        const char* survey;
+        const char* picture;             // a file there under a picture's name
+        std::vector<int16_t> order;      // the new order (entry 0 unused)
+    } cases[] = {
+        {"Poll.sdb.sdb", "Poll.002.sdb", {0, 2, 1}},   // read and moved to question 1
+        {"Poll.sdb.sdb", "Poll.002.sdb", {0, 1}},      // question 2 deleted: removed
+        {"Poll.sdb.sdb", "Poll.001.sdb", {0, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.survey) + " " + c.picture);
+        TempDir dir;
+        const std::string sdb = dir.path() + "/" + c.survey;
+        writeFileBytes(sdb, definitionBytes('a'));
+        writeFileBytes(dir.path() + "/" + c.picture, definitionBytes('p'));
+        const auto before = folderContents(dir.path());
+        ASSERT_EQ(beginSurveyChange(sdb), "");
+        writeFileBytes(SurveyChangeFiles(sdb).surveyWork, definitionBytes('n'));
+        const ChangeResult r = commitSurveyChange(sdb, c.order, 2, {});
+        EXPECT_EQ(r.outcome, ChangeOutcome::NotCommitted);
+        EXPECT_NE(r.problem.find(c.picture), std::string::npos) << r.problem;
+        EXPECT_NE(r.problem.find("Nothing was changed."), std::string::npos) << r.problem;
+        EXPECT_EQ(folderContents(dir.path()), before);
+    }
+    // Pictures under other names move as before.
+    TempDir dir;
+    const std::string sdb = dir.path() + "/Poll.sdb";
+    writeFileBytes(sdb, definitionBytes('a'));
+    writeFileBytes(dir.path() + "/Poll.002", "picture 2");
+    ASSERT_EQ(beginSurveyChange(sdb), "");
+    writeFileBytes(SurveyChangeFiles(sdb).surveyWork, definitionBytes('n'));
+    EXPECT_EQ(commitSurveyChange(sdb, {0, 2, 1}, 2, {}).outcome, ChangeOutcome::Committed);
+    EXPECT_EQ(readFileBytes(dir.path() + "/Poll.001"), "picture 2");
 }
 
 // The same for another user, who may only read the file and its neighbours (mode 644 in a folder
@@ -180,8 +393,10 @@ TEST(SurveyNamesTest, AChangeListThatIsNotTheSurveysOwnIsNeverApplied) {
         std::string list;
         const char* refusal;   // empty: the survey's own change, applied
     } cases[] = {
-        {"names Poll.abc", "SURVEY CHANGE\nresponses removed\nEND\nsurvey Poll.abc\n", "survey Poll.abc"},
-        {"names Poll", "SURVEY CHANGE\nresponses removed\nEND\nsurvey Poll\n", "survey Poll,"},
+        {"names Poll.abc", "SURVEY CHANGE\nresponses removed\nEND\nsurvey Poll.abc\n", "another survey, Poll.abc:"},
+        {"names Other.sdb", "SURVEY CHANGE\nresponses removed\nEND\nsurvey Other.sdb\n",
+         "another survey, Other.sdb, whose own change list is Other.jnl:"},
+        {"names Poll", "SURVEY CHANGE\nresponses removed\nEND\nsurvey Poll\n", "another survey, Poll:"},
         {"not whole", "SURVEY CHANGE\nresponses removed\n", "no change list"},
         {"no list", std::string(2 * SurveyRecordLength, 'x'), "no change list"},
         {"too large", Big, "no change list"},

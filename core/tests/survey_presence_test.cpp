@@ -166,8 +166,9 @@ TEST(SurveyPresenceTest, AListFinishesOnlyTheSurveysItShows) {
 
 // The survey's name stands after the list's end mark: a program that reads a change list only to
 // that mark (as every earlier one does) reads the very list it always did, so a survey made over
-// another one still has the old responses removed by whichever program finishes it. Lists written
-// before the name was kept are found by their survey's open.
+// another one still has the old responses removed by whichever program finishes it. A list
+// without the name finishes a change of a survey that is there; with no survey there, it makes
+// none, whatever opens or lists the folder: only a list that names the survey it makes does.
 TEST(SurveyPresenceTest, AChangeListReadsAsBeforeUpToItsEndMark) {
     TempDir dir;
     const std::string sdb = dir.path() + "/Poll.sdb";
@@ -176,10 +177,17 @@ TEST(SurveyPresenceTest, AChangeListReadsAsBeforeUpToItsEndMark) {
     EXPECT_EQ(list, "SURVEY CHANGE\nresponses removed\nEND\nsurvey Poll.sdb\n");
     EXPECT_EQ(surveyMadeByChangeList(SurveyChangeFiles(sdb).changeList), "Poll.sdb");
 
-    // A list of an earlier program: no name. An open by name finishes it; a list leaves it.
+    // A list without the name, no survey there: neither a list nor an open makes one of it.
     writeFileBytes(SurveyChangeFiles(sdb).changeList, "SURVEY CHANGE\nresponses removed\nEND\n");
     EXPECT_EQ(surveyMadeByChangeList(SurveyChangeFiles(sdb).changeList), "");
     EXPECT_EQ(finishCommittedSurveysIn(dir.path(), "*.sdb"), 0);
+    EXPECT_FALSE(surveyExists(sdb));
+    EXPECT_FALSE(std::filesystem::exists(sdb));
+    EXPECT_TRUE(std::filesystem::exists(SurveyChangeFiles(sdb).changeList));
+
+    // The same list with a survey there is a change of that survey, as lists were before they
+    // named one: an open finishes it.
+    writeFileBytes(sdb, std::string(SurveyRecordLength, 'o'));
     EXPECT_TRUE(surveyExists(sdb));
     EXPECT_EQ(readFileBytes(sdb), Definition);
     EXPECT_FALSE(std::filesystem::exists(SurveyChangeFiles(sdb).changeList));

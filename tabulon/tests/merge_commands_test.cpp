@@ -207,8 +207,7 @@ TEST_F(MergeTest, SourcesThatDoNotMatchAreRefusedAndChangeNothing) {
              std::filesystem::copy_file(named, core::siblingPath(p, ".tmp") + ".sdb");
              return named;
          },
-         CannotMerge,
-         core::surveyNameProblem(folder.folder("ownlist") + "/Poll.jnl.sdb") + "\r\nCannot Merge Survey Data!"},
+         CannotMerge, "*its own change list"},
         {"a response file missing",
          [&] {
              const std::string p = surveyIn("norecords", allTypesWith({5}));
@@ -232,7 +231,12 @@ TEST_F(MergeTest, SourcesThatDoNotMatchAreRefusedAndChangeNothing) {
         mergeThroughMenu(source.substr(0, slash), source.substr(slash + 1));
         host.setMsgBoxScript({});
         EXPECT_EQ(shownTitle, c.title);
-        if (!c.text.empty()) {
+        if (!c.text.empty() && c.text[0] == '*') {
+            // "*reason": a reason in a message made of what the folder holds: the message says it,
+            // names the source on a line of its own and ends with the merge's own line.
+            EXPECT_NE(shownText.find(c.text.substr(1)), std::string::npos) << shownText;
+            EXPECT_NE(shownText.find("\r\n" + source + "\r\nCannot Merge Survey Data!"), std::string::npos) << shownText;
+        } else if (!c.text.empty()) {
             EXPECT_EQ(shownText, c.text);
         }
         EXPECT_EQ(mergeDialogShows(), 0);

@@ -65,4 +65,60 @@ TEST(SurveyNamesWindows, OpenSurveyRefusesAFileNamedAsItsOwnChangeListAndChanges
     EXPECT_EQ(folderContents(shared), before);
 }
 
+// Two surveys whose files take the same names ("Poll.v1.sdb" with its respondents, and a copy of
+// another survey beside it as "Poll.v2.sdb": both have the response file "Poll.rdbsdb"): choosing
+// the copy says which survey shares its files and which file, opens nothing and stores nothing; once
+// the other survey is gone, it opens.
+TEST(SurveyNamesWindows, OpenSurveyRefusesASurveyThatSharesItsFilesWithAnother) {
+    const std::string folder = qt_test::freshFolder("qt_tabulon_tests", "survey_sharing_files");
+    const std::string shared = folder + "/Shared";
+    fs::create_directories(shared);
+    survey_testing::SurveyBuilder survey = survey_testing::SurveyBuilder::allTypes();
+    const std::string v1 = survey.write(shared, "Poll");
+    fs::rename(v1, shared + "/Poll.v1.sdb");
+    fs::rename(shared + "/Poll.rdb", shared + "/Poll.rdbsdb");
+    fs::rename(shared + "/Poll.tdb", shared + "/Poll.tdbsdb");
+    fs::rename(survey.write(shared, "Other"), shared + "/Poll.v2.sdb");
+    for (const auto& e : fs::directory_iterator(shared))
+        if (e.path().filename().string().rfind("Other.", 0) == 0) fs::remove(e.path());
+    const auto before = folderContents(shared);
+
+    forms::QtHost host;
+    {
+        tabulon::Session session(host);
+        tabulon_qt_testing::startWithDialogsIn(session, folder, shared);
+
+        tabulon_qt_testing::User user;
+        user.atDialog("Select a Survey", [&](QWidget*) {
+            tabulon_qt_testing::chooseFile(host, *session.formOpenfile, "Poll.v2.sdb", "tabulon_open_survey_sharing_files");
+        });
+        user.answerBox("has files of the very same names", "OK", "tabulon_survey_sharing_files");
+        ASSERT_TRUE(session.formMain->menuOpenFile.choose());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(user.allDone());
+        ASSERT_EQ(user.boxTexts.size(), 1u);
+        EXPECT_NE(user.boxTexts[0].find("the survey " + shared + "/Poll.v1.sdb in the same folder"), std::string::npos)
+            << user.boxTexts[0];
+        EXPECT_NE(user.boxTexts[0].find("(Poll.rdbsdb, "), std::string::npos) << user.boxTexts[0];
+        EXPECT_FALSE(session.sdbOpen());
+        EXPECT_EQ(folderContents(shared), before);
+
+        // The other survey moved to a folder of its own: the copy opens.
+        fs::create_directories(folder + "/Away");
+        for (const char* name : {"Poll.v1.sdb", "Poll.rdbsdb", "Poll.tdbsdb"})
+            fs::rename(shared + "/" + name, folder + "/Away/" + name);
+        tabulon_qt_testing::User again;
+        again.atDialog("Select a Survey", [&](QWidget*) {
+            tabulon_qt_testing::chooseFile(host, *session.formOpenfile, "Poll.v2.sdb", "tabulon_open_survey_once_alone");
+        });
+        ASSERT_TRUE(session.formMain->menuOpenFile.choose());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(again.allDone());
+        EXPECT_TRUE(again.boxTexts.empty());
+        EXPECT_TRUE(session.sdbOpen());
+        host.closeWindows();
+    }
+    QCoreApplication::processEvents();
+}
+
 }  // namespace

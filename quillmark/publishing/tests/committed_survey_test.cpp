@@ -327,16 +327,50 @@ TEST_F(CommittedSurveyTest, AMakerKilledAnywhereLeavesNoSurveyOrItsSurveyWholeFo
 
 namespace {
 
-// A file whose name is also that of its own change list ("Poll.jnl.sdb"), beside another survey
-// under the name of its work definition ("Poll.tmp.sdb"): each program's open by name says why it
-// is no survey, opens nothing and changes nothing (before, an open took the other survey for a
-// committed new definition of it, or answered 75 after its silent tries).
-TEST_F(CommittedSurveyTest, EveryProgramsOpenSaysWhyAFileNamedAsItsOwnChangeListIsNoSurvey) {
+// Each program's open by name of a survey whose name the naming rule of its files makes doubtful.
+// Refused, it says why and whose the file is, opens nothing and changes nothing: a file named as its
+// own change list beside a survey under its work definition's name (before, an open took that survey
+// for a committed new definition of it), a response file of the survey beside it, two surveys whose
+// files take the same names (before, each stored its respondents over the other's) and a name whose
+// own files fall on each other (before, its text store was removed as a reset's leftover). Names
+// with digits after the first "." open as any other (before, they were refused as question pictures).
+TEST_F(CommittedSurveyTest, EveryProgramsOpenRefusesOnlyTheNamesTheRuleOfItsFilesCannotTellApart) {
     const std::string survey = readFileBytes(source);
-    for (const char* name : {"Poll.jnl.sdb", "Poll.JNL.sdb"}) {
-        SCOPED_TRACE(name);
-        fill(target, {{name, survey}, {"Poll.tmp.sdb", survey + std::string(2048, ' ')}});
+    const std::string responses = readFileBytes(core::siblingPath(source, ".rdb"));
+    const std::string texts = readFileBytes(core::siblingPath(source, ".tdb"));
+    // A survey with its response file and text store under the names made from `name`.
+    const auto surveyNamed = [&](const std::string& name) {
+        return Folder{{name, survey}, {core::siblingPath(name, ".rdb"), responses}, {core::siblingPath(name, ".tdb"), texts}};
+    };
+    const auto with = [](Folder a, const Folder& b) {
+        a.insert(b.begin(), b.end());
+        return a;
+    };
+    const std::string longName = std::string(231, 'L') + ".2024.sdb";
+    const struct {
+        std::string name;
+        Folder folder;
+        const char* says;   // empty: the survey opens
+    } cases[] = {
+        {"Poll.jnl.sdb", {{"Poll.jnl.sdb", survey}, {"Poll.tmp.sdb", survey + std::string(2048, ' ')}}, "its own change list"},
+        {"Poll.JNL.sdb", {{"Poll.JNL.sdb", survey}, {"Poll.tmp.sdb", survey + std::string(2048, ' ')}}, "its own change list"},
+        {"Poll.rdb.sdb", surveyNamed("Poll.sdb.sdb"), "is the response file of the survey"},
+        {"Poll.v2.sdb", with(surveyNamed("Poll.v1.sdb"), {{"Poll.v2.sdb", survey}}), "has files of the very same names"},
+        {"POLL.V2.SDB", with(surveyNamed("Poll.v1.sdb"), {{"POLL.V2.SDB", survey}}), "has files of the very same names"},
+        {"Poll.v1.sdb", with(surveyNamed("Poll.v1.sdb"), {{"Poll.v2.sdb", survey}}), "has files of the very same names"},
+        {"Poll.sd", surveyNamed("Poll.sd"), "would both be Poll.td"},
+        {"Sales.2024.sdb", surveyNamed("Sales.2024.sdb"), ""},
+        {"Poll.000.sdb", surveyNamed("Poll.000.sdb"), ""},
+        {"Poll.999.sdb", surveyNamed("Poll.999.sdb"), ""},
+        {longName, surveyNamed(longName), ""},
+        {"Sales.2024", surveyNamed("Sales.2024"), ""},
+        {"Poll.sdb.sdb", surveyNamed("Poll.sdb.sdb"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 40));
+        fill(target, c.folder);
         const Folder before = contentsOf(target);
+        const std::string name = c.name;
         const struct {
             const char* program;
             std::function<bool()> open;
@@ -346,7 +380,9 @@ TEST_F(CommittedSurveyTest, EveryProgramsOpenSaysWhyAFileNamedAsItsOwnChangeList
                  quillmark::Designer d{host};
                  d.sdbPath = target + "/" + name;
                  quillmark::openSurveyForEditing(d);
-                 return d.sdbOpen == -1;
+                 const bool opened = d.sdbOpen == -1;
+                 if (opened) quillmark::menuCloseSurvey_Click(d);
+                 return opened;
              }},
             {"analysis program",
              [&] {
@@ -376,11 +412,16 @@ TEST_F(CommittedSurveyTest, EveryProgramsOpenSaysWhyAFileNamedAsItsOwnChangeList
                 boxes.push_back(box.text);
                 return forms::MsgResult::OK;
             });
-            EXPECT_FALSE(o.open());
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_NE(boxes[0].find("its own change list"), std::string::npos) << boxes[0];
-            EXPECT_NE(boxes[0].find(target + "/" + name), std::string::npos) << boxes[0];
-            EXPECT_EQ(contentsOf(target), before);
+            const bool refused = *c.says != '\0';
+            EXPECT_EQ(o.open(), !refused);
+            if (refused) {
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_NE(boxes[0].find(c.says), std::string::npos) << boxes[0];
+                EXPECT_NE(boxes[0].find(target + "/" + name), std::string::npos) << boxes[0];
+                EXPECT_EQ(contentsOf(target), before);
+            } else {
+                for (const std::string& box : boxes) ADD_FAILURE() << box;
+            }
         }
     }
 }
