@@ -29,6 +29,20 @@ std::map<std::string, std::string> folderContents(const std::string& folder) {
     return files;
 }
 
+// File > Open Survey, the file `name` typed and OK clicked; a box that says `says` (if any) is
+// answered OK. Answers the texts of the boxes shown.
+std::vector<std::string> openThroughTheMenu(forms::QtHost& host, tabulon::Session& session, const std::string& name,
+                                            const std::string& shot, const std::string& says = {}) {
+    tabulon_qt_testing::User user;
+    user.atDialog("Select a Survey",
+                  [&](QWidget*) { tabulon_qt_testing::chooseFile(host, *session.formOpenfile, name, "tabulon_open_" + shot); });
+    if (!says.empty()) user.answerBox(says, "OK", "tabulon_" + shot);
+    EXPECT_TRUE(session.formMain->menuOpenFile.choose());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone());
+    return user.boxTexts;
+}
+
 TEST(SurveyNamesWindows, OpenSurveyRefusesAFileNamedAsItsOwnChangeListAndChangesNothing) {
     const std::string folder = qt_test::freshFolder("qt_tabulon_tests", "survey_names");
     const std::string shared = folder + "/Shared";
@@ -48,16 +62,10 @@ TEST(SurveyNamesWindows, OpenSurveyRefusesAFileNamedAsItsOwnChangeListAndChanges
         tabulon::Session session(host);
         tabulon_qt_testing::startWithDialogsIn(session, folder, shared);
 
-        tabulon_qt_testing::User user;
-        user.atDialog("Select a Survey", [&](QWidget*) {
-            tabulon_qt_testing::chooseFile(host, *session.formOpenfile, "Poll.jnl.sdb", "tabulon_open_survey_named_as_its_change_list");
-        });
-        user.answerBox("its own change list", "OK", "tabulon_survey_named_as_its_change_list");
-        ASSERT_TRUE(session.formMain->menuOpenFile.choose());
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(user.allDone());
-        ASSERT_EQ(user.boxTexts.size(), 1u);
-        EXPECT_NE(user.boxTexts[0].find(shared + "/Poll.jnl.sdb"), std::string::npos) << user.boxTexts[0];
+        const auto boxes = openThroughTheMenu(host, session, "Poll.jnl.sdb", "survey_named_as_its_change_list",
+                                              "its own change list");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(shared + "/Poll.jnl.sdb"), std::string::npos) << boxes[0];
         EXPECT_FALSE(session.sdbOpen());
         host.closeWindows();
     }
@@ -88,18 +96,11 @@ TEST(SurveyNamesWindows, OpenSurveyRefusesASurveyThatSharesItsFilesWithAnother) 
         tabulon::Session session(host);
         tabulon_qt_testing::startWithDialogsIn(session, folder, shared);
 
-        tabulon_qt_testing::User user;
-        user.atDialog("Select a Survey", [&](QWidget*) {
-            tabulon_qt_testing::chooseFile(host, *session.formOpenfile, "Poll.v2.sdb", "tabulon_open_survey_sharing_files");
-        });
-        user.answerBox("has files of the very same names", "OK", "tabulon_survey_sharing_files");
-        ASSERT_TRUE(session.formMain->menuOpenFile.choose());
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(user.allDone());
-        ASSERT_EQ(user.boxTexts.size(), 1u);
-        EXPECT_NE(user.boxTexts[0].find("the survey " + shared + "/Poll.v1.sdb in the same folder"), std::string::npos)
-            << user.boxTexts[0];
-        EXPECT_NE(user.boxTexts[0].find("(Poll.rdbsdb, "), std::string::npos) << user.boxTexts[0];
+        const auto boxes =
+            openThroughTheMenu(host, session, "Poll.v2.sdb", "survey_sharing_files", "has files of the very same names");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("the survey " + shared + "/Poll.v1.sdb in the same folder"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("(Poll.rdbsdb, "), std::string::npos) << boxes[0];
         EXPECT_FALSE(session.sdbOpen());
         EXPECT_EQ(folderContents(shared), before);
 
@@ -107,14 +108,7 @@ TEST(SurveyNamesWindows, OpenSurveyRefusesASurveyThatSharesItsFilesWithAnother) 
         fs::create_directories(folder + "/Away");
         for (const char* name : {"Poll.v1.sdb", "Poll.rdbsdb", "Poll.tdbsdb"})
             fs::rename(shared + "/" + name, folder + "/Away/" + name);
-        tabulon_qt_testing::User again;
-        again.atDialog("Select a Survey", [&](QWidget*) {
-            tabulon_qt_testing::chooseFile(host, *session.formOpenfile, "Poll.v2.sdb", "tabulon_open_survey_once_alone");
-        });
-        ASSERT_TRUE(session.formMain->menuOpenFile.choose());
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(again.allDone());
-        EXPECT_TRUE(again.boxTexts.empty());
+        EXPECT_TRUE(openThroughTheMenu(host, session, "Poll.v2.sdb", "survey_once_alone").empty());
         EXPECT_TRUE(session.sdbOpen());
         host.closeWindows();
     }
