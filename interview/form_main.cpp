@@ -4,6 +4,7 @@
 
 #include "core/file_error.h"
 #include "core/formats/survey_definition.h"
+#include "core/survey_names.h"
 #include "interview/answer_types.h"
 #include "interview/choice_answers.h"
 #include "interview/display_engine.h"
@@ -533,7 +534,9 @@ void formMain::showProgramPicture() {
 
 void formMain::displaySurveyPicture() {
     const std::string path = core::siblingPath(state.sdbPath, ".BMP");
-    if (files::exists(path)) {
+    // A start picture under a survey's name (this one's or any listed as a survey) is no picture:
+    // it is neither read nor shown.
+    if (core::fileBesideTheSurveyProblem(state.sdbPath, path, "start picture").empty() && files::exists(path)) {
         const bool shown = basic::tryOptional([&] {
             imageGlobal.loadPicture(files::resolveCase(path));
             placePicture();

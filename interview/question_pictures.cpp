@@ -1,6 +1,7 @@
 #include "interview/question_pictures.h"
 
 #include "core/formats/survey_definition.h"
+#include "core/survey_names.h"
 #include "interview/display_engine.h"
 #include "interview/form_main.h"
 #include "platform/basic/basic.h"
@@ -14,7 +15,8 @@ void showQuestionPicture(Interview& s, int q) {
     const std::string path = core::questionPicturePath(s.sdbPath, q);
     formMain& m = *s.formMain;
     bool loaded = false;
-    if (q >= 1 && files::exists(path)) {
+    // A picture under a survey's name is never read (core::pictureProblem).
+    if (q >= 1 && core::pictureProblem(s.sdbPath, q).empty() && files::exists(path)) {
         loaded = basic::tryOptional([&] { m.imageGlobal.loadPicture(files::resolveCase(path)); });
     }
     if (loaded) {

@@ -3,6 +3,7 @@
 #include "core/file_error.h"
 #include "core/formats/response_file.h"
 #include "core/formats/survey_definition.h"
+#include "core/survey_names.h"
 #include "core/question_reader.h"
 #include "core/respondent_store.h"
 #include "core/survey_change.h"
@@ -319,8 +320,10 @@ void openSurveyForInterview(Interview& s) {
 
 void findQuestionPicture(Interview& s, int q) {
     s.host.setPointer(forms::Pointer::Hourglass);
+    // A file under a survey's name (core::pictureProblem) is no picture of the question.
     if (q >= 0 && q < static_cast<int>(s.hasPicture.size()))
-        s.hasPicture[static_cast<std::size_t>(q)] = files::exists(core::questionPicturePath(s.sdbPath, q)) ? 1 : 0;
+        s.hasPicture[static_cast<std::size_t>(q)] =
+            core::pictureProblem(s.sdbPath, q).empty() && files::exists(core::questionPicturePath(s.sdbPath, q)) ? 1 : 0;
     s.host.setPointer(forms::Pointer::Default);
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/formats/survey_definition.h"
+#include "core/proposed_names.h"
 #include "tabulon/export_data.h"
 #include "tabulon/form_main.h"
 #include "tabulon/respondent-data/form_jdb2sdb.h"
@@ -42,7 +42,7 @@ void exportSurveyData(Session& s) { exportSurveyData(s, 1, s.lastRespondent()); 
 void exportSurveyData(Session& s, int32_t from, int32_t to) {
     RespondentDataState& d = s.data;
     s.host.setPointer(forms::Pointer::Hourglass);
-    d.workPath = core::siblingPath(s.sdbPath, ".exp");
+    d.workPath = core::proposedPathBeside(s.sdbPath, ".exp", "export file");
     d.exportFromRespondent = from;
     d.exportToRespondent = to;
     d.fromQuestion = 1;

@@ -2,6 +2,7 @@
 
 #include "core/file_error.h"
 #include "core/question_reader.h"
+#include "core/survey_names.h"
 #include "platform/basic/basic.h"
 #include "platform/files/files.h"
 #include "tabulon/data_commands.h"
@@ -348,7 +349,9 @@ void formMain::showProgramPicture() {
 
 void formMain::displaySurveyPicture() {
     const std::string path = core::siblingPath(session_.sdbPath, ".BMP");
-    if (!files::exists(path)) {
+    // A start picture under a survey's name (this one's or any listed as a survey) is no picture:
+    // it is neither read nor shown.
+    if (!core::fileBesideTheSurveyProblem(session_.sdbPath, path, "start picture").empty() || !files::exists(path)) {
         imageGlobal.setVisible(session_.programPictureShown != 0);
         return;
     }

@@ -2,6 +2,9 @@
 // question back as it was; a damaged picture shows nothing and leaves the window usable.
 #include "answer_test_support.h"
 #include "core/formats/survey_definition.h"
+#include "interview/question_pictures.h"
+#include "testing/odd_files.h"
+#include "testing/spelt_family.h"
 
 namespace vantrel_testing {
 namespace {
@@ -96,6 +99,55 @@ TEST_F(PicturesTest, PictureRemovedAfterOpeningShowsNothing) {
     ASSERT_TRUE(main().buttonViewImageTop.click());
     EXPECT_FALSE(main().frameStart.visible());
     EXPECT_TRUE(main().buttonViewImageTop.visible());
+}
+
+// A question's picture is named from the survey's name. Where that name is a survey definition (the
+// survey itself: question 202 of "Sales.2024.sdb", question 1 of "Poll.001.sdb"; or a name every
+// program lists as a survey: "Poll.001.sdb" beside "Poll.sdb.sdb"), the file there is no picture:
+// the question offers no View Image, nothing is shown, and the folder stays as it was. A picture
+// under an ordinary name shows as before.
+TEST_F(PicturesTest, NoPictureUnderTheNameOfASurvey) {
+    struct Case {
+        std::vector<std::string> names;   // definition, response file, text store
+        int questions;
+        int question;                     // whose picture is looked at
+        const char* picture;              // a picture file written there ("": none but the survey)
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, 202, 202, "", false},
+        {{"Poll.001.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, 2, 1, "", false},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, 2, 1, "Poll.001.sdb", false},
+        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, 2, 1, "Poll.001", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names[0]);
+        const std::string where = folder + "/case" + std::to_string(++n);
+        std::filesystem::create_directories(where);
+        SurveyBuilder b = plainSurvey();
+        for (int q = 1; q <= c.questions; ++q)
+            b.addQuestion(FixtureQuestion::rating("R" + std::to_string(q), "Rate.", answers(3), "", "", ""));
+        path = survey_testing::writeSpelt(b, where, c.names);
+        if (*c.picture) writeTinyBmp(where + "/" + c.picture);
+        const auto before = survey_testing::folderSnapshot(where);
+        launch(path);
+        ASSERT_TRUE(state->sdbOpen);
+        ASSERT_EQ(shownQuestion(), 1);
+        EXPECT_EQ(state->hasPicture.at(static_cast<std::size_t>(c.question)) != 0, c.shown);
+        if (c.question == 1) {
+            EXPECT_EQ(main().buttonViewImageTop.visible(), c.shown);
+        }
+        vantrel::showQuestionPicture(*state, c.question);
+        EXPECT_EQ(main().imageGlobal.visible(), c.shown);
+        EXPECT_EQ(main().buttonCloseImage.visible(), c.shown);
+        if (c.shown) {
+            ASSERT_TRUE(main().buttonCloseImage.click());
+        } else {
+            EXPECT_TRUE(main().frameControl.visible());
+            EXPECT_EQ(survey_testing::folderSnapshot(where), before);
+        }
+    }
 }
 
 }  // namespace

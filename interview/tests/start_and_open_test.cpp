@@ -97,6 +97,39 @@ TEST_F(StartTest, SurveyPictureIsClickedToStartAndIsShownAgainAfterFinish) {
     EXPECT_FALSE(main().timerTimeOut.running());
 }
 
+// The survey's start picture is named from its name (".BMP"). Where that name is a survey
+// definition (the survey itself, "Poll.BMP.sdb"; or "Poll.BMP.sdb" beside "Poll.sdb.sdb", where
+// another survey may be copied in while the survey is open), the file there is no picture: it is
+// not read, none is shown, and nothing in the folder changes. Under an ordinary name the picture
+// shows as before.
+TEST_F(StartTest, NoStartPictureUnderTheNameOfASurvey) {
+    struct Case {
+        std::vector<std::string> names;   // definition, response file, text store
+        const char* picture;              // copied in once the survey is open ("": only the survey)
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {{"Poll.BMP.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "", false},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "Poll.BMP.sdb", false},
+        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, "Sales.BMP4.sdb", false},
+        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, "Poll.BMP", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names[0]);
+        const std::string where = folder + "/case" + std::to_string(++n);
+        std::filesystem::create_directories(where);
+        launch(survey_testing::writeSpelt(twoQuestions(), where, c.names));
+        ASSERT_TRUE(state->sdbOpen);
+        if (*c.picture) writeTinyBmp(where + "/" + c.picture);
+        const auto before = survey_testing::folderSnapshot(where);
+        main().displaySurveyPicture();
+        EXPECT_EQ(state->surveyPictureShown, c.shown);
+        EXPECT_EQ(main().imageGlobal.visible(), c.shown);
+        EXPECT_EQ(survey_testing::folderSnapshot(where), before);
+    }
+}
+
 TEST_F(StartTest, DamagedStartPictureIsNoPicture) {
     survey_testing::writeFileBytes(programFolder + "/Vantrel.bmp", "not a picture");
     launch();

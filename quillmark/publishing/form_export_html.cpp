@@ -3,6 +3,7 @@
 #include "core/dialogs/form_openfile.h"
 #include "core/file_error.h"
 #include "core/formats/survey_definition.h"
+#include "core/survey_names.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
@@ -329,10 +330,20 @@ void formExportHTML::showDefinitions(const HtmlDefinitions& d) {
     scrollBarBorder.setValue(std::stoi(d.borderWidth));
 }
 
+std::string formExportHTML::definitionsProblem() const {
+    return core::fileBesideTheSurveyProblem(state_.designer.sdbPath, definitionsPath, "HTML settings file");
+}
+
 void formExportHTML::loadHTMLDefinitions() {
     forms::Host& h = host();
     h.setPointer(forms::Pointer::Hourglass);
     definitionsPath = core::siblingPath(state_.designer.sdbPath, ".idf");
+    // Under a survey's name lie no settings: the file is not read, and the dialog keeps its
+    // defaults (saving them is refused, saveHTMLDefinitions).
+    if (!definitionsProblem().empty()) {
+        h.setPointer(forms::Pointer::Default);
+        return;
+    }
     core::RetryScope retry(h, 50, core::Program::Quillmark);
     files::TextFile file;
     auto giveUp = [&] {
@@ -382,6 +393,13 @@ void formExportHTML::saveHTMLDefinitions() {
     forms::Host& h = host();
     h.setPointer(forms::Pointer::Hourglass);
     if (definitionsPath.empty()) definitionsPath = core::siblingPath(state_.designer.sdbPath, ".idf");
+    // The settings file is written and replaced by this program: never under a survey's name.
+    if (const std::string problem = definitionsProblem(); !problem.empty()) {
+        h.setPointer(forms::Pointer::Default);
+        h.msgBox(problem + "\r\nThe HTML settings were not saved.", forms::MsgButtons::OK, forms::MsgIcon::Exclamation,
+                 "Save HTML Definition Parameters");
+        return;
+    }
     try {
         if (!files::dir(definitionsPath).empty()) {
             h.setPointer(forms::Pointer::Default);

@@ -78,8 +78,11 @@ public:
     void buttonExportCancel_Click();
 
     // The .idf file: read into the controls when the dialog opens, written from them on OK.
+    // A file under a survey's name (core::fileBesideTheSurveyProblem) is neither read nor written.
     void loadHTMLDefinitions();
     void saveHTMLDefinitions();
+    // Why the definitions file may not be read or written, empty when it may.
+    std::string definitionsProblem() const;
     // The controls as the definitions file holds them, and back.
     HtmlDefinitions controlsAsDefinitions() const;
     void showDefinitions(const HtmlDefinitions& d);

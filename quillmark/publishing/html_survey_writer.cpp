@@ -8,6 +8,7 @@
 #include "core/file_error.h"
 #include "core/formats/survey_definition.h"
 #include "core/formats/text_normaliser.h"
+#include "core/proposed_names.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
@@ -957,7 +958,7 @@ void runHtmlCommand(Publishing& p, int16_t multiScreen, const char* caption) {
     Designer& d = p.designer;
     p.host.setPointer(forms::Pointer::Hourglass);
     p.htmlMultiScreen = multiScreen;
-    d.workPath = core::siblingPath(d.sdbPath, ".htm");
+    d.workPath = core::proposedPathBeside(d.sdbPath, ".htm", "HTML survey");
     do {
         p.formExportHTML->setCaption(caption);
         p.formExportHTML->showModal();

@@ -4,6 +4,7 @@
 
 #include "core/file_error.h"
 #include "core/formats/survey_definition.h"
+#include "core/proposed_names.h"
 #include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 #include "quillmark/publishing/form_export_java.h"
@@ -136,7 +137,7 @@ bool generateJavaSurvey(Publishing& p) {
 void menuGenerateJAVA_Click(Publishing& p) {
     Designer& d = p.designer;
     p.host.setPointer(forms::Pointer::Hourglass);
-    d.workPath = core::siblingPath(d.sdbPath, ".jdb");
+    d.workPath = core::proposedPathBeside(d.sdbPath, ".jdb", "Java survey data");
     for (;;) {
         p.formExportJAVA->showModal();
         p.host.doEvents();

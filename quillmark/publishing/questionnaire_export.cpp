@@ -5,6 +5,7 @@
 #include "core/file_error.h"
 #include "core/formats/text_helpers.h"
 #include "core/formats/text_normaliser.h"
+#include "core/proposed_names.h"
 #include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 #include "quillmark/publishing/form_export_ques.h"
@@ -139,7 +140,7 @@ bool exportQuestionsText(Publishing& p) {
 void menuExportQuestions_Click(Publishing& p) {
     Designer& d = p.designer;
     p.host.setPointer(forms::Pointer::Hourglass);
-    d.workPath = core::siblingPath(d.sdbPath, ".txt");
+    d.workPath = core::proposedPathBeside(d.sdbPath, ".txt", "questionnaire text");
     do {
         p.formExportQues->showModal();
         p.host.doEvents();

@@ -7,6 +7,7 @@
 #include "core/formats/byte_order.h"
 #include "core/formats/survey_definition.h"
 #include "core/survey_change.h"
+#include "core/survey_names.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
@@ -65,6 +66,7 @@ public:
             host_.msgBox(SameDestinationText, forms::MsgButtons::OK, forms::MsgIcon::None, "Distribute Survey Error");
             return false;
         }
+        if (!picturesMayBeCopied()) return false;
         if (kind_ == CopyKind::Network && !mayReplaceSurveyThere()) return false;
         if (kind_ == CopyKind::Mail) {
             for (const auto& name : p_.respondentProgramFiles) {
@@ -279,6 +281,23 @@ private:
             if (kind_ == CopyKind::Network) tdb_.sync();
             tdb_.close();
         });
+    }
+
+    // The start picture and the question pictures are copied from their names beside the survey.
+    // A file there under a survey's name (this survey itself, or any name listed as a survey) is
+    // no picture: the copy is refused before anything is written, naming it.
+    bool picturesMayBeCopied() {
+        auto mayCopy = [&](const std::string& source, const std::string& problem) {
+            if (problem.empty()) return true;
+            bool present = false;
+            if (!step([&] { present = files::exists(source); })) return false;
+            return !present || refuse(problem);
+        };
+        const std::string start = core::siblingPath(d_.sdbPath, ".BMP");
+        if (!mayCopy(start, core::fileBesideTheSurveyProblem(d_.sdbPath, start, "start picture"))) return false;
+        for (int q = 1; q <= d_.surveyHeader.questionCount; ++q)
+            if (!mayCopy(core::questionPicturePath(d_.sdbPath, q), core::pictureProblem(d_.sdbPath, q))) return false;
+        return true;
     }
 
     bool copyPictures() {

@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "core/file_error.h"
-#include "core/formats/survey_definition.h"
+#include "core/proposed_names.h"
 #include "platform/basic/basic.h"
 #include "tabulon/analysis/keyword_builder.h"
 #include "tabulon/analysis/keyword_file.h"
@@ -401,7 +401,7 @@ void AnalOpen::buttonSaveKeywords_Click() {
         return;
     }
     const std::string survey = windows_.hooks.surveyPath ? windows_.hooks.surveyPath() : std::string();
-    windows_.workPath = core::siblingPath(survey, ".Key");
+    windows_.workPath = core::proposedPathBeside(survey, ".Key", "keyword file");
     textBoxFileName.setText(windows_.workPath);
     buttonOkSaveFile.setVisible(true);
     buttonCancelSaveFile.setVisible(true);

@@ -4,6 +4,7 @@
 
 #include "core/file_error.h"
 #include "core/formats/survey_definition.h"
+#include "core/survey_names.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
 #include "tabulon/respondent-data/posting_file.h"
@@ -30,7 +31,7 @@ namespace {
 
 // The table file: replaced by every check; its errors follow the retry contract.
 bool createDuplicateTable(RespondentDataState& s, core::RetryScope& retry, files::RecordFile& table) {
-    const std::string tablePath = core::siblingPath(s.survey.files.surveyPath, ".TPP");
+    const std::string tablePath = duplicateTablePath(s);
     s.survey.host.pointerHourglass();
     bool found = false;
     return retry.run([&] { found = files::exists(tablePath); }) &&
@@ -87,6 +88,19 @@ bool writeDuplicateTable(core::RetryScope& retry, files::RecordFile& table, cons
 
 }  // namespace
 
+std::string duplicateTablePath(const RespondentDataState& s) {
+    return core::siblingPath(s.survey.files.surveyPath, ".TPP");
+}
+
+bool duplicateTableAllowed(RespondentDataState& s) {
+    const std::string problem =
+        core::fileBesideTheSurveyProblem(s.survey.files.surveyPath, duplicateTablePath(s), "table of duplicate postings");
+    if (problem.empty()) return true;
+    s.survey.host.pointerDefault();
+    s.survey.host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Processing the Posting File");
+    return false;
+}
+
 void postingFileUnreadable(RespondentDataState& s) {
     s.survey.host.pointerDefault();
     s.survey.host.msgBox("Error Opening the Internet Posting File\r\nPossibly in use or Access Restriction!",
@@ -111,6 +125,8 @@ std::unique_ptr<PostingFile> readPostingFile(RespondentDataState& s, PostingKeys
 DuplicateCheck checkDuplicatePostings(RespondentDataState& s) {
     forms::Host& host = s.survey.host;
     host.doEvents();
+    // The table is this check's own file, removed and written anew: never under a survey's name.
+    if (!duplicateTableAllowed(s)) return DuplicateCheck::Failed;
     std::unique_ptr<PostingFile> lines = readPostingFile(s, senderKeys());
     if (!lines) return DuplicateCheck::Failed;
 

@@ -33,8 +33,17 @@ std::unique_ptr<PostingFile> readPostingFile(RespondentDataState& state, Posting
 // the progress window.
 void postingFileUnreadable(RespondentDataState& state);
 
+// The table file's path: the survey's with ".TPP" (core::siblingPath).
+std::string duplicateTablePath(const RespondentDataState& state);
+// Whether the check may write its table: false when no program may write a file of that name for
+// the survey (it would be a survey definition, the survey's own among them; the message of
+// core::fileBesideTheSurveyProblem is shown, titled "Processing the Posting File").
+bool duplicateTableAllowed(RespondentDataState& state);
+
 // Reads sourcePath, builds duplicateEntries and the table file, and shows formPost. The posting
 // file is closed again on return (sourceOpen stays set, fileChosen is cleared); so is the table.
+// A table whose name is refused (duplicateTableAllowed) ends the check before anything is read
+// or written: Failed.
 DuplicateCheck checkDuplicatePostings(RespondentDataState& state);
 
 }  // namespace tabulon

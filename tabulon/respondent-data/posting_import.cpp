@@ -8,8 +8,10 @@
 #include "core/formats/response_file.h"
 #include "core/formats/survey_definition.h"
 #include "core/respondent_records.h"
+#include "core/survey_names.h"
 #include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
+#include "platform/files/files.h"
 #include "tabulon/respondent-data/duplicate_postings.h"
 #include "tabulon/respondent-data/posting_file.h"
 #include "tabulon/respondent-data/tab_export.h"
@@ -242,13 +244,16 @@ PostingKeys postingKeys(const RespondentDataState& s) {
 
 namespace {
 
-// Offers the check for duplicate submissions first. False when nothing is to be imported: the
-// check failed, or the user did not confirm its result.
+// Offers the check for duplicate submissions first.
+bool duplicateCheckWanted(RespondentDataState& s) {
+    return s.survey.host.msgBox("Check for Duplicate Submissions?", forms::MsgButtons::YesNo, forms::MsgIcon::None,
+                                "Processing the Posting File") == forms::MsgResult::Yes;
+}
+
+// The check for duplicate submissions. False when nothing is to be imported: the check failed,
+// or the user did not confirm its result.
 bool duplicatesSettled(RespondentDataState& s) {
     forms::Host& host = s.survey.host;
-    if (host.msgBox("Check for Duplicate Submissions?", forms::MsgButtons::YesNo, forms::MsgIcon::None,
-                    "Processing the Posting File") != forms::MsgResult::Yes)
-        return true;
     host.pointerHourglass();
     s.filterDuplicates = -1;
     const DuplicateCheck check = checkDuplicatePostings(s);
@@ -258,6 +263,22 @@ bool duplicatesSettled(RespondentDataState& s) {
     }
     if (s.duplicateAction == 2) s.filterDuplicates = 0;
     return check == DuplicateCheck::Confirmed;
+}
+
+// The work file may be written and removed unless its name is a survey definition's, this
+// survey's own or any name every program lists as a survey (the refusal of
+// core::fileBesideTheSurveyProblem is shown, titled "Processing the Posting File"). Its name is,
+// in another case, that of the new definition a layout change of the survey writes (".tmp"): no
+// such change is made while this program holds the survey open, and a work file a kill left there
+// is removed by the next open as the leftover it is.
+bool postingWorkFileAllowed(RespondentDataState& s, const std::string& workPath) {
+    const std::string& survey = s.survey.files.surveyPath;
+    const std::string name = files::namePart(workPath);
+    if (!files::isDefinitionName(name) && !basic::equalsNoCase(name, files::namePart(survey))) return true;
+    s.survey.host.pointerDefault();
+    s.survey.host.msgBox(core::fileBesideTheSurveyProblem(survey, workPath, "posting work file"),
+                         forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Processing the Posting File");
+    return false;
 }
 
 // Creates the work file beside the survey, replacing an earlier one only when the user agrees.
@@ -378,7 +399,15 @@ void parsePostingFile(RespondentDataState& s) {
     host.pointerDefault();
     s.filterDuplicates = 0;
     s.duplicateEntries.clear();
-    if (!duplicatesSettled(s)) return;
+    const bool checkDuplicates = duplicateCheckWanted(s);
+    // The work file beside the survey. Both files the import writes beside the survey are looked
+    // at before either is: a name refused leaves the folder as it was, and nothing is imported.
+    const std::string workPath = core::siblingPath(s.survey.files.surveyPath, ".TMP");
+    if ((checkDuplicates && !duplicateTableAllowed(s)) || !postingWorkFileAllowed(s, workPath)) {
+        if (s.progress.setMainMenus) s.progress.setMainMenus(-1);
+        return;
+    }
+    if (checkDuplicates && !duplicatesSettled(s)) return;
 
     host.doEvents();
     s.exportContentMode = 2;
@@ -387,8 +416,6 @@ void parsePostingFile(RespondentDataState& s) {
     std::unique_ptr<PostingFile> lines = readPostingFile(s, postingKeys(s));
     if (!lines) return;
 
-    // The work file beside the survey.
-    const std::string workPath = core::siblingPath(s.survey.files.surveyPath, ".TMP");
     host.pointerHourglass();
     core::RetryScope retry(host, 50, core::Program::Tabulon);
     if (!createPostingWorkFile(s, retry, workPath)) return;

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "core/dialogs/status.h"
+#include "core/survey_names.h"
 #include "tabulon/export_data.h"
 #include "tabulon/form_post.h"
 #include "tabulon_test_support.h"
+#include "testing/odd_files.h"
+#include "testing/spelt_family.h"
 
 namespace tabulon_testing {
 namespace {
@@ -253,6 +256,126 @@ TEST_F(DataCommandsTest, PostingFileImportsWithTheRepeatedSenderChoice) {
         EXPECT_FALSE(session->Status.isLoaded());
         EXPECT_TRUE(surveyMenusShown());
         EXPECT_FALSE(fileExists(sub + "/Web.TMP"));
+    }
+}
+
+}  // namespace
+}  // namespace tabulon_testing
+
+namespace tabulon_testing {
+namespace {
+
+// A survey written under its definition name with its response file and text store under the
+// names the programs make from it (".rdb" and ".tdb" over the four characters from the first ".").
+struct SurveyNames {
+    const char* definition;
+    const char* responses;
+    const char* texts;
+};
+
+class FilesBesideTheSurveyTest : public DataCommandsTest {
+protected:
+    // The small survey with one respondent under `names` in a folder of its own, opened from the
+    // command line.
+    std::string openNamed(const SurveyNames& names, const std::string& sub) {
+        const std::string where = folder / sub;
+        std::filesystem::create_directories(where);
+        path = survey_testing::writeSpelt(smallSurvey(1), where, {names.definition, names.responses, names.texts});
+        startWith(path);
+        EXPECT_TRUE(session->sdbOpen()) << names.definition;
+        return where;
+    }
+};
+
+// The posting import writes the table of duplicate postings (".TPP", removed and written anew
+// by each check) and its work file (".TMP") beside the survey. Where either would be a survey
+// definition (the survey itself, or a name every program lists as a survey, where another
+// survey may have been copied in), the import is refused before anything is written, naming the
+// file, and the menus come back; a survey whose files fall on no survey imports as before.
+TEST_F(FilesBesideTheSurveyTest, PostingImportNeverWritesItsFilesOverASurvey) {
+    const std::string posting = "QS1=1&QT2=First&IPA=10.0.0.7\r\nQS1=2&QT2=Second&IPA=10.0.0.7\r\n";
+    struct Case {
+        SurveyNames names;
+        bool checkDuplicates;
+        const char* refused;        // the file named in the refusal ("" when the import goes ahead)
+        const char* what;
+        const char* copiedIn;       // another survey copied in under this name while the survey is open
+    };
+    const char* const Table = "table of duplicate postings";
+    const char* const Work = "posting work file";
+    const std::vector<Case> cases = {
+        {{"Poll.TPP.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, true, "Poll.TPP.sdb", Table, ""},
+        {{"Poll.tpp.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, true, "Poll.TPP.sdb", Table, ""},
+        {{"Poll.TPP.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, false, "Poll.TMP.sdb", Work, ""},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, true, "Poll.TPP.sdb", Table, "Poll.TPP.sdb"},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, false, "Poll.TMP.sdb", Work, "Poll.TMP.sdb"},
+        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, true, "Sales.TPP4.sdb", Table, ""},
+        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, false, "Sales.TMP4.sdb", Work, ""},
+        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, true, "", "", ""},
+        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, false, "", "", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.names.definition) + (c.checkDuplicates ? " with" : " without") + " the check");
+        const std::string where = openNamed(c.names, "post" + std::to_string(++n));
+        survey_testing::writeFileBytes(where + "/web.pos", posting);
+        if (*c.copiedIn) survey_testing::writeFileBytes(where + "/" + c.copiedIn, readBytes(path));
+        const auto before = survey_testing::folderSnapshot(where);
+        chooseFile(where, "web.pos");
+        host.expectMsgBox("Processing the Posting File", "Check for Duplicate Submissions?",
+                          c.checkDuplicates ? MsgResult::Yes : MsgResult::No);
+        if (*c.refused) {
+            host.expectMsgBox("Processing the Posting File",
+                              core::fileBesideTheSurveyProblem(path, where + "/" + c.refused, c.what), MsgResult::OK);
+        } else {
+            if (c.checkDuplicates)
+                host.onModal<tabulon::formPost>([](tabulon::formPost& f) {
+                    f.optionPostDup(2).click();
+                    f.Command1.click();
+                });
+            host.expectMsgBox(PassedTitle, Passed, MsgResult::Yes);
+        }
+        ASSERT_TRUE(main().menuImportPost.choose());
+        host.verifyExpectations();
+        if (*c.refused) {
+            EXPECT_EQ(survey_testing::folderSnapshot(where), before) << "nothing in the folder changed";
+            EXPECT_EQ(session->surveyHeader.respondentCount, 1);
+        } else {
+            EXPECT_EQ(survey_testing::readSurvey(path).header.respondentCount, 3) << "both postings imported";
+            EXPECT_FALSE(fileExists(where + "/Poll.TMP"));
+        }
+        EXPECT_EQ(session->data.sourceOpen, 0);
+        EXPECT_FALSE(session->Status.isLoaded());
+        EXPECT_TRUE(surveyMenusShown());
+    }
+}
+
+// The export's dialog proposes the survey's name with ".exp"; where that name would be a survey
+// definition it proposes none, only the survey's folder, so that OK never writes over a survey.
+TEST_F(FilesBesideTheSurveyTest, ExportProposesNoNameThatWouldBeASurvey) {
+    struct Case {
+        SurveyNames names;
+        const char* proposed;   // after the folder and its "/"
+    };
+    const std::vector<Case> cases = {
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, ""},
+        {{"Poll.exp.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, ""},
+        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, ""},
+        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, "Poll.exp"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.definition);
+        const std::string where = openNamed(c.names, "export" + std::to_string(++n));
+        const auto before = survey_testing::folderSnapshot(where);
+        std::string shown;
+        host.onModal<tabulon::ExportData>([&](tabulon::ExportData& d) {
+            shown = d.textboxFilename.text();
+            d.buttonExportCancel.click();
+        });
+        ASSERT_TRUE(main().menuExportStudyData.choose());
+        EXPECT_EQ(shown, where + "/" + c.proposed);
+        EXPECT_EQ(survey_testing::folderSnapshot(where), before);
     }
 }
 

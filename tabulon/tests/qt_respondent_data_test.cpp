@@ -28,6 +28,8 @@
 #include "tabulon/respondent-data/merge_data.h"
 #include "tabulon/respondent-data/questions.h"
 #include "tabulon/session.h"
+#include "testing/odd_files.h"
+#include "testing/spelt_family.h"
 #include "testing/survey_builder.h"
 #include "tabulon/tests/qt_window_support.h"
 
@@ -61,11 +63,12 @@ protected:
         startOn(b);
     }
     void TearDown() override { stop(); }
-    // Starts the program on `survey`, written as "Poll" into the test's fresh folder.
-    void startOn(const SurveyBuilder& survey) {
+    // Starts the program on `survey`, written as "Poll" into the test's fresh folder, or under
+    // `names` (its definition, response file and text store).
+    void startOn(const SurveyBuilder& survey, const std::vector<std::string>& names = {}) {
         stop();
         folder = freshFolder("qt_tabulon_tests", ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sdb = survey.write(folder, "Poll");
+        sdb = names.empty() ? survey.write(folder, "Poll") : survey_testing::writeSpelt(survey, folder, names);
         session = std::make_unique<tabulon::Session>(host);
         session->commandLine = sdb;
         session->programFolder = folder;
@@ -437,6 +440,35 @@ TEST_F(RespondentDataWindows, PostingsOfARepeatedSenderAreChosenInTheOptionsDial
     EXPECT_EQ(stored.respondent(3).answers.at(8).text, "second");
     EXPECT_EQ(stored.respondent(4).answers.at(8).text, "other sender");
     EXPECT_EQ(stored.respondent(4).answers.at(2).choice, 2);
+}
+
+// The duplicate check's table is named from the survey with ".TPP": for the survey "Poll.TPP.sdb"
+// that is the survey definition itself. The check is refused in its own box, naming the file,
+// before anything is read or written: the folder stays as it was and the menus come back.
+TEST_F(RespondentDataWindows, TheDuplicateCheckIsRefusedWhereItsTableWouldBeTheSurvey) {
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    b.addRespondent(SurveyBuilder::allTypesRespondent(1));
+    startOn(b, {"Poll.TPP.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"});
+    ASSERT_TRUE(session->sdbOpen());
+    survey_testing::writeFileBytes(folder + "/Poll.pos", "QS2=1&SAC=Key&IPS=10.0.0.1\r\nQS2=3&SAC=Key&IPS=10.0.0.1\r\n");
+    const auto before = survey_testing::folderSnapshot(folder);
+    User user;
+    user.atDialog("Import POST Response Data",
+                  [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Poll.pos", "tabulon_import_post_open"); });
+    user.answerBox("Check for Duplicate Submissions?", "Yes");
+    user.answerBox("The table of duplicate postings of this survey would be Poll.TPP.sdb", "OK",
+                   "tabulon_duplicate_table_refused");
+    ASSERT_TRUE(main().menuImportPost.choose());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone());
+    ASSERT_FALSE(user.boxTexts.empty());
+    EXPECT_NE(user.boxTexts.back().find(folder + "/Poll.TPP.sdb"), std::string::npos) << user.boxTexts.back();
+    EXPECT_EQ(survey_testing::folderSnapshot(folder), before);
+    EXPECT_FALSE(session->formPost.isLoaded());
+    EXPECT_FALSE(session->Status.isLoaded());
+    EXPECT_TRUE(main().menuImport.visible());
+    EXPECT_TRUE(main().menuImport.enabled());
+    EXPECT_EQ(main().labelRespondentCount.caption(), "1 Respondents");
 }
 
 TEST_F(RespondentDataWindows, AnotherCopyOfTheSurveyIsMergedAfterConfirmation) {

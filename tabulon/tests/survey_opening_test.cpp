@@ -289,6 +289,37 @@ TEST_F(TabulonTest, SurveyPictureReplacesTheStartPicture) {
     EXPECT_EQ(m.imageGlobal.picture().widthPx, 20);
 }
 
+// The survey's start picture is named from its name (".BMP"). Where that name is a survey
+// definition (the survey itself, "Poll.BMP.sdb"; or "Poll.BMP.sdb" beside "Poll.sdb.sdb", where
+// another survey may be copied in), the file there is no picture: it is not read, none is shown,
+// and nothing in the folder changes. Under an ordinary name the picture shows as before.
+TEST_F(TabulonTest, NoStartPictureUnderTheNameOfASurvey) {
+    struct Case {
+        std::vector<std::string> names;   // definition, response file, text store
+        const char* picture;              // copied in once the survey is open ("": only the survey)
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {{"Poll.BMP.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "", false},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "Poll.BMP.sdb", false},
+        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, "Poll.BMP", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names[0]);
+        const std::string where = folder / ("case" + std::to_string(++n));
+        std::filesystem::create_directories(where);
+        auto& m = startWith(survey_testing::writeSpelt(smallSurvey(1), where, c.names));
+        ASSERT_TRUE(session->sdbOpen());
+        if (*c.picture) writeFileBytes(where + "/" + c.picture, tabulon_testing::bmpBytes(20, 10));
+        const auto before = survey_testing::folderSnapshot(where);
+        m.displaySurveyPicture();
+        EXPECT_EQ(session->surveyPictureShown, c.shown ? -1 : 0);
+        EXPECT_EQ(m.imageGlobal.visible(), c.shown);
+        EXPECT_EQ(survey_testing::folderSnapshot(where), before);
+    }
+}
+
 struct FormatCase {
     const char* name;
     int16_t fileMark;

@@ -283,4 +283,25 @@ TEST(KeywordWindow, SaveAndGetAKeywordFile) {
     EXPECT_EQ(t.w().keywordList(), (Words{"Apple", "pear"}));
 }
 
+// Save proposes the survey's name with ".Key"; where that name would be a survey definition (the
+// survey itself, or a name every program lists as a survey) it proposes none, only the survey's
+// folder, so that OK never writes over a survey.
+TEST(KeywordWindow, SaveProposesNoNameThatWouldBeASurvey) {
+    struct Case {
+        const char* survey;
+        const char* proposed;   // after the folder and its "/"
+    };
+    const Case cases[] = {
+        {"Poll.sdb.sdb", ""}, {"Sales.2024.sdb", ""}, {"Poll.KEY.sdb", ""}, {"Poll.sdb", "Poll.Key"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.survey);
+        Window t(2);
+        t.windows.hooks.surveyPath = [&] { return t.o.dir.file(c.survey); };
+        t.show();
+        t.add("pear");
+        t.w().buttonSaveKeywords.click();
+        EXPECT_EQ(t.w().textBoxFileName.text(), t.o.dir.path() + "/" + c.proposed);
+    }
+}
+
 }  // namespace

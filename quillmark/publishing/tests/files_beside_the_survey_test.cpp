@@ -1,0 +1,226 @@
+// The files publishing names from the survey's name (".txt", ".jdb", ".htm" proposed for an
+// export, the HTML settings ".idf", the start picture ".BMP" and the question pictures a copy
+// takes along) are never a survey definition: where the name makes one of them a survey's, the
+// dialog proposes no name, and what the program would read, write or copy there is refused.
+#include <filesystem>
+
+#include "core/formats/survey_definition.h"
+#include "core/survey_names.h"
+#include "quillmark/publishing/form_export_html.h"
+#include "quillmark/publishing/form_export_java.h"
+#include "quillmark/publishing/form_export_ques.h"
+#include "quillmark/publishing/html_survey_writer.h"
+#include "quillmark/publishing/java_survey_writer.h"
+#include "quillmark/publishing/questionnaire_export.h"
+#include "quillmark/publishing/survey_distribution.h"
+#include "publishing_test_support.h"
+#include "testing/odd_files.h"
+#include "testing/spelt_family.h"
+
+namespace {
+
+using namespace quillmark;
+using publishing_test::PublishingFixture;
+using survey_testing::FixtureQuestion;
+using survey_testing::folderSnapshot;
+using survey_testing::readFileBytes;
+using survey_testing::SurveyBuilder;
+using survey_testing::writeFileBytes;
+
+SurveyBuilder questions(int count) {
+    SurveyBuilder b;
+    b.header().title = "Names";
+    for (int q = 1; q <= count; ++q)
+        b.addQuestion(FixtureQuestion::singleChoice("Q" + std::to_string(q), "Question " + std::to_string(q),
+                                                    {{"Yes", 0}, {"No", 0}}));
+    return b;
+}
+
+struct FilesBesideTheSurveyTest : PublishingFixture {
+    // The survey written under `names` (definition, response file, text store) in a folder of its
+    // own below the test's, and opened for editing.
+    std::string openNamed(const std::vector<std::string>& names, const std::string& sub, int count = 2) {
+        if (designer.sdbOpen == -1) menuCloseSurvey_Click(designer);
+        const std::string where = dir.folder(sub);
+        designer.sdbPath = survey_testing::writeSpelt(questions(count), where, names);
+        openSurveyForEditing(designer);
+        EXPECT_EQ(designer.sdbOpen, -1) << names[0];
+        return where;
+    }
+};
+
+// Each export's dialog proposes the survey's name with the export's extension; where that name
+// would be a survey definition, it proposes none, only the survey's folder, so that OK never
+// writes over a survey.
+TEST_F(FilesBesideTheSurveyTest, ExportDialogsProposeNoNameThatWouldBeASurvey) {
+    struct Command {
+        const char* extension;
+        std::function<void()> run;   // the menu command, its dialog cancelled once the name is seen
+    };
+    std::string shown;
+    const std::vector<Command> commands = {
+        {".txt",
+         [&] {
+             host.onModal<formExportQues>([&](formExportQues& f) {
+                 shown = f.textboxFilename.text();
+                 f.buttonExportCancel.click();
+             });
+             menuExportQuestions_Click(publishing);
+         }},
+        {".jdb",
+         [&] {
+             host.onModal<formExportJAVA>([&](formExportJAVA& f) {
+                 shown = f.textboxFilename.text();
+                 f.buttonCancel.click();
+             });
+             menuGenerateJAVA_Click(publishing);
+         }},
+        {".htm",
+         [&] {
+             host.onModal<formExportHTML>([&](formExportHTML& f) {
+                 shown = f.textboxFilename.text();
+                 f.buttonExportCancel.click();
+             });
+             menuGenerateHTML_Click(publishing);
+         }},
+    };
+    struct Case {
+        std::vector<std::string> names;
+        bool proposed;   // the survey's name with the extension, else the folder alone
+    };
+    const std::vector<Case> cases = {
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, false},
+        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, false},
+        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string where = openNamed(c.names, "case" + std::to_string(++n));
+        const auto before = folderSnapshot(where);
+        for (const Command& command : commands) {
+            SCOPED_TRACE(c.names[0] + " " + command.extension);
+            shown.clear();
+            command.run();
+            EXPECT_EQ(shown, c.proposed ? core::siblingPath(designer.sdbPath, command.extension) : where + "/");
+        }
+        EXPECT_EQ(folderSnapshot(where), before);
+    }
+    // The survey's own name with an export's extension is refused too: it is the survey.
+    openNamed({"Poll.txt.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "own");
+    commands[0].run();
+    EXPECT_EQ(shown, dir.folder("own") + "/");
+}
+
+// The HTML settings file (".idf") under a survey's name (the survey itself, or "Poll.idf.sdb"
+// beside "Poll.sdb.sdb", where another survey may have been copied in) is neither read into the
+// dialog nor written on OK: saving the settings is refused naming it, the page is still made, and
+// the survey under that name stays as it was.
+TEST_F(FilesBesideTheSurveyTest, HtmlSettingsAreNeverReadOrWrittenUnderASurveyName) {
+    struct Case {
+        std::vector<std::string> names;
+        const char* settings;   // the settings file's name
+        bool copiedIn;          // another survey copied in under it while the survey is open
+    };
+    const std::vector<Case> cases = {
+        {{"Poll.idf.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "Poll.idf.sdb", false},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "Poll.idf.sdb", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names[0]);
+        const std::string where = openNamed(c.names, "html" + std::to_string(++n));
+        const std::string settings = where + "/" + c.settings;
+        if (c.copiedIn) writeFileBytes(settings, readFileBytes(designer.sdbPath));
+        const std::string before = readFileBytes(settings);
+        std::string title;
+        host.onModal<formExportHTML>([&](formExportHTML& f) {
+            title = f.textBoxSurveyTitle.text();
+            f.textboxFilename.setText(where + "/page.htm");
+            f.buttonExportOk.click();
+        });
+        host.expectMsgBox("Save HTML Definition Parameters",
+                          core::fileBesideTheSurveyProblem(designer.sdbPath, settings, "HTML settings file") +
+                              "\r\nThe HTML settings were not saved.",
+                          forms::MsgResult::OK);
+        host.expectMsgBox("Launch Internet Browser", "Would like to view the\r\nHTML survey file now?",
+                          forms::MsgResult::No);
+        menuGenerateHTML_Click(publishing);
+        host.verifyExpectations();
+        EXPECT_EQ(title, "Names") << "the dialog keeps what it shows without settings";
+        EXPECT_EQ(readFileBytes(settings), before);
+        EXPECT_TRUE(std::filesystem::exists(where + "/page.htm"));
+    }
+}
+
+// A copy for distribution takes the start picture and the question pictures along from their
+// names beside the survey. Where such a name is a survey definition and a file is there (the
+// survey itself for question 202 of "Sales.2024.sdb" or the start picture of "Poll.BMP.sdb"; a
+// file under "Poll.003.sdb" or "Poll.BMP.sdb" beside "Poll.sdb.sdb"), the copy is refused naming
+// it before anything is written, to the network as to a diskette. Where no file is there, or the
+// names fall on no survey, the copy is made.
+TEST_F(FilesBesideTheSurveyTest, CopiesForDistributionNeverTakeASurveyAsAPicture) {
+    const std::string driveA = dir.folder("driveA");
+    setenv("SURVEY_DRIVE_A", driveA.c_str(), 1);
+    struct Case {
+        std::vector<std::string> names;
+        int questions;
+        const char* copiedIn;   // a file under this name, copied in while the survey is open
+        const char* refused;    // the file the refusal names ("" when the copy is made)
+        std::string what;
+    };
+    const std::vector<Case> cases = {
+        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, 202, "", "Sales.2024.sdb", "picture of question 202"},
+        {{"Poll.BMP.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, 2, "", "Poll.BMP.sdb", "start picture"},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, 3, "Poll.003.sdb", "Poll.003.sdb", "picture of question 3"},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, 2, "Poll.BMP.sdb", "Poll.BMP.sdb", "start picture"},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, 2, "", "", ""},
+        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, 2, "", "", ""},
+        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, 3, "Poll.003", "", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const bool network : {true, false}) {
+            SCOPED_TRACE(c.names[0] + (*c.copiedIn ? std::string(" with ") + c.copiedIn : "") +
+                         (network ? " to the network" : " to a diskette"));
+            const std::string where = openNamed(c.names, "copy" + std::to_string(++n), c.questions);
+            if (*c.copiedIn) writeFileBytes(where + "/" + c.copiedIn, readFileBytes(designer.sdbPath));
+            const std::string net = dir.folder("net" + std::to_string(n));
+            std::filesystem::remove_all(driveA);
+            std::filesystem::create_directories(driveA);
+            const auto before = folderSnapshot(where);
+            if (network) {
+                host.expectSaveDialog(net + "/Copy.sdb");
+            } else {
+                host.expectMsgBox("Distribute Survey", "Insert Blank Formatted\r\nDiskette into Drive  " + driveA + "/",
+                                  forms::MsgResult::OK);
+            }
+            if (*c.refused) {
+                host.expectMsgBox("Distribute Survey Error",
+                                  core::fileBesideTheSurveyProblem(designer.sdbPath, where + "/" + c.refused, c.what),
+                                  forms::MsgResult::OK);
+            } else {
+                host.expectMsgBox("Distribute Survey",
+                                  network ? "Survey successfully transferred to\r\n" + net + "/Copy.sdb"
+                                          : "Survey successfully transferred\r\n to the new diskette in Drive " +
+                                                driveA + "/",
+                                  forms::MsgResult::OK);
+            }
+            if (network)
+                menuNetwork_Click(publishing);
+            else
+                menuDiskDrive_Click(publishing, 0);
+            host.verifyExpectations();
+            EXPECT_EQ(folderSnapshot(where), before);
+            const std::string target = network ? net : driveA;
+            if (*c.refused) {
+                EXPECT_TRUE(std::filesystem::is_empty(target)) << "nothing written";
+            } else {
+                const std::string base = network ? "Copy" : c.names[0].substr(0, c.names[0].find('.'));
+                EXPECT_TRUE(std::filesystem::exists(target + "/" + base + ".sdb"));
+                EXPECT_EQ(std::filesystem::exists(target + "/" + base + ".003"), *c.copiedIn != '\0');
+            }
+        }
+    }
+}
+
+}  // namespace
