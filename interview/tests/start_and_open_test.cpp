@@ -11,6 +11,7 @@
 #include "interview/survey_opening.h"
 #include "interview_fixture.h"
 #include "platform/files/files.h"
+#include "testing/start_picture_cases.h"
 #include "testing/odd_files.h"
 #include "testing/spelt_family.h"
 
@@ -103,19 +104,8 @@ TEST_F(StartTest, SurveyPictureIsClickedToStartAndIsShownAgainAfterFinish) {
 // not read, none is shown, and nothing in the folder changes. Under an ordinary name the picture
 // shows as before.
 TEST_F(StartTest, NoStartPictureUnderTheNameOfASurvey) {
-    struct Case {
-        std::vector<std::string> names;   // definition, response file, text store
-        const char* picture;              // copied in once the survey is open ("": only the survey)
-        bool shown;
-    };
-    const std::vector<Case> cases = {
-        {{"Poll.BMP.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "", false},
-        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "Poll.BMP.sdb", false},
-        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, "Sales.BMP4.sdb", false},
-        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, "Poll.BMP", true},
-    };
     int n = 0;
-    for (const Case& c : cases) {
+    for (const auto& c : survey_testing::startPictureCases()) {
         SCOPED_TRACE(c.names[0]);
         const std::string where = folder + "/case" + std::to_string(++n);
         std::filesystem::create_directories(where);

@@ -14,6 +14,7 @@
 #include "platform/files/files.h"
 #include "tabulon/form_main.h"
 #include "tabulon_test_support.h"
+#include "testing/start_picture_cases.h"
 #include "testing/odd_files.h"
 #include "testing/removed_current_folder.h"
 #include "testing/spelt_family.h"
@@ -294,18 +295,8 @@ TEST_F(TabulonTest, SurveyPictureReplacesTheStartPicture) {
 // another survey may be copied in), the file there is no picture: it is not read, none is shown,
 // and nothing in the folder changes. Under an ordinary name the picture shows as before.
 TEST_F(TabulonTest, NoStartPictureUnderTheNameOfASurvey) {
-    struct Case {
-        std::vector<std::string> names;   // definition, response file, text store
-        const char* picture;              // copied in once the survey is open ("": only the survey)
-        bool shown;
-    };
-    const std::vector<Case> cases = {
-        {{"Poll.BMP.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "", false},
-        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "Poll.BMP.sdb", false},
-        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, "Poll.BMP", true},
-    };
     int n = 0;
-    for (const Case& c : cases) {
+    for (const auto& c : survey_testing::startPictureCases()) {
         SCOPED_TRACE(c.names[0]);
         const std::string where = folder / ("case" + std::to_string(++n));
         std::filesystem::create_directories(where);
