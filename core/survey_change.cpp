@@ -143,7 +143,8 @@ std::string readWhole(const std::string& path) { return readSmallFile(path, Larg
 enum class ListState {
     None,      // no file there
     Own,       // a change list of this survey's change
-    Foreign,   // the change list of a survey made under another name that shares this one's work files
+    Foreign,   // a change list that names another survey (one made under another name that shares this
+               // one's work files, or one whose list this is not): never applied
     NotAList,  // something else (a survey definition named so, a damaged or foreign file): never applied
     Unclaimed, // a list of a survey made under a name when no survey is there and the list does not make
                // one under this name as the programs name surveys: never applied
