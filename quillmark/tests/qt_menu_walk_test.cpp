@@ -18,6 +18,7 @@
 #include <iostream>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -806,6 +807,54 @@ TEST(QuillmarkNewSurvey, ASurveyRemovedOrLeftOldMeanwhileIsNotAskedAboutAgain) {
             host.closeWindows();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every file of the folder with its bytes.
+std::map<std::string, std::string> bytesIn(const std::string& folder) {
+    std::map<std::string, std::string> all;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        all[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return all;
+}
+
+// The designer started on "Poll.rdb.sdb", the response file of the survey "Poll.sdb.sdb" beside it
+// (which the "*.sdb" lists show as any survey): the box says whose file it is and to leave it where
+// it is, advises no rename, opens nothing and changes nothing; the window is usable after it.
+TEST(QuillmarkMenuWalk, OpeningTheResponseFileOfASurveyBesideItSaysWhoseItIs) {
+    const std::string root = freshFolder("qt_quillmark_tests", "open_response_file");
+    const qt_test::ScopedHome home(root);
+    const std::string folder = root + "/F";
+    std::filesystem::create_directories(folder);
+    examples::writeDemoSurvey(folder + "/Poll.sdb.sdb", 2);
+    ASSERT_TRUE(std::filesystem::exists(folder + "/Poll.rdb.sdb"));
+    const auto before = bytesIn(folder);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        quillmark::formMain* m = nullptr;
+        const Walked seen = walk("open_response_file", [&] {
+            m = &qt_test::startDesigner(program, host, folder + "/Poll.rdb.sdb", root);
+        });
+        ASSERT_EQ(seen.titles.size(), 1u);
+        EXPECT_EQ(seen.titles[0].rfind("Open File Error | This file is the response file of the survey " + folder +
+                                           "/Poll.sdb.sdb beside it, not a survey of its own. Leave it where it is",
+                                       0),
+                  0u)
+            << seen.titles[0];
+        EXPECT_EQ(seen.titles[0].find("ename"), std::string::npos) << seen.titles[0];
+        EXPECT_EQ(program.sdbOpen, 0);
+        qtui::FormWindow* w = host.windowOf(*m);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->actionOf(m->menuOpenSurvey)->isEnabled());
+        host.closeWindows();
+    }
+    EXPECT_EQ(bytesIn(folder), before);
 }
 
 }  // namespace
