@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "core/formats/survey_definition.h"
@@ -95,18 +96,17 @@ std::vector<std::string> namesIn(const std::string& folder) {
 std::string freeName(const std::string& name, const std::vector<std::string>& folderNames) {
     const std::string stem = name.substr(0, name.find('.'));
     if (stem.empty()) return {};
+    // What the folder's names take, the file to rename left out: each name and its change list's.
+    std::unordered_set<std::string> taken;
+    for (const std::string& there : folderNames) {
+        if (basic::equalsNoCase(there, name)) continue;
+        taken.insert(basic::upperCase(there));
+        taken.insert(basic::upperCase(groupKey(there)));
+    }
     for (int n = 1; n < 100; ++n) {
         const std::string candidate = stem + (n == 1 ? "" : std::to_string(n)) + ".sdb";
-        const std::string key = groupKey(candidate);
-        bool taken = false;
-        for (const std::string& there : folderNames)
-            if (basic::equalsNoCase(there, name)) {
-                continue;   // the file to rename
-            } else if (basic::equalsNoCase(there, candidate) || basic::equalsNoCase(groupKey(there), key)) {
-                taken = true;
-                break;
-            }
-        if (!taken) return candidate;
+        if (!taken.contains(basic::upperCase(candidate)) && !taken.contains(basic::upperCase(groupKey(candidate))))
+            return candidate;
     }
     return {};
 }
