@@ -27,11 +27,6 @@ std::string problemWith(const std::string& before, const basic::BasicError& e, c
     return before + " (" + describe(e) + ")" + after + (e.fileName().empty() ? "" : "\r\n" + e.fileName());
 }
 
-std::string joinPath(const std::string& folder, const std::string& name) {
-    if (folder == ".") return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 void removeIfThere(const std::string& path) {
     if (files::exists(path)) files::kill(path);
 }
@@ -47,7 +42,7 @@ std::vector<std::string> stagedPictures(const std::string& sdbPath) {
         const std::string number = base.substr(digits);
         if (number.size() < 3 || number.size() > 9) continue;
         const int n = std::stoi(number);
-        if (files::namePart(questionPicturePath(sdbPath, n)) == base) found.push_back(joinPath(folder, name));
+        if (files::namePart(questionPicturePath(sdbPath, n)) == base) found.push_back(files::joinPath(folder, name));
     }
     return found;
 }
@@ -188,7 +183,7 @@ std::string workFileInTheWay(const std::string& sdbPath) {
     const ChangeListLook look = lookAtChangeList(f);
     if (look.state == ListState::Own) return {};
     if (look.state == ListState::Foreign) {
-        const std::string named = joinPath(files::folderPart(f.survey), look.list.survey);
+        const std::string named = files::joinPath(files::folderPart(f.survey), look.list.survey);
         const std::string itsList = files::namePart(siblingPath(named, ".jnl"));
         const bool sameList = basic::equalsNoCase(itsList, files::namePart(look.path));
         if (sameList && isMadeDefinitionName(look.list.survey))

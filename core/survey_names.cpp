@@ -13,11 +13,6 @@ namespace core {
 
 namespace {
 
-std::string joinPath(const std::string& folder, const std::string& name) {
-    if (folder == ".") return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 std::string fileOf(const std::string& name, const char* extension) {
     return files::namePart(siblingPath(name, extension));
 }
@@ -158,7 +153,7 @@ std::string surveySharingTheFiles(const std::string& sdbPath) {
     const std::string folder = files::folderPart(sdbPath);
     const Neighbours n = neighboursOf(name, files::listFiles(folder, "*"));
     for (const std::string& other : n.names)
-        if (isSurveyAmong(other, n)) return joinPath(folder, other);
+        if (isSurveyAmong(other, n)) return files::joinPath(folder, other);
     return {};
 }
 
@@ -182,36 +177,49 @@ std::string surveyNameProblem(const std::string& sdbPath) {
     if (ownFile || (pictureQuestion(name) && !isMadeDefinitionName(name))) {
         for (const std::string& other : n.names)
             if (isSurveyAmong(other, n) && (ownFile || isMadeDefinitionName(other)))
-                return ownedFileMessage(name, joinPath(folder, other)) + file;
+                return ownedFileMessage(name, files::joinPath(folder, other)) + file;
     }
     if (const std::string own = ownFileNamedLikeTheSurvey(sdbPath); !own.empty())
         return "This file cannot be used as a survey: " + own + ", so the survey's files cannot be told apart. "
                "Nothing was changed. " + renameAdvice(name, folderNames) + file;
     for (const std::string& other : n.names)
         if (isSurveyAmong(other, n))
-            return "This survey cannot be used here: the survey " + joinPath(folder, other) +
+            return "This survey cannot be used here: the survey " + files::joinPath(folder, other) +
                    " in the same folder has files of the very same names (" + fileOf(name, ".rdb") + ", " +
                    fileOf(name, ".tdb") + ", ...), so the responses of the one would be stored over the other's. "
                    "Nothing was changed. Each of the two opens again once the other is moved to another folder." + file;
     return {};
 }
 
-std::string fileBesideTheSurveyProblem(const std::string& sdbPath, const std::string& path, const std::string& what) {
+namespace {
+
+// What `path`, named from the survey at `sdbPath`, would fall on; empty when nothing.
+std::string whatTheNameFallsOn(const std::string& sdbPath, const std::string& path, bool ownFilesToo) {
     const std::string name = files::namePart(path);
-    std::string reason;
-    if (basic::equalsNoCase(name, files::namePart(sdbPath)))
-        reason = "the name of the survey definition itself";
-    else if (files::isDefinitionName(name))
-        reason = "a name of a survey definition, which every program lists and opens as a survey";
-    else
+    if (basic::equalsNoCase(name, files::namePart(sdbPath))) return "the name of the survey definition itself";
+    if (files::isDefinitionName(name))
+        return "a name of a survey definition, which every program lists and opens as a survey";
+    if (ownFilesToo)
         for (const SurveyFileKind& k : SurveyFileKinds)
-            if (basic::equalsNoCase(name, fileOf(files::namePart(sdbPath), k.extension))) {
-                reason = std::string("the name of the survey's ") + k.what;
-                break;
-            }
+            if (basic::equalsNoCase(name, fileOf(files::namePart(sdbPath), k.extension)))
+                return std::string("the name of the survey's ") + k.what;
+    return {};
+}
+
+std::string fallingOnMessage(const std::string& path, const std::string& what, const std::string& reason) {
     if (reason.empty()) return {};
-    return "The " + what + " of this survey would be " + name + ", " + reason +
+    return "The " + what + " of this survey would be " + files::namePart(path) + ", " + reason +
            "; no program writes, moves or removes a file of that name for it. Nothing was changed.\r\n" + path;
+}
+
+}  // namespace
+
+std::string fileBesideTheSurveyProblem(const std::string& sdbPath, const std::string& path, const std::string& what) {
+    return fallingOnMessage(path, what, whatTheNameFallsOn(sdbPath, path, true));
+}
+
+std::string definitionNameProblem(const std::string& sdbPath, const std::string& path, const std::string& what) {
+    return fallingOnMessage(path, what, whatTheNameFallsOn(sdbPath, path, false));
 }
 
 std::string pictureProblem(const std::string& sdbPath, int question) {

@@ -47,6 +47,11 @@ std::string surveyNameProblem(const std::string& sdbPath);
 // of its own.
 std::string fileBesideTheSurveyProblem(const std::string& sdbPath, const std::string& path, const std::string& what);
 
+// The same, where the survey's own files' names do not count (a file that is written only while
+// the program holds the survey open, so that no change of it is under way): refused only where the
+// name is a survey definition's, the survey's own or any name the programs list as a survey.
+std::string definitionNameProblem(const std::string& sdbPath, const std::string& path, const std::string& what);
+
 // The same for the picture of question `question`: a picture under such a name is never written,
 // moved, copied over, removed or shown as a picture.
 std::string pictureProblem(const std::string& sdbPath, int question);

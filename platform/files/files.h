@@ -193,6 +193,8 @@ std::string resolveCase(const std::string& path);        // the existing spellin
 // component (the whole path when it has no "/").
 std::string folderPart(const std::string& path);
 std::string namePart(const std::string& path);
+// `name` in `folder` ("." is the current folder: the name alone).
+std::string joinPath(const std::string& folder, const std::string& name);
 // A survey definition's name (the file name, no folder) as the survey paths give one, in any case:
 // it ends in ".sdb" or its four characters from the first "." are ".sdb" ("Sales.sdb4"). A copy
 // kept under another name ("poll.sdb.bak") is one too; it owns only the files named from it.

@@ -24,12 +24,6 @@ std::string lastComponent(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string joinPath(const std::string& folder, const std::string& name) {
-    if (folder == ".") return name;
-    if (!folder.empty() && folder.back() == '/') return folder + name;
-    return folder + "/" + name;
-}
-
 enum class Kind { Any, File, Folder };
 
 bool isKind(const std::string& path, Kind kind) {
@@ -187,6 +181,12 @@ bool isDefinitionName(std::string_view name) {
 std::string folderPart(const std::string& path) { return parentFolder(path); }
 
 std::string namePart(const std::string& path) { return lastComponent(path); }
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder == ".") return name;
+    if (!folder.empty() && folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
 
 std::string dir(const std::string& path) {
     checkName(path);

@@ -267,17 +267,15 @@ bool duplicatesSettled(RespondentDataState& s) {
 
 // The work file may be written and removed unless its name is a survey definition's, this
 // survey's own or any name every program lists as a survey (the refusal of
-// core::fileBesideTheSurveyProblem is shown, titled "Processing the Posting File"). Its name is,
+// core::definitionNameProblem is shown, titled "Processing the Posting File"). Its name is,
 // in another case, that of the new definition a layout change of the survey writes (".tmp"): no
 // such change is made while this program holds the survey open, and a work file a kill left there
 // is removed by the next open as the leftover it is.
 bool postingWorkFileAllowed(RespondentDataState& s, const std::string& workPath) {
-    const std::string& survey = s.survey.files.surveyPath;
-    const std::string name = files::namePart(workPath);
-    if (!files::isDefinitionName(name) && !basic::equalsNoCase(name, files::namePart(survey))) return true;
+    const std::string problem = core::definitionNameProblem(s.survey.files.surveyPath, workPath, "posting work file");
+    if (problem.empty()) return true;
     s.survey.host.pointerDefault();
-    s.survey.host.msgBox(core::fileBesideTheSurveyProblem(survey, workPath, "posting work file"),
-                         forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Processing the Posting File");
+    s.survey.host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Processing the Posting File");
     return false;
 }
 
