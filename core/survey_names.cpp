@@ -142,6 +142,31 @@ std::string ownedFileMessage(const std::string& name, const std::string& owner) 
 
 }  // namespace
 
+std::optional<SurveyHeader> surveyDefinitionHeader(const std::string& path) {
+    try {
+        long long length = 0;
+        const std::string record = files::readFileStart(path, SurveyRecordLength, length);
+        if (length < SurveyRecordLength) return std::nullopt;
+        SurveyHeader header = SurveyHeader::decode(record);
+        if (!checkSurveyHeader(header, length).empty()) return std::nullopt;
+        return header;
+    } catch (const basic::BasicError&) {
+        return std::nullopt;
+    }
+}
+
+std::string pathBesideTheSurvey(const std::string& sdbPath, const std::string& extension) {
+    const std::string ruled = siblingPath(sdbPath, extension);
+    if (!files::isDefinitionName(files::namePart(ruled))) return ruled;
+    const std::string whole = files::namePart(sdbPath);
+    std::string name = whole;
+    const auto lastDot = name.rfind('.');
+    name = (lastDot == std::string::npos ? name : name.substr(0, lastDot)) + extension;
+    for (auto dot = name.find('.'); files::isDefinitionName(name) && dot != std::string::npos; dot = name.find('.'))
+        name[dot] = '_';
+    return sdbPath.substr(0, sdbPath.size() - whole.size()) + name;
+}
+
 std::string ownFileNamedLikeTheSurvey(const std::string& sdbPath) {
     const std::string name = files::namePart(sdbPath);
     if (const auto kind = ownKind(name)) return std::string("its name is also the name of its own ") + kind->what;

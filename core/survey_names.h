@@ -4,9 +4,26 @@
 // picture of question 5, ".TPP" for the table of duplicate postings), so a name can be one of its
 // own files, a file of another survey beside it, or share every file with another survey. This is
 // the one rule every open, list, change, store and writer asks.
+#include <optional>
 #include <string>
 
+#include "core/formats/survey_definition.h"
+
 namespace core {
+
+// The header of the file at `path` when the programs' own open reads it as a survey definition: a
+// plain file whose record 1 has this format's file mark and version and whose length holds the
+// records of its questions (checkSurveyHeader). Nothing for anything else: no file there, a folder,
+// a pipe, a link to nothing, an empty or text file, a picture. Reads at most record 1; never throws.
+std::optional<SurveyHeader> surveyDefinitionHeader(const std::string& path);
+inline bool readsAsSurveyDefinition(const std::string& path) { return surveyDefinitionHeader(path).has_value(); }
+
+// The path of a file made from the survey at `sdbPath` with `extension` that no list may show as a
+// survey (a file only these programs read, or a name a Save dialog proposes): the survey-path
+// rule's name (siblingPath) where that is no survey definition's name, else the survey's whole name
+// with its extension changed ("Sales.2024.sdb" gives "Sales.2024.TPP", not "Sales.TPP4.sdb"); where
+// that too would be listed as a survey ("Poll.sdb.sdb"), its first "." becomes "_" ("Poll_sdb.TPP").
+std::string pathBesideTheSurvey(const std::string& sdbPath, const std::string& extension);
 
 // The files every survey keeps beside its definition under names made from it, and what each is.
 struct SurveyFileKind {

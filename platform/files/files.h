@@ -180,6 +180,9 @@ private:
 // The whole of a small file that is read at once (a picture): opened read-only without waiting on
 // it, a name that is not a plain file → NotAPlainFile. Not counted among the operations of the test hook.
 std::string readWholeFile(const std::string& path);
+// The first `count` bytes of a file (fewer when it is shorter) and its whole length, by the rules of
+// readWholeFile: a file that may be large or of any kind is looked at without reading all of it.
+std::string readFileStart(const std::string& path, std::size_t count, long long& length);
 
 // ---- folder and name operations ---------------------------------------------------------
 // Existence test (Dir): the name as stored, "" when missing; "*" and "?" are its own characters. Falls back to a

@@ -323,6 +323,19 @@ std::string readWholeFile(const std::string& path) {
     return readAt(fd, 0, static_cast<std::size_t>(lengthOf(fd)));
 }
 
+std::string readFileStart(const std::string& path, std::size_t count, long long& length) {
+    checkName(path);
+    const int fd = openPlainFile(resolveCase(path), O_RDONLY, 0);
+    if (fd < 0) raiseErrno(errno, path);
+    struct Closer {
+        int fd;
+        ~Closer() { closeFd(fd); }
+    } closer{fd};
+    length = lengthOf(fd);
+    const long long wanted = static_cast<long long>(count) < length ? static_cast<long long>(count) : length;
+    return readAt(fd, 0, static_cast<std::size_t>(wanted));
+}
+
 bool isHeldOpen(const std::string& path) {
     const std::string actual = resolveCase(path);
     int fd = -1;
