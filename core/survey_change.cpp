@@ -418,12 +418,29 @@ std::vector<PictureMove> stagePictureMoves(const std::string& sdbPath, const std
     return moves;
 }
 
-std::string beginSurveyChange(const std::string& sdbPath) {
+namespace {
+
+// Why the picture moves of `order` may not be made, as the change's refusal; empty when they may.
+std::string pictureRefusal(const std::string& sdbPath, const std::vector<int16_t>& order, int32_t oldCount) {
+    if (order.empty()) return {};
+    try {
+        return pictureMovesProblem(sdbPath, order, oldCount);
+    } catch (const basic::BasicError& e) {
+        return problemWith("The question pictures could not be looked at", e);
+    }
+}
+
+}  // namespace
+
+std::string beginSurveyChange(const std::string& sdbPath, const std::vector<int16_t>& order, int32_t oldCount) {
     const SurveyChangeFiles f(sdbPath);
     try {
         if (const std::string inTheWay = workFileInTheWay(sdbPath); !inTheWay.empty()) return inTheWay;
         if (files::exists(f.changeList))
             return "An earlier change of this survey is not finished yet; close the survey and open it again.";
+        // Asked before anything is written or removed: a change its pictures refuse leaves the
+        // folder as it was, even when a kill ends the program at once.
+        if (const std::string pictures = pictureRefusal(sdbPath, order, oldCount); !pictures.empty()) return pictures;
         removeWorkFilesBesideTheDefinition(sdbPath);
         removeIfThere(f.surveyWork);
     } catch (const basic::BasicError& e) {
@@ -509,13 +526,9 @@ ChangeResult commitChange(const std::string& sdbPath, const std::function<Change
 ChangeResult commitSurveyChange(const std::string& sdbPath, const std::vector<int16_t>& order, int32_t oldCount,
                                 const std::function<void()>& releaseSurvey) {
     // A picture under a survey definition's name is never moved or removed: the change is refused.
-    std::string pictures;
-    try {
-        if (!order.empty()) pictures = pictureMovesProblem(sdbPath, order, oldCount);
-    } catch (const basic::BasicError& e) {
-        pictures = problemWith("The question pictures could not be looked at", e);
-    }
-    if (!pictures.empty()) {
+    // Asked again here, though beginSurveyChange asked before the change was prepared: a file may
+    // have come under a picture's name meanwhile.
+    if (const std::string pictures = pictureRefusal(sdbPath, order, oldCount); !pictures.empty()) {
         discardSurveyChange(sdbPath);
         ChangeResult refused;
         refused.problem = pictures;

@@ -57,7 +57,8 @@ struct PictureMove {
 // its old question. Names beyond the old count that a new question takes are left alone.
 // Copies every picture that changes number to its staged name and syncs it. Throws BasicError.
 // A move that would read, write or remove a picture under a name pictureProblem refuses is never
-// made: commitSurveyChange refuses the whole change first (pictureMovesProblem).
+// made: beginSurveyChange refuses the whole change before it is prepared, and commitSurveyChange
+// again before its commit point, in case the folder changed meanwhile (pictureMovesProblem).
 std::vector<PictureMove> stagePictureMoves(const std::string& sdbPath, const std::vector<int16_t>& order,
                                            int32_t oldCount);
 
@@ -67,8 +68,11 @@ std::string pictureMovesProblem(const std::string& sdbPath, const std::vector<in
 
 // Before a change is prepared (the caller holds the survey definition exclusively): removes the
 // work files of an earlier attempt. Answers what stands in the way (a change list of an earlier,
-// unfinished change), empty when the change may go ahead.
-std::string beginSurveyChange(const std::string& sdbPath);
+// unfinished change, or question pictures that the change's new `order` over `oldCount` questions
+// may not move: pictureMovesProblem, with the refusal commitSurveyChange would give), empty when the
+// change may go ahead. A change refused here has written and removed nothing, so that no kill can
+// leave a work file of a change that was never going to be made. An empty order moves no pictures.
+std::string beginSurveyChange(const std::string& sdbPath, const std::vector<int16_t>& order = {}, int32_t oldCount = 0);
 
 // Removes the work files of a change that is given up before its commit point (staged pictures,
 // the change list's work file, ".rmp", ".tmp", in that order). Never throws.

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "core/formats/survey_definition.h"
@@ -256,9 +258,38 @@ TEST(SurveyNamesTest, AnOpenFinishesABrandNewSurveyOnlyWhenTheListMakesIt) {
     }
 }
 
+// A survey definition as the programs write one (one question), independent of the writers under
+// test: what a file under a picture's name holds when a survey was copied or renamed there.
+std::string realDefinitionBytes() {
+    survey_testing::SurveyBuilder b;
+    b.header().title = "Another survey";
+    b.addQuestion(survey_testing::FixtureQuestion::singleChoice("Other", "Another survey's question", {{"Yes", 0}, {"No", 0}}));
+    return b.headerBytes() + b.questionBytes(1);
+}
+
+// The names that came into `folder` at any moment while `run` ran, seen before each file
+// operation and at its end: a file created and removed again is caught too.
+std::set<std::string> namesCreatedDuring(const std::string& folder, const std::function<void()>& run) {
+    const auto before = folderContents(folder);
+    std::set<std::string> created;
+    const auto look = [&] {
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (!before.contains(e.path().filename().string())) created.insert(e.path().filename().string());
+    };
+    files::beforeEachOperation(look);
+    run();
+    files::beforeEachOperation({});
+    look();
+    return created;
+}
+
 // A picture under a survey definition's name is never moved or removed: a change whose pictures
 // would read, write or remove one is refused naming it, and nothing changes ("Sales.2024.sdb" is
 // the picture of its own question 202; every picture of "Poll.sdb.sdb" has a definition's name).
+// The refusal comes before the change is prepared: no work file is written for a change that
+// could never be made (a kill before its removal left it, and every later change was refused
+// until the user moved it). The commit asks again, for a file that came meanwhile. Once the file
+// is gone the same change goes through.
 TEST(SurveyNamesTest, APictureUnderASurveysNameIsNeverMoved) {
     EXPECT_NE(pictureProblem("/f/Sales.2024.sdb", 202).find("the name of the survey definition itself"), std::string::npos);
     EXPECT_NE(pictureProblem("/f/Sales.2024", 202).find("the name of the survey definition itself"), std::string::npos);
@@ -267,34 +298,60 @@ TEST(SurveyNamesTest, APictureUnderASurveysNameIsNeverMoved) {
     EXPECT_EQ(pictureProblem("/f/Sales.sdb4", 5), "");
     const struct {
         const char* survey;
-        const char* picture;             // a file there under a picture's name
+        const char* picture;             // a survey definition there under a picture's name
         std::vector<int16_t> order;      // the new order (entry 0 unused)
     } cases[] = {
         {"Poll.sdb.sdb", "Poll.002.sdb", {0, 2, 1}},   // read and moved to question 1
         {"Poll.sdb.sdb", "Poll.002.sdb", {0, 1}},      // question 2 deleted: removed
         {"Poll.sdb.sdb", "Poll.001.sdb", {0, 2, 1}},
+        {"Poll.sdb.sdb", "Poll.002.sdb", {0, 1, 0, 2}},   // a question inserted before it: moved to question 3
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.survey) + " " + c.picture);
         TempDir dir;
         const std::string sdb = dir.path() + "/" + c.survey;
+        const std::string picture = dir.path() + "/" + c.picture;
+        const std::string aside = dir.path() + "/aside";
         writeFileBytes(sdb, definitionBytes('a'));
-        writeFileBytes(dir.path() + "/" + c.picture, definitionBytes('p'));
+        writeFileBytes(picture, realDefinitionBytes());
+        ASSERT_TRUE(readsAsSurveyDefinition(picture));
         const auto before = folderContents(dir.path());
-        ASSERT_EQ(beginSurveyChange(sdb), "");
+        const auto expectRefusal = [&](const std::string& problem) {
+            EXPECT_NE(problem.find(c.picture), std::string::npos) << problem;
+            EXPECT_NE(problem.find("Nothing was changed."), std::string::npos) << problem;
+        };
+        // Refused before anything is written or removed.
+        std::string begun;
+        EXPECT_EQ(namesCreatedDuring(dir.path(), [&] { begun = beginSurveyChange(sdb, c.order, 2); }),
+                  std::set<std::string>{});
+        expectRefusal(begun);
+        EXPECT_EQ(folderContents(dir.path()), before);
+
+        // The file came under the picture's name after the change was prepared: the commit refuses it.
+        std::filesystem::create_directory(aside);
+        std::filesystem::rename(picture, aside + "/" + c.picture);
+        ASSERT_EQ(beginSurveyChange(sdb, c.order, 2), "");
         writeFileBytes(SurveyChangeFiles(sdb).surveyWork, definitionBytes('n'));
+        std::filesystem::rename(aside + "/" + c.picture, picture);
         const ChangeResult r = commitSurveyChange(sdb, c.order, 2, {});
         EXPECT_EQ(r.outcome, ChangeOutcome::NotCommitted);
-        EXPECT_NE(r.problem.find(c.picture), std::string::npos) << r.problem;
-        EXPECT_NE(r.problem.find("Nothing was changed."), std::string::npos) << r.problem;
+        expectRefusal(r.problem);
+        std::filesystem::remove(aside);
         EXPECT_EQ(folderContents(dir.path()), before);
+
+        // Without it the change goes through.
+        std::filesystem::remove(picture);
+        ASSERT_EQ(beginSurveyChange(sdb, c.order, 2), "");
+        writeFileBytes(SurveyChangeFiles(sdb).surveyWork, definitionBytes('n'));
+        EXPECT_EQ(commitSurveyChange(sdb, c.order, 2, {}).outcome, ChangeOutcome::Committed);
+        EXPECT_EQ(readFileBytes(sdb), definitionBytes('n'));
     }
     // Pictures under other names move as before.
     TempDir dir;
     const std::string sdb = dir.path() + "/Poll.sdb";
     writeFileBytes(sdb, definitionBytes('a'));
     writeFileBytes(dir.path() + "/Poll.002", "picture 2");
-    ASSERT_EQ(beginSurveyChange(sdb), "");
+    ASSERT_EQ(beginSurveyChange(sdb, {0, 2, 1}, 2), "");
     writeFileBytes(SurveyChangeFiles(sdb).surveyWork, definitionBytes('n'));
     EXPECT_EQ(commitSurveyChange(sdb, {0, 2, 1}, 2, {}).outcome, ChangeOutcome::Committed);
     EXPECT_EQ(readFileBytes(dir.path() + "/Poll.001"), "picture 2");
