@@ -157,8 +157,10 @@ int32_t commitQuestionAction(QuestionEditor& editor) {
 
     // Every structural action rebuilds the survey in its new order into the work file, beside the
     // responses in the new layout, and commits both together: the survey is the old one or the
-    // new one, whatever happens on the way.
-    if (const std::string busy = core::beginSurveyChange(d.sdbPath); !busy.empty()) return refuse(busy);
+    // new one, whatever happens on the way. A change its question pictures refuse is refused here,
+    // before anything is written; like a refusal at the commit, it says the survey is unchanged.
+    if (const std::string busy = core::beginSurveyChange(d.sdbPath, order, count); !busy.empty())
+        return refuse(busy + "\r\nThe survey was not changed.");
     if (!remapResponses(d, order, count)) return refuse(d.lastWarning);
     const std::string workPath = core::SurveyChangeFiles(d.sdbPath).surveyWork;
     int pastLimit = 0;

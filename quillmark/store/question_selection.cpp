@@ -372,8 +372,10 @@ StepFailure finishWorkFile(Designer& d, const core::SurveyHeader& header) {
 bool reorderSurvey(Designer& d) {
     d.host.setPointer(forms::Pointer::Hourglass);
     d.host.doEvents();
-    d.workPath = core::siblingPath(d.sdbPath, ".tmp");
+    d.workPath.clear();
     d.rmpPath.clear();
+    // Until the change has begun its work files are none of this reorder's: a refusal removes
+    // nothing (a file under a work file's name may be another survey's).
     auto fail = [&](const std::string& why) {
         d.workFile.close();
         removeQuietly(d.workPath);
@@ -382,7 +384,14 @@ bool reorderSurvey(Designer& d) {
         if (!why.empty()) d.lastWarning = why;
         return false;
     };
-    if (const std::string busy = core::beginSurveyChange(d.sdbPath); !busy.empty()) return fail(busy);
+    // The new order first: the change is asked about its question pictures before anything is
+    // written.
+    if (getSurveyRecord(d, 0) != core::ReadStatus::Read) return fail("The survey header could not be read.");
+    core::SurveyHeader header = d.surveyHeader;
+    if (const StepFailure failed = mapListToQuestions(d, header.questionCount)) return fail(*failed);
+    if (const std::string busy = core::beginSurveyChange(d.sdbPath, d.questionMap, header.questionCount); !busy.empty())
+        return fail(busy);
+    d.workPath = core::siblingPath(d.sdbPath, ".tmp");
     if (!prepareResponseRemap(d)) return fail(d.lastWarning.empty() ? "The survey header could not be read." : "");
     try {
         d.workFile.close();
@@ -390,10 +399,6 @@ bool reorderSurvey(Designer& d) {
     } catch (const basic::BasicError& e) {
         return fail("The work file " + d.workPath + " could not be opened (" + describe(e) + ").");
     }
-    if (getSurveyRecord(d, 0) != core::ReadStatus::Read) return fail("The survey header could not be read.");
-    core::SurveyHeader header = d.surveyHeader;
-
-    if (const StepFailure failed = mapListToQuestions(d, header.questionCount)) return fail(*failed);
     int cleared = 0;
     const bool renumber = header.surveyOptions.skipPatternsEnabled == 1;
     if (const StepFailure failed = copyInNewOrder(d, renumber, cleared)) return fail(*failed);

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "core/formats/survey_definition.h"
 #include "core/survey_change.h"
+#include "core/survey_names.h"
 #include "core/survey_session.h"
 #include "editor_test_support.h"
 #include "quillmark/editor/question_commit.h"
@@ -152,6 +154,116 @@ struct RestructureCrashTest : editor_test::EditorFixture {
         });
     }
 };
+
+// "Poll.sdb.sdb" (three questions, two respondents): every picture name of it is a survey
+// definition's name, and beside it "Poll.002.sdb", the picture name of question 2, holds another
+// survey's definition. A restructure that would read or remove that file (Reorder, Insert and
+// Delete at question 2) is refused before its first work file is written: at every one of its file
+// operations the folder is as it was, so a kill anywhere leaves nothing behind (a work file left
+// by a kill between the writing and the refusal refused every later change until the user moved
+// it). The user is told once, naming the file, and once it is moved away the same restructure
+// goes through. Restructures that move no picture (Add, Duplicate, Merge) go through beside it and
+// leave it as it is.
+TEST_F(RestructureCrashTest, AChangeRefusedForAPictureWritesNothingAndGoesThroughOnceItIsMoved) {
+    const std::map<std::string, std::string> refusedWith = {
+        {"reorder", "Question ReOrder Error"}, {"insert", "Question Not Saved"}, {"delete", "Question Not Saved"}};
+    const editor_test::TempDir elsewhere;
+    const std::string sourcePath = editor_test::EditorFixture::threeQuestions(0, 1, elsewhere.folder("source"));
+    const std::string picture = dir.file("Poll.002.sdb");
+    const auto contents = [&] {
+        std::map<std::string, std::string> all;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.is_regular_file()) all[entry.path().filename().string()] = readFileBytes(entry.path().string());
+        return all;
+    };
+    // The survey's own files, and the picture when it is there: no work file is left.
+    const auto names = [&] {
+        std::set<std::string> all;
+        for (const auto& [name, bytes] : contents()) all.insert(name);
+        return all;
+    };
+    const std::set<std::string> survey = {"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"};
+    std::set<std::string> withPicture = survey;
+    withPicture.insert("Poll.002.sdb");
+    const auto pollSurvey = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(entry.path());
+        const std::string made = threeQuestions(2, 1, elsewhere.folder("made"));
+        for (const char* kind : {".sdb", ".rdb", ".tdb"})
+            std::filesystem::rename(core::siblingPath(made, kind), dir.file(std::string("Poll") + kind + ".sdb"));
+        path = dir.file("Poll.sdb.sdb");
+        survey_testing::SurveyBuilder other;
+        other.header().title = "Another survey";
+        other.addQuestion(survey_testing::FixtureQuestion::info("Other", "Another survey's question"));
+        survey_testing::writeFileBytes(picture, other.headerBytes() + other.questionBytes(1));
+        ASSERT_TRUE(core::readsAsSurveyDefinition(picture));
+    };
+    // Runs `r` in a designer of its own; answers the boxes it showed.
+    const auto run = [&](const Restructure& r, const std::function<void()>& confirmed) {
+        std::vector<forms::MsgBoxRecord> boxes;
+        forms::TestHost h;
+        quillmark::Designer d{h};
+        quillmark::QuestionEditor e{d};
+        openInEditor(h, d, e);
+        h.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+            boxes.push_back(box);
+            if (box.buttons == forms::MsgButtons::YesNo) return forms::MsgResult::Yes;
+            if (box.buttons == forms::MsgButtons::RetryCancel) return forms::MsgResult::Cancel;
+            return forms::MsgResult::OK;
+        });
+        r.prepare(e);
+        confirmed();
+        r.confirm(e);
+        files::beforeEachOperation({});
+        quillmark::menuCloseSurvey_Click(d);
+        return boxes;
+    };
+    for (const Restructure& r : restructures(sourcePath)) {
+        SCOPED_TRACE(r.name);
+        pollSurvey();
+        const auto before = contents();
+        if (!refusedWith.contains(r.name)) {
+            run(r, [] {});
+            ASSERT_NO_THROW(openAndClose(path));
+            EXPECT_NE(readFileBytes(path), before.at("Poll.sdb.sdb")) << "the survey was changed";
+            EXPECT_EQ(readFileBytes(picture), before.at("Poll.002.sdb"));
+            EXPECT_EQ(names(), withPicture);
+            continue;
+        }
+        // The folder looked at before each file operation of the confirmed restructure.
+        // The first operation before which it differed, and the names that differed then.
+        long operations = 0, firstChange = 0;
+        std::set<std::string> differing;
+        const auto boxes = run(r, [&] {
+            files::beforeEachOperation([&] {
+                ++operations;
+                const auto now = contents();
+                if (firstChange != 0 || now == before) return;
+                firstChange = operations;
+                for (const auto& [name, bytes] : now)
+                    if (!before.contains(name) || before.at(name) != bytes) differing.insert(name);
+                for (const auto& [name, bytes] : before)
+                    if (!now.contains(name)) differing.insert(name);
+            });
+        });
+        EXPECT_GT(operations, 0);
+        EXPECT_EQ(differing, std::set<std::string>{}) << "the folder differed before file operation " << firstChange;
+        EXPECT_EQ(contents(), before);
+        std::vector<std::string> refusals;
+        for (const forms::MsgBoxRecord& box : boxes)
+            if (box.title == refusedWith.at(r.name)) refusals.push_back(box.text);
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_NE(refusals[0].find(picture), std::string::npos) << refusals[0];
+        EXPECT_NE(refusals[0].find("Nothing was changed."), std::string::npos) << refusals[0];
+
+        // Moved away by the user, the file no longer stands in the way.
+        std::filesystem::rename(picture, elsewhere.file("Poll.002.sdb"));
+        run(r, [] {});
+        ASSERT_NO_THROW(openAndClose(path));
+        EXPECT_NE(readFileBytes(path), before.at("Poll.sdb.sdb")) << "the survey was changed";
+        EXPECT_EQ(names(), survey);
+        EXPECT_EQ(readFileBytes(elsewhere.file("Poll.002.sdb")), before.at("Poll.002.sdb"));
+    }
+}
 
 // Kills before each file operation of every restructure of the survey `freshSurvey(records,
 // counted)` makes.
