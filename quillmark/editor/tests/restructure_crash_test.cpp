@@ -155,49 +155,58 @@ struct RestructureCrashTest : editor_test::EditorFixture {
     }
 };
 
-// "Poll.sdb.sdb" (three questions, two respondents): every picture name of it is a survey
-// definition's name, and beside it "Poll.002.sdb", the picture name of question 2, holds another
-// survey's definition. A restructure that would read or remove that file (Reorder, Insert and
-// Delete at question 2) is refused before its first work file is written: at every one of its file
-// operations the folder is as it was, so a kill anywhere leaves nothing behind (a work file left
-// by a kill between the writing and the refusal refused every later change until the user moved
-// it). The user is told once, naming the file, and once it is moved away the same restructure
-// goes through. Restructures that move no picture (Add, Duplicate, Merge) go through beside it and
-// leave it as it is.
-TEST_F(RestructureCrashTest, AChangeRefusedForAPictureWritesNothingAndGoesThroughOnceItIsMoved) {
-    const std::map<std::string, std::string> refusedWith = {
-        {"reorder", "Question ReOrder Error"}, {"insert", "Question Not Saved"}, {"delete", "Question Not Saved"}};
+// "Poll.sdb.sdb" (three questions, two respondents), every picture and work file name of which is a
+// survey definition's name, with another survey's definition beside it under one of those names:
+// - "Poll.002.sdb", the picture name of question 2: a restructure that would read or remove it
+//   (Reorder, Insert and Delete at question 2) is refused before its first work file is written (a
+//   work file a kill left between the writing and the refusal refused every later change until the
+//   user moved it);
+// - "Poll.tmp.sdb", the name of a change's new definition: every restructure is refused, and none
+//   removes it (the reorder removed it after saying it was left as it is).
+// At every file operation of a refused restructure the folder is as it was, so a kill anywhere
+// leaves nothing behind; the user is told once, naming the file, and once the file is moved away
+// the same restructure goes through. Restructures it does not stand in the way of go through
+// beside it and leave it as it is.
+TEST_F(RestructureCrashTest, ARestructureRefusedForAnotherSurveyBesideItWritesNothingAndGoesThroughOnceItIsMoved) {
+    const std::string reorderError = "Question ReOrder Error", notSaved = "Question Not Saved";
+    const struct {
+        const char* file;
+        std::map<std::string, std::string> refusedWith;   // restructure -> title of its refusal
+    } cases[] = {
+        {"Poll.002.sdb", {{"reorder", reorderError}, {"insert", notSaved}, {"delete", notSaved}}},
+        {"Poll.tmp.sdb",
+         {{"reorder", reorderError}, {"insert", notSaved}, {"delete", notSaved}, {"add", notSaved},
+          {"duplicate", notSaved}, {"merge", "Question Merge Error"}}},
+    };
     const editor_test::TempDir elsewhere;
     const std::string sourcePath = editor_test::EditorFixture::threeQuestions(0, 1, elsewhere.folder("source"));
-    const std::string picture = dir.file("Poll.002.sdb");
     const auto contents = [&] {
         std::map<std::string, std::string> all;
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
             if (entry.is_regular_file()) all[entry.path().filename().string()] = readFileBytes(entry.path().string());
         return all;
     };
-    // The survey's own files, and the picture when it is there: no work file is left.
+    // The survey's own files, and the other survey's while it is there: no work file is left.
     const auto names = [&] {
         std::set<std::string> all;
         for (const auto& [name, bytes] : contents()) all.insert(name);
         return all;
     };
     const std::set<std::string> survey = {"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"};
-    std::set<std::string> withPicture = survey;
-    withPicture.insert("Poll.002.sdb");
-    const auto pollSurvey = [&] {
+    const auto pollSurvey = [&](const std::string& other) {
         for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(entry.path());
         const std::string made = threeQuestions(2, 1, elsewhere.folder("made"));
         for (const char* kind : {".sdb", ".rdb", ".tdb"})
             std::filesystem::rename(core::siblingPath(made, kind), dir.file(std::string("Poll") + kind + ".sdb"));
         path = dir.file("Poll.sdb.sdb");
-        survey_testing::SurveyBuilder other;
-        other.header().title = "Another survey";
-        other.addQuestion(survey_testing::FixtureQuestion::info("Other", "Another survey's question"));
-        survey_testing::writeFileBytes(picture, other.headerBytes() + other.questionBytes(1));
-        ASSERT_TRUE(core::readsAsSurveyDefinition(picture));
+        survey_testing::SurveyBuilder b;
+        b.header().title = "Another survey";
+        b.addQuestion(survey_testing::FixtureQuestion::info("Other", "Another survey's question"));
+        survey_testing::writeFileBytes(other, b.headerBytes() + b.questionBytes(1));
+        ASSERT_TRUE(core::readsAsSurveyDefinition(other));
     };
-    // Runs `r` in a designer of its own; answers the boxes it showed.
+    // Runs `r` in a designer of its own, `confirmed` just before it is confirmed; answers the boxes
+    // it showed.
     const auto run = [&](const Restructure& r, const std::function<void()>& confirmed) {
         std::vector<forms::MsgBoxRecord> boxes;
         forms::TestHost h;
@@ -217,51 +226,56 @@ TEST_F(RestructureCrashTest, AChangeRefusedForAPictureWritesNothingAndGoesThroug
         quillmark::menuCloseSurvey_Click(d);
         return boxes;
     };
-    for (const Restructure& r : restructures(sourcePath)) {
-        SCOPED_TRACE(r.name);
-        pollSurvey();
-        const auto before = contents();
-        if (!refusedWith.contains(r.name)) {
+    for (const auto& c : cases) {
+        const std::string other = dir.file(c.file);
+        std::set<std::string> withOther = survey;
+        withOther.insert(c.file);
+        for (const Restructure& r : restructures(sourcePath)) {
+            SCOPED_TRACE(std::string(c.file) + " " + r.name);
+            pollSurvey(other);
+            const auto before = contents();
+            if (!c.refusedWith.contains(r.name)) {
+                run(r, [] {});
+                ASSERT_NO_THROW(openAndClose(path));
+                EXPECT_NE(readFileBytes(path), before.at("Poll.sdb.sdb")) << "the survey was changed";
+                EXPECT_EQ(readFileBytes(other), before.at(c.file));
+                EXPECT_EQ(names(), withOther);
+                continue;
+            }
+            // The folder looked at before each file operation of the confirmed restructure: the
+            // first operation before which it differed, and the names that differed then.
+            long operations = 0, firstChange = 0;
+            std::set<std::string> differing;
+            const auto boxes = run(r, [&] {
+                files::beforeEachOperation([&] {
+                    ++operations;
+                    const auto now = contents();
+                    if (firstChange != 0 || now == before) return;
+                    firstChange = operations;
+                    for (const auto& [name, bytes] : now)
+                        if (!before.contains(name) || before.at(name) != bytes) differing.insert(name);
+                    for (const auto& [name, bytes] : before)
+                        if (!now.contains(name)) differing.insert(name);
+                });
+            });
+            EXPECT_GT(operations, 0);
+            EXPECT_EQ(differing, std::set<std::string>{}) << "the folder differed before file operation " << firstChange;
+            EXPECT_TRUE(contents() == before) << "the folder differs after the refusal";
+            std::vector<std::string> refusals;
+            for (const forms::MsgBoxRecord& box : boxes)
+                if (box.title == c.refusedWith.at(r.name)) refusals.push_back(box.text);
+            ASSERT_EQ(refusals.size(), 1u);
+            EXPECT_NE(refusals[0].find(other), std::string::npos) << refusals[0];
+            EXPECT_NE(refusals[0].find("Nothing was changed."), std::string::npos) << refusals[0];
+
+            // Moved away by the user, the file no longer stands in the way.
+            std::filesystem::rename(other, elsewhere.file(c.file));
             run(r, [] {});
             ASSERT_NO_THROW(openAndClose(path));
             EXPECT_NE(readFileBytes(path), before.at("Poll.sdb.sdb")) << "the survey was changed";
-            EXPECT_EQ(readFileBytes(picture), before.at("Poll.002.sdb"));
-            EXPECT_EQ(names(), withPicture);
-            continue;
+            EXPECT_EQ(names(), survey);
+            EXPECT_EQ(readFileBytes(elsewhere.file(c.file)), before.at(c.file));
         }
-        // The folder looked at before each file operation of the confirmed restructure.
-        // The first operation before which it differed, and the names that differed then.
-        long operations = 0, firstChange = 0;
-        std::set<std::string> differing;
-        const auto boxes = run(r, [&] {
-            files::beforeEachOperation([&] {
-                ++operations;
-                const auto now = contents();
-                if (firstChange != 0 || now == before) return;
-                firstChange = operations;
-                for (const auto& [name, bytes] : now)
-                    if (!before.contains(name) || before.at(name) != bytes) differing.insert(name);
-                for (const auto& [name, bytes] : before)
-                    if (!now.contains(name)) differing.insert(name);
-            });
-        });
-        EXPECT_GT(operations, 0);
-        EXPECT_EQ(differing, std::set<std::string>{}) << "the folder differed before file operation " << firstChange;
-        EXPECT_EQ(contents(), before);
-        std::vector<std::string> refusals;
-        for (const forms::MsgBoxRecord& box : boxes)
-            if (box.title == refusedWith.at(r.name)) refusals.push_back(box.text);
-        ASSERT_EQ(refusals.size(), 1u);
-        EXPECT_NE(refusals[0].find(picture), std::string::npos) << refusals[0];
-        EXPECT_NE(refusals[0].find("Nothing was changed."), std::string::npos) << refusals[0];
-
-        // Moved away by the user, the file no longer stands in the way.
-        std::filesystem::rename(picture, elsewhere.file("Poll.002.sdb"));
-        run(r, [] {});
-        ASSERT_NO_THROW(openAndClose(path));
-        EXPECT_NE(readFileBytes(path), before.at("Poll.sdb.sdb")) << "the survey was changed";
-        EXPECT_EQ(names(), survey);
-        EXPECT_EQ(readFileBytes(elsewhere.file("Poll.002.sdb")), before.at("Poll.002.sdb"));
     }
 }
 
