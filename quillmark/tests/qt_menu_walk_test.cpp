@@ -19,12 +19,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/formats/survey_definition.h"
 #include "core/survey_change.h"
+#include "core/survey_names.h"
 #include "platform/files/files.h"
 #include "examples/demo_survey.h"
 #include "platform/qt/form_window.h"
@@ -852,6 +854,69 @@ TEST(QuillmarkMenuWalk, OpeningTheResponseFileOfASurveyBesideItSaysWhoseItIs) {
         qtui::FormWindow* w = host.windowOf(*m);
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(w->actionOf(m->menuOpenSurvey)->isEnabled());
+        host.closeWindows();
+    }
+    EXPECT_EQ(bytesIn(folder), before);
+}
+
+// ReOrder chosen from the menu on "Poll.sdb.sdb" (the demo survey, 2 respondents), beside it
+// "Poll.002.sdb", the picture name of question 2, holding another survey's definition: questions 2
+// and 1 put in the list and the reorder confirmed (its warning of the questions left out answered
+// Yes) would move that file to question 1's picture. It is refused in one box that names the file,
+// before anything is written: no work file comes into the folder at any moment, the folder is as
+// it was, and the survey stays open in a usable window.
+TEST(QuillmarkMenuWalk, AReorderThatWouldMoveAnotherSurveyAsAPictureIsRefusedWritingNothing) {
+    const std::string root = freshFolder("qt_quillmark_tests", "reorder_picture_refused");
+    const qt_test::ScopedHome home(root);
+    const std::string folder = root + "/F";
+    std::filesystem::create_directories(folder);
+    const std::string sdb = folder + "/Poll.sdb.sdb";
+    examples::writeDemoSurvey(sdb, 2);
+    survey_testing::SurveyBuilder other;
+    other.header().title = "Another survey";
+    other.addQuestion(survey_testing::FixtureQuestion::info("Other", "Another survey's question"));
+    survey_testing::writeFileBytes(folder + "/Poll.002.sdb", other.headerBytes() + other.questionBytes(1));
+    ASSERT_TRUE(core::readsAsSurveyDefinition(folder + "/Poll.002.sdb"));
+    const auto before = bytesIn(folder);
+    forms::QtHost host;
+    {
+        quillmark::DesignProgram program(host);
+        auto& m = qt_test::startDesigner(program, host, sdb, root);
+        ASSERT_EQ(program.sdbOpen, -1);
+        qtui::FormWindow* w = host.windowOf(m);
+        w->activateWindow();
+        auto& e = program.editor.formQuestionEditor.get();
+        // "Select all questions?" answered No: the list starts empty.
+        walk("reorder_picture_list", [&] { w->actionOf(m.menuReOrderQuestions)->trigger(); });
+        ASSERT_TRUE(host.widgetOf(m.frameKeywordSelections)->isVisible());
+        for (int q : {2, 1}) {
+            e.scrollBarQuestion.setValue(q);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(host.widgetOf(m.buttonAddToList), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(m.listBoxKeywordSelections.listCount(), 2);
+        std::set<std::string> created;
+        files::beforeEachOperation([&] {
+            for (const auto& [name, bytes] : bytesIn(folder))
+                if (!before.contains(name)) created.insert(name);
+        });
+        const Walked seen = walk("reorder_picture_refused", [&] {
+            QTest::mouseClick(host.widgetOf(m.buttonDoListboxYes), Qt::LeftButton);
+        }, true);
+        files::beforeEachOperation({});
+        EXPECT_EQ(created, std::set<std::string>{});
+        ASSERT_EQ(seen.titles.size(), 2u);
+        EXPECT_EQ(seen.titles[0].rfind("Question ReOrder Warning | READ THIS WARNING VERY CAREFULLY!", 0), 0u)
+            << seen.titles[0];
+        EXPECT_EQ(seen.titles[1].rfind("Question ReOrder Error | The questions were not reordered:\n", 0), 0u)
+            << seen.titles[1];
+        EXPECT_NE(seen.titles[1].find(folder + "/Poll.002.sdb"), std::string::npos) << seen.titles[1];
+        EXPECT_NE(seen.titles[1].find("Nothing was changed."), std::string::npos) << seen.titles[1];
+        std::cout << "refusal box: quillmark_walk_reorder_picture_refused_2.png\n";
+        EXPECT_EQ(program.sdbOpen, -1);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->actionOf(m.menuReOrderQuestions)->isEnabled());
         host.closeWindows();
     }
     EXPECT_EQ(bytesIn(folder), before);
