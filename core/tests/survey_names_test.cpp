@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "core/survey_presence.h"
 #include "core/tests/test_support.h"
 #include "testing/another_user.h"
+#include "testing/odd_files.h"
 
 using namespace core;
 using core_test::TempDir;
@@ -22,8 +24,15 @@ using survey_testing::writeFileBytes;
 
 namespace {
 
-// A survey definition of two records: what a survey in the folder holds.
-std::string definitionBytes(char mark) { return std::string(2 * SurveyRecordLength, mark); }
+// A survey definition of one question: what a survey in the folder holds (`mark` fills its title
+// and question, so that two surveys differ byte for byte).
+std::string definitionBytes(char mark, int32_t respondents = 0) {
+    survey_testing::SurveyBuilder b;
+    b.header().title = std::string(8, mark);
+    b.header().respondentCount = respondents;
+    b.addQuestion(survey_testing::FixtureQuestion::info(std::string(1, mark), std::string(20, mark)));
+    return b.headerBytes() + b.questionBytes(1);
+}
 
 // Every file of the folder with its bytes.
 std::map<std::string, std::string> folderContents(const std::string& folder) {
@@ -186,12 +195,71 @@ TEST(SurveyNamesTest, SurveysThatShareTheirFilesAreEachRefused) {
             EXPECT_EQ(problem, "");
             continue;
         }
-        EXPECT_NE(problem.find("the survey " + dir.path() + "/" + c.other + " in the same folder"), std::string::npos)
+        EXPECT_NE(problem.find("the survey " + dir.path() + "/" + c.other + " (0 respondents) in the same folder"), std::string::npos)
             << problem;
         EXPECT_NE(problem.find(std::string("(") + c.shared + ", "), std::string::npos) << problem;
         EXPECT_NE(problem.find("Nothing was changed."), std::string::npos) << problem;
         expectNothingTouched(dir.path(), sdb, dir.path() + "/" + c.other);
     }
+}
+
+// Which neighbour is a survey is told by what it holds, not by its name: a definition under any
+// name shares the files of a survey whose files' names are its own ("Sales.2014" and "Sales.2024"
+// both store into "Sales.rdb4"; before, a neighbour without ".sdb" was not looked at), and anything
+// else under such a name is no survey, refuses nothing and is never touched (before, an empty file,
+// a folder, a pipe, a link to nothing or the Java data "Sales.jdb4.sdb" locked the survey out).
+TEST(SurveyNamesTest, ANeighbourIsASurveyByWhatItHolds) {
+    const auto plain = [](std::string bytes) {
+        return [bytes](const std::string& p) {
+            writeFileBytes(p, bytes);
+            return true;
+        };
+    };
+    const std::function<bool(const std::string&)> survey = plain(definitionBytes('b', 2));
+    std::vector<std::pair<std::string, std::function<bool(const std::string&)>>> notSurveys = {
+        {"empty file", plain("")},
+        {"text file", plain("notes about the survey\r\n")},
+        {"header alone", plain(definitionBytes('b').substr(0, SurveyRecordLength))},
+        {"older format", plain(std::string("\x05\x04", 2) + definitionBytes('b').substr(2))},
+        {"link to nothing", [](const std::string& p) { return ::symlink("gone.sdb", p.c_str()) == 0; }},
+    };
+    for (const auto& odd : survey_testing::oddKinds()) notSurveys.emplace_back(odd.name, odd.make);
+    const struct {
+        const char* name;
+        const char* other;
+        bool otherIsSurvey;
+    } cases[] = {
+        {"Sales.2024", "Sales.2014", true}, {"Sales.2014", "Sales.2024", true}, {"Poll.002", "Poll.001", true},
+        {"Poll.new", "Poll.old", true},     {"Poll.v1.sdb", "Poll.v2.sdb", true}, {"Poll.bak", "Poll.sdb", true},
+        {"Poll.v1.sdb", "Poll.v2.sdb", false}, {"Sales.2024.sdb", "Sales.jdb4.sdb", false},
+        {"Sales.2024", "Sales.2014", false},
+    };
+    for (const auto& c : cases) {
+        const auto kinds = c.otherIsSurvey ? decltype(notSurveys){{"survey", survey}} : notSurveys;
+        for (const auto& [kind, make] : kinds) {
+            SCOPED_TRACE(std::string(c.name) + " beside " + c.other + " (" + kind + ")");
+            TempDir dir;
+            const std::string sdb = dir.path() + "/" + c.name;
+            writeFileBytes(sdb, definitionBytes('a'));
+            if (!make(dir.path() + "/" + c.other)) continue;   // a kind this machine cannot make
+            const std::string problem = surveyNameProblem(sdb);
+            if (!c.otherIsSurvey) {
+                EXPECT_EQ(problem, "");
+                EXPECT_EQ(surveySharingTheFiles(sdb), "");
+                continue;
+            }
+            EXPECT_NE(problem.find("the survey " + dir.path() + "/" + c.other + " (2 respondents) in the same folder"),
+                      std::string::npos) << problem;
+            EXPECT_EQ(surveySharingTheFiles(sdb), dir.path() + "/" + c.other);
+            expectNothingTouched(dir.path(), sdb, dir.path() + "/" + c.other);
+        }
+    }
+    // The survey the lists show keeps working beside a copy kept under another name.
+    TempDir dir;
+    writeFileBytes(dir.path() + "/Poll.sdb", definitionBytes('a'));
+    writeFileBytes(dir.path() + "/Poll.bak", definitionBytes('a'));
+    EXPECT_EQ(surveyNameProblem(dir.path() + "/Poll.sdb"), "");
+    EXPECT_EQ(beginSurveyChange(dir.path() + "/Poll.sdb"), "");
 }
 
 // A name whose own files fall on each other ("Poll.sd": its text store and the text store a
@@ -262,7 +330,7 @@ TEST(SurveyNamesTest, AnOpenFinishesABrandNewSurveyOnlyWhenTheListMakesIt) {
 TEST(SurveyNamesTest, APictureUnderASurveysNameIsNeverMoved) {
     EXPECT_NE(pictureProblem("/f/Sales.2024.sdb", 202).find("the name of the survey definition itself"), std::string::npos);
     EXPECT_NE(pictureProblem("/f/Sales.2024", 202).find("the name of the survey definition itself"), std::string::npos);
-    EXPECT_NE(pictureProblem("/f/Poll.sdb.sdb", 5).find("Poll.005.sdb, a name of a survey definition"), std::string::npos);
+    EXPECT_EQ(pictureProblem("/f/Poll.sdb.sdb", 5), "");   // nothing there is a survey
     EXPECT_EQ(pictureProblem("/f/Poll.sdb", 5), "");
     EXPECT_EQ(pictureProblem("/f/Sales.sdb4", 5), "");
     const struct {
@@ -285,9 +353,23 @@ TEST(SurveyNamesTest, APictureUnderASurveysNameIsNeverMoved) {
         writeFileBytes(SurveyChangeFiles(sdb).surveyWork, definitionBytes('n'));
         const ChangeResult r = commitSurveyChange(sdb, c.order, 2, {});
         EXPECT_EQ(r.outcome, ChangeOutcome::NotCommitted);
-        EXPECT_NE(r.problem.find(c.picture), std::string::npos) << r.problem;
+        EXPECT_NE(r.problem.find(std::string(c.picture) + ", the name of a survey definition there"), std::string::npos)
+            << r.problem;
         EXPECT_NE(r.problem.find("Nothing was changed."), std::string::npos) << r.problem;
         EXPECT_EQ(folderContents(dir.path()), before);
+    }
+    // A picture under a name that only looks like a survey's moves as any other (before, no change
+    // of "Poll.sdb.sdb" with pictures could be made).
+    {
+        TempDir dir;
+        const std::string sdb = dir.path() + "/Poll.sdb.sdb";
+        writeFileBytes(sdb, definitionBytes('a'));
+        writeFileBytes(dir.path() + "/Poll.002.sdb", "picture 2");
+        ASSERT_EQ(beginSurveyChange(sdb), "");
+        writeFileBytes(SurveyChangeFiles(sdb).surveyWork, definitionBytes('n'));
+        EXPECT_EQ(commitSurveyChange(sdb, {0, 2, 1}, 2, {}).outcome, ChangeOutcome::Committed);
+        EXPECT_EQ(readFileBytes(dir.path() + "/Poll.001.sdb"), "picture 2");
+        EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Poll.002.sdb"));
     }
     // Pictures under other names move as before.
     TempDir dir;

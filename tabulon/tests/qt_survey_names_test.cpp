@@ -73,20 +73,24 @@ TEST(SurveyNamesWindows, OpenSurveyRefusesAFileNamedAsItsOwnChangeListAndChanges
     EXPECT_EQ(folderContents(shared), before);
 }
 
-// Two surveys whose files take the same names ("Poll.v1.sdb" with its respondents, and a copy of
-// another survey beside it as "Poll.v2.sdb": both have the response file "Poll.rdbsdb"): choosing
-// the copy says which survey shares its files and which file, opens nothing and stores nothing; once
-// the other survey is gone, it opens.
+// Two surveys whose files take the same names ("Poll.v1.sdb" with its two respondents, and a copy
+// without respondents beside it as "Poll.v2.sdb": both have the response file "Poll.rdbsdb"):
+// choosing the copy says which survey shares its files and which file, whose answers they are and
+// to move the copy, opens nothing and stores nothing. Following that advice, each opens with its
+// own respondents (before, the box advised moving either, and Poll.v1.sdb moved away lost them).
 TEST(SurveyNamesWindows, OpenSurveyRefusesASurveyThatSharesItsFilesWithAnother) {
     const std::string folder = qt_test::freshFolder("qt_tabulon_tests", "survey_sharing_files");
     const std::string shared = folder + "/Shared";
     fs::create_directories(shared);
-    survey_testing::SurveyBuilder survey = survey_testing::SurveyBuilder::allTypes();
+    survey_testing::SurveyBuilder copy = survey_testing::SurveyBuilder::allTypes();
+    survey_testing::SurveyBuilder survey = copy;
+    survey.addRespondent(survey_testing::SurveyBuilder::allTypesRespondent(1));
+    survey.addRespondent(survey_testing::SurveyBuilder::allTypesRespondent(2));
     const std::string v1 = survey.write(shared, "Poll");
     fs::rename(v1, shared + "/Poll.v1.sdb");
     fs::rename(shared + "/Poll.rdb", shared + "/Poll.rdbsdb");
     fs::rename(shared + "/Poll.tdb", shared + "/Poll.tdbsdb");
-    fs::rename(survey.write(shared, "Other"), shared + "/Poll.v2.sdb");
+    fs::rename(copy.write(shared, "Other"), shared + "/Poll.v2.sdb");
     for (const auto& e : fs::directory_iterator(shared))
         if (e.path().filename().string().rfind("Other.", 0) == 0) fs::remove(e.path());
     const auto before = folderContents(shared);
@@ -99,17 +103,19 @@ TEST(SurveyNamesWindows, OpenSurveyRefusesASurveyThatSharesItsFilesWithAnother) 
         const auto boxes =
             openThroughTheMenu(host, session, "Poll.v2.sdb", "survey_sharing_files", "has files of the very same names");
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find("the survey " + shared + "/Poll.v1.sdb in the same folder"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("the survey " + shared + "/Poll.v1.sdb (2 respondents) in the same folder"),
+                  std::string::npos) << boxes[0];
         EXPECT_NE(boxes[0].find("(Poll.rdbsdb, "), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("Move this survey, Poll.v2.sdb, to another folder"), std::string::npos) << boxes[0];
         EXPECT_FALSE(session.sdbOpen());
         EXPECT_EQ(folderContents(shared), before);
 
-        // The other survey moved to a folder of its own: the copy opens.
+        // As advised, the copy moved to a folder of its own: the survey opens with its respondents.
         fs::create_directories(folder + "/Away");
-        for (const char* name : {"Poll.v1.sdb", "Poll.rdbsdb", "Poll.tdbsdb"})
-            fs::rename(shared + "/" + name, folder + "/Away/" + name);
-        EXPECT_TRUE(openThroughTheMenu(host, session, "Poll.v2.sdb", "survey_once_alone").empty());
+        fs::rename(shared + "/Poll.v2.sdb", folder + "/Away/Poll.v2.sdb");
+        EXPECT_TRUE(openThroughTheMenu(host, session, "Poll.v1.sdb", "survey_once_alone").empty());
         EXPECT_TRUE(session.sdbOpen());
+        EXPECT_EQ(session.surveyHeader.respondentCount, 2);
         host.closeWindows();
     }
     QCoreApplication::processEvents();
