@@ -174,7 +174,7 @@ std::string respondents(int32_t count) {
 std::string whatIsThere(const std::string& path) {
     try {
         files::checkPlainFile(path);
-        if (!files::exists(path)) return "nothing is there yet";
+        if (!files::exists(path)) return "no file is there";
         long long length = 0;
         files::readFileStart(path, 0, length);
         return length == 0 ? "it is an empty file" : "it is a file that holds no survey definition";

@@ -246,6 +246,12 @@ TEST(SurveyNamesTest, ANeighbourIsASurveyByWhatItHolds) {
             if (!c.otherIsSurvey) {
                 EXPECT_EQ(problem, "");
                 EXPECT_EQ(surveySharingTheFiles(sdb), "");
+                // Opened itself, the name that holds no survey is refused: a survey made there would
+                // store into the survey's files. The box says what lies there.
+                const std::string itself = surveyNameProblem(dir.path() + "/" + c.other);
+                EXPECT_NE(itself.find("This name cannot be used here: the survey " + sdb + " (0 respondents)"),
+                          std::string::npos) << itself;
+                EXPECT_NE(itself.find("This name holds no survey definition ("), std::string::npos) << itself;
                 continue;
             }
             EXPECT_NE(problem.find("the survey " + dir.path() + "/" + c.other + " (2 respondents) in the same folder"),
