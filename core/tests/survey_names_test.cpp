@@ -364,28 +364,25 @@ TEST(SurveyNamesTest, APictureUnderASurveysNameIsNeverMoved) {
         EXPECT_NE(r.problem.find("Nothing was changed."), std::string::npos) << r.problem;
         EXPECT_EQ(folderContents(dir.path()), before);
     }
-    // A picture under a name that only looks like a survey's moves as any other (before, no change
-    // of "Poll.sdb.sdb" with pictures could be made).
-    {
+    // Pictures under other names move as before, also under a name that only looks like a survey's
+    // (before, no change of "Poll.sdb.sdb" with pictures could be made).
+    const struct {
+        const char* survey;
+        const char* from;
+        const char* to;
+    } moves[] = {{"Poll.sdb", "Poll.002", "Poll.001"}, {"Poll.sdb.sdb", "Poll.002.sdb", "Poll.001.sdb"}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.survey);
         TempDir dir;
-        const std::string sdb = dir.path() + "/Poll.sdb.sdb";
+        const std::string sdb = dir.path() + "/" + m.survey;
         writeFileBytes(sdb, definitionBytes('a'));
-        writeFileBytes(dir.path() + "/Poll.002.sdb", "picture 2");
+        writeFileBytes(dir.path() + "/" + m.from, "picture 2");
         ASSERT_EQ(beginSurveyChange(sdb), "");
         writeFileBytes(SurveyChangeFiles(sdb).surveyWork, definitionBytes('n'));
         EXPECT_EQ(commitSurveyChange(sdb, {0, 2, 1}, 2, {}).outcome, ChangeOutcome::Committed);
-        EXPECT_EQ(readFileBytes(dir.path() + "/Poll.001.sdb"), "picture 2");
-        EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Poll.002.sdb"));
+        EXPECT_EQ(readFileBytes(dir.path() + "/" + m.to), "picture 2");
+        EXPECT_FALSE(std::filesystem::exists(dir.path() + "/" + m.from));
     }
-    // Pictures under other names move as before.
-    TempDir dir;
-    const std::string sdb = dir.path() + "/Poll.sdb";
-    writeFileBytes(sdb, definitionBytes('a'));
-    writeFileBytes(dir.path() + "/Poll.002", "picture 2");
-    ASSERT_EQ(beginSurveyChange(sdb), "");
-    writeFileBytes(SurveyChangeFiles(sdb).surveyWork, definitionBytes('n'));
-    EXPECT_EQ(commitSurveyChange(sdb, {0, 2, 1}, 2, {}).outcome, ChangeOutcome::Committed);
-    EXPECT_EQ(readFileBytes(dir.path() + "/Poll.001"), "picture 2");
 }
 
 // The same for another user, who may only read the file and its neighbours (mode 644 in a folder
