@@ -54,21 +54,34 @@ std::optional<int> pictureQuestion(const std::string& name) {
 // A name whose own files never fall on it or on each other.
 bool canBeASurvey(const std::string& name) { return !ownKind(name) && ownFilesFallingTogether(name).empty(); }
 
-// The survey definitions in the folder that belong with `name` (same files), itself left out.
+// A survey definition beside a survey whose files take the very names of its own.
+struct Neighbour {
+    std::string name;   // as spelt in the folder
+    SurveyHeader header;
+};
+
+// The survey definitions in the folder that belong with `name` (same files), itself left out. Only
+// a file that holds a survey definition counts, whatever its name ends in: an empty file, a folder,
+// a picture or a text file under such a name is no survey and never written for one. A copy under
+// a name no list shows as a survey ("Poll.bak" beside "Poll.sdb") does not count against the survey
+// the lists show: that copy is refused at its own open, and nothing else can store into it.
 struct Neighbours {
-    std::vector<std::string> names;   // as spelt in the folder
+    std::vector<Neighbour> surveys;
     // A survey among them (or `name` itself) under a name the programs make: the names of the
     // form "Poll.005.sdb" beside it are its question pictures, as earlier builds wrote them.
     bool madeSurvey = false;
 };
 
-Neighbours neighboursOf(const std::string& name, const std::vector<std::string>& folderNames) {
+Neighbours neighboursOf(const std::string& folder, const std::string& name, const std::vector<std::string>& folderNames) {
     Neighbours n;
     const std::string key = groupKey(name);
+    const bool listedName = files::isDefinitionName(name);
     for (const std::string& other : folderNames) {
-        if (basic::equalsNoCase(other, name) || !files::isDefinitionName(other)) continue;
-        if (!basic::equalsNoCase(groupKey(other), key)) continue;
-        n.names.push_back(other);
+        if (basic::equalsNoCase(other, name) || !basic::equalsNoCase(groupKey(other), key)) continue;
+        if (listedName && !files::isDefinitionName(other)) continue;
+        const auto header = surveyDefinitionHeader(files::joinPath(folder, other));
+        if (!header) continue;
+        n.surveys.push_back({other, *header});
         if (isMadeDefinitionName(other) && canBeASurvey(other)) n.madeSurvey = true;
     }
     if (isMadeDefinitionName(name) && canBeASurvey(name)) n.madeSurvey = true;
@@ -106,10 +119,94 @@ std::string freeName(const std::string& name, const std::vector<std::string>& fo
     return {};
 }
 
-std::string renameAdvice(const std::string& name, const std::vector<std::string>& folderNames) {
+// The files named from the survey `name` that hold what is its own (answers, texts, pictures and
+// the files the programs keep for it), each with the name it takes when the survey is renamed to
+// `to`: only those there, the survey itself first.
+std::vector<std::pair<std::string, std::string>> filesGoingWith(const std::string& folder, const std::string& name,
+                                                                const std::string& to,
+                                                                const std::vector<std::string>& folderNames) {
+    std::vector<std::pair<std::string, std::string>> going{{name, to}};
+    const auto there = [&](const std::string& file) -> std::string {
+        if (basic::equalsNoCase(file, name)) return {};
+        for (const std::string& f : folderNames)
+            if (basic::equalsNoCase(f, file)) return f;
+        return {};
+    };
+    const auto add = [&](const std::string& from, const std::string& renamed) {
+        const std::string found = there(from);
+        if (found.empty()) return;
+        for (const auto& g : going)
+            if (basic::equalsNoCase(g.first, found)) return;
+        going.emplace_back(found, renamed);
+    };
+    for (const char* extension : {".rdb", ".tdb"}) add(fileOf(name, extension), fileOf(to, extension));
+    for (const char* extension : {".BMP"}) add(fileOf(name, extension), fileOf(to, extension));
+    for (const char* extension : {".idf", ".TPP"})
+        add(files::namePart(pathBesideTheSurvey(name, extension)), files::namePart(pathBesideTheSurvey(to, extension)));
+    if (const auto header = surveyDefinitionHeader(files::joinPath(folder, name)))
+        for (int q = 1; q <= header->questionCount; ++q)
+            add(files::namePart(questionPicturePath(name, q)), files::namePart(questionPicturePath(to, q)));
+    return going;
+}
+
+// How to use a survey under a name that cannot be one: rename it, and every file of its own with it
+// (its response file and text store keep its respondents), to names nothing in the folder takes.
+std::string renameAdvice(const std::string& folder, const std::string& name, const std::vector<std::string>& folderNames) {
     const std::string free = freeName(name, folderNames);
-    return "To use it, rename it so that \".sdb\" follows the first \".\" of its name, to a name not taken in this "
-           "folder" + (free.empty() ? std::string() : " (as \"" + free + "\")") + ".";
+    if (free.empty())
+        return "To use it, rename it so that \".sdb\" follows the first \".\" of its name, to a name not taken in this "
+               "folder, and rename its response file and text store with it.";
+    const auto going = filesGoingWith(folder, name, free, folderNames);
+    std::string advice = "To use it, rename it so that \".sdb\" follows the first \".\" of its name, to a name not "
+                         "taken in this folder (as \"" + free + "\")";
+    if (going.size() == 1) return advice + ".";
+    advice += ", and rename the files that hold its answers and pictures with it, each to the name shown, so that "
+              "its respondents stay with it:";
+    for (const auto& [from, to] : going) advice += "\r\n\"" + from + "\" to \"" + to + "\"";
+    return advice;
+}
+
+std::string respondents(int32_t count) {
+    return count == 1 ? "1 respondent" : std::to_string(count) + " respondents";
+}
+
+// What lies under a name that holds no survey definition.
+std::string whatIsThere(const std::string& path) {
+    try {
+        files::checkPlainFile(path);
+        if (!files::exists(path)) return "no file is there";
+        long long length = 0;
+        files::readFileStart(path, 0, length);
+        return length == 0 ? "it is an empty file" : "it is a file that holds no survey definition";
+    } catch (const basic::BasicError&) {
+        return "it is no plain file";
+    }
+}
+
+// Which of two surveys sharing their files the answers in them are, and what to move where, so that
+// every respondent stays with its survey.
+std::string twinAdvice(const std::string& path, const std::optional<SurveyHeader>& self, const Neighbour& other) {
+    const std::string name = files::namePart(path);
+    const int32_t theirs = other.header.respondentCount;
+    const std::string answers = fileOf(name, ".rdb") + " and " + fileOf(name, ".tdb");
+    if (!self)
+        return "This name holds no survey definition (" + whatIsThere(path) + "); the answers in " + answers +
+               " are those of " + other.name + " (" + respondents(theirs) + "). Use another name for a survey here, "
+               "one whose files no survey in this folder takes.";
+    const int32_t own = self->respondentCount;
+    if (theirs > 0 && own == 0)
+        return "The answers in " + answers + " are those of " + other.name + ", which counts " + respondents(theirs) +
+               "; this survey counts none. Move this survey, " + name + ", to another folder: it opens there without "
+               "answers, as it has none, and " + other.name + " keeps its answers here.";
+    if (own > 0 && theirs == 0)
+        return "The answers in " + answers + " are this survey's, which counts " + respondents(own) + "; " +
+               other.name + " counts none. Move " + other.name + " to another folder: it opens there without answers, "
+               "as it has none, and this survey keeps its answers here.";
+    if (own == 0 && theirs == 0)
+        return "Neither survey counts a respondent: move either of them to another folder, and each opens.";
+    return "Whose answers " + answers + " hold cannot be told: this survey counts " + respondents(own) + " and " +
+           other.name + " counts " + respondents(theirs) + ". Move neither until you know: a survey moved to another "
+           "folder without those files opens there without answers.";
 }
 
 std::string spelledOnDisk(const std::string& path) {
@@ -176,9 +273,9 @@ std::string ownFileNamedLikeTheSurvey(const std::string& sdbPath) {
 std::string surveySharingTheFiles(const std::string& sdbPath) {
     const std::string name = files::namePart(sdbPath);
     const std::string folder = files::folderPart(sdbPath);
-    const Neighbours n = neighboursOf(name, files::listFiles(folder, "*"));
-    for (const std::string& other : n.names)
-        if (isSurveyAmong(other, n)) return files::joinPath(folder, other);
+    const Neighbours n = neighboursOf(folder, name, files::listFiles(folder, "*"));
+    for (const Neighbour& other : n.surveys)
+        if (isSurveyAmong(other.name, n)) return files::joinPath(folder, other.name);
     return {};
 }
 
@@ -196,23 +293,25 @@ std::string surveyNameProblem(const std::string& sdbPath) {
         listed = false;
     }
     const std::vector<std::string> none;
-    const Neighbours n = neighboursOf(name, listed ? folderNames : none);
+    const Neighbours n = neighboursOf(folder, name, listed ? folderNames : none);
     const bool ownFile = ownKind(name).has_value();
     // A file of another survey beside it: say whose, and that it stays where it is.
     if (ownFile || (pictureQuestion(name) && !isMadeDefinitionName(name))) {
-        for (const std::string& other : n.names)
-            if (isSurveyAmong(other, n) && (ownFile || isMadeDefinitionName(other)))
-                return ownedFileMessage(name, files::joinPath(folder, other)) + file;
+        for (const Neighbour& other : n.surveys)
+            if (isSurveyAmong(other.name, n) && (ownFile || isMadeDefinitionName(other.name)))
+                return ownedFileMessage(name, files::joinPath(folder, other.name)) + file;
     }
     if (const std::string own = ownFileNamedLikeTheSurvey(sdbPath); !own.empty())
         return "This file cannot be used as a survey: " + own + ", so the survey's files cannot be told apart. "
-               "Nothing was changed. " + renameAdvice(name, folderNames) + file;
-    for (const std::string& other : n.names)
-        if (isSurveyAmong(other, n))
-            return "This survey cannot be used here: the survey " + files::joinPath(folder, other) +
-                   " in the same folder has files of the very same names (" + fileOf(name, ".rdb") + ", " +
-                   fileOf(name, ".tdb") + ", ...), so the responses of the one would be stored over the other's. "
-                   "Nothing was changed. Each of the two opens again once the other is moved to another folder." + file;
+               "Nothing was changed. " + renameAdvice(folder, name, folderNames) + file;
+    const auto self = surveyDefinitionHeader(sdbPath);
+    for (const Neighbour& other : n.surveys)
+        if (isSurveyAmong(other.name, n))
+            return std::string(self ? "This survey" : "This name") + " cannot be used here: the survey " + files::joinPath(folder, other.name) + " (" +
+                   respondents(other.header.respondentCount) + ") in the same folder has files of the very same "
+                   "names (" + fileOf(name, ".rdb") + ", " + fileOf(name, ".tdb") + ", ...), so the responses of the "
+                   "one would be stored over the other's. Nothing was changed. " +
+                   twinAdvice(sdbPath, self, other) + file;
     return {};
 }
 
@@ -222,8 +321,8 @@ namespace {
 std::string whatTheNameFallsOn(const std::string& sdbPath, const std::string& path, bool ownFilesToo) {
     const std::string name = files::namePart(path);
     if (basic::equalsNoCase(name, files::namePart(sdbPath))) return "the name of the survey definition itself";
-    if (files::isDefinitionName(name))
-        return "a name of a survey definition, which every program lists and opens as a survey";
+    if (files::isDefinitionName(name) && readsAsSurveyDefinition(path))
+        return "the name of a survey definition there, which every program lists and opens as a survey";
     if (ownFilesToo)
         for (const SurveyFileKind& k : SurveyFileKinds)
             if (basic::equalsNoCase(name, fileOf(files::namePart(sdbPath), k.extension)))

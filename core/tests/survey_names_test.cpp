@@ -16,6 +16,7 @@
 #include "core/survey_presence.h"
 #include "core/tests/test_support.h"
 #include "testing/another_user.h"
+#include "testing/odd_files.h"
 
 using namespace core;
 using core_test::TempDir;
@@ -24,8 +25,15 @@ using survey_testing::writeFileBytes;
 
 namespace {
 
-// A survey definition of two records: what a survey in the folder holds.
-std::string definitionBytes(char mark) { return std::string(2 * SurveyRecordLength, mark); }
+// A survey definition of one question: what a survey in the folder holds (`mark` fills its title
+// and question, so that two surveys differ byte for byte).
+std::string definitionBytes(char mark, int32_t respondents = 0) {
+    survey_testing::SurveyBuilder b;
+    b.header().title = std::string(8, mark);
+    b.header().respondentCount = respondents;
+    b.addQuestion(survey_testing::FixtureQuestion::info(std::string(1, mark), std::string(20, mark)));
+    return b.headerBytes() + b.questionBytes(1);
+}
 
 // Every file of the folder with its bytes.
 std::map<std::string, std::string> folderContents(const std::string& folder) {
@@ -188,12 +196,77 @@ TEST(SurveyNamesTest, SurveysThatShareTheirFilesAreEachRefused) {
             EXPECT_EQ(problem, "");
             continue;
         }
-        EXPECT_NE(problem.find("the survey " + dir.path() + "/" + c.other + " in the same folder"), std::string::npos)
+        EXPECT_NE(problem.find("the survey " + dir.path() + "/" + c.other + " (0 respondents) in the same folder"), std::string::npos)
             << problem;
         EXPECT_NE(problem.find(std::string("(") + c.shared + ", "), std::string::npos) << problem;
         EXPECT_NE(problem.find("Nothing was changed."), std::string::npos) << problem;
         expectNothingTouched(dir.path(), sdb, dir.path() + "/" + c.other);
     }
+}
+
+// Which neighbour is a survey is told by what it holds, not by its name: a definition under any
+// name shares the files of a survey whose files' names are its own ("Sales.2014" and "Sales.2024"
+// both store into "Sales.rdb4"; before, a neighbour without ".sdb" was not looked at), and anything
+// else under such a name is no survey, refuses nothing and is never touched (before, an empty file,
+// a folder, a pipe, a link to nothing or the Java data "Sales.jdb4.sdb" locked the survey out).
+TEST(SurveyNamesTest, ANeighbourIsASurveyByWhatItHolds) {
+    const auto plain = [](std::string bytes) {
+        return [bytes](const std::string& p) {
+            writeFileBytes(p, bytes);
+            return true;
+        };
+    };
+    const std::function<bool(const std::string&)> survey = plain(definitionBytes('b', 2));
+    std::vector<std::pair<std::string, std::function<bool(const std::string&)>>> notSurveys = {
+        {"empty file", plain("")},
+        {"text file", plain("notes about the survey\r\n")},
+        {"header alone", plain(definitionBytes('b').substr(0, SurveyRecordLength))},
+        {"older format", plain(std::string("\x05\x04", 2) + definitionBytes('b').substr(2))},
+        {"link to nothing", [](const std::string& p) { return ::symlink("gone.sdb", p.c_str()) == 0; }},
+    };
+    for (const auto& odd : survey_testing::oddKinds()) notSurveys.emplace_back(odd.name, odd.make);
+    const struct {
+        const char* name;
+        const char* other;
+        bool otherIsSurvey;
+    } cases[] = {
+        {"Sales.2024", "Sales.2014", true}, {"Sales.2014", "Sales.2024", true}, {"Poll.002", "Poll.001", true},
+        {"Poll.new", "Poll.old", true},     {"Poll.v1.sdb", "Poll.v2.sdb", true}, {"Poll.bak", "Poll.sdb", true},
+        {"Poll.v1.sdb", "Poll.v2.sdb", false}, {"Sales.2024.sdb", "Sales.jdb4.sdb", false},
+        {"Sales.2024", "Sales.2014", false},
+    };
+    for (const auto& c : cases) {
+        const auto kinds = c.otherIsSurvey ? decltype(notSurveys){{"survey", survey}} : notSurveys;
+        for (const auto& [kind, make] : kinds) {
+            SCOPED_TRACE(std::string(c.name) + " beside " + c.other + " (" + kind + ")");
+            TempDir dir;
+            const std::string sdb = dir.path() + "/" + c.name;
+            writeFileBytes(sdb, definitionBytes('a'));
+            if (!make(dir.path() + "/" + c.other)) continue;   // a kind this machine cannot make
+            const std::string problem = surveyNameProblem(sdb);
+            if (!c.otherIsSurvey) {
+                EXPECT_EQ(problem, "");
+                EXPECT_EQ(surveySharingTheFiles(sdb), "");
+                // Opened itself, the name that holds no survey is refused: a survey made there would
+                // store into the survey's files. The box says what lies there.
+                const std::string itself = surveyNameProblem(dir.path() + "/" + c.other);
+                EXPECT_NE(itself.find("This name cannot be used here: the survey " + sdb + " (0 respondents)"),
+                          std::string::npos) << itself;
+                EXPECT_NE(itself.find("This name holds no survey definition ("), std::string::npos) << itself;
+                continue;
+            }
+            EXPECT_NE(problem.find("the survey " + dir.path() + "/" + c.other + " (2 respondents) in the same folder"),
+                      std::string::npos) << problem;
+            EXPECT_EQ(surveySharingTheFiles(sdb), dir.path() + "/" + c.other);
+            expectNothingTouched(dir.path(), sdb, dir.path() + "/" + c.other);
+        }
+    }
+    // The survey the lists show keeps working beside a copy kept under another name.
+    TempDir dir;
+    writeFileBytes(dir.path() + "/Poll.sdb", definitionBytes('a'));
+    writeFileBytes(dir.path() + "/Poll.bak", definitionBytes('a'));
+    EXPECT_EQ(surveyNameProblem(dir.path() + "/Poll.sdb"), "");
+    EXPECT_EQ(beginSurveyChange(dir.path() + "/Poll.sdb"), "");
 }
 
 // A name whose own files fall on each other ("Poll.sd": its text store and the text store a
@@ -258,15 +331,6 @@ TEST(SurveyNamesTest, AnOpenFinishesABrandNewSurveyOnlyWhenTheListMakesIt) {
     }
 }
 
-// A survey definition as the programs write one (one question), independent of the writers under
-// test: what a file under a picture's name holds when a survey was copied or renamed there.
-std::string realDefinitionBytes() {
-    survey_testing::SurveyBuilder b;
-    b.header().title = "Another survey";
-    b.addQuestion(survey_testing::FixtureQuestion::singleChoice("Other", "Another survey's question", {{"Yes", 0}, {"No", 0}}));
-    return b.headerBytes() + b.questionBytes(1);
-}
-
 // The names that came into `folder` at any moment while `run` ran, seen before each file
 // operation and at its end: a file created and removed again is caught too.
 std::set<std::string> namesCreatedDuring(const std::string& folder, const std::function<void()>& run) {
@@ -293,7 +357,7 @@ std::set<std::string> namesCreatedDuring(const std::string& folder, const std::f
 TEST(SurveyNamesTest, APictureUnderASurveysNameIsNeverMoved) {
     EXPECT_NE(pictureProblem("/f/Sales.2024.sdb", 202).find("the name of the survey definition itself"), std::string::npos);
     EXPECT_NE(pictureProblem("/f/Sales.2024", 202).find("the name of the survey definition itself"), std::string::npos);
-    EXPECT_NE(pictureProblem("/f/Poll.sdb.sdb", 5).find("Poll.005.sdb, a name of a survey definition"), std::string::npos);
+    EXPECT_EQ(pictureProblem("/f/Poll.sdb.sdb", 5), "");   // nothing there is a survey
     EXPECT_EQ(pictureProblem("/f/Poll.sdb", 5), "");
     EXPECT_EQ(pictureProblem("/f/Sales.sdb4", 5), "");
     const struct {
@@ -313,11 +377,12 @@ TEST(SurveyNamesTest, APictureUnderASurveysNameIsNeverMoved) {
         const std::string picture = dir.path() + "/" + c.picture;
         const std::string aside = dir.path() + "/aside";
         writeFileBytes(sdb, definitionBytes('a'));
-        writeFileBytes(picture, realDefinitionBytes());
+        writeFileBytes(picture, definitionBytes('p'));
         ASSERT_TRUE(readsAsSurveyDefinition(picture));
         const auto before = folderContents(dir.path());
         const auto expectRefusal = [&](const std::string& problem) {
-            EXPECT_NE(problem.find(c.picture), std::string::npos) << problem;
+            EXPECT_NE(problem.find(std::string(c.picture) + ", the name of a survey definition there"), std::string::npos)
+                << problem;
             EXPECT_NE(problem.find("Nothing was changed."), std::string::npos) << problem;
         };
         // Refused before anything is written or removed.
@@ -346,15 +411,25 @@ TEST(SurveyNamesTest, APictureUnderASurveysNameIsNeverMoved) {
         EXPECT_EQ(commitSurveyChange(sdb, c.order, 2, {}).outcome, ChangeOutcome::Committed);
         EXPECT_EQ(readFileBytes(sdb), definitionBytes('n'));
     }
-    // Pictures under other names move as before.
-    TempDir dir;
-    const std::string sdb = dir.path() + "/Poll.sdb";
-    writeFileBytes(sdb, definitionBytes('a'));
-    writeFileBytes(dir.path() + "/Poll.002", "picture 2");
-    ASSERT_EQ(beginSurveyChange(sdb, {0, 2, 1}, 2), "");
-    writeFileBytes(SurveyChangeFiles(sdb).surveyWork, definitionBytes('n'));
-    EXPECT_EQ(commitSurveyChange(sdb, {0, 2, 1}, 2, {}).outcome, ChangeOutcome::Committed);
-    EXPECT_EQ(readFileBytes(dir.path() + "/Poll.001"), "picture 2");
+    // Pictures under other names move as before, also under a name that only looks like a survey's
+    // (before, no change of "Poll.sdb.sdb" with pictures could be made).
+    const struct {
+        const char* survey;
+        const char* from;
+        const char* to;
+    } moves[] = {{"Poll.sdb", "Poll.002", "Poll.001"}, {"Poll.sdb.sdb", "Poll.002.sdb", "Poll.001.sdb"}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.survey);
+        TempDir dir;
+        const std::string sdb = dir.path() + "/" + m.survey;
+        writeFileBytes(sdb, definitionBytes('a'));
+        writeFileBytes(dir.path() + "/" + m.from, "picture 2");
+        ASSERT_EQ(beginSurveyChange(sdb, {0, 2, 1}, 2), "");
+        writeFileBytes(SurveyChangeFiles(sdb).surveyWork, definitionBytes('n'));
+        EXPECT_EQ(commitSurveyChange(sdb, {0, 2, 1}, 2, {}).outcome, ChangeOutcome::Committed);
+        EXPECT_EQ(readFileBytes(dir.path() + "/" + m.to), "picture 2");
+        EXPECT_FALSE(std::filesystem::exists(dir.path() + "/" + m.from));
+    }
 }
 
 // The same for another user, who may only read the file and its neighbours (mode 644 in a folder

@@ -101,24 +101,27 @@ TEST_F(PicturesTest, PictureRemovedAfterOpeningShowsNothing) {
     EXPECT_TRUE(main().buttonViewImageTop.visible());
 }
 
-// A question's picture is named from the survey's name. Where that name is a survey definition (the
-// survey itself: question 202 of "Sales.2024.sdb", question 1 of "Poll.001.sdb"; or a name every
-// program lists as a survey: "Poll.001.sdb" beside "Poll.sdb.sdb"), the file there is no picture:
-// the question offers no View Image, nothing is shown, and the folder stays as it was. A picture
-// under an ordinary name shows as before.
+// A question's picture is named from the survey's name. Where that name is the survey's own
+// (question 202 of "Sales.2024.sdb", question 1 of "Poll.001.sdb") or the file there holds a survey
+// definition (a copy of one as "Poll.001.sdb" beside "Poll.sdb.sdb"), it is no picture: the question
+// offers no View Image, nothing is shown, and the folder stays as it was. A picture shows under any
+// other name, also one that only looks like a survey's ("Sales.0014.sdb"; before, never shown).
 TEST_F(PicturesTest, NoPictureUnderTheNameOfASurvey) {
     struct Case {
         std::vector<std::string> names;   // definition, response file, text store
         int questions;
         int question;                     // whose picture is looked at
-        const char* picture;              // a picture file written there ("": none but the survey)
+        const char* picture;              // a file written there ("": none but the survey)
+        bool pictureIsSurvey;             // that file is a copy of the survey's definition, not a picture
         bool shown;
     };
     const std::vector<Case> cases = {
-        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, 202, 202, "", false},
-        {{"Poll.001.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, 2, 1, "", false},
-        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, 2, 1, "Poll.001.sdb", false},
-        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, 2, 1, "Poll.001", true},
+        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, 202, 202, "", false, false},
+        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, 2, 1, "Sales.0014.sdb", false, true},
+        {{"Poll.001.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, 2, 1, "", false, false},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, 2, 1, "Poll.001.sdb", false, true},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, 2, 1, "Poll.001.sdb", true, false},
+        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, 2, 1, "Poll.001", false, true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -129,7 +132,10 @@ TEST_F(PicturesTest, NoPictureUnderTheNameOfASurvey) {
         for (int q = 1; q <= c.questions; ++q)
             b.addQuestion(FixtureQuestion::rating("R" + std::to_string(q), "Rate.", answers(3), "", "", ""));
         path = survey_testing::writeSpelt(b, where, c.names);
-        if (*c.picture) writeTinyBmp(where + "/" + c.picture);
+        if (*c.picture && c.pictureIsSurvey)
+            std::filesystem::copy_file(path, where + "/" + c.picture);
+        else if (*c.picture)
+            writeTinyBmp(where + "/" + c.picture);
         const auto before = survey_testing::folderSnapshot(where);
         launch(path);
         ASSERT_TRUE(state->sdbOpen);

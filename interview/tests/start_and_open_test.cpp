@@ -98,11 +98,11 @@ TEST_F(StartTest, SurveyPictureIsClickedToStartAndIsShownAgainAfterFinish) {
     EXPECT_FALSE(main().timerTimeOut.running());
 }
 
-// The survey's start picture is named from its name (".BMP"). Where that name is a survey
-// definition (the survey itself, "Poll.BMP.sdb"; or "Poll.BMP.sdb" beside "Poll.sdb.sdb", where
-// another survey may be copied in while the survey is open), the file there is no picture: it is
-// not read, none is shown, and nothing in the folder changes. Under an ordinary name the picture
-// shows as before.
+// The survey's start picture is named from its name (".BMP"). Where that name is the survey's own
+// ("Poll.BMP.sdb") or the file there holds a survey definition (one copied in as "Poll.BMP.sdb"
+// beside "Poll.sdb.sdb" while the survey is open), it is no picture: it is not read, none is shown,
+// and nothing in the folder changes. A picture under any other name shows, also one whose name only
+// looks like a survey's ("Sales.BMP4.sdb"; before, it was never shown).
 TEST_F(StartTest, NoStartPictureUnderTheNameOfASurvey) {
     int n = 0;
     for (const auto& c : survey_testing::startPictureCases()) {
@@ -111,7 +111,10 @@ TEST_F(StartTest, NoStartPictureUnderTheNameOfASurvey) {
         std::filesystem::create_directories(where);
         launch(survey_testing::writeSpelt(twoQuestions(), where, c.names));
         ASSERT_TRUE(state->sdbOpen);
-        if (*c.picture) writeTinyBmp(where + "/" + c.picture);
+        if (*c.picture && c.pictureIsSurvey)
+            std::filesystem::copy_file(where + "/" + c.names[0], where + "/" + c.picture);
+        else if (*c.picture)
+            writeTinyBmp(where + "/" + c.picture);
         const auto before = survey_testing::folderSnapshot(where);
         main().displaySurveyPicture();
         EXPECT_EQ(state->surveyPictureShown, c.shown);

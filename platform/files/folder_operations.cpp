@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "platform/files/file_io.h"
@@ -313,14 +314,8 @@ void copyFile(const std::string& from, const std::string& to, Spelling targetSpe
 }
 
 std::string readWholeFile(const std::string& path) {
-    checkName(path);
-    const int fd = openPlainFile(resolveCase(path), O_RDONLY, 0);
-    if (fd < 0) raiseErrno(errno, path);
-    struct Closer {
-        int fd;
-        ~Closer() { closeFd(fd); }
-    } closer{fd};
-    return readAt(fd, 0, static_cast<std::size_t>(lengthOf(fd)));
+    long long length = 0;
+    return readFileStart(path, std::numeric_limits<std::size_t>::max(), length);
 }
 
 std::string readFileStart(const std::string& path, std::size_t count, long long& length) {
@@ -332,8 +327,8 @@ std::string readFileStart(const std::string& path, std::size_t count, long long&
         ~Closer() { closeFd(fd); }
     } closer{fd};
     length = lengthOf(fd);
-    const long long wanted = static_cast<long long>(count) < length ? static_cast<long long>(count) : length;
-    return readAt(fd, 0, static_cast<std::size_t>(wanted));
+    const auto whole = static_cast<std::size_t>(length);
+    return readAt(fd, 0, count < whole ? count : whole);
 }
 
 bool isHeldOpen(const std::string& path) {

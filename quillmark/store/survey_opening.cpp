@@ -180,8 +180,11 @@ void showOpenedSurvey(Designer& d) {
     d.view().fillEditorLists(editorListEntries());
 }
 
-// Opens the text store beside the definition; a survey without questions gets a new one.
-// False when it cannot be opened (the survey is then closed by the caller).
+// Opens the text store beside the definition. A survey without respondents gets a new one when it
+// has none (the store holds only respondents' texts, so nothing is missing from it: a survey moved
+// to another folder without the store opens as in the other programs); a survey with respondents
+// whose store is missing is refused, as their texts are gone. False when it cannot be opened (the
+// survey is then closed by the caller).
 bool openTextStore(Designer& d, core::RetryScope& retry) {
     core::SurveyFiles& f = d.files;
     d.tdbPath = core::siblingPath(d.sdbPath, ".tdb");
@@ -192,7 +195,7 @@ bool openTextStore(Designer& d, core::RetryScope& retry) {
         }))
         return false;
     if (tdbFound) return retry.run([&] { f.tdb.open(files::resolveCase(d.tdbPath), files::Share::Shared); });
-    if (d.surveyHeader.questionCount > 0) {
+    if (d.surveyHeader.questionCount > 0 && d.surveyHeader.respondentCount > 0) {
         d.host.msgBox(d.tdbPath + " file not found.\r\nCan not open the survey without this file!",
                       forms::MsgButtons::OK, forms::MsgIcon::Information, "Open File Error");
         d.openFile.fileChosen = 0;

@@ -292,8 +292,11 @@ TEST_F(QuillmarkStart, CommandLineWithAnOldFormatRepeatsTheOpenAfterAConversion)
     expectNoSurveyState(m);
 }
 
-TEST_F(QuillmarkStart, CommandLineNamingASurveyWithoutTextStoreIsRefused) {
-    const std::string sdb = twoQuestionSurvey("NoTexts", false);
+TEST_F(QuillmarkStart, CommandLineNamingASurveyWithRespondentsWithoutTextStoreIsRefused) {
+    SurveyBuilder b;
+    b.addQuestion(FixtureQuestion::singleChoice("AGE", "How old are you?", {{"Young", 0}, {"Old", 0}}));
+    b.addRespondent({});
+    const std::string sdb = b.write(dir.path(), "NoTexts", false);
     const std::string tdb = dir.file("NoTexts.tdb");
     host.expectMsgBox("Open File Error", tdb + " file not found.\r\nCan not open the survey without this file!",
                       MsgResult::OK);

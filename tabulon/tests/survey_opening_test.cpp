@@ -290,10 +290,11 @@ TEST_F(TabulonTest, SurveyPictureReplacesTheStartPicture) {
     EXPECT_EQ(m.imageGlobal.picture().widthPx, 20);
 }
 
-// The survey's start picture is named from its name (".BMP"). Where that name is a survey
-// definition (the survey itself, "Poll.BMP.sdb"; or "Poll.BMP.sdb" beside "Poll.sdb.sdb", where
-// another survey may be copied in), the file there is no picture: it is not read, none is shown,
-// and nothing in the folder changes. Under an ordinary name the picture shows as before.
+// The survey's start picture is named from its name (".BMP"). Where that name is the survey's own
+// ("Poll.BMP.sdb") or the file there holds a survey definition (one copied in as "Poll.BMP.sdb"
+// beside "Poll.sdb.sdb"), it is no picture: it is not read, none is shown, and nothing in the folder
+// changes. A picture under any other name shows, also one whose name only looks like a survey's
+// ("Sales.BMP4.sdb"; before, it was never shown).
 TEST_F(TabulonTest, NoStartPictureUnderTheNameOfASurvey) {
     int n = 0;
     for (const auto& c : survey_testing::startPictureCases()) {
@@ -302,7 +303,10 @@ TEST_F(TabulonTest, NoStartPictureUnderTheNameOfASurvey) {
         std::filesystem::create_directories(where);
         auto& m = startWith(survey_testing::writeSpelt(smallSurvey(1), where, c.names));
         ASSERT_TRUE(session->sdbOpen());
-        if (*c.picture) writeFileBytes(where + "/" + c.picture, tabulon_testing::bmpBytes(20, 10));
+        if (*c.picture && c.pictureIsSurvey)
+            std::filesystem::copy_file(where + "/" + c.names[0], where + "/" + c.picture);
+        else if (*c.picture)
+            writeFileBytes(where + "/" + c.picture, tabulon_testing::bmpBytes(20, 10));
         const auto before = survey_testing::folderSnapshot(where);
         m.displaySurveyPicture();
         EXPECT_EQ(session->surveyPictureShown, c.shown ? -1 : 0);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "core/dialogs/form_openfile.h"
 #include "core/dialogs/status.h"
@@ -96,6 +97,46 @@ struct CommittedSurveyTest : ::testing::Test {
         return forms::MsgResult::OK;
     }
     ~CommittedSurveyTest() override { files::clearInjectedFailures(); }
+
+    // Each program's open by name of `folder`/`name`: whether it opened, and every box it showed
+    // (each answered OK). `count` is the respondent count the program read when it opened.
+    static constexpr const char* Programs[] = {"design program", "analysis program", "station"};
+    bool openIn(int program, const std::string& folder, const std::string& name, std::vector<std::string>& boxes,
+                int32_t* count = nullptr) {
+        host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+            boxes.push_back(box.text);
+            return forms::MsgResult::OK;
+        });
+        bool opened = false;
+        if (program == 0) {
+            quillmark::Designer d{host};
+            d.sdbPath = folder + "/" + name;
+            quillmark::openSurveyForEditing(d);
+            opened = d.sdbOpen == -1;
+            if (opened && count) *count = d.surveyHeader.respondentCount;
+            if (opened) quillmark::menuCloseSurvey_Click(d);
+        } else if (program == 1) {
+            tabulon::Session s{host};
+            s.programFolder = dir.folder("program");
+            s.openFile.fileChosen = -1;
+            s.openFile.chosenFolder.clear();
+            s.openFile.chosenFileName = folder + "/" + name;
+            tabulon::openSurveyForAnalysis(s);
+            opened = s.sdbOpen();
+            if (opened && count) *count = s.surveyHeader.respondentCount;
+        } else {
+            vantrel::Interview s{host};
+            s.programFolder = dir.folder("program");
+            s.fileChosen = true;
+            s.chosenFolder = folder + "/";
+            s.chosenFileName = name;
+            vantrel::openSurveyForInterview(s);
+            opened = static_cast<bool>(s.sdbOpen);
+            if (opened && count) *count = s.header().respondentCount;
+        }
+        host.setMsgBoxScript(answers);
+        return opened;
+    }
 
     // The design program's New Survey of `folder`/Poll with the options as they come.
     void newSurvey(quillmark::Designer& d, const std::string& folder) {
@@ -365,63 +406,125 @@ TEST_F(CommittedSurveyTest, EveryProgramsOpenRefusesOnlyTheNamesTheRuleOfItsFile
         {longName, surveyNamed(longName), ""},
         {"Sales.2024", surveyNamed("Sales.2024"), ""},
         {"Poll.sdb.sdb", surveyNamed("Poll.sdb.sdb"), ""},
+        // Surveys named without ".sdb" share their files as any other (before, such a neighbour
+        // was not looked at, and a station storing into one wrote over the other's respondents).
+        {"Sales.2024", with(surveyNamed("Sales.2014"), {{"Sales.2024", survey}}), "has files of the very same names"},
+        {"Sales.2014", with(surveyNamed("Sales.2014"), {{"Sales.2024", survey}}), "has files of the very same names"},
+        {"Poll.002", with(surveyNamed("Poll.001"), {{"Poll.002", survey}}), "has files of the very same names"},
+        {"Poll.new", with(surveyNamed("Poll.old"), {{"Poll.new", survey}}), "has files of the very same names"},
+        // A copy kept under a name no list shows ("Poll.bak") is refused itself, and takes nothing
+        // from the survey the lists show.
+        {"Poll.bak", with(surveyNamed("Poll.sdb"), {{"Poll.bak", survey}}), "has files of the very same names"},
+        {"Poll.sdb", with(surveyNamed("Poll.sdb"), {{"Poll.bak", survey}}), ""},
+        // A neighbour that holds no survey definition is no survey (before, each of these refused
+        // the survey beside it).
+        {"Poll.v1.sdb", with(surveyNamed("Poll.v1.sdb"), {{"Poll.v2.sdb", ""}}), ""},
+        {"Poll.v1.sdb", with(surveyNamed("Poll.v1.sdb"), {{"Poll.v2.sdb", "notes\r\n"}}), ""},
+        {"Poll.v1.sdb", with(surveyNamed("Poll.v1.sdb"), {{"Poll.v2.sdb", survey.substr(0, 2048)}}), ""},
+        {"Sales.2024.sdb", with(surveyNamed("Sales.2024.sdb"), {{"Sales.jdb4.sdb", readFileBytes(jdb)}}), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.substr(0, 40));
         fill(target, c.folder);
         const Folder before = contentsOf(target);
-        const std::string name = c.name;
-        const struct {
-            const char* program;
-            std::function<bool()> open;
-        } opens[] = {
-            {"design program",
-             [&] {
-                 quillmark::Designer d{host};
-                 d.sdbPath = target + "/" + name;
-                 quillmark::openSurveyForEditing(d);
-                 const bool opened = d.sdbOpen == -1;
-                 if (opened) quillmark::menuCloseSurvey_Click(d);
-                 return opened;
-             }},
-            {"analysis program",
-             [&] {
-                 tabulon::Session s{host};
-                 s.programFolder = dir.folder("program");
-                 s.openFile.fileChosen = -1;
-                 s.openFile.chosenFolder.clear();
-                 s.openFile.chosenFileName = target + "/" + name;
-                 tabulon::openSurveyForAnalysis(s);
-                 return s.sdbOpen();
-             }},
-            {"station",
-             [&] {
-                 vantrel::Interview s{host};
-                 s.programFolder = dir.folder("program");
-                 s.fileChosen = true;
-                 s.chosenFolder = target + "/";
-                 s.chosenFileName = name;
-                 vantrel::openSurveyForInterview(s);
-                 return static_cast<bool>(s.sdbOpen);
-             }},
-        };
-        for (const auto& o : opens) {
-            SCOPED_TRACE(o.program);
+        for (int program = 0; program < 3; ++program) {
+            SCOPED_TRACE(Programs[program]);
             std::vector<std::string> boxes;
-            host.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
-                boxes.push_back(box.text);
-                return forms::MsgResult::OK;
-            });
             const bool refused = *c.says != '\0';
-            EXPECT_EQ(o.open(), !refused);
+            EXPECT_EQ(openIn(program, target, c.name, boxes), !refused);
             if (refused) {
                 ASSERT_EQ(boxes.size(), 1u);
                 EXPECT_NE(boxes[0].find(c.says), std::string::npos) << boxes[0];
-                EXPECT_NE(boxes[0].find(target + "/" + name), std::string::npos) << boxes[0];
+                EXPECT_NE(boxes[0].find(target + "/" + c.name), std::string::npos) << boxes[0];
                 EXPECT_EQ(contentsOf(target), before);
             } else {
                 for (const std::string& box : boxes) ADD_FAILURE() << box;
             }
+        }
+    }
+}
+
+// What a refused open advises, followed as written, keeps every respondent with its survey: of two
+// surveys sharing their files, the one that counts no respondents is moved to another folder (before,
+// each was told to move the other, and the survey with the answers moved away opened there without
+// them); a name that is one of its own files is renamed with its response file, text store and
+// pictures (before, only the definition was named, and its respondents stayed behind). Afterwards
+// each survey opens in every program with its own respondents and no box.
+TEST_F(CommittedSurveyTest, EveryAdviceFollowedAsWrittenKeepsEachRespondentWithItsSurvey) {
+    const std::string survey = readFileBytes(source);
+    const std::string responses = readFileBytes(core::siblingPath(source, ".rdb"));
+    const std::string texts = readFileBytes(core::siblingPath(source, ".tdb"));
+    std::string none = survey;   // the same survey counting no respondents
+    none.replace(core::headerOffset::RespondentCount, 4, std::string(4, '\0'));
+    const std::string picture = "BM picture of question 1";
+    const struct {
+        const char* opened;   // the name whose open gives the advice
+        Folder folder;
+        // Where each survey is found afterwards ("moved/" for the folder a survey was moved to),
+        // with its respondent count and response file.
+        std::vector<std::tuple<std::string, int32_t, std::string>> after;
+    } cases[] = {
+        {"Poll.v2.sdb",
+         {{"Poll.v1.sdb", survey}, {"Poll.rdbsdb", responses}, {"Poll.tdbsdb", texts}, {"Poll.v2.sdb", none}},
+         {{"Poll.v1.sdb", 1, "Poll.rdbsdb"}, {"moved/Poll.v2.sdb", 0, ""}}},
+        {"Poll.v1.sdb",
+         {{"Poll.v1.sdb", survey}, {"Poll.rdbsdb", responses}, {"Poll.tdbsdb", texts}, {"Poll.v2.sdb", none}},
+         {{"Poll.v1.sdb", 1, "Poll.rdbsdb"}, {"moved/Poll.v2.sdb", 0, ""}}},
+        {"Sales.2024",
+         {{"Sales.2014", survey}, {"Sales.rdb4", responses}, {"Sales.tdb4", texts}, {"Sales.2024", none}},
+         {{"Sales.2014", 1, "Sales.rdb4"}, {"moved/Sales.2024", 0, ""}}},
+        {"Poll.tmp.sdb",
+         {{"Poll.tmp.sdb", survey}, {"Poll.rdb.sdb", responses}, {"Poll.tdb.sdb", texts}, {"Poll.001.sdb", picture},
+          {"Poll.sdb", survey}, {"Poll.rdb", responses}, {"Poll.tdb", texts}},
+         {{"Poll2.sdb", 1, "Poll2.rdb"}, {"Poll.sdb", 1, "Poll.rdb"}}},
+        {"Poll.sd", {{"Poll.sd", survey}, {"Poll.rd", responses}, {"Poll.td", texts}}, {{"Poll.sdb", 1, "Poll.rdb"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        fill(target, c.folder);
+        const std::string moved = dir.folder("moved");
+        std::filesystem::remove_all(moved);
+        std::filesystem::create_directories(moved);
+        std::vector<std::string> boxes;
+        ASSERT_FALSE(openIn(1, target, c.opened, boxes));
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string& advice = boxes[0];
+        // Follow it: a move names the survey to move; a rename lists each file with its new name.
+        if (const auto move = advice.find("Move "); move != std::string::npos && advice.find(" to another folder", move) != std::string::npos) {
+            std::string which = advice.substr(move + 5, advice.find(" to another folder", move) - move - 5);
+            if (which.rfind("this survey, ", 0) == 0) which = which.substr(13, which.size() - 14);
+            std::filesystem::rename(target + "/" + which, moved + "/" + which);
+        } else {
+            int renamed = 0;
+            for (std::size_t at = advice.find("\r\n\""); at != std::string::npos; at = advice.find("\r\n\"", at + 1)) {
+                const std::size_t fromEnd = advice.find("\" to \"", at + 3);
+                const std::size_t toEnd = advice.find('"', fromEnd + 6);
+                ASSERT_NE(toEnd, std::string::npos) << advice;
+                std::filesystem::rename(target + "/" + advice.substr(at + 3, fromEnd - at - 3),
+                                        target + "/" + advice.substr(fromEnd + 6, toEnd - fromEnd - 6));
+                ++renamed;
+            }
+            EXPECT_GT(renamed, 2) << advice;
+        }
+        for (const auto& [where, count, rdb] : c.after) {
+            SCOPED_TRACE(where);
+            const bool wasMoved = where.rfind("moved/", 0) == 0;
+            const std::string folder = wasMoved ? moved : target;
+            const std::string name = wasMoved ? where.substr(6) : where;
+            if (!rdb.empty()) {
+                EXPECT_EQ(readFileBytes(folder + "/" + rdb), responses);
+            }
+            for (int program = 0; program < 3; ++program) {
+                SCOPED_TRACE(Programs[program]);
+                std::vector<std::string> told;
+                int32_t found = -1;
+                EXPECT_TRUE(openIn(program, folder, name, told, &found));
+                EXPECT_EQ(found, count);
+                for (const std::string& box : told) ADD_FAILURE() << box;
+            }
+        }
+        if (std::string(c.opened) == "Poll.tmp.sdb") {
+            EXPECT_EQ(readFileBytes(target + "/Poll2.001"), picture);
         }
     }
 }

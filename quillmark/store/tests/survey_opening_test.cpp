@@ -213,17 +213,27 @@ TEST_F(SurveyOpeningTest, SurveyWithoutQuestionsGetsANewTextStore) {
     EXPECT_FALSE(has("question 1"));
 }
 
-TEST_F(SurveyOpeningTest, SurveyWithQuestionsButNoTextStoreIsRefused) {
-    const auto path = threeQuestionSurvey(0);
-    std::filesystem::remove(dir.file("Poll.tdb"));
-    host.expectMsgBox("Open File Error",
-                      dir.file("Poll.tdb") + " file not found.\r\nCan not open the survey without this file!",
-                      forms::MsgResult::OK);
+// A survey with respondents whose text store is missing is refused: their texts are gone. One
+// without respondents has nothing in a store, so it gets a new one (before, it was refused too, and
+// a survey moved alone to another folder would not open here until another program had opened it).
+TEST_F(SurveyOpeningTest, SurveyWithQuestionsButNoTextStoreIsRefusedOnlyWithRespondents) {
+    {
+        const auto path = threeQuestionSurvey(2);
+        std::filesystem::remove(dir.file("Poll.tdb"));
+        host.expectMsgBox("Open File Error",
+                          dir.file("Poll.tdb") + " file not found.\r\nCan not open the survey without this file!",
+                          forms::MsgResult::OK);
+        open(path);
+        EXPECT_EQ(designer.sdbOpen, 0);
+        EXPECT_FALSE(designer.files.sdb.isOpen());
+        EXPECT_TRUE(has("closed"));
+        EXPECT_FALSE(fileExists(dir.file("Poll.tdb")));
+    }
+    const auto path = threeQuestionSurvey(0, "Fresh");
+    std::filesystem::remove(dir.file("Fresh.tdb"));
     open(path);
-    EXPECT_EQ(designer.sdbOpen, 0);
-    EXPECT_FALSE(designer.files.sdb.isOpen());
-    EXPECT_TRUE(has("closed"));
-    EXPECT_FALSE(fileExists(dir.file("Poll.tdb")));
+    EXPECT_EQ(designer.sdbOpen, -1);
+    EXPECT_EQ(readFileBytes(dir.file("Fresh.tdb")), survey_testing::textStoreHeader());
 }
 
 TEST_F(SurveyOpeningTest, HeaderLockHeldElsewhereIsRetriedThenReported) {
