@@ -1,6 +1,7 @@
 #include "quillmark/publishing/form_export_html.h"
 
 #include "core/dialogs/form_openfile.h"
+#include "core/dialogs/typed_file_name.h"
 #include "core/file_error.h"
 #include "core/formats/survey_definition.h"
 #include "core/survey_names.h"
@@ -253,6 +254,10 @@ void formExportHTML::textBoxTopImage_Change() { checkBoxTopImage.setValue(1); }
 void formExportHTML::textBoxBackImage_Change() { checkBoxBackImage.setValue(1); }
 
 void formExportHTML::buttonExportOk_Click() {
+    if (!core::fileNameTyped(host(), textboxFilename.text(), caption())) {
+        textboxFilename.setFocus();
+        return;
+    }
     Publishing& p = state_;
     p.suppressQuestionNumbers = static_cast<int16_t>(checkboxNoQNums.value());
     p.includeReturnAddress = static_cast<int16_t>(checkBoxPrintAddress.value());
