@@ -16,6 +16,7 @@
 #include "core/dialogs/status.h"
 #include "core/formats/java_survey_data.h"
 #include "core/formats/survey_definition.h"
+#include "platform/files/files.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/qt_test_support.h"
@@ -31,6 +32,7 @@
 #include "testing/odd_files.h"
 #include "testing/spelt_family.h"
 #include "testing/survey_builder.h"
+#include "testing/temp_folder.h"
 #include "tabulon/tests/qt_window_support.h"
 
 namespace {
@@ -442,33 +444,59 @@ TEST_F(RespondentDataWindows, PostingsOfARepeatedSenderAreChosenInTheOptionsDial
     EXPECT_EQ(stored.respondent(4).answers.at(2).choice, 2);
 }
 
-// The duplicate check's table is named from the survey with ".TPP": for the survey "Poll.TPP.sdb"
-// that is the survey definition itself. The check is refused in its own box, naming the file,
-// before anything is read or written: the folder stays as it was and the menus come back.
-TEST_F(RespondentDataWindows, TheDuplicateCheckIsRefusedWhereItsTableWouldBeTheSurvey) {
-    SurveyBuilder b = SurveyBuilder::allTypes();
-    b.addRespondent(SurveyBuilder::allTypesRespondent(1));
-    startOn(b, {"Poll.TPP.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"});
-    ASSERT_TRUE(session->sdbOpen());
-    survey_testing::writeFileBytes(folder + "/Poll.pos", "QS2=1&SAC=Key&IPS=10.0.0.1\r\nQS2=3&SAC=Key&IPS=10.0.0.1\r\n");
-    const auto before = survey_testing::folderSnapshot(folder);
-    User user;
-    user.atDialog("Import POST Response Data",
-                  [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Poll.pos", "tabulon_import_post_open"); });
-    user.answerBox("Check for Duplicate Submissions?", "Yes");
-    user.answerBox("The table of duplicate postings of this survey would be Poll.TPP.sdb", "OK",
-                   "tabulon_duplicate_table_refused");
-    ASSERT_TRUE(main().menuImportPost.choose());
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(user.allDone());
-    ASSERT_FALSE(user.boxTexts.empty());
-    EXPECT_NE(user.boxTexts.back().find(folder + "/Poll.TPP.sdb"), std::string::npos) << user.boxTexts.back();
-    EXPECT_EQ(survey_testing::folderSnapshot(folder), before);
-    EXPECT_FALSE(session->formPost.isLoaded());
-    EXPECT_FALSE(session->Status.isLoaded());
-    EXPECT_TRUE(main().menuImport.visible());
-    EXPECT_TRUE(main().menuImport.enabled());
-    EXPECT_EQ(main().labelRespondentCount.caption(), "1 Respondents");
+// The duplicate check's table and the work file of a survey with a dotted name ("Poll.TPP.sdb",
+// whose table by the survey-path rule would be the survey itself, and "Customer.Satisfaction.sdb",
+// whose would be "Customer.TPPisfaction.sdb") take its whole name with ".TPP" and ".TMP": the
+// postings are imported through the real windows as those of "Poll.sdb" are, and nothing that a
+// list shows as a survey is left beside it.
+TEST_F(RespondentDataWindows, PostingsOfASurveyWithADottedNameAreImported) {
+    struct Case {
+        std::vector<std::string> names;
+        const char* table;
+        const char* screenshot;
+    };
+    const std::vector<Case> cases = {
+        {{"Poll.TPP.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "Poll.TPP.TPP", "tabulon_post_options_dotted_survey"},
+        {{"Customer.Satisfaction.sdb", "Customer.rdbisfaction.sdb", "Customer.tdbisfaction.sdb"},
+         "Customer.Satisfaction.TPP", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names[0]);
+        SurveyBuilder b = SurveyBuilder::allTypes();
+        b.addRespondent(SurveyBuilder::allTypesRespondent(1));
+        startOn(b, c.names);
+        ASSERT_TRUE(session->sdbOpen());
+        const std::string pos = folder + "/Poll.pos";
+        survey_testing::writeFileBytes(pos, "QS2=1&SAC=Key&IPS=10.0.0.1\r\nQS2=3&SAC=Key&IPS=10.0.0.1\r\n");
+        std::vector<std::string> listed;
+        for (const std::string& name : survey_testing::namesIn(folder))
+            if (files::isDefinitionName(name)) listed.push_back(name);
+        User user;
+        user.atDialog("Import POST Response Data",
+                      [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Poll.pos", "tabulon_import_post_open"); });
+        user.answerBox("Check for Duplicate Submissions?", "Yes");
+        user.atDialog(session->formPost.get().caption(), [&](QWidget* w) {
+            tabulon::formPost& d = *session->formPost;
+            expectControlsInsideWindow(host, d);
+            EXPECT_EQ(d.labelSDBFile.caption(), folder + "/" + c.names[0]);
+            for (const forms::Label* path : {&d.labelPostFile, &d.labelSDBFile}) expectWholeCaption(host, *path);
+            if (*c.screenshot) saveScreenshot(w, c.screenshot);
+            QTest::mouseClick(host.widgetOf(d.optionPostDup(2)), Qt::LeftButton);   // keep every posting
+            QTest::mouseClick(host.widgetOf(d.Command1), Qt::LeftButton);
+        });
+        user.answerBox("Import Data Passed Verification !", "Yes");
+        ASSERT_TRUE(main().menuImportPost.choose());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());
+        session->formPost.unload();
+        EXPECT_FALSE(session->Status.isLoaded());
+        EXPECT_EQ(main().labelRespondentCount.caption(), "3 Respondents");
+        EXPECT_TRUE(fs::exists(folder + "/" + c.table));
+        std::vector<std::string> after;
+        for (const std::string& name : survey_testing::namesIn(folder))
+            if (files::isDefinitionName(name)) after.push_back(name);
+        EXPECT_EQ(after, listed) << "nothing left beside it that a list shows as a survey";
+    }
 }
 
 TEST_F(RespondentDataWindows, AnotherCopyOfTheSurveyIsMergedAfterConfirmation) {

@@ -1,10 +1,12 @@
 // The files publishing names from the survey's name (".txt", ".jdb", ".htm" proposed for an
 // export, the HTML settings ".idf", the start picture ".BMP" and the question pictures a copy
-// takes along) are never a survey definition: where the name makes one of them a survey's, the
-// dialog proposes no name, and what the program would read, write or copy there is refused.
+// takes along) are never a survey definition: the names proposed and the settings take a name no
+// list shows as a survey, and what the program would read, write or copy where a survey lies is
+// refused.
 #include <filesystem>
 
 #include "core/formats/survey_definition.h"
+#include "core/files_beside_the_survey.h"
 #include "core/survey_names.h"
 #include "quillmark/publishing/form_export_html.h"
 #include "quillmark/publishing/form_export_java.h"
@@ -20,6 +22,7 @@
 namespace {
 
 using namespace quillmark;
+using publishing_test::fileExists;
 using publishing_test::PublishingFixture;
 using survey_testing::FixtureQuestion;
 using survey_testing::folderSnapshot;
@@ -47,12 +50,19 @@ struct FilesBesideTheSurveyTest : PublishingFixture {
         EXPECT_EQ(designer.sdbOpen, -1) << names[0];
         return where;
     }
+    // The survey's definition with its response file and text store under the names the
+    // survey-path rule makes from it.
+    static std::vector<std::string> ownNames(const std::string& definition) {
+        return {definition, files::namePart(core::siblingPath(definition, ".rdb")),
+                files::namePart(core::siblingPath(definition, ".tdb"))};
+    }
 };
 
-// Each export's dialog proposes the survey's name with the export's extension; where that name
-// would be a survey definition, it proposes none, only the survey's folder, so that OK never
-// writes over a survey.
-TEST_F(FilesBesideTheSurveyTest, ExportDialogsProposeNoNameThatWouldBeASurvey) {
+// Each export's dialog proposes the survey's name with the export's extension under a name no list
+// shows as a survey: for a survey with three or more characters between its first "." and ".sdb"
+// its whole name with the extension changed ("Sales.2024.txt", not "Sales.txt4.sdb"). Where even
+// that is the survey itself (a survey named without ".sdb"), it proposes only the folder.
+TEST_F(FilesBesideTheSurveyTest, ExportDialogsProposeANameNoListShowsAsASurvey) {
     struct Command {
         const char* extension;
         std::function<void()> run;   // the menu command, its dialog cancelled once the name is seen
@@ -85,30 +95,103 @@ TEST_F(FilesBesideTheSurveyTest, ExportDialogsProposeNoNameThatWouldBeASurvey) {
          }},
     };
     struct Case {
-        std::vector<std::string> names;
-        bool proposed;   // the survey's name with the extension, else the folder alone
+        std::string definition;
+        std::string proposed;   // before the extension ("" : the folder alone)
     };
     const std::vector<Case> cases = {
-        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, false},
-        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, false},
-        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, true},
+        {"Customer.Satisfaction.sdb", "Customer.Satisfaction"},
+        {"Sales.2024.sdb", "Sales.2024"},
+        {"Poll.old.sdb", "Poll.old"},
+        {"v1.2.final.sdb", "v1.2.final"},
+        {"Poll.txt.sdb", "Poll.txt"},
+        {"Poll.sdb.sdb", "Poll_sdb"},
+        {"Poll.sdb", "Poll"},
     };
     int n = 0;
     for (const Case& c : cases) {
-        const std::string where = openNamed(c.names, "case" + std::to_string(++n));
+        const std::string where = openNamed(ownNames(c.definition), "case" + std::to_string(++n));
         const auto before = folderSnapshot(where);
         for (const Command& command : commands) {
-            SCOPED_TRACE(c.names[0] + " " + command.extension);
+            SCOPED_TRACE(c.definition + " " + command.extension);
             shown.clear();
             command.run();
-            EXPECT_EQ(shown, c.proposed ? core::siblingPath(designer.sdbPath, command.extension) : where + "/");
+            EXPECT_EQ(shown, where + "/" + c.proposed + command.extension);
+            EXPECT_FALSE(files::isDefinitionName(files::namePart(shown)));
         }
         EXPECT_EQ(folderSnapshot(where), before);
     }
-    // The survey's own name with an export's extension is refused too: it is the survey.
-    openNamed({"Poll.txt.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "own");
-    commands[0].run();
-    EXPECT_EQ(shown, dir.folder("own") + "/");
+}
+
+// OK (Enter where OK is the default button) on a name box that holds no file name (the folder
+// alone, nothing, or a folder that is there) writes nothing, says to type a name, and the dialog
+// stays for it. The Java box no longer makes the hidden file "<folder>/.jdb".
+TEST_F(FilesBesideTheSurveyTest, NoFileNameInTheBoxWritesNothingAndAsksForOne) {
+    const std::string where = openNamed(ownNames("Sales.2024.sdb"), "noname");
+    const std::string sub = dir.folder("noname/pages");
+    struct Typed {
+        std::string text;
+        std::string said;
+    };
+    const std::string please = "Please type a name for the file. Nothing was written.";
+    const std::vector<Typed> typed = {
+        {where + "/", where + "/ is a folder, not a file. " + please},
+        {"", "The file name box is empty. " + please},
+        {"   ", "The file name box is empty. " + please},
+        {sub, sub + " is a folder, not a file. " + please},
+    };
+    struct Dialog {
+        const char* title;
+        std::function<void()> run;   // the menu command; `type` is done in its dialog, then Cancel
+    };
+    // In each dialog: each text typed and confirmed, recording whether the dialog is still there.
+    std::vector<bool> stayed;
+    auto typeEach = [&](forms::Form& f, forms::TextBox& box, forms::CommandButton& ok, forms::CommandButton& cancel,
+                        bool enter) {
+        for (const Typed& t : typed) {
+            box.setText(t.text);
+            if (enter)
+                box.pressKey(forms::key::Enter);
+            else
+                ok.click();
+            stayed.push_back(f.isLoaded() && f.visible());
+            if (!stayed.back()) return;
+        }
+        cancel.click();
+    };
+    const std::vector<Dialog> dialogs = {
+        {"Export Survey Questions",
+         [&] {
+             host.onModal<formExportQues>([&](formExportQues& f) {
+                 typeEach(f, f.textboxFilename, f.buttonExportOk, f.buttonExportCancel, true);
+             });
+             menuExportQuestions_Click(publishing);
+         }},
+        {"Orvaliscope Java Survey File Creation",
+         [&] {
+             host.onModal<formExportJAVA>([&](formExportJAVA& f) {
+                 typeEach(f, f.textboxFilename, f.buttonOK, f.buttonCancel, true);
+             });
+             menuGenerateJAVA_Click(publishing);
+         }},
+        {"Generate Single Screen HTML Survey",
+         [&] {
+             host.onModal<formExportHTML>([&](formExportHTML& f) {
+                 typeEach(f, f.textboxFilename, f.buttonExportOk, f.buttonExportCancel, false);
+             });
+             menuGenerateHTML_Click(publishing);
+         }},
+    };
+    const auto before = folderSnapshot(where);
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.title);
+        stayed.clear();
+        for (const Typed& t : typed) host.expectMsgBox(d.title, t.said, forms::MsgResult::OK);
+        d.run();
+        host.verifyExpectations();
+        EXPECT_EQ(stayed, std::vector<bool>(typed.size(), true));
+        EXPECT_EQ(folderSnapshot(where), before) << "nothing written";
+        EXPECT_TRUE(std::filesystem::is_empty(sub));
+    }
 }
 
 // The HTML settings file (".idf") under a survey's name (the survey itself, or "Poll.idf.sdb"
