@@ -8,6 +8,7 @@
 #include "tabulon/export_data.h"
 #include "tabulon/form_post.h"
 #include "tabulon_test_support.h"
+#include "testing/child_processes.h"
 #include "testing/odd_files.h"
 #include "testing/spelt_family.h"
 
@@ -453,6 +454,59 @@ TEST_F(FilesBesideTheSurveyTest, AnEarlierBuildsTableIsTakenOverAndASurveyUnderI
             EXPECT_EQ(readBytes(earlier), bytes) << "not the check's: untouched";
         }
     }
+}
+
+// A kill at any file operation of Process Postings with the duplicate check, where an earlier
+// build's table lies under the rule's name, leaves that table under one name only: under the old
+// one as it was (killed before the take-over), or under the new one, as it was or replaced by the
+// check (a kill between removing it and writing the new one leaves neither). Nothing else beside
+// the survey is listed as a survey.
+TEST_F(FilesBesideTheSurveyTest, AKillDuringTheTakeOverLeavesTheEarlierTableUnderOneName) {
+    constexpr int StoppedExit = 86, UnexpectedBox = 87;
+    const SurveyNames names{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"};
+    int underOld = 0, underNew = 0, neither = 0;
+    for (int k = 1; k < 60; ++k) {
+        SCOPED_TRACE("kill before operation " + std::to_string(k));
+        const std::string where = openNamed(names, "kill" + std::to_string(k));
+        session.reset();
+        survey_testing::writeFileBytes(where + "/web.pos", "QS1=1&QT2=Only&IPA=10.0.0.9\r\n");
+        const std::string earlier = where + "/Sales.TPP4.sdb", table = where + "/Sales.2024.TPP";
+        const auto definitions = definitionNamesIn(where);
+        const int code = survey_testing::exitCodeOfChild([&] {
+            startWith(path);
+            // Left by an earlier build; it comes while the survey is open, as the open refuses a
+            // survey beside a name listed as a survey that shares its files.
+            survey_testing::writeFileBytes(earlier, earlierTable());
+            host.setMsgBoxScript([k](const forms::MsgBoxRecord& box) -> std::optional<MsgResult> {
+                if (box.text == "Check for Duplicate Submissions?") {
+                    files::stopBeforeOperation(k, StoppedExit);
+                    return MsgResult::Yes;
+                }
+                if (box.title == PassedTitle) return MsgResult::Yes;
+                ::_exit(UnexpectedBox);
+            });
+            host.onModal<tabulon::formPost>([](tabulon::formPost& f) { f.Command1.click(); });
+            chooseFile(where, "web.pos");
+            if (!main().menuImportPost.choose()) return 4;
+            return session->surveyHeader.respondentCount == 2 ? 0 : 5;
+        });
+        if (code == 0) break;
+        ASSERT_EQ(code, StoppedExit);
+        const bool oldThere = fileExists(earlier), newThere = fileExists(table);
+        EXPECT_FALSE(oldThere && newThere) << "one table under two names";
+        if (oldThere) {
+            EXPECT_EQ(readBytes(earlier), earlierTable());
+            ++underOld;
+        }
+        if (newThere) ++underNew;
+        if (!oldThere && !newThere) ++neither;
+        std::vector<std::string> listed = definitionNamesIn(where);
+        if (oldThere) listed.erase(std::find(listed.begin(), listed.end(), "Sales.TPP4.sdb"));
+        EXPECT_EQ(listed, definitions) << "nothing else listed as a survey";
+    }
+    EXPECT_GE(underOld, 1) << "kills before the take-over";
+    EXPECT_GE(underNew, 2) << "kills after it, as taken over and as written anew";
+    EXPECT_GE(neither, 1) << "the kill between its removal and the new table";
 }
 
 // The export's dialog proposes the survey's name with ".exp" under a name no list shows as a survey;
