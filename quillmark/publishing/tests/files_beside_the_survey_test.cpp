@@ -194,19 +194,98 @@ TEST_F(FilesBesideTheSurveyTest, NoFileNameInTheBoxWritesNothingAndAsksForOne) {
     }
 }
 
-// The HTML settings file (".idf") under a survey's name (the survey itself, or "Poll.idf.sdb"
-// beside "Poll.sdb.sdb", where another survey may have been copied in) is neither read into the
-// dialog nor written on OK: saving the settings is refused naming it, the page is still made, and
-// the survey under that name stays as it was.
-TEST_F(FilesBesideTheSurveyTest, HtmlSettingsAreNeverReadOrWrittenUnderASurveyName) {
+// The HTML settings of a survey with three or more characters between its first "." and ".sdb" are
+// saved and read back under its whole name with ".idf" ("Sales.2024.idf"); settings an earlier
+// build saved under the survey-path rule's name ("Sales.idf4.sdb", listed as a survey) are read
+// and taken over under the new name. A file under the rule's name that reads as a survey
+// definition is never read, written or removed.
+TEST_F(FilesBesideTheSurveyTest, HtmlSettingsRoundTripUnderANameNoListShowsAsASurvey) {
+    struct Case {
+        std::string definition;
+        std::string settings;   // the new name
+        enum { Nothing, EarlierSettings, Survey } earlier;   // what lies under the rule's name
+    };
+    const std::vector<Case> cases = {
+        {"Customer.Satisfaction.sdb", "Customer.Satisfaction.idf", Case::Nothing},
+        {"Sales.2024.sdb", "Sales.2024.idf", Case::EarlierSettings},
+        {"Poll.old.sdb", "Poll.old.idf", Case::EarlierSettings},
+        {"v1.2.final.sdb", "v1.2.final.idf", Case::Nothing},
+        {"Poll.sdb.sdb", "Poll_sdb.idf", Case::Survey},
+        {"Poll.idf.sdb", "Poll.idf.idf", Case::Nothing},
+        {"Poll.sdb", "Poll.idf", Case::Nothing},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition);
+        const std::string where = openNamed(ownNames(c.definition), "settings" + std::to_string(++n));
+        const std::string settings = where + "/" + c.settings;
+        const std::string earlier = core::siblingPath(designer.sdbPath, ".idf");
+        std::string earlierBytes;
+        if (c.earlier == Case::EarlierSettings) {
+            HtmlDefinitions stored;
+            stored.formAction = "http://earlier.example/post";
+            stored.fileName = where + "/earlier.htm";
+            earlierBytes = definitionsText(stored);
+        } else if (c.earlier == Case::Survey) {
+            earlierBytes = readFileBytes(designer.sdbPath);
+        }
+        if (!earlierBytes.empty()) writeFileBytes(earlier, earlierBytes);
+
+        // The dialog opens with what was saved before, and OK saves what it shows.
+        std::string action;
+        host.onModal<formExportHTML>([&](formExportHTML& f) {
+            action = f.textBoxFormAction.text();
+            f.textBoxFormAction.setText("http://mine.example/post?" + c.settings);
+            f.textboxFilename.setText(where + "/page.htm");
+            f.buttonExportOk.click();
+        });
+        if (c.earlier == Case::EarlierSettings)
+            host.expectMsgBox("Save HTML Definition Parameters", "Save the current HTML Form Settings?",
+                              forms::MsgResult::Yes);
+        host.expectMsgBox("Launch Internet Browser", "Would like to view the\r\nHTML survey file now?",
+                          forms::MsgResult::No);
+        menuGenerateHTML_Click(publishing);
+        host.verifyExpectations();
+        EXPECT_EQ(action == "http://earlier.example/post", c.earlier == Case::EarlierSettings) << action;
+        EXPECT_TRUE(fileExists(settings));
+        if (c.earlier == Case::Survey) {
+            EXPECT_EQ(readFileBytes(earlier), earlierBytes) << "a survey under the rule's name is untouched";
+        } else if (c.earlier == Case::EarlierSettings) {
+            EXPECT_FALSE(fileExists(earlier)) << "taken over under the new name";
+        }
+
+        // The next open reads them back from the new name.
+        std::string shownAgain;
+        host.onModal<formExportHTML>([&](formExportHTML& f) {
+            shownAgain = f.textBoxFormAction.text();
+            f.buttonExportCancel.click();
+        });
+        menuGenerateHTML_Click(publishing);
+        EXPECT_EQ(shownAgain, "http://mine.example/post?" + c.settings);
+        for (const std::string& name : survey_testing::namesIn(where)) {
+            if (!files::isDefinitionName(name)) continue;
+            EXPECT_TRUE(name == c.definition || (c.earlier == Case::Survey && where + "/" + name == earlier) ||
+                        name == files::namePart(core::siblingPath(designer.sdbPath, ".rdb")) ||
+                        name == files::namePart(core::siblingPath(designer.sdbPath, ".tdb")))
+                << name << " is listed as a survey";
+        }
+    }
+}
+
+// The HTML settings file whose name is the survey's own (a survey named without ".sdb") or where a
+// survey definition lies (copied in while the survey is open) is neither read into the dialog nor
+// written on OK: saving the settings is refused naming it, the page is still made, and the survey
+// under that name stays as it was.
+TEST_F(FilesBesideTheSurveyTest, HtmlSettingsAreNeverReadOrWrittenWhereASurveyDefinitionLies) {
     struct Case {
         std::vector<std::string> names;
         const char* settings;   // the settings file's name
         bool copiedIn;          // another survey copied in under it while the survey is open
     };
     const std::vector<Case> cases = {
-        {{"Poll.idf.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "Poll.idf.sdb", false},
-        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "Poll.idf.sdb", true},
+        {{"Poll.idf", "Poll.rdb", "Poll.tdb"}, "Poll.idf", false},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "Poll_sdb.idf", true},
+        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, "Sales.2024.idf", true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -222,13 +301,14 @@ TEST_F(FilesBesideTheSurveyTest, HtmlSettingsAreNeverReadOrWrittenUnderASurveyNa
             f.buttonExportOk.click();
         });
         host.expectMsgBox("Save HTML Definition Parameters",
-                          core::fileBesideTheSurveyProblem(designer.sdbPath, settings, "HTML settings file") +
+                          core::besideTheSurveyProblem(designer.sdbPath, settings, "HTML settings file", true) +
                               "\r\nThe HTML settings were not saved.",
                           forms::MsgResult::OK);
         host.expectMsgBox("Launch Internet Browser", "Would like to view the\r\nHTML survey file now?",
                           forms::MsgResult::No);
         menuGenerateHTML_Click(publishing);
         host.verifyExpectations();
+        EXPECT_NE(host.msgBoxes().at(host.msgBoxes().size() - 2).text.find(settings), std::string::npos);
         EXPECT_EQ(title, "Names") << "the dialog keeps what it shows without settings";
         EXPECT_EQ(readFileBytes(settings), before);
         EXPECT_TRUE(std::filesystem::exists(where + "/page.htm"));
