@@ -474,8 +474,8 @@ TEST_F(FilesBesideTheSurveyTest, AKillDuringTheTakeOverLeavesTheEarlierTableUnde
         const auto definitions = definitionNamesIn(where);
         const int code = survey_testing::exitCodeOfChild([&] {
             startWith(path);
-            // Left by an earlier build; it comes while the survey is open, as the open refuses a
-            // survey beside a name listed as a survey that shares its files.
+            // Left by an earlier build; written once the survey is open, so that only the
+            // import meets it.
             survey_testing::writeFileBytes(earlier, earlierTable());
             host.setMsgBoxScript([k](const forms::MsgBoxRecord& box) -> std::optional<MsgResult> {
                 if (box.text == "Check for Duplicate Submissions?") {

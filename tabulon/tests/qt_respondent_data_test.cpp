@@ -499,6 +499,35 @@ TEST_F(RespondentDataWindows, PostingsOfASurveyWithADottedNameAreImported) {
     }
 }
 
+// The duplicate check's table of the survey "Poll.TPP" (named without ".sdb") would be the survey
+// definition itself. The check is refused in its own box, naming the file, before anything is read
+// or written: the folder stays as it was and the menus come back.
+TEST_F(RespondentDataWindows, TheDuplicateCheckIsRefusedWhereItsTableWouldBeTheSurvey) {
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    b.addRespondent(SurveyBuilder::allTypesRespondent(1));
+    startOn(b, {"Poll.TPP", "Poll.rdb", "Poll.tdb"});
+    ASSERT_TRUE(session->sdbOpen());
+    survey_testing::writeFileBytes(folder + "/Poll.pos", "QS2=1&SAC=Key&IPS=10.0.0.1\r\nQS2=3&SAC=Key&IPS=10.0.0.1\r\n");
+    const auto before = survey_testing::folderSnapshot(folder);
+    User user;
+    user.atDialog("Import POST Response Data",
+                  [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Poll.pos", "tabulon_import_post_open"); });
+    user.answerBox("Check for Duplicate Submissions?", "Yes");
+    user.answerBox("The table of duplicate postings of this survey would be Poll.TPP", "OK",
+                   "tabulon_duplicate_table_refused");
+    ASSERT_TRUE(main().menuImportPost.choose());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone());
+    ASSERT_FALSE(user.boxTexts.empty());
+    EXPECT_NE(user.boxTexts.back().find(folder + "/Poll.TPP"), std::string::npos) << user.boxTexts.back();
+    EXPECT_EQ(survey_testing::folderSnapshot(folder), before);
+    EXPECT_FALSE(session->formPost.isLoaded());
+    EXPECT_FALSE(session->Status.isLoaded());
+    EXPECT_TRUE(main().menuImport.visible());
+    EXPECT_TRUE(main().menuImport.enabled());
+    EXPECT_EQ(main().labelRespondentCount.caption(), "1 Respondents");
+}
+
 TEST_F(RespondentDataWindows, AnotherCopyOfTheSurveyIsMergedAfterConfirmation) {
     const std::string other = folder + "/Copy";
     fs::create_directories(other);
