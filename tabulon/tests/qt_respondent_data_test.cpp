@@ -180,6 +180,47 @@ TEST_F(RespondentDataWindows, ABadExportFileNameBringsTheDialogBack) {
     EXPECT_TRUE(fs::exists(folder + "/Good.exp"));
 }
 
+// The export of a survey with a dotted name proposes its whole name with ".exp". Enter on the name
+// box holding only the folder writes nothing and says to type a name; the dialog stays, and Enter
+// on a typed name then exports.
+TEST_F(RespondentDataWindows, EnterOnTheFolderAloneAsksForAFileNameAndTheDialogStays) {
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    b.addRespondent(SurveyBuilder::allTypesRespondent(1));
+    startOn(b, {"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"});
+    ASSERT_TRUE(session->sdbOpen());
+    const auto before = survey_testing::folderSnapshot(folder);
+    std::string proposed;
+    bool stayed = false, nothingWritten = false;
+    User user;
+    user.atDialog("Export Survey Data", [&](QWidget*) {
+        tabulon::ExportData& d = *session->ExportData;
+        proposed = d.textboxFilename.text();
+        QWidget* name = host.widgetOf(d.textboxFilename);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, QString::fromStdString(folder + "/"));
+        User asked;   // the box comes up inside this step: a user of its own answers it
+        asked.answerBox("is a folder, not a file. Please type a name for the file.", "OK",
+                        "tabulon_export_asks_for_a_name");
+        QTest::keyClick(name, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(asked.allDone()) << "the box that asks for a name";
+        stayed = d.isLoaded() && d.visible() && host.widgetOf(d.textboxFilename)->isVisible();
+        nothingWritten = survey_testing::folderSnapshot(folder) == before;
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, QString::fromStdString(folder + "/Sales.2024.exp"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    ASSERT_TRUE(main().menuExportStudyData.choose());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());
+    EXPECT_EQ(proposed, folder + "/Sales.2024.exp");
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(nothingWritten);
+    EXPECT_TRUE(fs::exists(folder + "/Sales.2024.exp"));
+    EXPECT_FALSE(fs::exists(folder + "/.exp"));
+}
+
 // An answer out of its range: the report window lists the record, and declining "Import Anyway!"
 // leaves the survey as it was.
 TEST_F(RespondentDataWindows, ABadRecordIsReportedAndNothingIsImportedWhenTheUserDeclines) {
