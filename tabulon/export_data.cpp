@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/dialogs/typed_file_name.h"
 #include "core/file_error.h"
 #include "platform/basic/basic.h"
 #include "tabulon/session.h"
@@ -183,6 +184,11 @@ void ExportData::buttonExportOk_Click() {
     else if (fixed) d.exportContentMode = 0;
     else if (open) d.exportContentMode = 1;
     else d.exportAccepted = 0;   // nothing to export: the dialog just closes
+    if (d.exportAccepted != 0 && !core::fileNameTyped(host(), d.workPath, caption())) {
+        d.exportAccepted = 0;
+        textboxFilename.setFocus();
+        return;
+    }
     unload();
 }
 

@@ -1,7 +1,9 @@
 #include "quillmark/publishing/form_export_html.h"
 
 #include "core/dialogs/form_openfile.h"
+#include "core/dialogs/typed_file_name.h"
 #include "core/file_error.h"
+#include "core/files_beside_the_survey.h"
 #include "core/formats/survey_definition.h"
 #include "core/survey_names.h"
 #include "platform/basic/basic.h"
@@ -253,6 +255,10 @@ void formExportHTML::textBoxTopImage_Change() { checkBoxTopImage.setValue(1); }
 void formExportHTML::textBoxBackImage_Change() { checkBoxBackImage.setValue(1); }
 
 void formExportHTML::buttonExportOk_Click() {
+    if (!core::fileNameTyped(host(), textboxFilename.text(), caption())) {
+        textboxFilename.setFocus();
+        return;
+    }
     Publishing& p = state_;
     p.suppressQuestionNumbers = static_cast<int16_t>(checkboxNoQNums.value());
     p.includeReturnAddress = static_cast<int16_t>(checkBoxPrintAddress.value());
@@ -330,38 +336,51 @@ void formExportHTML::showDefinitions(const HtmlDefinitions& d) {
     scrollBarBorder.setValue(std::stoi(d.borderWidth));
 }
 
+namespace {
+
+// A settings file as every build writes it: its first line is the header.
+const core::EarlierFileKind HtmlSettingsKind{
+    std::string(HtmlDefinitionsHeader).size(), [](const std::string& start, long long) {
+        return basic::equalsNoCase(start, HtmlDefinitionsHeader);
+    }};
+
+}  // namespace
+
 std::string formExportHTML::definitionsProblem() const {
-    return core::fileBesideTheSurveyProblem(state_.designer.sdbPath, definitionsPath, "HTML settings file");
+    return core::besideTheSurveyProblem(state_.designer.sdbPath, definitionsPath, "HTML settings file", true);
 }
 
 void formExportHTML::loadHTMLDefinitions() {
     forms::Host& h = host();
     h.setPointer(forms::Pointer::Hourglass);
-    definitionsPath = core::siblingPath(state_.designer.sdbPath, ".idf");
+    definitionsPath = core::pathBesideTheSurvey(state_.designer.sdbPath, ".idf");
     // Under a survey's name lie no settings: the file is not read, and the dialog keeps its
     // defaults (saving them is refused, saveHTMLDefinitions).
     if (!definitionsProblem().empty()) {
         h.setPointer(forms::Pointer::Default);
         return;
     }
+    // Settings an earlier build saved under the survey-path rule's name ("Sales.idf4.sdb") are
+    // taken over under the new name; where the folder refuses that, they are read where they are.
+    const std::string readPath = core::takeOverEarlierFile(state_.designer.sdbPath, ".idf", HtmlSettingsKind);
     core::RetryScope retry(h, 50, core::Program::Quillmark);
     files::TextFile file;
     auto giveUp = [&] {
         // Permission denied, or a share conflict: another program holds the file locked.
         const int error = retry.lastError().number();
         if (error == 70 || error == 75)
-            h.msgBox(definitionsPath, forms::MsgButtons::OK, forms::MsgIcon::None, "File Locked - Using Defaults");
+            h.msgBox(readPath, forms::MsgButtons::OK, forms::MsgIcon::None, "File Locked - Using Defaults");
         file.close();
         h.setPointer(forms::Pointer::Default);
     };
     try {
         std::string listed;
-        if (!retry.run([&] { listed = files::dir(definitionsPath); })) return giveUp();
+        if (!retry.run([&] { listed = files::dir(readPath); })) return giveUp();
         if (listed.empty()) {
             h.setPointer(forms::Pointer::Default);
             return;
         }
-        if (!retry.run([&] { file.open(files::resolveCase(definitionsPath), files::TextFile::Mode::Input); }))
+        if (!retry.run([&] { file.open(files::resolveCase(readPath), files::TextFile::Mode::Input); }))
             return giveUp();
         std::string header;
         if (!retry.run([&] { header = file.lineInput(); })) return giveUp();
@@ -376,7 +395,7 @@ void formExportHTML::loadHTMLDefinitions() {
         // is not taken: the dialog keeps its defaults rather than a mix of old and new settings.
         if (!basic::equalsNoCase(header, HtmlDefinitionsHeader) || lines.size() < 23) {
             h.setPointer(forms::Pointer::Default);
-            h.msgBox(definitionsPath, forms::MsgButtons::OK, forms::MsgIcon::None, "Not an Internet Definition File!");
+            h.msgBox(readPath, forms::MsgButtons::OK, forms::MsgIcon::None, "Not an Internet Definition File!");
             return;
         }
         HtmlDefinitions d = controlsAsDefinitions();
@@ -392,7 +411,7 @@ void formExportHTML::loadHTMLDefinitions() {
 void formExportHTML::saveHTMLDefinitions() {
     forms::Host& h = host();
     h.setPointer(forms::Pointer::Hourglass);
-    if (definitionsPath.empty()) definitionsPath = core::siblingPath(state_.designer.sdbPath, ".idf");
+    if (definitionsPath.empty()) definitionsPath = core::pathBesideTheSurvey(state_.designer.sdbPath, ".idf");
     // The settings file is written and replaced by this program: never under a survey's name.
     if (const std::string problem = definitionsProblem(); !problem.empty()) {
         h.setPointer(forms::Pointer::Default);

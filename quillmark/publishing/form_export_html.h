@@ -64,7 +64,7 @@ public:
     forms::CommandButton buttonExportOk{frameHTMLdone, "buttonExportOk"};
     forms::CommandButton buttonExportCancel{frameHTMLdone, "buttonExportCancel"};
 
-    // Path of the survey's definitions file, set when it is read and used again when it is written.
+    // Path of the survey's settings file, set when it is read and used again when it is written.
     std::string definitionsPath;
 
     void Form_Load();
@@ -77,8 +77,11 @@ public:
     void buttonExportOk_Click();
     void buttonExportCancel_Click();
 
-    // The .idf file: read into the controls when the dialog opens, written from them on OK.
-    // A file under a survey's name (core::fileBesideTheSurveyProblem) is neither read nor written.
+    // The .idf file under a name no list shows as a survey (core::pathBesideTheSurvey): read into
+    // the controls when the dialog opens, written from them on OK. One an earlier build saved under
+    // the survey-path rule's name is taken over when read (core::takeOverEarlierFile). A file
+    // refused by core::besideTheSurveyProblem (the survey's own name, or a survey definition lies
+    // there) is neither read nor written.
     void loadHTMLDefinitions();
     void saveHTMLDefinitions();
     // Why the definitions file may not be read or written, empty when it may.

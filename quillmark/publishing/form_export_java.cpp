@@ -1,6 +1,7 @@
 #include "quillmark/publishing/form_export_java.h"
 
 #include "core/dialogs/form_openfile.h"
+#include "core/dialogs/typed_file_name.h"
 #include "core/file_error.h"
 #include "quillmark/publishing/java_survey_writer.h"
 #include "quillmark/publishing/publishing.h"
@@ -28,6 +29,11 @@ void formExportJAVA::Form_Load() {
 }
 
 void formExportJAVA::buttonOK_Click() {
+    // Checked before ".jdb" is put in: a folder alone would become the hidden file "<folder>/.jdb".
+    if (!core::fileNameTyped(host(), textboxFilename.text(), caption())) {
+        textboxFilename.setFocus();
+        return;
+    }
     state_.designer.workPath = javaFileName(textboxFilename.text());
     confirmJavaFileOverwrite(state_);
     if (state_.javaFileAccepted) unload();

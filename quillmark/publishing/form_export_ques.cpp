@@ -1,6 +1,7 @@
 #include "quillmark/publishing/form_export_ques.h"
 
 #include "core/dialogs/form_openfile.h"
+#include "core/dialogs/typed_file_name.h"
 #include "core/file_error.h"
 #include "quillmark/publishing/publishing.h"
 
@@ -58,6 +59,10 @@ void formExportQues::radioButtonLineOption_Click(int index) { state_.singleLineE
 void formExportQues::checkBoxIncludeSkip_Click() { state_.includeSkipNotes = checkBoxIncludeSkip.value() == 1 ? -1 : 0; }
 
 void formExportQues::buttonExportOk_Click() {
+    if (!core::fileNameTyped(host(), textboxFilename.text(), caption())) {
+        textboxFilename.setFocus();
+        return;
+    }
     state_.designer.workPath = textboxFilename.text();
     state_.exportAccepted = -1;
     unload();

@@ -5,6 +5,7 @@
 
 #include "core/file_error.h"
 #include "core/formats/survey_definition.h"
+#include "core/survey_names.h"
 #include "platform/files/files.h"
 #include "platform/system/system.h"
 #include "quillmark/publishing/form_export_html.h"
@@ -53,6 +54,7 @@ bool isOpenSurveyFile(const Designer& d, const std::string& path) {
     if (d.sdbPath.empty()) return false;
     std::vector<std::string> own{d.sdbPath};
     for (const char* ext : {".rdb", ".tdb", ".BMP", ".idf"}) own.push_back(core::siblingPath(d.sdbPath, ext));
+    own.push_back(core::pathBesideTheSurvey(d.sdbPath, ".idf"));   // the HTML settings ("Sales.2024.idf")
     for (int q = 1; q <= d.surveyHeader.questionCount; ++q) own.push_back(core::questionPicturePath(d.sdbPath, q));
     return std::any_of(own.begin(), own.end(), [&](const std::string& f) { return namesOwnFile(f, path); });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/dialogs/typed_file_name.h"
 #include "core/file_error.h"
 #include "core/proposed_names.h"
 #include "platform/basic/basic.h"
@@ -413,6 +414,10 @@ void AnalOpen::buttonSaveKeywords_Click() {
 void AnalOpen::buttonOkSaveFile_Click() {
     if (textBoxFileName.text().empty()) {
         info("Enter a Keyword File Name.", "Keyword Information Message");
+        return;
+    }
+    if (!core::fileNameTyped(host(), textBoxFileName.text(), "Keyword Information Message")) {
+        textBoxFileName.setFocus();
         return;
     }
     windows_.workPath = textBoxFileName.text();

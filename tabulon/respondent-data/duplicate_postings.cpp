@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/file_error.h"
+#include "core/files_beside_the_survey.h"
 #include "core/formats/survey_definition.h"
 #include "core/survey_names.h"
 #include "platform/basic/basic.h"
@@ -29,10 +30,27 @@ std::string duplicateRecord(const std::string& address, int32_t count, int32_t l
 
 namespace {
 
-// The table file: replaced by every check; its errors follow the retry contract.
+// A table as every build writes it: record 1 holds the number of entries after 15 blanks, and
+// the entries follow in records of their own (fewer where a check was cut off); or nothing yet.
+bool holdsDuplicateTable(const std::string& start, long long length) {
+    if (length == 0) return true;
+    if (length % DuplicateRecordLength != 0 || start.size() < static_cast<std::size_t>(DuplicateRecordLength))
+        return false;
+    if (start.compare(0, DuplicateAddressLength, std::string(DuplicateAddressLength, ' ')) != 0) return false;
+    int64_t entries = 0;
+    for (int i = 3; i >= 0; --i) entries = entries * 256 + static_cast<unsigned char>(start[DuplicateAddressLength + i]);
+    return entries < 0x80000000LL && length / DuplicateRecordLength <= entries + 1;
+}
+
+const core::EarlierFileKind DuplicateTableKind{static_cast<std::size_t>(DuplicateRecordLength), holdsDuplicateTable};
+
+// The table file: replaced by every check; its errors follow the retry contract. A table an
+// earlier build left under the survey-path rule's name is taken over first, so that it is
+// replaced under the new name and no longer listed as a survey.
 bool createDuplicateTable(RespondentDataState& s, core::RetryScope& retry, files::RecordFile& table) {
     const std::string tablePath = duplicateTablePath(s);
     s.survey.host.pointerHourglass();
+    core::takeOverEarlierFile(s.survey.files.surveyPath, ".TPP", DuplicateTableKind);
     bool found = false;
     return retry.run([&] { found = files::exists(tablePath); }) &&
            (!found || retry.run([&] { files::kill(tablePath); })) &&
@@ -89,12 +107,12 @@ bool writeDuplicateTable(core::RetryScope& retry, files::RecordFile& table, cons
 }  // namespace
 
 std::string duplicateTablePath(const RespondentDataState& s) {
-    return core::siblingPath(s.survey.files.surveyPath, ".TPP");
+    return core::pathBesideTheSurvey(s.survey.files.surveyPath, ".TPP");
 }
 
 bool duplicateTableAllowed(RespondentDataState& s) {
-    const std::string problem =
-        core::fileBesideTheSurveyProblem(s.survey.files.surveyPath, duplicateTablePath(s), "table of duplicate postings");
+    const std::string problem = core::besideTheSurveyProblem(s.survey.files.surveyPath, duplicateTablePath(s),
+                                                             "table of duplicate postings", true);
     if (problem.empty()) return true;
     s.survey.host.pointerDefault();
     s.survey.host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Processing the Posting File");

@@ -33,11 +33,14 @@ std::unique_ptr<PostingFile> readPostingFile(RespondentDataState& state, Posting
 // the progress window.
 void postingFileUnreadable(RespondentDataState& state);
 
-// The table file's path: the survey's with ".TPP" (core::siblingPath).
+// The table file's path: the survey's with ".TPP" under a name no list shows as a survey
+// (core::pathBesideTheSurvey: "Poll.TPP", "Sales.2024.TPP" for "Sales.2024.sdb"). A table an
+// earlier build wrote under the survey-path rule's name ("Sales.TPP4.sdb") is taken over under it
+// by the next check, where it is one and reads as no survey definition (core::takeOverEarlierFile).
 std::string duplicateTablePath(const RespondentDataState& state);
-// Whether the check may write its table: false when no program may write a file of that name for
-// the survey (it would be a survey definition, the survey's own among them; the message of
-// core::fileBesideTheSurveyProblem is shown, titled "Processing the Posting File").
+// Whether the check may write its table: false when its name is the survey's own or one of its
+// files', or a survey definition lies there (the message of core::besideTheSurveyProblem is shown,
+// titled "Processing the Posting File").
 bool duplicateTableAllowed(RespondentDataState& state);
 
 // Reads sourcePath, builds duplicateEntries and the table file, and shows formPost. The posting

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/file_error.h"
+#include "core/files_beside_the_survey.h"
 #include "core/formats/response_file.h"
 #include "core/formats/survey_definition.h"
 #include "core/respondent_records.h"
@@ -265,14 +266,15 @@ bool duplicatesSettled(RespondentDataState& s) {
     return check == DuplicateCheck::Confirmed;
 }
 
-// The work file may be written and removed unless its name is a survey definition's, this
-// survey's own or any name every program lists as a survey (the refusal of
-// core::definitionNameProblem is shown, titled "Processing the Posting File"). Its name is,
-// in another case, that of the new definition a layout change of the survey writes (".tmp"): no
-// such change is made while this program holds the survey open, and a work file a kill left there
-// is removed by the next open as the leftover it is.
+// The work file may be written and removed unless its name is this survey's own or a survey
+// definition lies there (the refusal of core::besideTheSurveyProblem is shown, titled "Processing
+// the Posting File"). Its name may be, in another case, that of the new definition a layout change
+// of the survey writes (".tmp"): no such change is made while this program holds the survey open,
+// a work file a kill left there is removed by the next open as the leftover it is, and a new
+// definition found there is never taken for the work file.
 bool postingWorkFileAllowed(RespondentDataState& s, const std::string& workPath) {
-    const std::string problem = core::definitionNameProblem(s.survey.files.surveyPath, workPath, "posting work file");
+    const std::string problem =
+        core::besideTheSurveyProblem(s.survey.files.surveyPath, workPath, "posting work file", false);
     if (problem.empty()) return true;
     s.survey.host.pointerDefault();
     s.survey.host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Processing the Posting File");
@@ -398,9 +400,10 @@ void parsePostingFile(RespondentDataState& s) {
     s.filterDuplicates = 0;
     s.duplicateEntries.clear();
     const bool checkDuplicates = duplicateCheckWanted(s);
-    // The work file beside the survey. Both files the import writes beside the survey are looked
-    // at before either is: a name refused leaves the folder as it was, and nothing is imported.
-    const std::string workPath = core::siblingPath(s.survey.files.surveyPath, ".TMP");
+    // The work file beside the survey, under a name no list shows as a survey. Both files the
+    // import writes beside the survey are looked at before either is: a name refused leaves the
+    // folder as it was, and nothing is imported.
+    const std::string workPath = core::pathBesideTheSurvey(s.survey.files.surveyPath, ".TMP");
     if ((checkDuplicates && !duplicateTableAllowed(s)) || !postingWorkFileAllowed(s, workPath)) {
         if (s.progress.setMainMenus) s.progress.setMainMenus(-1);
         return;

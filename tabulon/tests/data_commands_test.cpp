@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "core/dialogs/status.h"
+#include "core/files_beside_the_survey.h"
 #include "core/survey_names.h"
 #include "tabulon/export_data.h"
 #include "tabulon/form_post.h"
 #include "tabulon_test_support.h"
+#include "testing/child_processes.h"
 #include "testing/odd_files.h"
 #include "testing/spelt_family.h"
 
@@ -287,81 +289,243 @@ protected:
     }
 };
 
-// The posting import writes the table of duplicate postings (".TPP", removed and written anew
-// by each check) and its work file (".TMP") beside the survey. Where either would be a survey
-// definition (the survey itself, or a name every program lists as a survey, where another
-// survey may have been copied in), the import is refused before anything is written, naming the
-// file, and the menus come back; a survey whose files fall on no survey imports as before.
-TEST_F(FilesBesideTheSurveyTest, PostingImportNeverWritesItsFilesOverASurvey) {
-    const std::string posting = "QS1=1&QT2=First&IPA=10.0.0.7\r\nQS1=2&QT2=Second&IPA=10.0.0.7\r\n";
+// The respondents stored in the survey at `sdbPath`, from its definition's header.
+int storedRespondents(const std::string& sdbPath) {
+    return survey_testing::decodeHeader(readBytes(sdbPath).substr(0, core::SurveyRecordLength)).respondentCount;
+}
+
+// The names a list shows as survey definitions in `folder`.
+std::vector<std::string> definitionNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const std::string& name : survey_testing::namesIn(folder))
+        if (files::isDefinitionName(name)) names.push_back(name);
+    return names;
+}
+
+const char* const PostingsOfOneSender = "QS1=1&QT2=First&IPA=10.0.0.7\r\nQS1=2&QT2=Second&IPA=10.0.0.7\r\n";
+
+// A table of duplicate postings as every build writes it: the entry count, then one entry.
+std::string earlierTable() {
+    std::string bytes = std::string(15, ' ') + std::string("\x01\0\0\0\0\0\0\0", 8);
+    bytes += "10.0.0.7       " + std::string("\x02\0\0\0\x02\0\0\0", 8);
+    return bytes;
+}
+
+// Process Postings of a survey whose name has three or more characters between its first "." and
+// ".sdb" imports as that of "Poll.sdb" does, with and without the duplicate check. Its work file
+// and table take the survey's whole name with ".TMP" and ".TPP" ("Sales.2024.TPP", not
+// "Sales.TPP4.sdb"), so that nothing it writes or leaves behind is listed as a survey.
+TEST_F(FilesBesideTheSurveyTest, PostingImportOfDottedNamesKeepsEveryFunction) {
     struct Case {
-        SurveyNames names;
-        bool checkDuplicates;
-        const char* refused;        // the file named in the refusal ("" when the import goes ahead)
-        const char* what;
-        const char* copiedIn;       // another survey copied in under this name while the survey is open
+        const char* definition;
+        const char* table;   // the table of duplicate postings the check leaves
     };
-    const char* const Table = "table of duplicate postings";
-    const char* const Work = "posting work file";
     const std::vector<Case> cases = {
-        {{"Poll.TPP.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, true, "Poll.TPP.sdb", Table, ""},
-        {{"Poll.tpp.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, true, "Poll.TPP.sdb", Table, ""},
-        {{"Poll.TPP.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, false, "Poll.TMP.sdb", Work, ""},
-        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, true, "Poll.TPP.sdb", Table, "Poll.TPP.sdb"},
-        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, false, "Poll.TMP.sdb", Work, "Poll.TMP.sdb"},
-        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, true, "Sales.TPP4.sdb", Table, ""},
-        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, false, "Sales.TMP4.sdb", Work, ""},
-        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, true, "", "", ""},
-        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, false, "", "", ""},
+        {"Customer.Satisfaction.sdb", "Customer.Satisfaction.TPP"},
+        {"Sales.2024.sdb", "Sales.2024.TPP"},
+        {"Poll.old.sdb", "Poll.old.TPP"},
+        {"v1.2.final.sdb", "v1.2.final.TPP"},
+        {"Poll.TPP.sdb", "Poll.TPP.TPP"},   // the rule's name is the survey itself
+        {"Poll.sdb.sdb", "Poll_sdb.TPP"},   // "Poll.sdb.TPP" would be listed too
+        {"Poll.sdb", "Poll.TPP"},
     };
     int n = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.names.definition) + (c.checkDuplicates ? " with" : " without") + " the check");
-        const std::string where = openNamed(c.names, "post" + std::to_string(++n));
-        survey_testing::writeFileBytes(where + "/web.pos", posting);
-        if (*c.copiedIn) survey_testing::writeFileBytes(where + "/" + c.copiedIn, readBytes(path));
-        const auto before = survey_testing::folderSnapshot(where);
-        chooseFile(where, "web.pos");
-        host.expectMsgBox("Processing the Posting File", "Check for Duplicate Submissions?",
-                          c.checkDuplicates ? MsgResult::Yes : MsgResult::No);
-        if (*c.refused) {
-            host.expectMsgBox("Processing the Posting File",
-                              core::fileBesideTheSurveyProblem(path, where + "/" + c.refused, c.what), MsgResult::OK);
-        } else {
-            if (c.checkDuplicates)
+        for (const bool checkDuplicates : {true, false}) {
+            SCOPED_TRACE(std::string(c.definition) + (checkDuplicates ? " with" : " without") + " the check");
+            const std::string sdb = c.definition;
+            const std::string responses = files::namePart(core::siblingPath(sdb, ".rdb"));
+            const std::string texts = files::namePart(core::siblingPath(sdb, ".tdb"));
+            const std::string where =
+                openNamed({sdb.c_str(), responses.c_str(), texts.c_str()}, "post" + std::to_string(++n));
+            survey_testing::writeFileBytes(where + "/web.pos", PostingsOfOneSender);
+            const auto definitions = definitionNamesIn(where);
+            chooseFile(where, "web.pos");
+            host.expectMsgBox("Processing the Posting File", "Check for Duplicate Submissions?",
+                              checkDuplicates ? MsgResult::Yes : MsgResult::No);
+            if (checkDuplicates)
                 host.onModal<tabulon::formPost>([](tabulon::formPost& f) {
                     f.optionPostDup(2).click();
                     f.Command1.click();
                 });
             host.expectMsgBox(PassedTitle, Passed, MsgResult::Yes);
+            ASSERT_TRUE(main().menuImportPost.choose());
+            host.verifyExpectations();
+            EXPECT_EQ(storedRespondents(path), 3) << "both postings imported";
+            EXPECT_EQ(definitionNamesIn(where), definitions) << "nothing listed as a survey was left or taken";
+            EXPECT_EQ(fileExists(where + "/" + c.table), checkDuplicates);
+            if (checkDuplicates) {
+                EXPECT_EQ(readBytes(where + "/" + c.table).size(), 2u * 23u) << "one entry";
+            }
+            EXPECT_FALSE(fileExists(core::pathBesideTheSurvey(path, ".TMP"))) << "the work file is removed";
+            EXPECT_EQ(session->data.sourceOpen, 0);
+            EXPECT_FALSE(session->Status.isLoaded());
+            EXPECT_TRUE(surveyMenusShown());
         }
+    }
+}
+
+// Where the work file's or the table's name is the survey's own (a survey named without ".sdb") or
+// a survey definition lies there (copied in while the survey is open), the import is refused
+// before anything is written, naming the file, and the menus come back.
+TEST_F(FilesBesideTheSurveyTest, PostingImportNeverWritesItsFilesOverASurvey) {
+    struct Case {
+        SurveyNames names;
+        bool checkDuplicates;
+        const char* refused;    // the file named in the refusal
+        const char* what;
+        bool copiedIn;          // another survey copied in under that name while the survey is open
+    };
+    const char* const Table = "table of duplicate postings";
+    const char* const Work = "posting work file";
+    const std::vector<Case> cases = {
+        {{"Poll.TPP.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, true, "Poll.TPP.TPP", Table, true},
+        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, false, "Sales.2024.TMP", Work, true},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, true, "Poll_sdb.TPP", Table, true},
+        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, false, "Poll.TMP", Work, true},
+        {{"Poll.TPP", "Poll.rdb", "Poll.tdb"}, true, "Poll.TPP", Table, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.names.definition) + (c.checkDuplicates ? " with" : " without") + " the check");
+        const std::string where = openNamed(c.names, "refused" + std::to_string(++n));
+        survey_testing::writeFileBytes(where + "/web.pos", PostingsOfOneSender);
+        const std::string refused = where + "/" + c.refused;
+        if (c.copiedIn) survey_testing::writeFileBytes(refused, readBytes(path));
+        const auto before = survey_testing::folderSnapshot(where);
+        chooseFile(where, "web.pos");
+        host.expectMsgBox("Processing the Posting File", "Check for Duplicate Submissions?",
+                          c.checkDuplicates ? MsgResult::Yes : MsgResult::No);
+        host.expectMsgBox("Processing the Posting File", core::besideTheSurveyProblem(path, refused, c.what, c.what == Table),
+                          MsgResult::OK);
         ASSERT_TRUE(main().menuImportPost.choose());
         host.verifyExpectations();
-        if (*c.refused) {
-            EXPECT_EQ(survey_testing::folderSnapshot(where), before) << "nothing in the folder changed";
-            EXPECT_EQ(session->surveyHeader.respondentCount, 1);
-        } else {
-            EXPECT_EQ(survey_testing::readSurvey(path).header.respondentCount, 3) << "both postings imported";
-            EXPECT_FALSE(fileExists(where + "/Poll.TMP"));
-        }
+        EXPECT_NE(host.msgBoxes().back().text.find(refused), std::string::npos) << "the box names the file";
+        EXPECT_EQ(survey_testing::folderSnapshot(where), before) << "nothing in the folder changed";
+        EXPECT_EQ(session->surveyHeader.respondentCount, 1);
         EXPECT_EQ(session->data.sourceOpen, 0);
         EXPECT_FALSE(session->Status.isLoaded());
         EXPECT_TRUE(surveyMenusShown());
     }
 }
 
-// The export's dialog proposes the survey's name with ".exp"; where that name would be a survey
-// definition it proposes none, only the survey's folder, so that OK never writes over a survey.
-TEST_F(FilesBesideTheSurveyTest, ExportProposesNoNameThatWouldBeASurvey) {
+// A table of duplicate postings an earlier build wrote under the survey-path rule's name
+// ("Customer.TPPisfaction.sdb", listed as a survey) is taken over by the next check under the new
+// name and replaced there; a file under that name that is no such table (a survey definition, a
+// text) is not the check's and stays byte for byte, and the table goes under the new name.
+TEST_F(FilesBesideTheSurveyTest, AnEarlierBuildsTableIsTakenOverAndASurveyUnderItsNameIsUntouched) {
+    struct Case {
+        SurveyNames names;
+        const char* earlier;    // the rule's name of the table
+        const char* table;      // the new name
+        enum { Table, Survey, Text } there;
+    };
+    const std::vector<Case> cases = {
+        {{"Customer.Satisfaction.sdb", "Customer.rdbisfaction.sdb", "Customer.tdbisfaction.sdb"},
+         "Customer.TPPisfaction.sdb", "Customer.Satisfaction.TPP", Case::Table},
+        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, "Sales.TPP4.sdb", "Sales.2024.TPP", Case::Table},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "Poll.TPP.sdb", "Poll_sdb.TPP", Case::Survey},
+        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, "Sales.TPP4.sdb", "Sales.2024.TPP", Case::Text},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.names.definition) + " beside " + c.earlier);
+        const std::string where = openNamed(c.names, "earlier" + std::to_string(++n));
+        survey_testing::writeFileBytes(where + "/web.pos", "QS1=1&QT2=Only&IPA=10.0.0.9\r\n");
+        const auto definitions = definitionNamesIn(where);
+        const std::string earlier = where + "/" + c.earlier;
+        const std::string bytes = c.there == Case::Table    ? earlierTable()
+                                  : c.there == Case::Survey ? readBytes(path)
+                                                            : std::string("notes of the sales team\r\n");
+        survey_testing::writeFileBytes(earlier, bytes);
+        chooseFile(where, "web.pos");
+        host.expectMsgBox("Processing the Posting File", "Check for Duplicate Submissions?", MsgResult::Yes);
+        host.onModal<tabulon::formPost>([](tabulon::formPost& f) { f.Command1.click(); });
+        host.expectMsgBox(PassedTitle, Passed, MsgResult::Yes);
+        ASSERT_TRUE(main().menuImportPost.choose());
+        host.verifyExpectations();
+        EXPECT_EQ(storedRespondents(path), 2);
+        EXPECT_EQ(readBytes(where + "/" + c.table), std::string(15, ' ') + std::string(8, '\0'))
+            << "replaced by this check's table: no sender repeated";
+        if (c.there == Case::Table) {
+            EXPECT_FALSE(fileExists(earlier)) << "taken over under the new name";
+            EXPECT_EQ(definitionNamesIn(where), definitions) << "nothing left that is listed as a survey";
+        } else {
+            EXPECT_EQ(readBytes(earlier), bytes) << "not the check's: untouched";
+        }
+    }
+}
+
+// A kill at any file operation of Process Postings with the duplicate check, where an earlier
+// build's table lies under the rule's name, leaves that table under one name only: under the old
+// one as it was (killed before the take-over), or under the new one, as it was or replaced by the
+// check (a kill between removing it and writing the new one leaves neither). Nothing else beside
+// the survey is listed as a survey.
+TEST_F(FilesBesideTheSurveyTest, AKillDuringTheTakeOverLeavesTheEarlierTableUnderOneName) {
+    constexpr int StoppedExit = 86, UnexpectedBox = 87;
+    const SurveyNames names{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"};
+    int underOld = 0, underNew = 0, neither = 0;
+    for (int k = 1; k < 60; ++k) {
+        SCOPED_TRACE("kill before operation " + std::to_string(k));
+        const std::string where = openNamed(names, "kill" + std::to_string(k));
+        session.reset();
+        survey_testing::writeFileBytes(where + "/web.pos", "QS1=1&QT2=Only&IPA=10.0.0.9\r\n");
+        const std::string earlier = where + "/Sales.TPP4.sdb", table = where + "/Sales.2024.TPP";
+        const auto definitions = definitionNamesIn(where);
+        const int code = survey_testing::exitCodeOfChild([&] {
+            startWith(path);
+            // Left by an earlier build; written once the survey is open, so that only the
+            // import meets it.
+            survey_testing::writeFileBytes(earlier, earlierTable());
+            host.setMsgBoxScript([k](const forms::MsgBoxRecord& box) -> std::optional<MsgResult> {
+                if (box.text == "Check for Duplicate Submissions?") {
+                    files::stopBeforeOperation(k, StoppedExit);
+                    return MsgResult::Yes;
+                }
+                if (box.title == PassedTitle) return MsgResult::Yes;
+                ::_exit(UnexpectedBox);
+            });
+            host.onModal<tabulon::formPost>([](tabulon::formPost& f) { f.Command1.click(); });
+            chooseFile(where, "web.pos");
+            if (!main().menuImportPost.choose()) return 4;
+            return session->surveyHeader.respondentCount == 2 ? 0 : 5;
+        });
+        if (code == 0) break;
+        ASSERT_EQ(code, StoppedExit);
+        const bool oldThere = fileExists(earlier), newThere = fileExists(table);
+        EXPECT_FALSE(oldThere && newThere) << "one table under two names";
+        if (oldThere) {
+            EXPECT_EQ(readBytes(earlier), earlierTable());
+            ++underOld;
+        }
+        if (newThere) ++underNew;
+        if (!oldThere && !newThere) ++neither;
+        std::vector<std::string> listed = definitionNamesIn(where);
+        if (oldThere) listed.erase(std::find(listed.begin(), listed.end(), "Sales.TPP4.sdb"));
+        EXPECT_EQ(listed, definitions) << "nothing else listed as a survey";
+    }
+    EXPECT_GE(underOld, 1) << "kills before the take-over";
+    EXPECT_GE(underNew, 2) << "kills after it, as taken over and as written anew";
+    EXPECT_GE(neither, 1) << "the kill between its removal and the new table";
+}
+
+// The export's dialog proposes the survey's name with ".exp" under a name no list shows as a survey;
+// where even that is the survey's own (a survey named without ".sdb") it proposes only the folder.
+// Enter on a name box that holds no file name (the folder alone, nothing) writes nothing, says to
+// type a name, and the dialog stays for it.
+TEST_F(FilesBesideTheSurveyTest, ExportProposesANameNoListShowsAsASurvey) {
     struct Case {
         SurveyNames names;
         const char* proposed;   // after the folder and its "/"
     };
     const std::vector<Case> cases = {
-        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, ""},
-        {{"Poll.exp.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, ""},
-        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, ""},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "Poll_sdb.exp"},
+        {{"Poll.exp.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "Poll.exp.exp"},
+        {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, "Sales.2024.exp"},
+        {{"Customer.Satisfaction.sdb", "Customer.rdbisfaction.sdb", "Customer.tdbisfaction.sdb"},
+         "Customer.Satisfaction.exp"},
         {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, "Poll.exp"},
+        {{"Poll.exp", "Poll.rdb", "Poll.tdb"}, ""},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -377,6 +541,28 @@ TEST_F(FilesBesideTheSurveyTest, ExportProposesNoNameThatWouldBeASurvey) {
         EXPECT_EQ(shown, where + "/" + c.proposed);
         EXPECT_EQ(survey_testing::folderSnapshot(where), before);
     }
+    // Enter on the folder alone, then on an empty box: each time the box, and the dialog stays.
+    const std::string where = folder / "export6";
+    const auto before = survey_testing::folderSnapshot(where);
+    std::vector<std::string> asked;
+    host.onModal<tabulon::ExportData>([&](tabulon::ExportData& d) {
+        for (const std::string& typed : {where + "/", std::string()}) {
+            d.textboxFilename.setText(typed);
+            d.textboxFilename.pressKey(forms::key::Enter);
+            asked.push_back(host.msgBoxes().empty() ? "" : host.msgBoxes().back().text);
+            if (!d.isLoaded() || !d.visible()) return;
+        }
+        d.buttonExportCancel.click();
+    });
+    host.expectMsgBox("Export Survey Data", where + "/ is a folder, not a file. Please type a name for the file. Nothing was written.",
+                      MsgResult::OK);
+    host.expectMsgBox("Export Survey Data", "The file name box is empty. Please type a name for the file. Nothing was written.",
+                      MsgResult::OK);
+    ASSERT_TRUE(main().menuExportStudyData.choose());
+    host.verifyExpectations();
+    EXPECT_EQ(asked.size(), 2u) << "the dialog stayed after each";
+    EXPECT_EQ(survey_testing::folderSnapshot(where), before) << "nothing written";
+    EXPECT_TRUE(surveyMenusShown());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/dialogs/status.h"
 #include "core/formats/java_survey_data.h"
 #include "core/formats/survey_definition.h"
+#include "platform/files/files.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/tests/qt_test_support.h"
@@ -31,6 +32,7 @@
 #include "testing/odd_files.h"
 #include "testing/spelt_family.h"
 #include "testing/survey_builder.h"
+#include "testing/temp_folder.h"
 #include "tabulon/tests/qt_window_support.h"
 
 namespace {
@@ -176,6 +178,47 @@ TEST_F(RespondentDataWindows, ABadExportFileNameBringsTheDialogBack) {
     std::error_code tooLong;
     EXPECT_FALSE(fs::exists(bad, tooLong));
     EXPECT_TRUE(fs::exists(folder + "/Good.exp"));
+}
+
+// The export of a survey with a dotted name proposes its whole name with ".exp". Enter on the name
+// box holding only the folder writes nothing and says to type a name; the dialog stays, and Enter
+// on a typed name then exports.
+TEST_F(RespondentDataWindows, EnterOnTheFolderAloneAsksForAFileNameAndTheDialogStays) {
+    SurveyBuilder b = SurveyBuilder::allTypes();
+    b.addRespondent(SurveyBuilder::allTypesRespondent(1));
+    startOn(b, {"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"});
+    ASSERT_TRUE(session->sdbOpen());
+    const auto before = survey_testing::folderSnapshot(folder);
+    std::string proposed;
+    bool stayed = false, nothingWritten = false;
+    User user;
+    user.atDialog("Export Survey Data", [&](QWidget*) {
+        tabulon::ExportData& d = *session->ExportData;
+        proposed = d.textboxFilename.text();
+        QWidget* name = host.widgetOf(d.textboxFilename);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, QString::fromStdString(folder + "/"));
+        User asked;   // the box comes up inside this step: a user of its own answers it
+        asked.answerBox("is a folder, not a file. Please type a name for the file.", "OK",
+                        "tabulon_export_asks_for_a_name");
+        QTest::keyClick(name, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(asked.allDone()) << "the box that asks for a name";
+        stayed = d.isLoaded() && d.visible() && host.widgetOf(d.textboxFilename)->isVisible();
+        nothingWritten = survey_testing::folderSnapshot(folder) == before;
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, QString::fromStdString(folder + "/Sales.2024.exp"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    ASSERT_TRUE(main().menuExportStudyData.choose());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());
+    EXPECT_EQ(proposed, folder + "/Sales.2024.exp");
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(nothingWritten);
+    EXPECT_TRUE(fs::exists(folder + "/Sales.2024.exp"));
+    EXPECT_FALSE(fs::exists(folder + "/.exp"));
 }
 
 // An answer out of its range: the report window lists the record, and declining "Import Anyway!"
@@ -442,13 +485,68 @@ TEST_F(RespondentDataWindows, PostingsOfARepeatedSenderAreChosenInTheOptionsDial
     EXPECT_EQ(stored.respondent(4).answers.at(2).choice, 2);
 }
 
-// The duplicate check's table is named from the survey with ".TPP": for the survey "Poll.TPP.sdb"
-// that is the survey definition itself. The check is refused in its own box, naming the file,
-// before anything is read or written: the folder stays as it was and the menus come back.
+// The duplicate check's table and the work file of a survey with a dotted name ("Poll.TPP.sdb",
+// whose table by the survey-path rule would be the survey itself, and "Customer.Satisfaction.sdb",
+// whose would be "Customer.TPPisfaction.sdb") take its whole name with ".TPP" and ".TMP": the
+// postings are imported through the real windows as those of "Poll.sdb" are, and nothing that a
+// list shows as a survey is left beside it.
+TEST_F(RespondentDataWindows, PostingsOfASurveyWithADottedNameAreImported) {
+    struct Case {
+        std::vector<std::string> names;
+        const char* table;
+        const char* screenshot;
+    };
+    const std::vector<Case> cases = {
+        {{"Poll.TPP.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, "Poll.TPP.TPP", "tabulon_post_options_dotted_survey"},
+        {{"Customer.Satisfaction.sdb", "Customer.rdbisfaction.sdb", "Customer.tdbisfaction.sdb"},
+         "Customer.Satisfaction.TPP", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names[0]);
+        SurveyBuilder b = SurveyBuilder::allTypes();
+        b.addRespondent(SurveyBuilder::allTypesRespondent(1));
+        startOn(b, c.names);
+        ASSERT_TRUE(session->sdbOpen());
+        const std::string pos = folder + "/Poll.pos";
+        survey_testing::writeFileBytes(pos, "QS2=1&SAC=Key&IPS=10.0.0.1\r\nQS2=3&SAC=Key&IPS=10.0.0.1\r\n");
+        std::vector<std::string> listed;
+        for (const std::string& name : survey_testing::namesIn(folder))
+            if (files::isDefinitionName(name)) listed.push_back(name);
+        User user;
+        user.atDialog("Import POST Response Data",
+                      [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Poll.pos", "tabulon_import_post_open"); });
+        user.answerBox("Check for Duplicate Submissions?", "Yes");
+        user.atDialog(session->formPost.get().caption(), [&](QWidget* w) {
+            tabulon::formPost& d = *session->formPost;
+            expectControlsInsideWindow(host, d);
+            EXPECT_EQ(d.labelSDBFile.caption(), folder + "/" + c.names[0]);
+            for (const forms::Label* path : {&d.labelPostFile, &d.labelSDBFile}) expectWholeCaption(host, *path);
+            if (*c.screenshot) saveScreenshot(w, c.screenshot);
+            QTest::mouseClick(host.widgetOf(d.optionPostDup(2)), Qt::LeftButton);   // keep every posting
+            QTest::mouseClick(host.widgetOf(d.Command1), Qt::LeftButton);
+        });
+        user.answerBox("Import Data Passed Verification !", "Yes");
+        ASSERT_TRUE(main().menuImportPost.choose());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());
+        session->formPost.unload();
+        EXPECT_FALSE(session->Status.isLoaded());
+        EXPECT_EQ(main().labelRespondentCount.caption(), "3 Respondents");
+        EXPECT_TRUE(fs::exists(folder + "/" + c.table));
+        std::vector<std::string> after;
+        for (const std::string& name : survey_testing::namesIn(folder))
+            if (files::isDefinitionName(name)) after.push_back(name);
+        EXPECT_EQ(after, listed) << "nothing left beside it that a list shows as a survey";
+    }
+}
+
+// The duplicate check's table of the survey "Poll.TPP" (named without ".sdb") would be the survey
+// definition itself. The check is refused in its own box, naming the file, before anything is read
+// or written: the folder stays as it was and the menus come back.
 TEST_F(RespondentDataWindows, TheDuplicateCheckIsRefusedWhereItsTableWouldBeTheSurvey) {
     SurveyBuilder b = SurveyBuilder::allTypes();
     b.addRespondent(SurveyBuilder::allTypesRespondent(1));
-    startOn(b, {"Poll.TPP.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"});
+    startOn(b, {"Poll.TPP", "Poll.rdb", "Poll.tdb"});
     ASSERT_TRUE(session->sdbOpen());
     survey_testing::writeFileBytes(folder + "/Poll.pos", "QS2=1&SAC=Key&IPS=10.0.0.1\r\nQS2=3&SAC=Key&IPS=10.0.0.1\r\n");
     const auto before = survey_testing::folderSnapshot(folder);
@@ -456,13 +554,13 @@ TEST_F(RespondentDataWindows, TheDuplicateCheckIsRefusedWhereItsTableWouldBeTheS
     user.atDialog("Import POST Response Data",
                   [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Poll.pos", "tabulon_import_post_open"); });
     user.answerBox("Check for Duplicate Submissions?", "Yes");
-    user.answerBox("The table of duplicate postings of this survey would be Poll.TPP.sdb", "OK",
+    user.answerBox("The table of duplicate postings of this survey would be Poll.TPP", "OK",
                    "tabulon_duplicate_table_refused");
     ASSERT_TRUE(main().menuImportPost.choose());
     QCoreApplication::processEvents();
     EXPECT_TRUE(user.allDone());
     ASSERT_FALSE(user.boxTexts.empty());
-    EXPECT_NE(user.boxTexts.back().find(folder + "/Poll.TPP.sdb"), std::string::npos) << user.boxTexts.back();
+    EXPECT_NE(user.boxTexts.back().find(folder + "/Poll.TPP"), std::string::npos) << user.boxTexts.back();
     EXPECT_EQ(survey_testing::folderSnapshot(folder), before);
     EXPECT_FALSE(session->formPost.isLoaded());
     EXPECT_FALSE(session->Status.isLoaded());

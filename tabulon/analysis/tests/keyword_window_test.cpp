@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "analysis_test_support.h"
+#include "platform/files/files.h"
+#include "testing/temp_folder.h"
 #include "tabulon/analysis/keyword_chart_windows.h"
 
 namespace {
@@ -283,16 +285,22 @@ TEST(KeywordWindow, SaveAndGetAKeywordFile) {
     EXPECT_EQ(t.w().keywordList(), (Words{"Apple", "pear"}));
 }
 
-// Save proposes the survey's name with ".Key"; where that name would be a survey definition (the
-// survey itself, or a name every program lists as a survey) it proposes none, only the survey's
-// folder, so that OK never writes over a survey.
-TEST(KeywordWindow, SaveProposesNoNameThatWouldBeASurvey) {
+// Save proposes the survey's name with ".Key" under a name no list shows as a survey ("Sales.2024.Key"
+// for "Sales.2024.sdb", not "Sales.Key4.sdb"); where even that is the survey itself (a survey named
+// without ".sdb") it proposes none, only the survey's folder. OK on the folder alone writes nothing
+// and asks for a name; the step stays open for it.
+TEST(KeywordWindow, SaveProposesANameNoListShowsAsASurvey) {
     struct Case {
         const char* survey;
         const char* proposed;   // after the folder and its "/"
     };
-    const Case cases[] = {
-        {"Poll.sdb.sdb", ""}, {"Sales.2024.sdb", ""}, {"Poll.KEY.sdb", ""}, {"Poll.sdb", "Poll.Key"}};
+    const Case cases[] = {{"Poll.sdb.sdb", "Poll_sdb.Key"},
+                          {"Sales.2024.sdb", "Sales.2024.Key"},
+                          {"Customer.Satisfaction.sdb", "Customer.Satisfaction.Key"},
+                          {"v1.2.final.sdb", "v1.2.final.Key"},
+                          {"Poll.KEY.sdb", "Poll.KEY.Key"},
+                          {"Poll.sdb", "Poll.Key"},
+                          {"Poll.Key", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.survey);
         Window t(2);
@@ -300,7 +308,20 @@ TEST(KeywordWindow, SaveProposesNoNameThatWouldBeASurvey) {
         t.show();
         t.add("pear");
         t.w().buttonSaveKeywords.click();
-        EXPECT_EQ(t.w().textBoxFileName.text(), t.o.dir.path() + "/" + c.proposed);
+        const std::string shown = t.w().textBoxFileName.text();
+        EXPECT_EQ(shown, t.o.dir.path() + "/" + c.proposed);
+        if (*c.proposed) {
+            EXPECT_FALSE(files::isDefinitionName(files::namePart(shown)));
+            continue;
+        }
+        const auto before = survey_testing::namesIn(t.o.dir.path());
+        t.o.host.expectMsgBox("Keyword Information Message",
+                              shown + " is a folder, not a file. Please type a name for the file. Nothing was written.",
+                              forms::MsgResult::OK);
+        t.w().buttonOkSaveFile.click();
+        t.o.host.verifyExpectations();
+        EXPECT_TRUE(t.w().buttonOkSaveFile.visible()) << "the name step stays for a name";
+        EXPECT_EQ(survey_testing::namesIn(t.o.dir.path()), before);
     }
 }
 

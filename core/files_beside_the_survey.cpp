@@ -1,0 +1,58 @@
+#include "core/files_beside_the_survey.h"
+
+#include "core/formats/survey_definition.h"
+#include "core/survey_names.h"
+#include "platform/basic/basic.h"
+#include "platform/files/files.h"
+
+namespace core {
+
+std::string besideTheSurveyProblem(const std::string& sdbPath, const std::string& path, const std::string& what,
+                                   bool ownFilesToo) {
+    std::string byName = ownFilesToo ? fileBesideTheSurveyProblem(sdbPath, path, what)
+                                     : definitionNameProblem(sdbPath, path, what);
+    if (!byName.empty()) return byName;
+    if (!readsAsSurveyDefinition(path)) return {};
+    return "The " + what + " of this survey would be " + files::namePart(path) +
+           ", a file that holds a survey definition; no program writes, moves or removes it for this survey. "
+           "Nothing was changed.\r\n" + path;
+}
+
+std::string earlierFileBeside(const std::string& sdbPath, const std::string& extension, const EarlierFileKind& kind) {
+    const std::string earlier = siblingPath(sdbPath, extension);
+    const std::string name = files::namePart(earlier);
+    if (basic::equalsNoCase(name, files::namePart(pathBesideTheSurvey(sdbPath, extension)))) return {};
+    if (basic::equalsNoCase(name, files::namePart(sdbPath))) return {};
+    for (const SurveyFileKind& k : SurveyFileKinds)
+        if (basic::equalsNoCase(name, files::namePart(siblingPath(sdbPath, k.extension)))) return {};
+    try {
+        if (!files::exists(earlier)) return {};
+        files::checkPlainFile(earlier);
+        if (readsAsSurveyDefinition(earlier)) return {};
+        long long length = 0;
+        const std::string start = files::readFileStart(earlier, kind.looked, length);
+        return kind.holds(start, length) ? files::resolveCase(earlier) : std::string();
+    } catch (const basic::BasicError&) {
+        return {};
+    }
+}
+
+std::string takeOverEarlierFile(const std::string& sdbPath, const std::string& extension, const EarlierFileKind& kind) {
+    const std::string path = pathBesideTheSurvey(sdbPath, extension);
+    try {
+        if (files::exists(path)) return path;
+        const std::string earlier = earlierFileBeside(sdbPath, extension, kind);
+        if (earlier.empty()) return path;
+        try {
+            files::renameFile(earlier, path);
+        } catch (const basic::BasicError&) {
+            // Held open, or the folder takes no new name: read where it is, it stays as it was.
+            return files::exists(path) ? path : earlier;
+        }
+    } catch (const basic::BasicError&) {
+        // The folder cannot be looked at: what is read there says so.
+    }
+    return path;
+}
+
+}  // namespace core

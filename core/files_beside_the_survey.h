@@ -1,0 +1,40 @@
+#pragma once
+// The files a program writes beside a survey for itself (the posting work file and the table of
+// duplicate postings, the HTML settings) under the names core::pathBesideTheSurvey gives: when
+// such a file may be written, and how a file an earlier build wrote under the survey-path rule's
+// name (core::siblingPath: "Customer.TPPisfaction.sdb", a name every list shows as a survey) is
+// taken over under the new one ("Customer.Satisfaction.TPP").
+#include <functional>
+#include <string>
+
+namespace core {
+
+// Why the program may not write, replace, remove or read `path`, a file it names from the survey
+// at `sdbPath` (`what` says which: "table of duplicate postings"), empty when it may: the name is
+// the survey's own definition's, or (with `ownFilesToo`) one of the survey's own files', or the
+// file there reads as a survey definition (a survey named without ".sdb", or one copied in under
+// that name). The message names the file on a line of its own.
+std::string besideTheSurveyProblem(const std::string& sdbPath, const std::string& path, const std::string& what,
+                                   bool ownFilesToo);
+
+// What an earlier build's file of a kind holds, told from its first bytes (`start`, at most
+// `looked` of them) and its whole `length`.
+struct EarlierFileKind {
+    std::size_t looked;
+    std::function<bool(const std::string& start, long long length)> holds;
+};
+
+// The file the survey-path rule names from the survey at `sdbPath` with `extension`, where it
+// differs from the name pathBesideTheSurvey gives and is an earlier build's file of `kind`: a plain
+// file that holds what `kind` says, reads as no survey definition and is neither the survey's
+// definition nor one of its own files. Empty for anything else: such a file is never read, written
+// or removed. Never throws.
+std::string earlierFileBeside(const std::string& sdbPath, const std::string& extension, const EarlierFileKind& kind);
+
+// Takes over an earlier build's file (earlierFileBeside) under the new name, where nothing is
+// there yet, by a rename that never replaces: a kill leaves it under one name or the other. The
+// path to read: the new name, or the earlier file where it stays (the folder refused the rename).
+// Never throws.
+std::string takeOverEarlierFile(const std::string& sdbPath, const std::string& extension, const EarlierFileKind& kind);
+
+}  // namespace core
