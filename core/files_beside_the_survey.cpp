@@ -7,17 +7,6 @@
 
 namespace core {
 
-std::string besideTheSurveyProblem(const std::string& sdbPath, const std::string& path, const std::string& what,
-                                   bool ownFilesToo) {
-    std::string byName = ownFilesToo ? fileBesideTheSurveyProblem(sdbPath, path, what)
-                                     : definitionNameProblem(sdbPath, path, what);
-    if (!byName.empty()) return byName;
-    if (!readsAsSurveyDefinition(path)) return {};
-    return "The " + what + " of this survey would be " + files::namePart(path) +
-           ", a file that holds a survey definition; no program writes, moves or removes it for this survey. "
-           "Nothing was changed.\r\n" + path;
-}
-
 std::string earlierFileBeside(const std::string& sdbPath, const std::string& extension, const EarlierFileKind& kind) {
     const std::string earlier = siblingPath(sdbPath, extension);
     const std::string name = files::namePart(earlier);

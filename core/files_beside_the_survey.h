@@ -9,14 +9,6 @@
 
 namespace core {
 
-// Why the program may not write, replace, remove or read `path`, a file it names from the survey
-// at `sdbPath` (`what` says which: "table of duplicate postings"), empty when it may: the name is
-// the survey's own definition's, or (with `ownFilesToo`) one of the survey's own files', or the
-// file there reads as a survey definition (a survey named without ".sdb", or one copied in under
-// that name). The message names the file on a line of its own.
-std::string besideTheSurveyProblem(const std::string& sdbPath, const std::string& path, const std::string& what,
-                                   bool ownFilesToo);
-
 // What an earlier build's file of a kind holds, told from its first bytes (`start`, at most
 // `looked` of them) and its whole `length`.
 struct EarlierFileKind {

@@ -1,6 +1,5 @@
 #include "core/proposed_names.h"
 
-#include "core/files_beside_the_survey.h"
 #include "core/survey_names.h"
 #include "platform/files/files.h"
 
@@ -8,7 +7,7 @@ namespace core {
 
 std::string proposedPathBeside(const std::string& sdbPath, const std::string& extension, const std::string& what) {
     const std::string named = pathBesideTheSurvey(sdbPath, extension);
-    if (besideTheSurveyProblem(sdbPath, named, what, true).empty()) return named;
+    if (fileBesideTheSurveyProblem(sdbPath, named, what).empty()) return named;
     const std::string folder = files::folderPart(sdbPath);
     if (folder == ".") return {};
     return folder.back() == '/' ? folder : folder + "/";

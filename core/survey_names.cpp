@@ -321,12 +321,12 @@ namespace {
 std::string whatTheNameFallsOn(const std::string& sdbPath, const std::string& path, bool ownFilesToo) {
     const std::string name = files::namePart(path);
     if (basic::equalsNoCase(name, files::namePart(sdbPath))) return "the name of the survey definition itself";
-    if (files::isDefinitionName(name) && readsAsSurveyDefinition(path))
-        return "the name of a survey definition there, which every program lists and opens as a survey";
     if (ownFilesToo)
         for (const SurveyFileKind& k : SurveyFileKinds)
             if (basic::equalsNoCase(name, fileOf(files::namePart(sdbPath), k.extension)))
                 return std::string("the name of the survey's ") + k.what;
+    // Whatever the name: a survey named without ".sdb", or one copied in under that name.
+    if (readsAsSurveyDefinition(path)) return "a file that holds a survey definition, which every program opens as a survey";
     return {};
 }
 

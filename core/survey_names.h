@@ -1,9 +1,9 @@
 #pragma once
 // Which names are surveys. A survey's files are named by writing over the four characters from the
 // first "." of its definition's name (".rdb", ".tdb", the work files of a change, ".005" for the
-// picture of question 5, ".TPP" for the table of duplicate postings), so a name can be one of its
-// own files, a file of another survey beside it, or share every file with another survey. This is
-// the one rule every open, list, change, store and writer asks.
+// picture of question 5), so a name can be one of its own files, a file of another survey beside
+// it, or share every file with another survey. This is the one rule every open, list, change,
+// store and writer asks.
 #include <optional>
 #include <string>
 
@@ -59,14 +59,14 @@ std::string surveyNameProblem(const std::string& sdbPath);
 
 // Why a program may not write, move, copy over, remove or read `path`, a file it names from the
 // survey at `sdbPath` (`what` says which: "picture of question 5", "table of duplicate postings"),
-// empty when it may: its name is a survey definition's (the survey's own, or any name the programs
-// list as a survey), or that of one of the survey's own files. The message names the file on a line
-// of its own.
+// empty when it may: the name is the survey's own definition's or one of the survey's own files',
+// or the file there holds a survey definition (surveyDefinitionHeader), whatever its name. A name
+// that only looks like a survey's ("Sales.0014.sdb") with a picture there is no survey. The message
+// names the file on a line of its own.
 std::string fileBesideTheSurveyProblem(const std::string& sdbPath, const std::string& path, const std::string& what);
 
 // The same, where the survey's own files' names do not count (a file that is written only while
-// the program holds the survey open, so that no change of it is under way): refused only where the
-// name is a survey definition's, the survey's own or any name the programs list as a survey.
+// the program holds the survey open, so that no change of it is under way).
 std::string definitionNameProblem(const std::string& sdbPath, const std::string& path, const std::string& what);
 
 // The same for the picture of question `question`: a picture under such a name is never written,

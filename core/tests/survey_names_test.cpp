@@ -381,7 +381,7 @@ TEST(SurveyNamesTest, APictureUnderASurveysNameIsNeverMoved) {
         ASSERT_TRUE(readsAsSurveyDefinition(picture));
         const auto before = folderContents(dir.path());
         const auto expectRefusal = [&](const std::string& problem) {
-            EXPECT_NE(problem.find(std::string(c.picture) + ", the name of a survey definition there"), std::string::npos)
+            EXPECT_NE(problem.find(std::string(c.picture) + ", a file that holds a survey definition"), std::string::npos)
                 << problem;
             EXPECT_NE(problem.find("Nothing was changed."), std::string::npos) << problem;
         };

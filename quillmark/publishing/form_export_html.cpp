@@ -347,7 +347,7 @@ const core::EarlierFileKind HtmlSettingsKind{
 }  // namespace
 
 std::string formExportHTML::definitionsProblem() const {
-    return core::besideTheSurveyProblem(state_.designer.sdbPath, definitionsPath, "HTML settings file", true);
+    return core::fileBesideTheSurveyProblem(state_.designer.sdbPath, definitionsPath, "HTML settings file");
 }
 
 void formExportHTML::loadHTMLDefinitions() {

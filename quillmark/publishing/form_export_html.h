@@ -80,7 +80,7 @@ public:
     // The .idf file under a name no list shows as a survey (core::pathBesideTheSurvey): read into
     // the controls when the dialog opens, written from them on OK. One an earlier build saved under
     // the survey-path rule's name is taken over when read (core::takeOverEarlierFile). A file
-    // refused by core::besideTheSurveyProblem (the survey's own name, or a survey definition lies
+    // refused by core::fileBesideTheSurveyProblem (the survey's own name, or a survey definition lies
     // there) is neither read nor written.
     void loadHTMLDefinitions();
     void saveHTMLDefinitions();

@@ -111,8 +111,8 @@ std::string duplicateTablePath(const RespondentDataState& s) {
 }
 
 bool duplicateTableAllowed(RespondentDataState& s) {
-    const std::string problem = core::besideTheSurveyProblem(s.survey.files.surveyPath, duplicateTablePath(s),
-                                                             "table of duplicate postings", true);
+    const std::string problem = core::fileBesideTheSurveyProblem(s.survey.files.surveyPath, duplicateTablePath(s),
+                                                             "table of duplicate postings");
     if (problem.empty()) return true;
     s.survey.host.pointerDefault();
     s.survey.host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Processing the Posting File");

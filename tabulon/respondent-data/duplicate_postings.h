@@ -39,7 +39,7 @@ void postingFileUnreadable(RespondentDataState& state);
 // by the next check, where it is one and reads as no survey definition (core::takeOverEarlierFile).
 std::string duplicateTablePath(const RespondentDataState& state);
 // Whether the check may write its table: false when its name is the survey's own or one of its
-// files', or a survey definition lies there (the message of core::besideTheSurveyProblem is shown,
+// files', or a survey definition lies there (the message of core::fileBesideTheSurveyProblem is shown,
 // titled "Processing the Posting File").
 bool duplicateTableAllowed(RespondentDataState& state);
 

@@ -267,14 +267,14 @@ bool duplicatesSettled(RespondentDataState& s) {
 }
 
 // The work file may be written and removed unless its name is this survey's own or a survey
-// definition lies there (the refusal of core::besideTheSurveyProblem is shown, titled "Processing
+// definition lies there (the refusal of core::definitionNameProblem is shown, titled "Processing
 // the Posting File"). Its name may be, in another case, that of the new definition a layout change
 // of the survey writes (".tmp"): no such change is made while this program holds the survey open,
 // a work file a kill left there is removed by the next open as the leftover it is, and a new
 // definition found there is never taken for the work file.
 bool postingWorkFileAllowed(RespondentDataState& s, const std::string& workPath) {
     const std::string problem =
-        core::besideTheSurveyProblem(s.survey.files.surveyPath, workPath, "posting work file", false);
+        core::definitionNameProblem(s.survey.files.surveyPath, workPath, "posting work file");
     if (problem.empty()) return true;
     s.survey.host.pointerDefault();
     s.survey.host.msgBox(problem, forms::MsgButtons::OK, forms::MsgIcon::Exclamation, "Processing the Posting File");

@@ -396,7 +396,9 @@ TEST_F(FilesBesideTheSurveyTest, PostingImportNeverWritesItsFilesOverASurvey) {
         chooseFile(where, "web.pos");
         host.expectMsgBox("Processing the Posting File", "Check for Duplicate Submissions?",
                           c.checkDuplicates ? MsgResult::Yes : MsgResult::No);
-        host.expectMsgBox("Processing the Posting File", core::besideTheSurveyProblem(path, refused, c.what, c.what == Table),
+        host.expectMsgBox("Processing the Posting File",
+                          c.what == Table ? core::fileBesideTheSurveyProblem(path, refused, c.what)
+                                          : core::definitionNameProblem(path, refused, c.what),
                           MsgResult::OK);
         ASSERT_TRUE(main().menuImportPost.choose());
         host.verifyExpectations();

@@ -301,7 +301,7 @@ TEST_F(FilesBesideTheSurveyTest, HtmlSettingsAreNeverReadOrWrittenWhereASurveyDe
             f.buttonExportOk.click();
         });
         host.expectMsgBox("Save HTML Definition Parameters",
-                          core::besideTheSurveyProblem(designer.sdbPath, settings, "HTML settings file", true) +
+                          core::fileBesideTheSurveyProblem(designer.sdbPath, settings, "HTML settings file") +
                               "\r\nThe HTML settings were not saved.",
                           forms::MsgResult::OK);
         host.expectMsgBox("Launch Internet Browser", "Would like to view the\r\nHTML survey file now?",
@@ -316,11 +316,12 @@ TEST_F(FilesBesideTheSurveyTest, HtmlSettingsAreNeverReadOrWrittenWhereASurveyDe
 }
 
 // A copy for distribution takes the start picture and the question pictures along from their
-// names beside the survey. Where such a name is a survey definition and a file is there (the
-// survey itself for question 202 of "Sales.2024.sdb" or the start picture of "Poll.BMP.sdb"; a
-// file under "Poll.003.sdb" or "Poll.BMP.sdb" beside "Poll.sdb.sdb"), the copy is refused naming
-// it before anything is written, to the network as to a diskette. Where no file is there, or the
-// names fall on no survey, the copy is made.
+// names beside the survey. Where such a name is the survey's own (question 202 of "Sales.2024.sdb",
+// the start picture of "Poll.BMP.sdb") or the file there holds a survey definition (a survey copied
+// in as "Poll.003.sdb" or "Poll.BMP.sdb" beside "Poll.sdb.sdb", or as "Poll.003" beside "Poll.sdb"),
+// the copy is refused naming it before anything is written, to the network as to a diskette.
+// Where no file is there, or a picture is there under any other name (also "Poll.003.sdb" of
+// "Poll.sdb.sdb": before, that copy was refused), the copy is made with it.
 TEST_F(FilesBesideTheSurveyTest, CopiesForDistributionNeverTakeASurveyAsAPicture) {
     const std::string driveA = dir.folder("driveA");
     setenv("SURVEY_DRIVE_A", driveA.c_str(), 1);
@@ -339,6 +340,8 @@ TEST_F(FilesBesideTheSurveyTest, CopiesForDistributionNeverTakeASurveyAsAPicture
         {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, 2, "", "", ""},
         {{"Sales.2024.sdb", "Sales.rdb4.sdb", "Sales.tdb4.sdb"}, 2, "", "", ""},
         {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, 3, "Poll.003", "", ""},
+        {{"Poll.sdb", "Poll.rdb", "Poll.tdb"}, 3, "Poll.003", "Poll.003", "picture of question 3"},
+        {{"Poll.sdb.sdb", "Poll.rdb.sdb", "Poll.tdb.sdb"}, 3, "Poll.003.sdb", "", ""},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -346,7 +349,10 @@ TEST_F(FilesBesideTheSurveyTest, CopiesForDistributionNeverTakeASurveyAsAPicture
             SCOPED_TRACE(c.names[0] + (*c.copiedIn ? std::string(" with ") + c.copiedIn : "") +
                          (network ? " to the network" : " to a diskette"));
             const std::string where = openNamed(c.names, "copy" + std::to_string(++n), c.questions);
-            if (*c.copiedIn) writeFileBytes(where + "/" + c.copiedIn, readFileBytes(designer.sdbPath));
+            // What is copied in is a survey definition where the copy is refused for it, else a picture.
+            if (*c.copiedIn)
+                writeFileBytes(where + "/" + c.copiedIn,
+                               *c.refused ? readFileBytes(designer.sdbPath) : std::string("BM a picture"));
             const std::string net = dir.folder("net" + std::to_string(n));
             std::filesystem::remove_all(driveA);
             std::filesystem::create_directories(driveA);
