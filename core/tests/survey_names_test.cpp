@@ -269,6 +269,35 @@ TEST(SurveyNamesTest, ANeighbourIsASurveyByWhatItHolds) {
     EXPECT_EQ(beginSurveyChange(dir.path() + "/Poll.sdb"), "");
 }
 
+// Of two surveys sharing their files, the box says whose answers those files are by what each
+// definition counts, and advises moving only the one that has none there; where both count
+// respondents it cannot be told, and it advises moving neither.
+TEST(SurveyNamesTest, TheBoxOfTwoSurveysSharingTheirFilesSaysWhoseTheAnswersAre) {
+    const struct {
+        int32_t own, theirs;
+        const char* says;
+        bool movesOne;
+    } cases[] = {
+        {0, 2, "Move this survey, Poll.v2.sdb, to another folder", true},
+        {2, 0, "Move Poll.v1.sdb to another folder", true},
+        {0, 0, "Neither survey counts a respondent: move either of them", true},
+        {3, 2, "Whose answers Poll.rdbsdb and Poll.tdbsdb hold cannot be told: this survey counts 3 respondents and "
+               "Poll.v1.sdb counts 2 respondents. Move neither", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.own) + " and " + std::to_string(c.theirs));
+        TempDir dir;
+        writeFileBytes(dir.path() + "/Poll.v2.sdb", definitionBytes('a', c.own));
+        writeFileBytes(dir.path() + "/Poll.v1.sdb", definitionBytes('b', c.theirs));
+        const std::string problem = surveyNameProblem(dir.path() + "/Poll.v2.sdb");
+        EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+        if (!c.movesOne) {
+            EXPECT_EQ(problem.find("Move Poll"), std::string::npos) << problem;
+            EXPECT_EQ(problem.find("Move this"), std::string::npos) << problem;
+        }
+    }
+}
+
 // A name whose own files fall on each other ("Poll.sd": its text store and the text store a
 // reset writes are both "Poll.td") is refused, naming why, and nothing is removed (before, every
 // open removed its text store as a reset's leftover).
