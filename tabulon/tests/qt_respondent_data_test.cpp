@@ -78,6 +78,21 @@ protected:
         QCoreApplication::processEvents();
         session->openFile.chosenFolder = folder + "/";
     }
+    // Internet > Process Postings as far as its options dialog: "Poll.pos" chosen and the duplicate
+    // check wanted. In the dialog, whose controls lie inside it and whose paths show whole, `atOptions`
+    // chooses and clicks; the verification box is answered Yes.
+    void importPostingsChoosing(User& user, const std::function<void(tabulon::formPost&, QWidget*)>& atOptions) {
+        user.atDialog("Import POST Response Data",
+                      [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Poll.pos", "tabulon_import_post_open"); });
+        user.answerBox("Check for Duplicate Submissions?", "Yes");
+        user.atDialog(session->formPost.get().caption(), [this, atOptions](QWidget* w) {
+            tabulon::formPost& d = *session->formPost;
+            expectControlsInsideWindow(host, d);
+            for (const forms::Label* path : {&d.labelPostFile, &d.labelSDBFile}) expectWholeCaption(host, *path);
+            atOptions(d, w);
+        });
+        user.answerBox("Import Data Passed Verification !", "Yes");
+    }
     void stop() {
         if (!session) return;
         host.closeWindows();
@@ -457,20 +472,13 @@ TEST_F(RespondentDataWindows, PostingsOfARepeatedSenderAreChosenInTheOptionsDial
                                    "QS2=3&QT8=second&SAC=Key&IPS=10.0.0.1\r\n"
                                    "QS2=2&QT8=other+sender&SAC=Key&IPS=10.0.0.2\r\n");
     User user;
-    user.atDialog("Import POST Response Data",
-                  [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Poll.pos", "tabulon_import_post_open"); });
-    user.answerBox("Check for Duplicate Submissions?", "Yes");
-    user.atDialog(session->formPost.get().caption(), [&](QWidget* w) {
-        tabulon::formPost& d = *session->formPost;
-        expectControlsInsideWindow(host, d);
+    importPostingsChoosing(user, [&](tabulon::formPost& d, QWidget* w) {
         EXPECT_EQ(d.listDuplicates.listCount(), 1);
         EXPECT_EQ(d.labelPostFile.caption(), pos);
-        for (const forms::Label* path : {&d.labelPostFile, &d.labelSDBFile}) expectWholeCaption(host, *path);
         saveScreenshot(w, "tabulon_post_options");
         QTest::mouseClick(host.widgetOf(d.optionPostDup(1)), Qt::LeftButton);   // only the last
         QTest::mouseClick(host.widgetOf(d.Command1), Qt::LeftButton);
     });
-    user.answerBox("Import Data Passed Verification !", "Yes");
     session->formPost.unload();
     ASSERT_TRUE(main().menuImportPost.choose());
     QCoreApplication::processEvents();
@@ -513,19 +521,12 @@ TEST_F(RespondentDataWindows, PostingsOfASurveyWithADottedNameAreImported) {
         for (const std::string& name : survey_testing::namesIn(folder))
             if (files::isDefinitionName(name)) listed.push_back(name);
         User user;
-        user.atDialog("Import POST Response Data",
-                      [&](QWidget*) { chooseFile(host, *session->formOpenfile, "Poll.pos", "tabulon_import_post_open"); });
-        user.answerBox("Check for Duplicate Submissions?", "Yes");
-        user.atDialog(session->formPost.get().caption(), [&](QWidget* w) {
-            tabulon::formPost& d = *session->formPost;
-            expectControlsInsideWindow(host, d);
+        importPostingsChoosing(user, [&](tabulon::formPost& d, QWidget* w) {
             EXPECT_EQ(d.labelSDBFile.caption(), folder + "/" + c.names[0]);
-            for (const forms::Label* path : {&d.labelPostFile, &d.labelSDBFile}) expectWholeCaption(host, *path);
             if (*c.screenshot) saveScreenshot(w, c.screenshot);
             QTest::mouseClick(host.widgetOf(d.optionPostDup(2)), Qt::LeftButton);   // keep every posting
             QTest::mouseClick(host.widgetOf(d.Command1), Qt::LeftButton);
         });
-        user.answerBox("Import Data Passed Verification !", "Yes");
         ASSERT_TRUE(main().menuImportPost.choose());
         QCoreApplication::processEvents();
         EXPECT_TRUE(user.allDone()) << (user.boxTexts.empty() ? "" : user.boxTexts.back());

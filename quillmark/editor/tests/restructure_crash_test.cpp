@@ -60,14 +60,16 @@ void openAndClose(const std::string& sdbPath) {
     f.close();
 }
 
-// Answers every box as a user who goes ahead: Yes, OK, Cancel on a retry.
-void goAhead(forms::TestHost& host) {
+// Answers every box as a user who goes ahead: Yes, OK, Cancel on a retry. Each box is kept in
+// `boxes` and shown to `seen` first, where given.
+void goAhead(forms::TestHost& host, std::vector<forms::MsgBoxRecord>* boxes = nullptr,
+             std::function<void(const forms::MsgBoxRecord&)> seen = {}) {
     host.setVerifyOnDestruction(false);
-    host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
-        if (box.buttons == forms::MsgButtons::YesNo)
-            return forms::MsgResult::Yes;
+    host.setMsgBoxScript([boxes, seen](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+        if (boxes) boxes->push_back(box);
+        if (seen) seen(box);
+        if (box.buttons == forms::MsgButtons::YesNo) return forms::MsgResult::Yes;
         if (box.buttons == forms::MsgButtons::RetryCancel) return forms::MsgResult::Cancel;
-        if (box.buttons == forms::MsgButtons::OKCancel) return forms::MsgResult::OK;
         return forms::MsgResult::OK;
     });
 }
@@ -213,12 +215,7 @@ TEST_F(RestructureCrashTest, ARestructureRefusedForAnotherSurveyBesideItWritesNo
         quillmark::Designer d{h};
         quillmark::QuestionEditor e{d};
         openInEditor(h, d, e);
-        h.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
-            boxes.push_back(box);
-            if (box.buttons == forms::MsgButtons::YesNo) return forms::MsgResult::Yes;
-            if (box.buttons == forms::MsgButtons::RetryCancel) return forms::MsgResult::Cancel;
-            return forms::MsgResult::OK;
-        });
+        goAhead(h, &boxes);
         r.prepare(e);
         confirmed();
         r.confirm(e);
@@ -388,13 +385,9 @@ TEST_F(RestructureCrashTest, AChangeLeftToTheNextOpenIsToldAsSavedNotAsFailed) {
             quillmark::Designer d{h};
             quillmark::QuestionEditor e{d};
             openInEditor(h, d, e);
-            // Every box is answered as goAhead does; the syncs work again once the change is told.
-            h.setMsgBoxScript([&](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
-                boxes.push_back(box);
+            // The syncs work again once the change is told.
+            goAhead(h, &boxes, [&](const forms::MsgBoxRecord& box) {
                 if (box.text.find(pendingText) != std::string::npos) files::beforeEachFolderSync({});
-                if (box.buttons == forms::MsgButtons::YesNo) return forms::MsgResult::Yes;
-                if (box.buttons == forms::MsgButtons::RetryCancel) return forms::MsgResult::Cancel;
-                return forms::MsgResult::OK;
             });
             r.prepare(e);
             files::beforeEachFolderSync([&] {
