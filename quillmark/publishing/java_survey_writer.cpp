@@ -5,6 +5,8 @@
 #include "core/file_error.h"
 #include "core/formats/survey_definition.h"
 #include "core/proposed_names.h"
+#include "core/survey_names.h"
+#include "platform/basic/basic.h"
 #include "platform/basic/harmless_errors.h"
 #include "platform/files/files.h"
 #include "quillmark/publishing/form_export_java.h"
@@ -44,11 +46,19 @@ std::string nameWithoutFolder(const std::string& path) {
 std::string javaFileName(std::string_view typed) {
     std::string name(typed);
     const auto slash = name.find_last_of('/');
-    const auto dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    // A name that ends in ".jdb" is taken as it stands: the name proposed for a survey with a
+    // dotted name ("Sales.2024.jdb") is the file written, not "Sales.jdb4.jdb".
+    if (name.size() >= start + 5 && basic::equalsNoCase(name.substr(name.size() - 4), ".jdb")) return name;
+    const auto dot = name.find('.', start);
     if (dot == std::string::npos) return name + ".jdb";
-    name += "   ";
-    name.replace(dot, 4, ".jdb");
-    return name.substr(0, name.find_last_not_of(' ') + 1);
+    std::string ruled = name + "   ";
+    ruled.replace(dot, 4, ".jdb");
+    ruled = ruled.substr(0, ruled.find_last_not_of(' ') + 1);
+    // Where that would be a name every list shows as a survey ("Sales.2024.sdb" gives
+    // "Sales.jdb4.sdb"), the typed name's last extension becomes ".jdb" ("Sales.2024.jdb").
+    if (files::isDefinitionName(files::namePart(ruled))) return core::pathBesideTheSurvey(name, ".jdb");
+    return ruled;
 }
 
 void confirmJavaFileOverwrite(Publishing& p) {

@@ -122,6 +122,34 @@ TEST_F(FilesBesideTheSurveyTest, ExportDialogsProposeANameNoListShowsAsASurvey) 
     }
 }
 
+// The Java survey data written under the name its dialog proposes for a survey with a dotted name
+// is that name ("Sales.2024.jdb"; before, the name typed went through the survey-path rule again and
+// became "Sales.jdb4.jdb"), and a survey's name typed in the box ("Sales.2024.sdb") gives no file
+// that a list shows as a survey (before, "Sales.jdb4.sdb", which then locked the survey out).
+TEST_F(FilesBesideTheSurveyTest, JavaSurveyDataTakesTheNameShownAndNeverASurveysName) {
+    const std::string where = openNamed(ownNames("Sales.2024.sdb"), "java");
+    const auto listed = [&] {
+        std::vector<std::string> names;
+        for (const std::string& name : survey_testing::namesIn(where))
+            if (files::isDefinitionName(name)) names.push_back(name);
+        return names;
+    };
+    const std::vector<std::string> surveys = listed();
+    for (const std::string& typed : {std::string(), where + "/Sales.2024.sdb"}) {
+        SCOPED_TRACE(typed.empty() ? "as proposed" : typed);
+        host.onModal<formExportJAVA>([&](formExportJAVA& f) {
+            if (!typed.empty()) f.textboxFilename.setText(typed);
+            f.buttonOK.click();
+        });
+        host.setMsgBoxScript([](const forms::MsgBoxRecord& box) -> std::optional<forms::MsgResult> {
+            return box.buttons == forms::MsgButtons::YesNo ? forms::MsgResult::Yes : forms::MsgResult::OK;
+        });
+        menuGenerateJAVA_Click(publishing);
+        EXPECT_TRUE(std::filesystem::exists(where + "/Sales.2024.jdb"));
+        EXPECT_EQ(listed(), surveys) << "nothing written that a list shows as a survey";
+    }
+}
+
 // OK (Enter where OK is the default button) on a name box that holds no file name (the folder
 // alone, nothing, or a folder that is there) writes nothing, says to type a name, and the dialog
 // stays for it. The Java box no longer makes the hidden file "<folder>/.jdb".

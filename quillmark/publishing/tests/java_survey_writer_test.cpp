@@ -99,6 +99,14 @@ TEST_F(JavaSurveyWriterTest, FileNameTakesTheJdbExtension) {
         {"/out.d/SURVEY", "/out.d/SURVEY.jdb"},
         {"/out/SURVEY.JAVAX", "/out/SURVEY.jdbAX"},
         {"/out/A.B.C", "/out/A.jdb"},
+        // A name that ends in ".jdb" stands (before, the proposed "Sales.2024.jdb" became
+        // "Sales.jdb4.jdb"), and none becomes a name the lists show as a survey (before,
+        // "Sales.2024.sdb" became "Sales.jdb4.sdb").
+        {"/out/Sales.2024.jdb", "/out/Sales.2024.jdb"},
+        {"/out/Sales.2024.JDB", "/out/Sales.2024.JDB"},
+        {"/out/Sales.2024.sdb", "/out/Sales.2024.jdb"},
+        {"/out/Poll.sdb.sdb", "/out/Poll_sdb.jdb"},
+        {"/out/Poll.sdb", "/out/Poll.jdb"},
     };
     for (const auto& c : cases) EXPECT_EQ(javaFileName(c.typed), c.name) << c.typed;
 }
