@@ -11,13 +11,10 @@ std::string earlierFileBeside(const std::string& sdbPath, const std::string& ext
     const std::string earlier = siblingPath(sdbPath, extension);
     const std::string name = files::namePart(earlier);
     if (basic::equalsNoCase(name, files::namePart(pathBesideTheSurvey(sdbPath, extension)))) return {};
-    if (basic::equalsNoCase(name, files::namePart(sdbPath))) return {};
-    for (const SurveyFileKind& k : SurveyFileKinds)
-        if (basic::equalsNoCase(name, files::namePart(siblingPath(sdbPath, k.extension)))) return {};
+    // The survey's own definition or files, or a survey definition lying there, are never taken.
+    if (!fileBesideTheSurveyProblem(sdbPath, earlier, "earlier file").empty()) return {};
     try {
-        if (!files::exists(earlier)) return {};
-        files::checkPlainFile(earlier);
-        if (readsAsSurveyDefinition(earlier)) return {};
+        // A missing name, a folder or any other kind of node throws here.
         long long length = 0;
         const std::string start = files::readFileStart(earlier, kind.looked, length);
         return kind.holds(start, length) ? files::resolveCase(earlier) : std::string();

@@ -4,16 +4,16 @@
 // such a file may be written, and how a file an earlier build wrote under the survey-path rule's
 // name (core::siblingPath: "Customer.TPPisfaction.sdb", a name every list shows as a survey) is
 // taken over under the new one ("Customer.Satisfaction.TPP").
-#include <functional>
+#include <cstddef>
 #include <string>
 
 namespace core {
 
 // What an earlier build's file of a kind holds, told from its first bytes (`start`, at most
-// `looked` of them) and its whole `length`.
+// `looked` of them) and its whole `length`. Each kind is a fixed test of the file's layout.
 struct EarlierFileKind {
     std::size_t looked;
-    std::function<bool(const std::string& start, long long length)> holds;
+    bool (*holds)(const std::string& start, long long length);
 };
 
 // The file the survey-path rule names from the survey at `sdbPath` with `extension`, where it

@@ -139,8 +139,7 @@ std::vector<std::pair<std::string, std::string>> filesGoingWith(const std::strin
             if (basic::equalsNoCase(g.first, found)) return;
         going.emplace_back(found, renamed);
     };
-    for (const char* extension : {".rdb", ".tdb"}) add(fileOf(name, extension), fileOf(to, extension));
-    for (const char* extension : {".BMP"}) add(fileOf(name, extension), fileOf(to, extension));
+    for (const char* extension : {".rdb", ".tdb", ".BMP"}) add(fileOf(name, extension), fileOf(to, extension));
     for (const char* extension : {".idf", ".TPP"})
         add(files::namePart(pathBesideTheSurvey(name, extension)), files::namePart(pathBesideTheSurvey(to, extension)));
     if (const auto header = surveyDefinitionHeader(files::joinPath(folder, name)))
@@ -152,13 +151,12 @@ std::vector<std::pair<std::string, std::string>> filesGoingWith(const std::strin
 // How to use a survey under a name that cannot be one: rename it, and every file of its own with it
 // (its response file and text store keep its respondents), to names nothing in the folder takes.
 std::string renameAdvice(const std::string& folder, const std::string& name, const std::vector<std::string>& folderNames) {
+    std::string advice =
+        "To use it, rename it so that \".sdb\" follows the first \".\" of its name, to a name not taken in this folder";
     const std::string free = freeName(name, folderNames);
-    if (free.empty())
-        return "To use it, rename it so that \".sdb\" follows the first \".\" of its name, to a name not taken in this "
-               "folder, and rename its response file and text store with it.";
+    if (free.empty()) return advice + ", and rename its response file and text store with it.";
+    advice += " (as \"" + free + "\")";
     const auto going = filesGoingWith(folder, name, free, folderNames);
-    std::string advice = "To use it, rename it so that \".sdb\" follows the first \".\" of its name, to a name not "
-                         "taken in this folder (as \"" + free + "\")";
     if (going.size() == 1) return advice + ".";
     advice += ", and rename the files that hold its answers and pictures with it, each to the name shown, so that "
               "its respondents stay with it:";
@@ -307,11 +305,11 @@ std::string surveyNameProblem(const std::string& sdbPath) {
     const auto self = surveyDefinitionHeader(sdbPath);
     for (const Neighbour& other : n.surveys)
         if (isSurveyAmong(other.name, n))
-            return std::string(self ? "This survey" : "This name") + " cannot be used here: the survey " + files::joinPath(folder, other.name) + " (" +
-                   respondents(other.header.respondentCount) + ") in the same folder has files of the very same "
-                   "names (" + fileOf(name, ".rdb") + ", " + fileOf(name, ".tdb") + ", ...), so the responses of the "
-                   "one would be stored over the other's. Nothing was changed. " +
-                   twinAdvice(sdbPath, self, other) + file;
+            return std::string(self ? "This survey" : "This name") + " cannot be used here: the survey " +
+                   files::joinPath(folder, other.name) + " (" + respondents(other.header.respondentCount) +
+                   ") in the same folder has files of the very same names (" + fileOf(name, ".rdb") + ", " +
+                   fileOf(name, ".tdb") + ", ...), so the responses of the one would be stored over the other's. "
+                   "Nothing was changed. " + twinAdvice(sdbPath, self, other) + file;
     return {};
 }
 

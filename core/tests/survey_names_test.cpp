@@ -35,6 +35,13 @@ std::string definitionBytes(char mark, int32_t respondents = 0) {
     return b.headerBytes() + b.questionBytes(1);
 }
 
+// A survey definition written as `name` in `dir`: its path.
+std::string surveyIn(const TempDir& dir, const std::string& name) {
+    const std::string sdb = dir.path() + "/" + name;
+    writeFileBytes(sdb, definitionBytes('a'));
+    return sdb;
+}
+
 // Every file of the folder with its bytes.
 std::map<std::string, std::string> folderContents(const std::string& folder) {
     std::map<std::string, std::string> files;
@@ -84,8 +91,7 @@ TEST(SurveyNamesTest, AFileNamedAsOneOfItsOwnFilesIsRefusedAndNothingIsChanged) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const std::string sdb = dir.path() + "/" + c.name;
-        writeFileBytes(sdb, definitionBytes('a'));
+        const std::string sdb = surveyIn(dir, c.name);
         // Other surveys whose names are this one's work files, and a survey "Poll.sdb" that takes
         // the first name a rename could have.
         for (const char* other : {"Poll.tmp.sdb", "Poll.rmp.sdb", "Poll.sdb"})
@@ -127,8 +133,7 @@ TEST(SurveyNamesTest, ARefusalSaysWhoseFileItIsAndAdvisesOnlyAFreeName) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " beside " + (c.beside.empty() ? "nothing" : c.beside[0]));
         TempDir dir;
-        const std::string sdb = dir.path() + "/" + c.name;
-        writeFileBytes(sdb, definitionBytes('a'));
+        const std::string sdb = surveyIn(dir, c.name);
         for (const char* other : c.beside) writeFileBytes(dir.path() + "/" + other, definitionBytes('b'));
         const std::string problem = surveyNameProblem(sdb);
         for (const char* phrase : c.says) EXPECT_NE(problem.find(phrase), std::string::npos) << problem;
@@ -153,8 +158,7 @@ TEST(SurveyNamesTest, NamesWithDigitsAfterTheFirstDotAreSurveys) {
                                    "Poll.003.sdb", "Poll.999.sdb", "Poll.001.sdb", "Sales.2024", longName.c_str()}) {
         SCOPED_TRACE(name);
         TempDir dir;
-        const std::string sdb = dir.path() + "/" + name;
-        writeFileBytes(sdb, definitionBytes('a'));
+        const std::string sdb = surveyIn(dir, name);
         EXPECT_EQ(surveyNameProblem(sdb), "");
         EXPECT_EQ(beginSurveyChange(sdb), "");
     }
@@ -184,8 +188,7 @@ TEST(SurveyNamesTest, SurveysThatShareTheirFilesAreEachRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " beside " + c.other);
         TempDir dir;
-        const std::string sdb = dir.path() + "/" + c.name;
-        writeFileBytes(sdb, definitionBytes('a'));
+        const std::string sdb = surveyIn(dir, c.name);
         writeFileBytes(dir.path() + "/" + c.other, definitionBytes('b'));
         const std::string problem = surveyNameProblem(sdb);
         if (std::string(c.name) == "Poll.sd") {
@@ -240,8 +243,7 @@ TEST(SurveyNamesTest, ANeighbourIsASurveyByWhatItHolds) {
         for (const auto& [kind, make] : kinds) {
             SCOPED_TRACE(std::string(c.name) + " beside " + c.other + " (" + kind + ")");
             TempDir dir;
-            const std::string sdb = dir.path() + "/" + c.name;
-            writeFileBytes(sdb, definitionBytes('a'));
+            const std::string sdb = surveyIn(dir, c.name);
             if (!make(dir.path() + "/" + c.other)) continue;   // a kind this machine cannot make
             const std::string problem = surveyNameProblem(sdb);
             if (!c.otherIsSurvey) {
@@ -311,8 +313,7 @@ TEST(SurveyNamesTest, ANameWhoseOwnFilesFallOnEachOtherIsRefusedAndKeepsThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const std::string sdb = dir.path() + "/" + c.name;
-        writeFileBytes(sdb, definitionBytes('a'));
+        const std::string sdb = surveyIn(dir, c.name);
         writeFileBytes(dir.path() + "/" + c.kept, "the survey's texts");
         const std::string problem = surveyNameProblem(sdb);
         EXPECT_NE(problem.find(std::string(" would both be ") + c.file), std::string::npos) << problem;
@@ -450,8 +451,7 @@ TEST(SurveyNamesTest, APictureUnderASurveysNameIsNeverMoved) {
     for (const auto& m : moves) {
         SCOPED_TRACE(m.survey);
         TempDir dir;
-        const std::string sdb = dir.path() + "/" + m.survey;
-        writeFileBytes(sdb, definitionBytes('a'));
+        const std::string sdb = surveyIn(dir, m.survey);
         writeFileBytes(dir.path() + "/" + m.from, "picture 2");
         ASSERT_EQ(beginSurveyChange(sdb, {0, 2, 1}, 2), "");
         writeFileBytes(SurveyChangeFiles(sdb).surveyWork, definitionBytes('n'));
@@ -470,8 +470,7 @@ TEST(SurveyNamesTest, AnotherUsersOpenOfAFileNamedAsItsOwnChangeListChangesNothi
         SCOPED_TRACE(name);
         TempDir dir;
         survey_testing::SharedFolderScope shared(dir.path());
-        const std::string sdb = dir.path() + "/" + name;
-        writeFileBytes(sdb, definitionBytes('a'));
+        const std::string sdb = surveyIn(dir, name);
         writeFileBytes(dir.path() + "/Poll.tmp.sdb", definitionBytes('b'));
         const auto before = folderContents(dir.path());
         const int code = survey_testing::exitCodeOfChild([&] {
@@ -499,8 +498,7 @@ TEST(SurveyNamesTest, AWorkNameTakenByASurveyIsNeverRemovedAsALeftover) {
     for (const char* work : {"Poll.tmp.sdb", "Poll.rmp.sdb", "Poll.tnw.sdb", "Poll.jnw.sdb", "Poll.tdw.sdb"}) {
         SCOPED_TRACE(work);
         TempDir dir;
-        const std::string sdb = dir.path() + "/Poll.sdb.sdb";
-        writeFileBytes(sdb, definitionBytes('a'));
+        const std::string sdb = surveyIn(dir, "Poll.sdb.sdb");
         writeFileBytes(dir.path() + "/" + work, definitionBytes('b'));
         expectNothingTouched(dir.path(), sdb, dir.path() + "/" + work);
         std::filesystem::remove(dir.path() + "/" + work);
@@ -508,8 +506,7 @@ TEST(SurveyNamesTest, AWorkNameTakenByASurveyIsNeverRemovedAsALeftover) {
     }
     // A work name that is not a survey definition's is a leftover as before.
     TempDir dir;
-    const std::string sdb = dir.path() + "/Poll.sdb";
-    writeFileBytes(sdb, definitionBytes('a'));
+    const std::string sdb = surveyIn(dir, "Poll.sdb");
     writeFileBytes(dir.path() + "/Poll.tmp", definitionBytes('b'));
     EXPECT_EQ(settleInterruptedChange(sdb).outcome, SettleOutcome::RolledBack);
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Poll.tmp"));

@@ -4,6 +4,7 @@
 
 #include "core/file_error.h"
 #include "core/files_beside_the_survey.h"
+#include "core/formats/byte_order.h"
 #include "core/formats/survey_definition.h"
 #include "core/survey_names.h"
 #include "platform/basic/basic.h"
@@ -37,9 +38,8 @@ bool holdsDuplicateTable(const std::string& start, long long length) {
     if (length % DuplicateRecordLength != 0 || start.size() < static_cast<std::size_t>(DuplicateRecordLength))
         return false;
     if (start.compare(0, DuplicateAddressLength, std::string(DuplicateAddressLength, ' ')) != 0) return false;
-    int64_t entries = 0;
-    for (int i = 3; i >= 0; --i) entries = entries * 256 + static_cast<unsigned char>(start[DuplicateAddressLength + i]);
-    return entries < 0x80000000LL && length / DuplicateRecordLength <= entries + 1;
+    const auto entries = core::bytes::get<int32_t>(start, DuplicateAddressLength);
+    return entries >= 0 && length / DuplicateRecordLength <= entries + 1LL;
 }
 
 const core::EarlierFileKind DuplicateTableKind{static_cast<std::size_t>(DuplicateRecordLength), holdsDuplicateTable};

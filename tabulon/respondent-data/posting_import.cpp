@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "core/file_error.h"
-#include "core/files_beside_the_survey.h"
 #include "core/formats/response_file.h"
 #include "core/formats/survey_definition.h"
 #include "core/respondent_records.h"
